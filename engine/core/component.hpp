@@ -1,0 +1,94 @@
+#pragma once
+// Behaviour attached to a game object; the engine calls the protected hooks below.
+#include <string>
+
+#include "engine/core/gameobject.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
+
+namespace sextet {
+
+class Collider;
+class Collision;
+class Collider2D;
+class Collision2D;
+
+class Component : public Object {
+public:
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const { return gameObject_->transform(); }
+    const std::string& name() const { return gameObject_->name(); }
+    const std::string& tag() const { return gameObject_->tag(); }
+    bool compareTag(std::string_view t) const { return gameObject_->compareTag(t); }
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy() && !isDestroying(); }
+
+    template <class T> T* getComponent() const { return gameObject_->getComponent<T>(); }
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const {
+        return gameObject_->getComponentInChildren<T>(includeInactive);
+    }
+    template <class T> T* getComponentInParent() const { return gameObject_->getComponentInParent<T>(); }
+
+    // Runs the routine now up to its first wait. Refused (with a warning) on an inactive object.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopAllRoutines();
+
+protected:
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    virtual void onCollisionEnter(Collision&) {}
+    virtual void onCollisionStay(Collision&) {}
+    virtual void onCollisionExit(Collision&) {}
+    virtual void onTriggerEnter2D(Collider2D&) {}
+    virtual void onTriggerExit2D(Collider2D&) {}
+    virtual void onCollisionEnter2D(Collision2D&) {}
+    virtual void onCollisionStay2D(Collision2D&) {}
+    virtual void onCollisionExit2D(Collision2D&) {}
+    // A press of the primary pointer on this object's collider.
+    virtual void onPointerDown() {}
+    virtual void onApplicationPause(bool /*paused*/) {}
+    virtual void onApplicationQuit() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend struct ComponentEvents;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;   // onEnable ran without a matching onDisable
+    bool pendingAwake_ = false;
+};
+
+// How engine modules (physics, pointer, window) deliver events to components.
+struct ComponentEvents {
+    static void triggerEnter(Component& c, Collider& o) { c.onTriggerEnter(o); }
+    static void triggerStay(Component& c, Collider& o) { c.onTriggerStay(o); }
+    static void triggerExit(Component& c, Collider& o) { c.onTriggerExit(o); }
+    static void collisionEnter(Component& c, Collision& o) { c.onCollisionEnter(o); }
+    static void collisionStay(Component& c, Collision& o) { c.onCollisionStay(o); }
+    static void collisionExit(Component& c, Collision& o) { c.onCollisionExit(o); }
+    static void triggerEnter2D(Component& c, Collider2D& o) { c.onTriggerEnter2D(o); }
+    static void triggerExit2D(Component& c, Collider2D& o) { c.onTriggerExit2D(o); }
+    static void collisionEnter2D(Component& c, Collision2D& o) { c.onCollisionEnter2D(o); }
+    static void collisionStay2D(Component& c, Collision2D& o) { c.onCollisionStay2D(o); }
+    static void collisionExit2D(Component& c, Collision2D& o) { c.onCollisionExit2D(o); }
+    static void pointerDown(Component& c) { c.onPointerDown(); }
+    static bool started(const Component& c) { return c.started_; }
+};
+
+}  // namespace sextet

@@ -1,0 +1,133 @@
+#pragma once
+// Timed routines as C++20 coroutines. A routine is owned by the component that started it and
+// is resumed by the engine at the points of the frame its awaitable names:
+//
+//     Routine blink() {
+//         for (;;) { co_await WaitSeconds{0.5f}; toggle(); }
+//     }
+//     startRoutine(blink());
+//
+// Awaiting another Routine runs it to completion first. Stopping or destroying the owner
+// destroys the coroutine frame (and the frames of nested routines).
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+
+namespace sextet {
+
+class Component;
+
+enum class WaitKind : std::uint8_t { None, NextFrame, Seconds, RealSeconds, EndOfFrame, FixedStep, Until };
+
+struct RoutineState;
+
+class Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct FinalAwaiter {
+        bool await_ready() noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_resume() noexcept {}
+    };
+
+    struct promise_type {
+        RoutineState* state = nullptr;
+        std::coroutine_handle<> continuation;   // the awaiting routine, when nested
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = {}; }
+    Routine& operator=(Routine&& o) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    Handle handle() const { return handle_; }
+    Handle release() {
+        Handle h = handle_;
+        handle_ = {};
+        return h;
+    }
+
+    // Awaiting a routine from another one runs it nested, then continues.
+    bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    void await_resume() const noexcept {}
+
+private:
+    Handle handle_;
+};
+
+// Book-keeping of one started routine, shared by its nested frames.
+struct RoutineState {
+    std::uint64_t id = 0;
+    Component* owner = nullptr;
+    Routine::Handle root;
+    Routine::Handle leaf;          // the innermost frame, the one to resume
+    WaitKind wait = WaitKind::None;
+    double until = 0.0;            // game or real seconds, by `wait`
+    std::function<bool()> condition;
+    std::uint64_t suspendedFrame = 0;
+    bool done = false;
+    bool failed = false;
+    bool stopRequested = false;
+    bool running = false;
+};
+
+namespace detail {
+// Records the wait of the routine that is suspending (implemented by the engine's scheduler).
+void suspendRoutine(Routine::Handle h, WaitKind kind, double amount, std::function<bool()> cond);
+}
+
+template <WaitKind K> struct SimpleWait {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const { detail::suspendRoutine(h, K, 0.0, {}); }
+    void await_resume() const noexcept {}
+};
+
+// Resume in the next frame, after update().
+using WaitNextFrame = SimpleWait<WaitKind::NextFrame>;
+// Resume at the end of this frame, after rendering.
+using WaitEndOfFrame = SimpleWait<WaitKind::EndOfFrame>;
+// Resume after the next physics step.
+using WaitFixedStep = SimpleWait<WaitKind::FixedStep>;
+
+// Resume once this many seconds of game time (scaled) have passed.
+struct WaitSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const { detail::suspendRoutine(h, WaitKind::Seconds, seconds, {}); }
+    void await_resume() const noexcept {}
+};
+
+// Resume once this many seconds of real (unscaled) time have passed.
+struct WaitSecondsRealtime {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const { detail::suspendRoutine(h, WaitKind::RealSeconds, seconds, {}); }
+    void await_resume() const noexcept {}
+};
+
+// Resume in the first frame (after update()) where the condition holds.
+struct WaitUntil {
+    std::function<bool()> condition;
+    bool await_ready() const { return false; }
+    void await_suspend(Routine::Handle h) const { detail::suspendRoutine(h, WaitKind::Until, 0.0, condition); }
+    void await_resume() const noexcept {}
+};
+
+// Identifies a started routine for stopRoutine(); an empty handle stops nothing.
+struct RoutineHandle {
+    std::uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+}  // namespace sextet

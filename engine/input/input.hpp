@@ -1,0 +1,71 @@
+#pragma once
+// Touches, the primary pointer, keys and axes. Sources (the SDL window, scripted tests) push
+// raw events at any time; the engine samples them once at the start of each frame.
+#include <string_view>
+#include <vector>
+
+#include "engine/math/math.hpp"
+
+namespace sextet {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{0, 0};        // pixels from the lower-left corner
+    Vec2 deltaPosition{0, 0};
+    TouchPhase phase = TouchPhase::Began;
+    int tapCount = 1;
+};
+
+enum class Key {
+    Escape, Space, Return, Left, Right, Up, Down, A, D, W, S, Backspace, Tab, F1, F12, Count
+};
+
+class Input {
+public:
+    // Touches of this frame; ended/cancelled ones are reported for one frame.
+    static int touchCount();
+    static const Touch& getTouch(int index);
+    static const std::vector<Touch>& touches();
+
+    // The primary pointer (the mouse, or the first finger). Button 0 only.
+    static bool getMouseButtonDown(int button = 0);
+    static bool getMouseButton(int button = 0);
+    static bool getMouseButtonUp(int button = 0);
+    static Vec2 mousePosition();
+
+    static bool getKeyDown(Key k);
+    static bool getKey(Key k);
+    static bool getKeyUp(Key k);
+
+    // "Horizontal" (Left/Right, A/D) smoothed toward -1..1 as the classic input manager does
+    // (sensitivity and gravity 3, snapping through zero); getAxisRaw gives -1, 0 or 1.
+    static float getAxis(std::string_view name);
+    static float getAxisRaw(std::string_view name);
+    // "Jump" is Space.
+    static bool getButtonDown(std::string_view name);
+    static bool getButton(std::string_view name);
+    static bool getButtonUp(std::string_view name);
+
+    // Set when a screen widget took the current press, so scene code can ignore it.
+    static bool pointerOverWidget();
+    static void setPointerOverWidget(bool over);
+};
+
+// Raw events from a device or a script. Positions are pixels from the lower-left corner.
+class InputEvents {
+public:
+    static void touchDown(int fingerId, Vec2 position);
+    static void touchMove(int fingerId, Vec2 position);
+    static void touchUp(int fingerId, Vec2 position);
+    static void touchCancel(int fingerId);
+    static void keyDown(Key k);
+    static void keyUp(Key k);
+    static void reset();   // forget every pressed key and touch (scene tests, focus loss)
+};
+
+// Installs the input sampling into the running engine (done by the app and the test harness).
+void installInput();
+
+}  // namespace sextet
