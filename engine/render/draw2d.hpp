@@ -1,0 +1,56 @@
+#pragma once
+// Screen-space drawing queued during the frame and drawn over the 3D scene by the active
+// backend (discarded by the null backend). Coordinates are pixels from the lower-left corner.
+// Commands are drawn in the order issued; `layer` lets overlays (adverts, leaderboards) sit on
+// top of the widgets regardless of when they are issued.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/math.hpp"
+
+namespace sextet {
+
+enum class TextAlign { Left, Center, Right };
+enum class TextVAlign { Top, Middle, Bottom };
+
+struct Draw2DCommand {
+    enum class Kind { RoundedRect, Disc, Text, Image, Line };
+    Kind kind = Kind::RoundedRect;
+    Rect rect;                 // target rectangle (text: the box it is aligned in)
+    Color color;
+    float radius = 0;          // corner radius in pixels (RoundedRect), outline width (Line)
+    float rotation = 0;        // degrees, about the rect centre
+    std::string text;
+    float fontSize = 0;        // pixels
+    bool bold = false;
+    TextAlign align = TextAlign::Center;
+    TextVAlign valign = TextVAlign::Middle;
+    std::uint32_t texture = 0; // Image: a texture id from the backend, 0 = white
+    Rect uv{0, 0, 1, 1};
+    float fill = 1;            // Image filled mode: 0..1 horizontal fill
+    Rect clip{0, 0, 0, 0};     // empty = no clipping
+    int layer = 0;
+};
+
+class Draw2D {
+public:
+    static void roundedRect(const Rect& r, float radius, const Color& c, int layer = 0);
+    static void disc(const Vec2& center, float radius, const Color& c, int layer = 0);
+    static void text(const std::string& s, const Rect& box, float fontSize, const Color& c,
+                     TextAlign align = TextAlign::Center, TextVAlign valign = TextVAlign::Middle,
+                     bool bold = false, int layer = 0);
+    static void push(Draw2DCommand cmd);
+    // The frame's commands, sorted by layer (stable), then cleared by the backend.
+    static std::vector<Draw2DCommand> take();
+    static const std::vector<Draw2DCommand>& pending();   // tests inspect what a frame drew
+};
+
+// Text measurement with the bundled DejaVu fonts; works headless (SDL_ttf needs no window).
+class Font {
+public:
+    static Vec2 measure(const std::string& s, float fontSize, bool bold = false);
+    static std::string path(bool bold = false);
+};
+
+}  // namespace sextet
