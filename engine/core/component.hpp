@@ -66,12 +66,14 @@ private:
     friend class GameObject;
     friend class Engine;
     friend struct ComponentEvents;
+    friend struct CoreAccess;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;   // onEnable ran without a matching onDisable
     bool pendingAwake_ = false;
+    int routineCount_ = 0;        // live routines owned; lets stopAllRoutines skip the scan
 };
 
 // How engine modules (physics, pointer, window) deliver events to components.

@@ -109,7 +109,10 @@ private:
     void loadPendingScene();
     void buildScene(const std::string& name);
     void unloadScene();
-    template <class F> void eachSystem(F&& f);
+    template <class F> void eachSystem(F&& f) {
+        // Index loop: a hook may create another system.
+        for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
+    }
 
     EngineOptions options_;
     std::unique_ptr<Clock> clock_;

@@ -82,9 +82,13 @@ private:
     friend class Scene;
     friend class Engine;
     friend class Transform;
+    friend class Object;
+    friend struct CoreAccess;
     GameObject(Scene& scene, std::string name);
     void attach(std::unique_ptr<Component> c);
     void refreshActiveInHierarchy(bool parentActive);
+    void markDestroyingTree();
+    void runDisable();
     static bool isGone(const Component& c);
     template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (includeInactive || activeInHierarchy_)

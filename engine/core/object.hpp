@@ -41,6 +41,7 @@ protected:
 private:
     friend class Engine;
     friend class GameObject;
+    friend struct CoreAccess;
     std::uint64_t id_;
     bool destroying_ = false;
     std::shared_ptr<ObjectLink> link_;

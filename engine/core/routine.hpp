@@ -34,7 +34,7 @@ public:
 
     struct promise_type {
         RoutineState* state = nullptr;
-        std::coroutine_handle<> continuation;   // the awaiting routine, when nested
+        std::coroutine_handle<promise_type> continuation;   // the awaiting routine, when nested
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }

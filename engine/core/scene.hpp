@@ -22,6 +22,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend struct CoreAccess;
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
 };

@@ -22,6 +22,7 @@ class Application {
 public:
     static void quit();                                // the frame loop stops after this frame
     static bool quitRequested();
+    static void clearQuitRequest();                    // a new Engine starts with none
     static bool isHeadless();
     static int targetFrameRate;
 };

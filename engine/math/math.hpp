@@ -2,6 +2,7 @@
 // Value types and the engine-standard helpers, on GLM. The world is left-handed as the games
 // assume: x right, y up, z forward (away from a default camera). Angles are in degrees.
 #include <cstdint>
+#include <limits>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -49,7 +50,7 @@ struct Mathf {
     static constexpr float Deg2Rad = PI / 180.0f;
     static constexpr float Rad2Deg = 180.0f / PI;
     static constexpr float Epsilon = 1.401298e-45f;
-    static constexpr float Infinity = 1e30f * 1e30f;
+    static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
     static float clamp(float v, float lo, float hi);
     static int clamp(int v, int lo, int hi);
@@ -72,7 +73,9 @@ struct Mathf {
     // Critically damped spring toward target; `velocity` is carried between calls.
     static float smoothDamp(float current, float target, float& velocity, float smoothTime,
                             float maxSpeed, float deltaTime);
+    // Uses the frame's delta time (the core points deltaTimeSource at Time::deltaTime).
     static float smoothDamp(float current, float target, float& velocity, float smoothTime);
+    static float (*deltaTimeSource)();
     static float smoothStep(float from, float to, float t);
     static float perlinNoise(float x, float y);
 };

@@ -1,0 +1,11 @@
+#pragma once
+#include "app/options.hpp"
+
+namespace sextet::app {
+
+void registerGameScenes();      // generated: every game's register_<name>_scenes()
+void registerBuiltinScenes();   // games plus the placeholders for what is not built yet
+// Creates the engine, installs the runtime modules, boots `options.scene` and runs it.
+int run(const Options& options);
+
+}  // namespace sextet::app

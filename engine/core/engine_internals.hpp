@@ -1,0 +1,87 @@
+#pragma once
+// Private state of the engine shared by the core's own source files; games never include it.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+
+namespace sextet {
+
+struct Engine::Clock {
+    double time = 0, deltaTime = 0;
+    double unscaledTime = 0, unscaledDeltaTime = 0;
+    double realtime = 0;
+    double fixedTime = 0, fixedDeltaTime = 0.02;
+    double accumulator = 0;
+    double timeScale = 1;
+    std::uint64_t frameCount = 0;
+    bool inFixedStep = false;
+    std::function<std::chrono::system_clock::time_point()> wallClock;
+};
+
+struct DelayedDestroy {
+    std::shared_ptr<ObjectLink> link;
+    double due;
+};
+
+struct Engine::Internals {
+    int buildDepth = 0;                       // >0 while a scene or template is being built
+    std::vector<Component*> pendingAwake;     // created during a build, woken when it ends
+    std::vector<Component*> pendingStart;
+    std::vector<Object*> destroyQueue;
+    std::vector<DelayedDestroy> delayedDestroy;
+    std::vector<std::unique_ptr<RoutineState>> routines;
+    std::uint64_t nextRoutineId = 0;
+    std::optional<std::string> pendingScene;
+    Scene* buildingScene = nullptr;
+    bool componentsDirty = false;             // nulls in Engine::components_ to compact
+
+    void wake(Component& c);
+    void flushAwakes();
+    void resume(RoutineState& st);
+    void resumePass(bool endOfFrame, bool fixedStep);
+    void destroyRoutine(RoutineState& st);
+    void compactRoutines();
+};
+
+// Calls a hook, keeping any exception inside the frame (one error line instead of a crash).
+template <class F> void guarded(const Component& c, const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::error(what, " of '", c.name(), "' failed: ", e.what());
+    } catch (...) {
+        Log::error(what, " of '", c.name(), "' failed");
+    }
+}
+
+}  // namespace sextet
+
+namespace sextet {
+
+// The core's own access to component and object internals.
+struct CoreAccess {
+    static bool& awoken(Component& c) { return c.awoken_; }
+    static bool& started(Component& c) { return c.started_; }
+    static bool& enableCalled(Component& c) { return c.enableCalled_; }
+    static bool& pendingAwake(Component& c) { return c.pendingAwake_; }
+    static int& routineCount(Component& c) { return c.routineCount_; }
+    static bool& destroying(Object& o) { return o.destroying_; }
+    static void awake(Component& c) { c.awake(); }
+    static void onEnable(Component& c) { c.onEnable(); }
+    static void onDisable(Component& c) { c.onDisable(); }
+    static void start(Component& c) { c.start(); }
+    static void onDestroy(Component& c) { c.onDestroy(); }
+    static void pause(Component& c, bool p) { c.onApplicationPause(p); }
+    static void quit(Component& c) { c.onApplicationQuit(); }
+    static void runDisable(GameObject& g) { g.runDisable(); }
+    static std::vector<std::unique_ptr<Component>>& components(GameObject& g) { return g.components_; }
+    static std::vector<std::unique_ptr<GameObject>>& objects(Scene& s) { return s.objects_; }
+};
+
+}  // namespace sextet

@@ -1,0 +1,103 @@
+#include "engine/core/resources.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "engine/core/component.hpp"
+#include "engine/core/engine_internals.hpp"
+
+#ifndef SEXTET_DEFAULT_ASSETS
+#define SEXTET_DEFAULT_ASSETS "assets"
+#endif
+
+namespace sextet {
+namespace {
+std::map<std::string, Template>& templates() {
+    static std::map<std::string, Template> t;
+    return t;
+}
+std::string& rootOverride() {
+    static std::string r;
+    return r;
+}
+}  // namespace
+
+GameObject& instantiate(const Template& t, Transform* parent) {
+    auto& in = Engine::get().internals();
+    ++in.buildDepth;
+    GameObject& root = GameObject::create(t.name, parent);
+    try {
+        if (t.build) t.build(root);
+    } catch (const std::exception& e) {
+        Log::error("template '", t.name, "' failed: ", e.what());
+    }
+    --in.buildDepth;
+    if (in.buildDepth == 0) in.flushAwakes();
+    return root;
+}
+
+GameObject& instantiate(const Template& t, const Vec3& position, const Quat& rotation, Transform* parent) {
+    auto& in = Engine::get().internals();
+    // Place the copy before its components wake, so awake() sees the final pose.
+    ++in.buildDepth;
+    GameObject& root = instantiate(t, parent);
+    root.transform().setPosition(position);
+    root.transform().setRotation(rotation);
+    --in.buildDepth;
+    if (in.buildDepth == 0) in.flushAwakes();
+    return root;
+}
+
+void Resources::registerTemplate(const Template& t) { templates()[t.name] = t; }
+
+const Template* Resources::load(const std::string& name) {
+    auto it = templates().find(name);
+    if (it == templates().end()) {
+        Log::error("no template named '", name, "'");
+        return nullptr;
+    }
+    return &it->second;
+}
+
+void Resources::setAssetRoot(std::string path) { rootOverride() = std::move(path); }
+
+const std::string& Resources::assetRoot() {
+    static const std::string builtIn = [] {
+        const char* env = std::getenv("SEXTET_ASSETS_DIR");
+        return std::string(env && *env ? env : SEXTET_DEFAULT_ASSETS);
+    }();
+    return rootOverride().empty() ? builtIn : rootOverride();
+}
+
+std::optional<std::string> Resources::assetPath(const std::string& name) {
+    namespace fs = std::filesystem;
+    fs::path rel(name);
+    if (name.empty() || rel.is_absolute()) return std::nullopt;
+    for (const auto& part : rel)
+        if (part == "..") return std::nullopt;
+    return (fs::path(assetRoot()) / rel).string();
+}
+
+std::optional<std::vector<std::uint8_t>> Resources::loadBytes(const std::string& name) {
+    auto path = assetPath(name);
+    if (!path) {
+        Log::error("asset name refused: '", name, "'");
+        return std::nullopt;
+    }
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) {
+        Log::error("asset not found: ", *path);
+        return std::nullopt;
+    }
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::optional<std::string> Resources::loadText(const std::string& name) {
+    auto bytes = loadBytes(name);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+}  // namespace sextet

@@ -1,0 +1,117 @@
+#include "engine/core/routine.hpp"
+
+#include "engine/core/component.hpp"
+#include "engine/core/engine_internals.hpp"
+
+namespace sextet {
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+    auto& p = h.promise();
+    if (p.continuation && p.state && !p.state->failed) {
+        p.state->leaf = p.continuation;
+        return p.continuation;
+    }
+    if (p.state) p.state->done = true;
+    return std::noop_coroutine();
+}
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::error("routine failed: ", e.what());
+    } catch (...) {
+        Log::error("routine failed");
+    }
+    if (state) state->failed = true;
+}
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+    if (this != &o) {
+        if (handle_) handle_.destroy();
+        handle_ = o.handle_;
+        o.handle_ = {};
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (handle_) handle_.destroy();
+}
+
+std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+    auto& child = handle_.promise();
+    child.state = parent.promise().state;
+    child.continuation = parent;
+    if (child.state) child.state->leaf = handle_;
+    return handle_;
+}
+
+namespace detail {
+void suspendRoutine(Routine::Handle h, WaitKind kind, double amount, std::function<bool()> cond) {
+    RoutineState* st = h.promise().state;
+    if (!st) return;
+    auto& clock = Engine::get().clock();
+    st->leaf = h;
+    st->wait = kind;
+    st->suspendedFrame = clock.frameCount;
+    if (kind == WaitKind::Seconds) st->until = clock.time + amount;
+    else if (kind == WaitKind::RealSeconds) st->until = clock.realtime + amount;
+    st->condition = std::move(cond);
+}
+}  // namespace detail
+
+void Engine::Internals::resume(RoutineState& st) {
+    st.wait = WaitKind::None;
+    st.running = true;
+    st.leaf.resume();
+    st.running = false;
+    if (st.done || st.stopRequested) destroyRoutine(st);
+}
+
+void Engine::Internals::destroyRoutine(RoutineState& st) {
+    if (st.running) {
+        st.stopRequested = true;   // destroyed when it next suspends
+        return;
+    }
+    if (!st.root) return;
+    st.root.destroy();   // also destroys nested frames through their owning awaiters
+    st.root = {};
+    st.leaf = {};
+    st.done = true;
+    st.condition = nullptr;
+    if (st.owner) --CoreAccess::routineCount(*st.owner);
+    st.owner = nullptr;
+}
+
+void Engine::Internals::resumePass(bool endOfFrame, bool fixedStep) {
+    auto& clock = Engine::get().clock();
+    const std::size_t n = routines.size();   // routines started during the pass wait for the next
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutineState* st = routines[i].get();
+        if (!st->root || st->running) continue;
+        bool ready = false;
+        bool later = clock.frameCount > st->suspendedFrame;
+        switch (st->wait) {
+        case WaitKind::EndOfFrame: ready = endOfFrame; break;
+        case WaitKind::FixedStep: ready = fixedStep; break;
+        case WaitKind::NextFrame: ready = !endOfFrame && !fixedStep && later; break;
+        case WaitKind::Seconds: ready = !endOfFrame && !fixedStep && later && clock.time >= st->until; break;
+        case WaitKind::RealSeconds:
+            ready = !endOfFrame && !fixedStep && later && clock.realtime >= st->until;
+            break;
+        case WaitKind::Until:
+            ready = !endOfFrame && !fixedStep && later && (!st->condition || st->condition());
+            break;
+        case WaitKind::None: break;
+        }
+        if (ready && st->root) resume(*st);
+    }
+    compactRoutines();
+}
+
+void Engine::Internals::compactRoutines() {
+    std::erase_if(routines, [](const std::unique_ptr<RoutineState>& st) { return !st->root; });
+}
+
+}  // namespace sextet

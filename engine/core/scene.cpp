@@ -1,0 +1,174 @@
+#include "engine/core/scene.hpp"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/engine_internals.hpp"
+
+namespace sextet {
+namespace {
+std::map<std::string, SceneBuilder>& registry() {
+    static std::map<std::string, SceneBuilder> r;
+    return r;
+}
+const std::string noScene;
+
+// Collects the object and its descendants, children first, so parents outlive their children.
+void collectTree(GameObject& go, std::vector<GameObject*>& out) {
+    for (Transform* ch : go.transform().children()) collectTree(ch->gameObject(), out);
+    out.push_back(&go);
+}
+}  // namespace
+
+void SceneManager::registerScene(const std::string& name, SceneBuilder builder) {
+    registry()[name] = std::move(builder);
+}
+
+bool SceneManager::isRegistered(const std::string& name) { return registry().count(name) > 0; }
+
+std::vector<std::string> SceneManager::registeredScenes() {
+    std::vector<std::string> out;
+    for (auto& [name, b] : registry()) out.push_back(name);
+    return out;
+}
+
+bool SceneManager::loadScene(const std::string& name) {
+    if (!isRegistered(name)) {
+        Log::error("scene '", name, "' is not registered; staying in '", activeSceneName(), "'");
+        return false;
+    }
+    if (!Engine::exists()) return false;
+    Engine::get().internals().pendingScene = name;
+    return true;
+}
+
+const std::string& SceneManager::activeSceneName() {
+    return Engine::exists() ? Engine::get().activeScene().name() : noScene;
+}
+
+Scene& SceneManager::activeScene() { return Engine::get().activeScene(); }
+
+void Engine::Internals::wake(Component& c) {
+    CoreAccess::pendingAwake(c) = false;
+    if (c.isDestroying() || !c.gameObject().activeInHierarchy()) return;
+    if (!CoreAccess::awoken(c)) {
+        CoreAccess::awoken(c) = true;
+        guarded(c, "awake", [&] { CoreAccess::awake(c); });
+    }
+    // awake() may have deactivated the object or disabled the component.
+    if (c.enabled() && c.gameObject().activeInHierarchy() && !CoreAccess::enableCalled(c) && !c.isDestroying()) {
+        CoreAccess::enableCalled(c) = true;
+        guarded(c, "onEnable", [&] { CoreAccess::onEnable(c); });
+    }
+}
+
+void Engine::Internals::flushAwakes() {
+    // Every awake() of the batch runs before any onEnable()? The classic order is per object
+    // (awake then onEnable), in creation order; keep that.
+    while (!pendingAwake.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingAwake);
+        for (Component* c : batch) wake(*c);
+    }
+}
+
+void Engine::processDestroyQueue() {
+    auto& in = *internals_;
+    // Timed destroys that are due join the queue.
+    for (auto it = in.delayedDestroy.begin(); it != in.delayedDestroy.end();) {
+        if (clock_->time + 1e-9 >= it->due) {
+            Object* o = it->link->object;
+            it = in.delayedDestroy.erase(it);
+            if (!o) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o)) Object::destroy(go);
+            else if (auto* c = dynamic_cast<Component*>(o)) Object::destroy(c);
+        } else {
+            ++it;
+        }
+    }
+    bool removedAny = false;
+    while (!in.destroyQueue.empty()) {
+        std::vector<Object*> batch;
+        batch.swap(in.destroyQueue);
+        std::vector<GameObject*> objects;
+        for (Object* o : batch) {
+            if (auto* go = dynamic_cast<GameObject*>(o)) {
+                collectTree(*go, objects);
+            } else if (auto* c = dynamic_cast<Component*>(o)) {
+                if (CoreAccess::enableCalled(*c)) {
+                    CoreAccess::enableCalled(*c) = false;
+                    guarded(*c, "onDisable", [&] { CoreAccess::onDisable(*c); });
+                }
+                c->stopAllRoutines();
+                if (CoreAccess::awoken(*c)) guarded(*c, "onDestroy", [&] { CoreAccess::onDestroy(*c); });
+                std::replace(components_.begin(), components_.end(), static_cast<Component*>(c), static_cast<Component*>(nullptr));
+                in.componentsDirty = true;
+                std::erase(in.pendingStart, c);
+                std::erase(in.pendingAwake, c);
+                auto& owned = CoreAccess::components(c->gameObject());
+                std::erase_if(owned, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            }
+        }
+        for (GameObject* go : objects) {
+            CoreAccess::runDisable(*go);
+            for (auto& c : CoreAccess::components(*go))
+                if (CoreAccess::awoken(*c)) guarded(*c, "onDestroy", [&] { CoreAccess::onDestroy(*c); });
+        }
+        for (GameObject* go : objects) {
+            go->transform().setParent(nullptr, false);
+            go->link()->object = nullptr;
+            for (auto& c : CoreAccess::components(*go)) {
+                c->link()->object = nullptr;
+                in.componentsDirty = true;
+            }
+            removedAny = true;
+        }
+        if (!objects.empty()) {
+            // Null out engine-wide component pointers, then free the objects in one pass.
+            for (auto& c : components_)
+                if (c && !c->link()->object) c = nullptr;
+            for (auto& p : in.pendingStart)
+                if (p && !p->link()->object) p = nullptr;
+            std::erase(in.pendingStart, nullptr);
+            auto& owned = CoreAccess::objects(*scene_);
+            std::erase_if(owned, [](const std::unique_ptr<GameObject>& g) { return !g->link()->object; });
+        }
+    }
+    (void)removedAny;
+}
+
+void Engine::unloadScene() {
+    if (!scene_) return;
+    eachSystem([&](System& s) { s.sceneWillUnload(*scene_); });
+    for (GameObject* root : scene_->rootObjects()) Object::destroy(root);
+    processDestroyQueue();
+    internals_->delayedDestroy.clear();
+    // Routines whose owners are gone were stopped with them; drop the records.
+    internals_->compactRoutines();
+}
+
+void Engine::buildScene(const std::string& name) {
+    auto& builder = registry().at(name);
+    scene_ = std::make_unique<Scene>(name);
+    internals_->buildingScene = scene_.get();
+    ++internals_->buildDepth;
+    try {
+        builder(*scene_);
+    } catch (const std::exception& e) {
+        Log::error("building scene '", name, "' failed: ", e.what());
+    }
+    --internals_->buildDepth;
+    internals_->buildingScene = nullptr;
+    internals_->flushAwakes();
+    eachSystem([&](System& s) { s.sceneLoaded(*scene_); });
+}
+
+void Engine::loadPendingScene() {
+    if (!internals_->pendingScene) return;
+    std::string name = *internals_->pendingScene;
+    internals_->pendingScene.reset();
+    unloadScene();
+    buildScene(name);
+}
+
+}  // namespace sextet
