@@ -1,0 +1,40 @@
+#pragma once
+// A component that writes every lifecycle callback into a shared journal.
+#include <string>
+#include <vector>
+
+#include "engine/core/core.hpp"
+
+namespace sextet::test {
+
+inline std::vector<std::string>& journal() {
+    static std::vector<std::string> j;
+    return j;
+}
+
+class Recorder : public Component {
+public:
+    std::string label = "r";
+    bool logFrames = true;
+
+protected:
+    void awake() override { note("awake"); }
+    void onEnable() override { note("onEnable"); }
+    void start() override { note("start"); }
+    void update() override {
+        if (logFrames) note("update");
+    }
+    void fixedUpdate() override {
+        if (logFrames) note("fixedUpdate");
+    }
+    void lateUpdate() override {
+        if (logFrames) note("lateUpdate");
+    }
+    void onDisable() override { note("onDisable"); }
+    void onDestroy() override { note("onDestroy"); }
+
+private:
+    void note(const char* what) { journal().push_back(label + "." + what); }
+};
+
+}  // namespace sextet::test

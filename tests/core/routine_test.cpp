@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "tests/harness/harness.hpp"
+
+using namespace sextet;
+using namespace sextet::test;
+
+namespace {
+
+// Records the frame and game time at which each resumption happens.
+class Timed : public Component {
+public:
+    std::vector<int> frames;
+    std::vector<float> times;
+    int resumed = 0;
+    bool finished = false;
+
+    Routine waitsNextFrame() {
+        co_await WaitNextFrame{};
+        mark();
+        co_await WaitNextFrame{};
+        mark();
+        finished = true;
+    }
+    Routine waitsSeconds(float s) {
+        co_await WaitSeconds{s};
+        mark();
+        finished = true;
+    }
+    Routine waitsReal(float s) {
+        co_await WaitSecondsRealtime{s};
+        mark();
+        finished = true;
+    }
+    Routine waitsUntil(const bool* flag) {
+        co_await WaitUntil{[flag] { return *flag; }};
+        mark();
+        finished = true;
+    }
+    Routine waitsEnd() {
+        co_await WaitEndOfFrame{};
+        mark();
+        finished = true;
+    }
+    Routine waitsFixed() {
+        co_await WaitFixedStep{};
+        mark();
+        finished = true;
+    }
+    Routine inner() {
+        co_await WaitNextFrame{};
+        mark();
+    }
+    Routine outer() {
+        co_await inner();
+        co_await inner();
+        finished = true;
+    }
+    Routine forever(std::shared_ptr<int> alive) {
+        auto keep = alive;   // a frame-owned copy: its release shows the frame was destroyed
+        for (;;) {
+            co_await WaitNextFrame{};
+            ++resumed;
+        }
+    }
+
+private:
+    void mark() {
+        frames.push_back(Time::frameCount());
+        times.push_back(Time::time());
+    }
+};
+
+struct RoutineTest : ::testing::Test {
+    Harness h;
+    Timed& t = GameObject::create("t").addComponent<Timed>();
+};
+
+TEST_F(RoutineTest, NextFrameResumesOncePerFrame) {
+    h.step();
+    int startFrame = Time::frameCount();
+    t.startRoutine(t.waitsNextFrame());
+    h.step(3);
+    EXPECT_EQ(t.frames, (std::vector<int>{startFrame + 1, startFrame + 2}));
+    EXPECT_TRUE(t.finished);
+}
+
+TEST_F(RoutineTest, SecondsFollowScaledTimeAndRealSecondsDoNot) {
+    Time::setTimeScale(0.5f);
+    t.startRoutine(t.waitsSeconds(1.0f));
+    auto& r = GameObject::create("r").addComponent<Timed>();
+    r.startRoutine(r.waitsReal(1.0f));
+    h.step(70);   // 1.17 s real, 0.58 s game
+    EXPECT_FALSE(t.finished);
+    EXPECT_TRUE(r.finished);
+    h.step(60);
+    EXPECT_TRUE(t.finished);
+    EXPECT_GE(t.times[0], 1.0f);
+    EXPECT_LT(t.times[0], 1.0f + 1.0f / 60.0f);
+}
+
+TEST_F(RoutineTest, UntilEndOfFrameAndFixedStep) {
+    bool flag = false;
+    t.startRoutine(t.waitsUntil(&flag));
+    auto& e = GameObject::create("e").addComponent<Timed>();
+    e.startRoutine(e.waitsEnd());
+    auto& f = GameObject::create("f").addComponent<Timed>();
+    f.startRoutine(f.waitsFixed());
+    h.step(5);
+    EXPECT_FALSE(t.finished);
+    EXPECT_TRUE(e.finished);
+    EXPECT_EQ(e.frames[0], 1);   // the same frame it was started in (before the first frame ran)
+    EXPECT_TRUE(f.finished);
+    flag = true;
+    h.step();
+    EXPECT_TRUE(t.finished);
+}
+
+TEST_F(RoutineTest, NestedRoutinesRunInOrder) {
+    t.startRoutine(t.outer());
+    h.step(3);
+    EXPECT_EQ(t.frames, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(t.finished);
+}
+
+TEST_F(RoutineTest, StopRoutineDeactivationAndDestroyFreeTheFrame) {
+    auto alive = std::make_shared<int>(0);
+    RoutineHandle hnd = t.startRoutine(t.forever(alive));
+    h.step(2);
+    EXPECT_EQ(t.resumed, 2);
+    t.stopRoutine(hnd);
+    EXPECT_EQ(alive.use_count(), 1);
+    h.step();
+    EXPECT_EQ(t.resumed, 2);
+
+    t.startRoutine(t.forever(alive));
+    t.gameObject().setActive(false);   // deactivation stops routines
+    EXPECT_EQ(alive.use_count(), 1);
+
+    t.gameObject().setActive(true);
+    t.startRoutine(t.forever(alive));
+    t.startRoutine(t.forever(alive));
+    EXPECT_EQ(alive.use_count(), 5);   // the parameter and its copy, per frame
+    Object::destroy(t.gameObject());
+    h.step();
+    EXPECT_EQ(alive.use_count(), 1);
+}
+
+TEST_F(RoutineTest, DisablingTheComponentAloneKeepsRoutinesRunning) {
+    auto alive = std::make_shared<int>(0);
+    t.startRoutine(t.forever(alive));
+    t.setEnabled(false);
+    h.step(2);
+    EXPECT_EQ(t.resumed, 2);
+}
+
+TEST_F(RoutineTest, InactiveOwnerRefusesToStart) {
+    t.gameObject().setActive(false);
+    auto alive = std::make_shared<int>(0);
+    EXPECT_FALSE(t.startRoutine(t.forever(alive)));
+    EXPECT_EQ(alive.use_count(), 1);
+    EXPECT_TRUE(h.log().contains("inactive"));
+}
+
+// A routine that stops its own owner while running is destroyed once it suspends.
+class SelfStopper : public Component {
+public:
+    int after = 0;
+    Routine run() {
+        co_await WaitNextFrame{};
+        gameObject().setActive(false);
+        ++after;   // still runs: the frame is destroyed at the next suspension
+        co_await WaitNextFrame{};
+        ++after;
+    }
+};
+
+TEST_F(RoutineTest, StoppingItselfWhileRunningIsSafe) {
+    auto& s = GameObject::create("s").addComponent<SelfStopper>();
+    s.startRoutine(s.run());
+    h.step(4);
+    EXPECT_EQ(s.after, 1);
+}
+
+}  // namespace
