@@ -34,7 +34,11 @@ protected:
     void onDestroy() override { note("onDestroy"); }
 
 private:
-    void note(const char* what) { journal().push_back(label + "." + what); }
+    void note(const char* what) {
+        std::string line = label;
+        line.append(".").append(what);
+        journal().push_back(std::move(line));
+    }
 };
 
 }  // namespace sextet::test
