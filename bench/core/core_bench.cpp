@@ -1,0 +1,55 @@
+// Per-frame cost of the runtime's dispatch: empty update() calls and resumed routines.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/core.hpp"
+
+using namespace sextet;
+
+namespace {
+
+class Empty : public Component {
+protected:
+    void update() override {}
+};
+
+class Waiter : public Component {
+public:
+    Routine loop() {
+        for (;;) co_await WaitNextFrame{};
+    }
+};
+
+constexpr int kCount = 10000;
+
+void BM_UpdateDispatch(benchmark::State& state) {
+    Log::setQuiet(true);
+    Engine engine;
+    for (int i = 0; i < kCount; ++i) GameObject::create("o").addComponent<Empty>();
+    engine.frame();
+    for (auto _ : state) engine.frame();
+    state.counters["per_component"] =
+        benchmark::Counter(static_cast<double>(kCount) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_UpdateDispatch)->Unit(benchmark::kMicrosecond);
+
+void BM_RoutineResume(benchmark::State& state) {
+    Log::setQuiet(true);
+    Engine engine;
+    auto& go = GameObject::create("host");
+    // Components without an update() override cost little; the routines dominate.
+    for (int i = 0; i < kCount; ++i) {
+        auto& w = go.addComponent<Waiter>();
+        w.startRoutine(w.loop());
+    }
+    engine.frame();
+    for (auto _ : state) engine.frame();
+    state.counters["per_routine"] =
+        benchmark::Counter(static_cast<double>(kCount) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RoutineResume)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
