@@ -1,0 +1,145 @@
+#include <limits>
+#include <map>
+#include <variant>
+
+#include "engine/core/log.hpp"
+#include "engine/storage/storage.hpp"
+
+namespace sextet {
+namespace {
+
+using json = nlohmann::json;
+using Value = std::variant<int, float, std::string>;
+
+struct Store {
+    bool loaded = false;
+    std::uint64_t generation = 0;   // of the data folder the values were read from
+    bool dirty = false;
+    bool failing = false;           // the last write failed; logged once until one succeeds
+    std::map<std::string, Value, std::less<>> values;
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+
+// The store keeps 32-bit integers; a wider number in a hand-edited file is not ours.
+std::optional<Value> toValue(const json& v) {
+    constexpr std::int64_t lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (v.is_number_unsigned()) {
+        auto u = v.get<std::uint64_t>();
+        return u <= static_cast<std::uint64_t>(hi) ? std::optional<Value>(static_cast<int>(u)) : std::nullopt;
+    }
+    if (v.is_number_integer()) {
+        auto i = v.get<std::int64_t>();
+        return i >= lo && i <= hi ? std::optional<Value>(static_cast<int>(i)) : std::nullopt;
+    }
+    if (v.is_number_float()) return Value(static_cast<float>(v.get<double>()));
+    if (v.is_string()) return Value(v.get<std::string>());
+    return std::nullopt;
+}
+
+void readInto(Store& s, const std::string& path) {
+    std::string error;
+    auto bytes = readFile(path, &error);
+    if (!bytes) {
+        Log::error("cannot read the preferences: ", error);
+        return;
+    }
+    json doc = json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        Log::error("damaged preference file ", path, "; starting with empty preferences");
+        return;
+    }
+    int skipped = 0;
+    for (auto& [key, v] : doc.items()) {
+        if (auto value = toValue(v)) s.values.emplace(key, std::move(*value));
+        else ++skipped;
+    }
+    if (skipped > 0) Log::warning("preference file ", path, ": ", skipped, " entries of unknown type ignored");
+}
+
+Store& loaded() {
+    Store& s = store();
+    const std::uint64_t generation = dataFolderGeneration();
+    if (s.loaded && s.generation == generation) return s;
+    // A moved data folder is another player's store; nothing of the old one carries over.
+    s = Store{};
+    s.loaded = true;
+    s.generation = generation;
+    const std::string path = Prefs::filePath();
+    if (fileExists(path)) readInto(s, path);
+    return s;
+}
+
+template <class T> T get(const std::string& key, const T& defaultValue) {
+    Store& s = loaded();
+    auto it = s.values.find(key);
+    if (it == s.values.end()) return defaultValue;
+    const T* value = std::get_if<T>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+void set(const std::string& key, Value value) {
+    Store& s = loaded();
+    auto it = s.values.find(key);
+    if (it != s.values.end() && it->second == value) return;
+    s.values.insert_or_assign(key, std::move(value));
+    s.dirty = true;
+}
+
+json toJson(const Store& s) {
+    json doc = json::object();
+    for (const auto& [key, value] : s.values) std::visit([&](const auto& v) { doc[key] = v; }, value);
+    return doc;
+}
+
+}  // namespace
+
+int Prefs::getInt(const std::string& key, int defaultValue) { return get<int>(key, defaultValue); }
+float Prefs::getFloat(const std::string& key, float defaultValue) { return get<float>(key, defaultValue); }
+std::string Prefs::getString(const std::string& key, const std::string& defaultValue) {
+    return get<std::string>(key, defaultValue);
+}
+
+void Prefs::setInt(const std::string& key, int value) { set(key, value); }
+void Prefs::setFloat(const std::string& key, float value) { set(key, value); }
+void Prefs::setString(const std::string& key, const std::string& value) { set(key, value); }
+
+bool Prefs::hasKey(const std::string& key) { return loaded().values.contains(key); }
+
+void Prefs::deleteKey(const std::string& key) {
+    if (loaded().values.erase(key) > 0) store().dirty = true;
+}
+
+void Prefs::deleteAll() {
+    Store& s = loaded();
+    if (s.values.empty()) return;
+    s.values.clear();
+    s.dirty = true;
+}
+
+bool Prefs::save() {
+    Store& s = store();
+    if (!s.loaded || !s.dirty || s.generation != dataFolderGeneration()) return true;
+    // Text that is not valid UTF-8 is written with replacement characters rather than lost.
+    const std::string text = toJson(s).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    std::string error;
+    if (!writeFileAtomic(filePath(), text, &error)) {
+        if (!s.failing) Log::error("cannot save the preferences: ", error);
+        s.failing = true;
+        return false;
+    }
+    s.dirty = false;
+    s.failing = false;
+    return true;
+}
+
+bool Prefs::isDirty() { return store().loaded && store().dirty; }
+
+std::string Prefs::filePath() { return dataFolder() + "/" + kFileName; }
+
+void Prefs::reloadForTests() { store() = Store{}; }
+
+}  // namespace sextet

@@ -1,0 +1,157 @@
+#include <array>
+#include <cassert>
+#include <climits>
+#include <limits>
+
+#include "engine/storage/storage.hpp"
+
+namespace sextet {
+namespace {
+
+using json = nlohmann::json;
+
+constexpr std::size_t kHeaderWords = 3;   // version, payload size, payload CRC-32
+// Far deeper than any record we write; stops crafted input before the parser's recursion can
+// exhaust the stack.
+constexpr int kMaxNesting = 64;
+
+constexpr std::array<std::uint32_t, 256> makeCrcTable() {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        std::uint32_t c = i;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}
+
+// The common CRC-32 (the one zlib and PNG use).
+std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
+    static constexpr auto table = makeCrcTable();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::uint8_t b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+void putWord(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+std::uint32_t getWord(std::span<const std::uint8_t> bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(bytes[at + i]) << (8 * i);
+    return v;
+}
+
+// A parse pass that builds nothing and refuses nesting beyond kMaxNesting.
+struct NestingGuard {
+    int depth = 0;
+    bool tooDeep = false;
+    std::string parseError;
+
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(json::number_integer_t) { return true; }
+    bool number_unsigned(json::number_unsigned_t) { return true; }
+    bool number_float(json::number_float_t, const json::string_t&) { return true; }
+    bool string(json::string_t&) { return true; }
+    bool binary(json::binary_t&) { return true; }
+    bool start_object(std::size_t) { return enter(); }
+    bool key(json::string_t&) { return true; }
+    bool end_object() { return leave(); }
+    bool start_array(std::size_t) { return enter(); }
+    bool end_array() { return leave(); }
+    bool parse_error(std::size_t, const std::string&, const json::exception& e) {
+        parseError = e.what();
+        return false;
+    }
+
+    bool enter() {
+        tooDeep = ++depth > kMaxNesting;
+        return !tooDeep;
+    }
+    bool leave() {
+        --depth;
+        return true;
+    }
+};
+
+std::optional<Record> reject(std::string* error, std::string why) {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+}
+
+std::optional<json> parsePayload(std::span<const std::uint8_t> payload, std::string* error) {
+    NestingGuard guard;
+    if (!json::sax_parse(payload.begin(), payload.end(), &guard, json::input_format_t::cbor, true)) {
+        if (error) *error = guard.tooDeep ? "record payload nests too deeply" : "record payload cannot be parsed: " + guard.parseError;
+        return std::nullopt;
+    }
+    json fields = json::from_cbor(payload.begin(), payload.end(), true, false);
+    if (fields.is_discarded()) {
+        if (error) *error = "record payload cannot be parsed";
+        return std::nullopt;
+    }
+    return fields;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encodeRecord(std::string_view magic, int version, const json& fields) {
+    assert(!magic.empty() && version >= 0 && fields.is_object());
+    const std::vector<std::uint8_t> payload = json::to_cbor(fields);
+    std::vector<std::uint8_t> out(magic.begin(), magic.end());
+    out.reserve(out.size() + 4 * kHeaderWords + payload.size());
+    putWord(out, static_cast<std::uint32_t>(version));
+    putWord(out, static_cast<std::uint32_t>(payload.size()));
+    putWord(out, crc32(payload));
+    out.insert(out.end(), payload.begin(), payload.end());
+    return out;
+}
+
+std::optional<Record> decodeRecord(std::span<const std::uint8_t> bytes, std::string_view magic, std::string* error) {
+    const std::string name(magic);
+    const std::size_t shown = std::min(bytes.size(), magic.size());
+    if (!std::equal(magic.begin(), magic.begin() + shown, bytes.begin()))
+        return reject(error, "not a " + name + " record");
+    const std::size_t headerSize = magic.size() + 4 * kHeaderWords;
+    if (bytes.size() < headerSize) return reject(error, "truncated " + name + " record header");
+
+    const std::uint32_t version = getWord(bytes, magic.size());
+    const std::uint32_t payloadSize = getWord(bytes, magic.size() + 4);
+    const std::uint32_t checksum = getWord(bytes, magic.size() + 8);
+    const std::size_t available = bytes.size() - headerSize;
+    if (available < payloadSize)
+        return reject(error, "truncated " + name + " record: " + std::to_string(available) + " of " +
+                                 std::to_string(payloadSize) + " payload bytes");
+    if (available > payloadSize) return reject(error, "unexpected bytes after the " + name + " record");
+    if (version > static_cast<std::uint32_t>(INT_MAX)) return reject(error, "bad " + name + " record version");
+
+    const auto payload = bytes.subspan(headerSize);
+    if (crc32(payload) != checksum) return reject(error, name + " record checksum mismatch");
+    try {
+        std::optional<json> fields = parsePayload(payload, error);
+        if (!fields) return std::nullopt;
+        if (!fields->is_object()) return reject(error, name + " record payload is not a field map");
+        return Record{static_cast<int>(version), std::move(*fields)};
+    } catch (const std::exception& e) {
+        // The parser still throws for some malformed sizes even when asked not to.
+        return reject(error, name + " record payload cannot be parsed: " + e.what());
+    }
+}
+
+bool writeRecordFile(const std::string& path, std::string_view magic, int version, const json& fields,
+                     std::string* error) {
+    return writeFileAtomic(path, encodeRecord(magic, version, fields), error);
+}
+
+std::optional<Record> readRecordFile(const std::string& path, std::string_view magic, std::string* error) {
+    auto bytes = readFile(path, error);
+    if (!bytes) return std::nullopt;
+    std::string why;
+    auto record = decodeRecord(*bytes, magic, &why);
+    if (!record && error) *error = path + ": " + why;
+    return record;
+}
+
+}  // namespace sextet

@@ -1,0 +1,34 @@
+#include "engine/core/engine.hpp"
+#include "engine/core/time.hpp"
+#include "engine/storage/storage.hpp"
+
+namespace sextet {
+namespace {
+
+// Writes the preference store when a player could lose it: leaving a scene, going to the
+// background, quitting, and every few real seconds while it has unsaved changes.
+class StorageSystem final : public System {
+public:
+    void frameEnd() override {
+        if (!Prefs::isDirty()) return;
+        const float now = Time::realtimeSinceStartup();
+        if (now - lastWrite_ < Prefs::kAutosaveInterval) return;
+        // A failed write waits for the next interval too, so a full disk is not hammered.
+        lastWrite_ = now;
+        (void)Prefs::save();
+    }
+    void sceneWillUnload(Scene&) override { (void)Prefs::save(); }
+    void applicationPause(bool paused) override {
+        if (paused) (void)Prefs::save();
+    }
+    void applicationQuit() override { (void)Prefs::save(); }
+
+private:
+    float lastWrite_ = 0.0f;   // real seconds of this engine's clock
+};
+
+}  // namespace
+
+void installStorage() { Engine::get().system<StorageSystem>(); }
+
+}  // namespace sextet

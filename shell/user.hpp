@@ -1,0 +1,54 @@
+#pragma once
+// The player profile shared by the shell and all six games: best scores, Lintaro's progress,
+// the Numora board size, the shell's settings and the score multiplier. One per process; it
+// lives across scenes and is read from and written to "usrData33" in the data folder only
+// when a caller asks.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace sextet {
+
+enum class GraphicSettings : std::int32_t { High = 0, Medium = 1, Low = 2 };
+enum class ModeNumora : std::int32_t { x4 = 0, x5 = 1 };
+
+class User {
+public:
+    // Every field is persisted. Callers read and write them directly and save when they want
+    // a change kept.
+    std::int64_t hightScoreBrakka = 0;
+    std::int32_t hightScoreDovrak = 0;   // the game's score truncated
+    std::int32_t hightScoreVindrel = 0;
+    std::int32_t hightScoreNumora_x4 = 0;
+    std::int32_t hightScoreNumora_x5 = 0;
+    std::int32_t levelLintaro = 0;       // zero-based; shown as levelLintaro + 1
+    std::int32_t levelUnlock = 0;        // highest selectable Lintaro level
+    GraphicSettings graphicSettings = GraphicSettings::High;
+    ModeNumora modeNumora = ModeNumora::x4;
+    bool volume = true;
+    std::int32_t bonusPoint = 1;         // multiplies every point a game awards
+    std::int32_t countGameDovrak = 0;
+    std::int32_t countGameVindrel = 0;
+    bool acceptPrivacy = false;
+
+    // The single profile, with the defaults above until a load; never touches the file.
+    static User& Instance();
+    // The profile file: the data folder followed by "/usrData33", fixed on first use.
+    static const std::string& PATH_TO_SAVE();
+
+    // Copies the stored profile into this one. A missing file changes nothing; a damaged one
+    // logs one line and changes nothing; a field absent from the file keeps its value.
+    void loadUser();
+    // Replaces the stored profile with this one; a failure logs "saving error <reason>".
+    void saveUser() const;
+
+    // Recomputes PATH_TO_SAVE from the current data folder and restores the defaults.
+    static void resetForTests();
+
+private:
+    static void followDataFolder();
+
+    static std::unique_ptr<User> mInstance;
+};
+
+}  // namespace sextet
