@@ -6,6 +6,9 @@
 #if HAS_SEXTET_STORAGE
 #include "engine/storage/storage.hpp"
 #endif
+#if HAS_SEXTET_SHELL
+#include "shell/user.hpp"
+#endif
 
 namespace sextet::test {
 
@@ -21,6 +24,10 @@ Harness::Harness(HarnessOptions options) {
     dataDir_ = makeTempDir("sextet-test-");
 #if HAS_SEXTET_STORAGE
     setDataFolderOverride(dataDir_);
+    Prefs::reloadForTests();
+#endif
+#if HAS_SEXTET_SHELL
+    User::resetForTests();   // a fresh profile in the fresh folder, as on a first start
 #endif
     EngineOptions eo;
     eo.headless = true;
