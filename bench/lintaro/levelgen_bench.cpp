@@ -1,0 +1,20 @@
+// Generating the whole level list (199 levels, repeats rejected) with a fresh generator.
+#include <benchmark/benchmark.h>
+
+#include "games/lintaro/generator.hpp"
+
+namespace {
+void BM_GeneratePuzzles(benchmark::State& state) {
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        sextet::lintaro::LevelGenerator gen(seed++);
+        std::vector<sextet::lintaro::Level> ll;
+        gen.generatePuzzles(ll);
+        benchmark::DoNotOptimize(ll.data());
+    }
+    state.counters["levels"] = 199;
+}
+BENCHMARK(BM_GeneratePuzzles)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+BENCHMARK_MAIN();
