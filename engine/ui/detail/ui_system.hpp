@@ -1,0 +1,67 @@
+#pragma once
+// The widget system: pointer dispatch at the start of the frame, drawing after lateUpdate.
+// Created by the first enabled Canvas; lives as long as the engine.
+#include <vector>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/object.hpp"
+#include "engine/ui/detail/layout.hpp"
+
+namespace sextet::ui {
+class Canvas;
+class Graphic;
+class Selectable;
+}
+
+namespace sextet::ui::detail {
+
+class UiSystem final : public System {
+public:
+    // One order for both hooks: frameStart runs after input sampling (-100), so clicks see
+    // this frame's pointer before fixedUpdate and update; render draws after the 3D pass
+    // (100) and before the backend flushes the 2D queue (1000).
+    int order() const override { return 200; }
+    void frameStart() override;
+    void render() override;
+    void sceneWillUnload(Scene&) override;
+
+    void addCanvas(Canvas& c);
+    void removeCanvas(Canvas& c);
+
+    GameObject* selected() const { return selected_.get(); }
+    void setSelected(GameObject* go) { selected_ = go; }
+    // The topmost raycast target at a point, with the layout as it stands now.
+    GameObject* raycast(Vec2 point);
+
+private:
+    struct Target {
+        GameObject* object;
+        Rect rect;
+    };
+    enum class Pass { Hit, Draw };
+
+    std::vector<Canvas*> rootCanvases() const;
+    void collectTargets();
+    GameObject* topmostAt(Vec2 point) const;
+    void visit(GameObject& go, const Frame& frame, float alpha, bool blocks, Pass pass, int layer, float dt);
+    void visitChildren(GameObject& go, const Frame& frame, float alpha, bool blocks, Pass pass, int layer, float dt);
+
+    void beginPress(Vec2 p);
+    void endPress(Vec2 p);
+    void cancelPress();
+    void trackPress(Vec2 p);
+    void updateHover(Vec2 p);
+
+    std::vector<Canvas*> canvases_;   // enabled canvases, in enabling order
+    std::vector<Target> targets_;     // raycast targets in drawing order (last = topmost)
+    Ref<Selectable> pressed_;
+    Ref<Selectable> hovered_;
+    Ref<GameObject> selected_;
+    Vec2 lastPointer_{0, 0};
+    bool flagMine_ = false;   // Input's pointer-over-widget flag was set by us
+};
+
+// The handler of a hit object: the first enabled Selectable on it or above it.
+Selectable* handlerFor(GameObject* hit);
+
+}  // namespace sextet::ui::detail

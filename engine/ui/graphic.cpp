@@ -1,0 +1,129 @@
+#include "engine/ui/graphic.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/gameobject.hpp"
+#include "engine/ui/detail/layout.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+namespace sextet::ui {
+namespace {
+
+constexpr float kShadowDrop = 6.0f;    // canvas units below the widget
+constexpr float kShadowAlpha = 0.28f;
+constexpr float kTextShadowAlpha = 0.45f;
+
+Color shadowOf(const Color& c, float strength) { return Color(0, 0, 0, c.a * strength); }
+
+Rect offsetRect(Rect r, Vec2 d) {
+    r.x += d.x;
+    r.y += d.y;
+    return r;
+}
+
+}  // namespace
+
+RectTransform& Graphic::rectTransform() const { return rectOf(gameObject()); }
+
+Color Graphic::resolveColor(const detail::DrawContext& ctx) {
+    drawnColor_ = color * tint_ * Color(1, 1, 1, Mathf::clamp01(ctx.alpha));
+    return drawnColor_;
+}
+
+// ---- Text ----
+
+float Text::fittedSize(float pixels, float boxWidth) {
+    if (fitText_ == text && fitPixels_ == pixels && fitWidth_ == boxWidth) return fitResult_;
+    fitText_ = text;
+    fitPixels_ = pixels;
+    fitWidth_ = boxWidth;
+    const float measured = Font::measure(text, pixels, bold).x;
+    fitResult_ = measured > boxWidth && measured > 0 ? pixels * boxWidth / measured : pixels;
+    return fitResult_;
+}
+
+void Text::draw(const detail::DrawContext& ctx) {
+    const Color drawn = resolveColor(ctx);
+    const float k = ctx.unitScale();
+    float px = fontSize * k;
+    if (bestFit && !text.empty()) px = std::max(fittedSize(px, ctx.rect.width), std::min(px, minFontSize * k));
+    drawnSize_ = px;
+    if (text.empty() || px <= 0 || drawn.a <= 0) return;
+
+    Draw2DCommand cmd;
+    cmd.kind = Draw2DCommand::Kind::Text;
+    cmd.rect = ctx.rect;
+    cmd.text = text;
+    cmd.fontSize = px;
+    cmd.bold = bold;
+    cmd.align = align;
+    cmd.valign = valign;
+    cmd.layer = ctx.layer;
+    if (shadow) {
+        Draw2DCommand s = cmd;
+        s.rect = offsetRect(ctx.rect, Vec2(0.04f, -0.07f) * px);
+        s.color = shadowOf(drawn, kTextShadowAlpha);
+        Draw2D::push(std::move(s));
+    }
+    cmd.color = drawn;
+    Draw2D::push(std::move(cmd));
+}
+
+// ---- Image ----
+
+// The part of the rectangle a filled image shows.
+Rect Image::filledRect(const Rect& r) const {
+    const float t = Mathf::clamp01(fillAmount);
+    Rect out = r;
+    if (fillMethod == FillMethod::Horizontal) {
+        out.width = r.width * t;
+        if (fillOrigin == 1) out.x = r.x + r.width - out.width;
+    } else {
+        out.height = r.height * t;
+        if (fillOrigin == 1) out.y = r.y + r.height - out.height;
+    }
+    return out;
+}
+
+void Image::draw(const detail::DrawContext& ctx) {
+    const Color drawn = resolveColor(ctx);
+    const Rect& r = ctx.rect;
+    if (drawn.a <= 0 || r.width <= 0 || r.height <= 0) return;
+    Rect clip{0, 0, 0, 0};   // empty: no clipping
+    if (type == Type::Filled) {
+        if (fillAmount <= 0) return;
+        if (fillAmount < 1) clip = filledRect(r);
+    }
+    const float k = ctx.unitScale();
+
+    Draw2DCommand cmd;
+    cmd.layer = ctx.layer;
+    cmd.clip = clip;
+    if (shape == Shape::Disc) {
+        const float radius = std::min(r.width, r.height) * 0.5f;
+        const Vec2 c = r.center();
+        cmd.kind = Draw2DCommand::Kind::Disc;
+        cmd.rect = Rect{c.x - radius, c.y - radius, radius * 2, radius * 2};
+        cmd.radius = radius;
+    } else {
+        cmd.kind = texture ? Draw2DCommand::Kind::Image : Draw2DCommand::Kind::RoundedRect;
+        cmd.rect = r;
+        cmd.radius = std::clamp(cornerRadius * k, 0.0f, std::min(r.width, r.height) * 0.5f);
+        cmd.texture = texture;
+        cmd.uv = uv;
+    }
+    if (shadow) {
+        Draw2DCommand s = cmd;
+        s.kind = cmd.kind == Draw2DCommand::Kind::Disc ? cmd.kind : Draw2DCommand::Kind::RoundedRect;
+        s.texture = 0;
+        s.rect = offsetRect(cmd.rect, Vec2(0, -kShadowDrop * k));
+        if (clip.width > 0) s.clip = offsetRect(clip, Vec2(0, -kShadowDrop * k));
+        s.color = shadowOf(drawn, kShadowAlpha);
+        Draw2D::push(std::move(s));
+    }
+    cmd.color = drawn;
+    Draw2D::push(std::move(cmd));
+}
+
+}  // namespace sextet::ui

@@ -1,0 +1,241 @@
+#include "engine/ui/detail/ui_system.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/core/gameobject.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/selectable.hpp"
+
+namespace sextet::ui {
+namespace detail {
+
+struct GraphicAccess {
+    static void draw(Graphic& g, const DrawContext& ctx) { g.draw(ctx); }
+};
+
+namespace {
+
+template <class T, class F> void eachEnabled(const GameObject& go, F&& f) {
+    for (const auto& c : go.components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled() && !t->isDestroying()) f(*t);
+}
+
+Vec2 planarScale(const GameObject& go) {
+    const Vec3& s = go.transform().localScale();
+    return {s.x, s.y};
+}
+
+// Position of an object in the hierarchy, comparable across trees: the root's creation order,
+// then sibling indices down to the object.
+std::vector<std::uint64_t> hierarchyKey(const GameObject& go) {
+    std::vector<std::uint64_t> key;
+    const Transform* t = &go.transform();
+    for (; t->parent(); t = t->parent()) key.push_back(static_cast<std::uint64_t>(t->siblingIndex()));
+    key.push_back(t->gameObject().instanceId());
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+}  // namespace
+
+Selectable* handlerFor(GameObject* hit) {
+    for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
+        Selectable* found = nullptr;
+        eachEnabled<Selectable>(t->gameObject(), [&](Selectable& s) {
+            if (!found) found = &s;
+        });
+        if (found) return found;
+    }
+    return nullptr;
+}
+
+void UiSystem::addCanvas(Canvas& c) {
+    if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end()) canvases_.push_back(&c);
+}
+
+void UiSystem::removeCanvas(Canvas& c) { std::erase(canvases_, &c); }
+
+std::vector<Canvas*> UiSystem::rootCanvases() const {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : canvases_) {
+        bool nested = false;
+        for (Transform* t = c->transform().parent(); t && !nested; t = t->parent())
+            eachEnabled<Canvas>(t->gameObject(), [&](Canvas&) { nested = true; });
+        if (!nested && c->isActiveAndEnabled()) roots.push_back(c);
+    }
+    std::vector<std::pair<std::vector<std::uint64_t>, Canvas*>> keyed;
+    for (Canvas* c : roots) keyed.emplace_back(hierarchyKey(c->gameObject()), c);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (a.second->sortingOrder != b.second->sortingOrder) return a.second->sortingOrder < b.second->sortingOrder;
+        return a.first < b.first;
+    });
+    roots.clear();
+    for (auto& [key, c] : keyed) roots.push_back(c);
+    return roots;
+}
+
+void UiSystem::visit(GameObject& go, const Frame& frame, float alpha, bool blocks, Pass pass, int layer, float dt) {
+    eachEnabled<CanvasGroup>(go, [&](CanvasGroup& g) {
+        alpha *= Mathf::clamp01(g.alpha);
+        blocks = blocks && g.blocksRaycasts;
+    });
+    // An invisible subtree still takes the pointer, as long as its groups block raycasts.
+    if (pass == Pass::Draw && alpha <= 0) return;
+    eachEnabled<Graphic>(go, [&](Graphic& g) {
+        if (pass == Pass::Draw) {
+            GraphicAccess::draw(g, DrawContext{frame.rect, frame.scale, alpha, layer});
+        } else if (blocks && g.raycastTarget) {
+            targets_.push_back({&go, frame.rect});
+        }
+    });
+    visitChildren(go, frame, alpha, blocks, pass, layer, dt);
+}
+
+void UiSystem::visitChildren(GameObject& go, const Frame& frame, float alpha, bool blocks, Pass pass, int layer,
+                             float dt) {
+    for (Transform* child : go.transform().children()) {
+        GameObject& c = child->gameObject();
+        if (!c.activeInHierarchy() || c.isDestroying()) continue;
+        Vec2 k = planarScale(c);
+        if (pass == Pass::Draw) {
+            // The press scale is only drawn; hit-testing keeps the laid-out rectangle.
+            bool first = true;
+            eachEnabled<Selectable>(c, [&](Selectable& s) {
+                s.updateTransition(dt);
+                if (first) k *= s.visualScale_;
+                first = false;
+            });
+        }
+        visit(c, childFrame(frame, c.getComponent<RectTransform>(), k), alpha, blocks, pass, layer, dt);
+    }
+}
+
+void UiSystem::collectTargets() {
+    targets_.clear();
+    for (Canvas* c : rootCanvases())
+        visit(c->gameObject(), screenFrame(c), 1.0f, true, Pass::Hit, c->sortingOrder, 0.0f);
+}
+
+GameObject* UiSystem::topmostAt(Vec2 point) const {
+    for (auto it = targets_.rbegin(); it != targets_.rend(); ++it)
+        if (it->rect.contains(point)) return it->object;
+    return nullptr;
+}
+
+GameObject* UiSystem::raycast(Vec2 point) {
+    collectTargets();
+    return topmostAt(point);
+}
+
+void UiSystem::frameStart() {
+    // Input clears the flag once a press is over; forget that it was ours.
+    if (!Input::pointerOverWidget()) flagMine_ = false;
+    collectTargets();
+    const Vec2 p = Input::mousePosition();
+    const bool down = Input::getMouseButtonDown(0);
+    const bool up = Input::getMouseButtonUp(0);
+    const bool held = Input::getMouseButton(0);
+
+    if (pressed_ && !pressed_->isActiveAndEnabled()) pressed_ = nullptr;
+    if (down) beginPress(p);
+    else if (pressed_ && (held || up) && p != lastPointer_) trackPress(p);
+    if (up) endPress(p);
+    else if (!held) cancelPress();
+    updateHover(p);
+    lastPointer_ = p;
+}
+
+void UiSystem::beginPress(Vec2 p) {
+    cancelPress();
+    // Someone above the widgets (an advert or leaderboard overlay) took this press first.
+    if (Input::pointerOverWidget() && !flagMine_) return;
+    GameObject* hit = topmostAt(p);
+    Input::setPointerOverWidget(hit != nullptr);
+    flagMine_ = hit != nullptr;
+    Selectable* s = handlerFor(hit);
+    if (!s) {
+        selected_ = nullptr;   // a press on empty space or a plain panel drops the selection
+        return;
+    }
+    if (!s->isInteractable()) return;   // a locked widget still swallows the press
+    pressed_ = s;
+    s->pointerDown(p);
+}
+
+void UiSystem::trackPress(Vec2 p) {
+    Selectable* s = pressed_.get();
+    s->pointerInside_ = handlerFor(topmostAt(p)) == s;
+    s->pointerDrag(p);
+}
+
+void UiSystem::endPress(Vec2 p) {
+    Selectable* s = pressed_.get();
+    pressed_ = nullptr;
+    if (!s) return;
+    const bool inside = handlerFor(topmostAt(p)) == s;
+    s->pointerUp(p);
+    if (inside && s->isInteractable()) s->pointerClick();
+}
+
+// The press ended without a release we saw (input was reset, the widget went away).
+void UiSystem::cancelPress() {
+    Selectable* s = pressed_.get();
+    pressed_ = nullptr;
+    if (s) s->pointerUp(s->rectTransform().screenCenter());
+}
+
+void UiSystem::updateHover(Vec2 p) {
+    Selectable* h = nullptr;
+    const bool overlay = Input::pointerOverWidget() && !flagMine_;
+    if (!Input::getMouseButton(0) && !overlay) {
+        h = handlerFor(topmostAt(p));
+        if (h && !h->isInteractable()) h = nullptr;
+    }
+    Selectable* old = hovered_.get();
+    if (old == h) return;
+    if (old) old->hovered_ = false;
+    hovered_ = h;
+    if (h) h->hovered_ = true;
+}
+
+void UiSystem::render() {
+    const float dt = Time::unscaledDeltaTime();
+    for (Canvas* c : rootCanvases()) {
+        GameObject& go = c->gameObject();
+        eachEnabled<Selectable>(go, [&](Selectable& s) { s.updateTransition(dt); });
+        visit(go, screenFrame(c), 1.0f, true, Pass::Draw, c->sortingOrder, dt);
+    }
+}
+
+void UiSystem::sceneWillUnload(Scene&) {
+    pressed_ = nullptr;
+    hovered_ = nullptr;
+    selected_ = nullptr;
+    targets_.clear();
+}
+
+}  // namespace detail
+
+GameObject* EventSystem::currentSelectedGameObject() {
+    if (!Engine::exists()) return nullptr;
+    auto* s = Engine::get().findSystem<detail::UiSystem>();
+    return s ? s->selected() : nullptr;
+}
+
+void EventSystem::setSelectedGameObject(GameObject* go) {
+    if (!Engine::exists()) return;
+    Engine::get().system<detail::UiSystem>().setSelected(go);
+}
+
+GameObject* EventSystem::raycast(Vec2 screenPoint) {
+    if (!Engine::exists()) return nullptr;
+    auto* s = Engine::get().findSystem<detail::UiSystem>();
+    return s ? s->raycast(screenPoint) : nullptr;
+}
+
+}  // namespace sextet::ui
