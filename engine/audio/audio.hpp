@@ -1,0 +1,117 @@
+#pragma once
+// Sound: clips synthesised in code, sources on game objects, the global listener volume and
+// mixer snapshots. Main thread only. Plays through SDL_mixer in a window and through a silent
+// backend when headless or when no sound device can be opened.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/math/math.hpp"
+
+namespace sextet {
+
+// Mono samples in -1..1. Shared by every source that plays it; immutable once made.
+class AudioClip {
+public:
+    static constexpr int kSampleRate = 44100;
+
+    AudioClip(std::string name, std::vector<float> samples, int sampleRate = kSampleRate);
+
+    const std::string& name() const { return name_; }
+    int sampleRate() const { return sampleRate_; }
+    const std::vector<float>& samples() const { return samples_; }
+    float length() const;   // seconds
+
+    // Synthesised sounds. The same arguments return the same clip while anyone holds it.
+    static std::shared_ptr<const AudioClip> click();
+    static std::shared_ptr<const AudioClip> blip(float frequency = 880.0f, float seconds = 0.12f);
+    static std::shared_ptr<const AudioClip> chime(float baseFrequency = 660.0f);   // rising pick-up
+    static std::shared_ptr<const AudioClip> sawHum(float frequency = 110.0f, float seconds = 1.0f);
+    static std::shared_ptr<const AudioClip> explosion(float seconds = 1.2f);
+    static std::shared_ptr<const AudioClip> musicLoop(int variant = 0);   // seamless, 4 bars
+    static constexpr int kMusicVariants = 4;
+
+private:
+    std::string name_;
+    std::vector<float> samples_;
+    int sampleRate_;
+};
+
+using ClipRef = std::shared_ptr<const AudioClip>;
+
+// A sound emitter on a game object. Its sounds stop when it is disabled or destroyed.
+class AudioSource final : public Component {
+public:
+    ClipRef clip;
+    float volume = 1.0f;        // 0..1; applies to playing sounds as it changes
+    bool loop = false;          // read when play() starts the clip
+    bool playOnAwake = false;   // play `clip` when enabled
+
+    void play();                                  // `clip` from its start, replacing the last play()
+    void playDelayed(float seconds);              // the same after real seconds
+    void playOneShot(const ClipRef& c, float volumeScale = 1.0f);   // overlaps, never loops
+    void stop();                                  // the clip and every one-shot
+    bool isPlaying() const;                       // the clip of play(), not the one-shots
+
+    // A sound that belongs to no object and ends with its clip (there is no 3D panning).
+    static void playClipAtPoint(const ClipRef& c, const Vec3& position, float volume = 1.0f);
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    std::uint64_t mainVoice_ = 0;
+};
+
+// The global listener: a volume over every sound and a pause switch for all of them.
+class AudioListener {
+public:
+    static float volume();
+    static void setVolume(float v);   // clamped to 0..1
+    static bool pause();
+    static void setPause(bool paused);
+};
+
+// A mixer state: the master gain it stands for. Games keep them as values ("NormalSnap").
+struct AudioMixerSnapshot {
+    std::string name = "Snapshot";
+    float gain = 1.0f;
+    // Ramps the mixer's gain from where it is now to this snapshot's over real seconds.
+    void transitionTo(float seconds) const;
+};
+
+class AudioMixer {
+public:
+    static float gain();                   // the mixer's current master gain
+    static const std::string& snapshot();  // name of the snapshot last transitioned to
+};
+
+enum class AudioBackendKind { Automatic, Sdl, Null };
+
+class Audio {
+public:
+    // Automatic: SDL_mixer in a window, silent when headless. Takes effect when the engine's
+    // audio starts (installAudio or the first sound).
+    static void setBackend(AudioBackendKind kind);
+    static std::string backendName();   // "sdl" or "null"; opens the backend if needed
+
+    struct VoiceInfo {
+        std::string clip;
+        float gain = 0;      // the gain the backend plays it at
+        bool loop = false;
+        bool delayed = false;
+    };
+    static std::vector<VoiceInfo> voices();   // what is sounding now, for tests and debugging
+
+    // Back to process start: listener, mixer, backend choice (the engine's voices stop).
+    static void resetForTests();
+};
+
+// Starts the engine's audio now (the app calls it at start-up so a missing device is logged
+// once before play); otherwise the first sound starts it.
+void installAudio();
+
+}  // namespace sextet
