@@ -25,12 +25,17 @@ constexpr std::array<std::uint32_t, 256> makeCrcTable() {
     return table;
 }
 
-// The common CRC-32 (the one zlib and PNG use).
-std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
+// The common CRC-32 (the one zlib and PNG use); pass the previous result to continue it.
+std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t previous = 0) {
     static constexpr auto table = makeCrcTable();
-    std::uint32_t c = 0xFFFFFFFFu;
+    std::uint32_t c = ~previous;
     for (std::uint8_t b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    return ~c;
+}
+
+// Covers everything but itself, so a flipped version or size bit is caught as well.
+std::uint32_t checksumOf(std::span<const std::uint8_t> headBeforeChecksum, std::span<const std::uint8_t> payload) {
+    return crc32(payload, crc32(headBeforeChecksum));
 }
 
 void putWord(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -104,7 +109,7 @@ std::vector<std::uint8_t> encodeRecord(std::string_view magic, int version, cons
     out.reserve(out.size() + 4 * kHeaderWords + payload.size());
     putWord(out, static_cast<std::uint32_t>(version));
     putWord(out, static_cast<std::uint32_t>(payload.size()));
-    putWord(out, crc32(payload));
+    putWord(out, checksumOf(out, payload));
     out.insert(out.end(), payload.begin(), payload.end());
     return out;
 }
@@ -128,7 +133,7 @@ std::optional<Record> decodeRecord(std::span<const std::uint8_t> bytes, std::str
     if (version > static_cast<std::uint32_t>(INT_MAX)) return reject(error, "bad " + name + " record version");
 
     const auto payload = bytes.subspan(headerSize);
-    if (crc32(payload) != checksum) return reject(error, name + " record checksum mismatch");
+    if (checksumOf(bytes.first(magic.size() + 8), payload) != checksum) return reject(error, name + " record checksum mismatch");
     try {
         std::optional<json> fields = parsePayload(payload, error);
         if (!fields) return std::nullopt;

@@ -40,8 +40,8 @@ bool fileExists(const std::string& path);
 std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::string* error = nullptr);
 
 // ---- Records -----------------------------------------------------------------------------
-// Layout: magic bytes, then version, payload size and CRC-32 of the payload (each 32-bit
-// little-endian), then the payload: a CBOR map of field name -> value.
+// Layout: magic bytes; version, payload size and a CRC-32 of all the other bytes (each 32-bit
+// little-endian); then the payload: a CBOR map of field name -> value.
 
 struct Record {
     int version = 0;

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/log.hpp"
+#include "tests/storage/fixtures.hpp"
+
+using namespace sextet;
+using namespace sextet::test;
+
+namespace {
+
+struct ResolveCase {
+    const char* name;
+    bool override;
+    bool sextetDir;
+    const char* xdg;   // relative to the temp folder when it starts with '/', else as is
+    const char* expected;
+    friend void PrintTo(const ResolveCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DataFolderResolve : public ::testing::TestWithParam<ResolveCase> {};
+
+TEST_P(DataFolderResolve, PicksTheFirstSourceSetAndCreatesIt) {
+    const ResolveCase& c = GetParam();
+    TempFolder root;
+    std::optional<std::string> xdg;
+    if (c.xdg) xdg = c.xdg[0] == '/' ? root.path + c.xdg : std::string(c.xdg);
+    EnvVar sextet("SEXTET_DATA_DIR", c.sextetDir ? std::optional(root / "env") : std::nullopt);
+    EnvVar xdgHome("XDG_DATA_HOME", xdg);
+    EnvVar home("HOME", root / "home");
+    setDataFolderOverride(c.override ? root / "cli" : "");
+
+    const std::string expected = root.path + c.expected;
+    EXPECT_EQ(dataFolder(), expected);
+    EXPECT_EQ(persistentDataPath(), expected);
+    EXPECT_TRUE(std::filesystem::is_directory(expected));
+    setDataFolderOverride("");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, DataFolderResolve,
+    ::testing::Values(ResolveCase{"OverrideFirst", true, true, "/xdg", "/cli"},
+                      ResolveCase{"ThenSextetDataDir", false, true, "/xdg", "/env"},
+                      ResolveCase{"ThenXdgDataHome", false, false, "/xdg", "/xdg/sextet"},
+                      ResolveCase{"RelativeXdgIgnored", false, false, "relative/xdg", "/home/.local/share/sextet"},
+                      ResolveCase{"ThenHome", false, false, nullptr, "/home/.local/share/sextet"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DataFolder, UncreatableFolderLogsOneErrorAndKeepsThePath) {
+    TempFolder root;
+    std::ofstream(root / "file") << "x";
+    const std::string dir = root / "file/sub";
+    Log::Capture log;
+    Log::setQuiet(true);
+    setDataFolderOverride(dir);
+    EXPECT_EQ(dataFolder(), dir);
+    EXPECT_EQ(dataFolder(), dir);
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.contains("cannot create the data folder " + dir));
+    setDataFolderOverride("");
+    Log::setQuiet(false);
+}
+
+TEST(DataFolder, GenerationMovesOnlyWhenTheOverrideChanges) {
+    TempFolder root;
+    setDataFolderOverride(root / "a");
+    const auto g = dataFolderGeneration();
+    setDataFolderOverride(root / "a");
+    EXPECT_EQ(dataFolderGeneration(), g);
+    setDataFolderOverride(root / "b");
+    EXPECT_NE(dataFolderGeneration(), g);
+    setDataFolderOverride("");
+}
+
+}  // namespace
