@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <tuple>
+
+#include "engine/core/log.hpp"
+#include "shell/user.hpp"
+#include "tests/storage/fixtures.hpp"
+
+using namespace sextet;
+using namespace sextet::test;
+using json = nlohmann::json;
+
+namespace {
+
+constexpr std::int64_t kAbove31 = (std::int64_t{1} << 31) + 12345;
+
+auto fieldsOf(const User& u) {
+    return std::tuple(u.hightScoreBrakka, u.hightScoreDovrak, u.hightScoreVindrel, u.hightScoreNumora_x4,
+                      u.hightScoreNumora_x5, u.levelLintaro, u.levelUnlock, u.graphicSettings, u.modeNumora,
+                      u.volume, u.bonusPoint, u.countGameDovrak, u.countGameVindrel, u.acceptPrivacy);
+}
+
+// A profile with no field at its default.
+User played() {
+    User u;
+    u.hightScoreBrakka = kAbove31;
+    u.hightScoreDovrak = 41;
+    u.hightScoreVindrel = 520;
+    u.hightScoreNumora_x4 = 2048;
+    u.hightScoreNumora_x5 = 4096;
+    u.levelLintaro = 12;
+    u.levelUnlock = 13;
+    u.graphicSettings = GraphicSettings::Low;
+    u.modeNumora = ModeNumora::x5;
+    u.volume = false;
+    u.bonusPoint = 3;
+    u.countGameDovrak = 10;
+    u.countGameVindrel = 4;
+    u.acceptPrivacy = true;
+    return u;
+}
+
+class UserTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::setQuiet(true);
+        User::resetForTests();
+    }
+    void TearDown() override {
+        User::resetForTests();
+        Log::setQuiet(false);
+    }
+    User& user() { return User::Instance(); }
+    void writeProfile(const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(User::PATH_TO_SAVE(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    DataFolderScope data;
+    Log::Capture log;
+};
+
+TEST_F(UserTest, FirstStartHasTheDefaultsAndNoFile) {
+    user().loadUser();
+    const User& u = user();
+    EXPECT_TRUE(u.volume);
+    EXPECT_EQ(u.bonusPoint, 1);
+    EXPECT_EQ(u.graphicSettings, GraphicSettings::High);
+    EXPECT_EQ(u.modeNumora, ModeNumora::x4);
+    EXPECT_EQ(u.hightScoreBrakka, 0);
+    EXPECT_EQ(std::tuple(u.hightScoreDovrak, u.hightScoreVindrel, u.hightScoreNumora_x4, u.hightScoreNumora_x5),
+              std::tuple(0, 0, 0, 0));
+    EXPECT_EQ(std::tuple(u.levelLintaro, u.levelUnlock, u.countGameDovrak, u.countGameVindrel),
+              std::tuple(0, 0, 0, 0));
+    EXPECT_FALSE(u.acceptPrivacy);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_FALSE(fileExists(User::PATH_TO_SAVE()));
+}
+
+TEST_F(UserTest, IsOneInstanceAtTheDataFolderPath) {
+    EXPECT_EQ(&User::Instance(), &User::Instance());
+    EXPECT_EQ(User::PATH_TO_SAVE(), dataFolder() + "/usrData33");
+    User* before = &user();
+    user().saveUser();
+    user().loadUser();
+    EXPECT_EQ(&user(), before) << "a load copies into the instance, never swaps it";
+}
+
+TEST_F(UserTest, SaveThenLoadRestoresEveryFieldAcrossARestart) {
+    user() = played();
+    user().saveUser();
+    User::resetForTests();   // a new process: defaults until the load
+    ASSERT_NE(fieldsOf(user()), fieldsOf(played()));
+    user().loadUser();
+    EXPECT_EQ(fieldsOf(user()), fieldsOf(played()));
+    EXPECT_EQ(user().hightScoreBrakka, kAbove31);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(UserTest, UnsavedChangeRevertsOnLoadButStaysWithoutAFile) {
+    user().graphicSettings = GraphicSettings::Medium;
+    user().loadUser();
+    EXPECT_EQ(user().graphicSettings, GraphicSettings::Medium) << "no file yet: nothing to revert to";
+
+    user().graphicSettings = GraphicSettings::High;
+    user().saveUser();
+    user().graphicSettings = GraphicSettings::Medium;
+    user().hightScoreNumora_x4 = 99;
+    user().loadUser();
+    EXPECT_EQ(user().graphicSettings, GraphicSettings::High);
+    EXPECT_EQ(user().hightScoreNumora_x4, 0);
+}
+
+TEST_F(UserTest, MissingFieldsKeepTheirValuesUnknownFieldsAreIgnored) {
+    user() = played();
+    ASSERT_TRUE(writeRecordFile(User::PATH_TO_SAVE(), "SXUP", 1,
+                                {{"hightScoreDovrak", 77}, {"fromALaterVersion", "x"}}));
+    user().loadUser();
+    User expected = played();
+    expected.hightScoreDovrak = 77;
+    EXPECT_EQ(fieldsOf(user()), fieldsOf(expected));
+    EXPECT_TRUE(log.lines().empty());
+}
+
+struct DamagedCase {
+    const char* name;
+    std::function<std::vector<std::uint8_t>()> bytes;
+    friend void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+std::vector<std::uint8_t> savedProfileBytes() {
+    return encodeRecord("SXUP", 1, {{"hightScoreBrakka", 5}, {"volume", true}, {"bonusPoint", 2}});
+}
+
+class UserDamaged : public UserTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(UserDamaged, LogsOneLineChangesNothingAndTheNextSaveOverwritesIt) {
+    user() = played();
+    writeProfile(GetParam().bytes());
+    user().loadUser();
+    EXPECT_EQ(fieldsOf(user()), fieldsOf(played())) << "no field is partly copied";
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("loading error "));
+
+    user().saveUser();
+    User::resetForTests();
+    user().loadUser();
+    EXPECT_EQ(fieldsOf(user()), fieldsOf(played()));
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UserDamaged,
+    ::testing::Values(
+        DamagedCase{"Garbage", [] { return std::vector<std::uint8_t>{'n', 'o', 't', 0, 1, 2, 0xFF}; }},
+        DamagedCase{"Truncated",
+                    [] {
+                        auto b = savedProfileBytes();
+                        b.resize(b.size() - 3);
+                        return b;
+                    }},
+        DamagedCase{"AnotherRecordKind", [] { return encodeRecord("SXBK", 1, {{"hightScoreBrakka", 5}}); }},
+        DamagedCase{"BitFlipped",
+                    [] {
+                        auto b = savedProfileBytes();
+                        b.back() ^= 0x01;
+                        return b;
+                    }},
+        // A good field before the bad one must not be copied either.
+        DamagedCase{"WrongFieldType",
+                    [] { return encodeRecord("SXUP", 1, {{"hightScoreBrakka", 5}, {"volume", 1}}); }},
+        DamagedCase{"Int32FieldTooWide",
+                    [] { return encodeRecord("SXUP", 1, {{"bonusPoint", std::int64_t{1} << 40}}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UserTest, EmptyFileChangesNothing) {
+    user() = played();
+    writeProfile({});
+    user().loadUser();
+    EXPECT_EQ(fieldsOf(user()), fieldsOf(played()));
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
+}
+
+TEST_F(UserTest, UnwritableDataFolderLogsSavingErrorAndKeepsTheInstance) {
+    std::ofstream(data.folder / "file") << "x";
+    setDataFolderOverride(data.folder / "file/profile");
+    User::resetForTests();
+    user() = played();
+    user().saveUser();
+    EXPECT_EQ(fieldsOf(user()), fieldsOf(played()));
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_EQ(log.lines().back().level, LogLevel::Error);
+    EXPECT_EQ(log.lines().back().text.rfind("saving error ", 0), 0u) << log.lines().back().text;
+}
+
+TEST_F(UserTest, FullDiskKeepsTheOldProfileWhole) {
+    user().hightScoreBrakka = 10;
+    user().saveUser();
+    user() = played();
+    {
+        FileSizeLimit full(8);
+        user().saveUser();
+    }
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.contains("saving error "));
+    EXPECT_EQ(fieldsOf(user()), fieldsOf(played()));
+    user().loadUser();
+    EXPECT_EQ(user().hightScoreBrakka, 10) << "the previous save is still readable";
+    EXPECT_EQ(entriesIn(data.folder.path), 1) << "no temporary file is left";
+}
+
+TEST_F(UserTest, AnotherDataFolderStartsAFreshProfile) {
+    user() = played();
+    user().saveUser();
+    TempFolder other;
+    setDataFolderOverride(other.path);
+    EXPECT_EQ(fieldsOf(user()), fieldsOf(User{}));
+    EXPECT_EQ(User::PATH_TO_SAVE(), other.path + "/usrData33");
+    setDataFolderOverride(data.folder.path);
+    user().loadUser();
+    EXPECT_EQ(fieldsOf(user()), fieldsOf(played()));
+}
+
+}  // namespace
