@@ -14,6 +14,9 @@ namespace sextet {
 enum class TextAlign { Left, Center, Right };
 enum class TextVAlign { Top, Middle, Bottom };
 
+// Line runs from (rect.x, rect.y) to (rect.xMax(), rect.yMax()) with `radius` as its width and
+// round ends. Edges are anti-aliased by about one pixel; `softness` widens that feather (soft
+// shadows and glows); `outline` > 0 draws a ring of that width instead of a filled shape.
 struct Draw2DCommand {
     enum class Kind { RoundedRect, Disc, Text, Image, Line };
     Kind kind = Kind::RoundedRect;
@@ -31,6 +34,9 @@ struct Draw2DCommand {
     float fill = 1;            // Image filled mode: 0..1 horizontal fill
     Rect clip{0, 0, 0, 0};     // empty = no clipping
     int layer = 0;
+    float outline = 0;         // RoundedRect, Disc, Image: ring width in pixels, 0 = filled
+    float softness = 0;        // extra edge feather in pixels
+    bool wrap = false;         // Text: break lines between words to fit rect.width
 };
 
 class Draw2D {
@@ -40,10 +46,13 @@ public:
     static void text(const std::string& s, const Rect& box, float fontSize, const Color& c,
                      TextAlign align = TextAlign::Center, TextVAlign valign = TextVAlign::Middle,
                      bool bold = false, int layer = 0);
+    static void image(const Rect& r, std::uint32_t texture, const Color& c, float radius = 0, int layer = 0);
+    static void line(const Vec2& from, const Vec2& to, float width, const Color& c, int layer = 0);
     static void push(Draw2DCommand cmd);
     // The frame's commands, sorted by layer (stable), then cleared by the backend.
     static std::vector<Draw2DCommand> take();
     static const std::vector<Draw2DCommand>& pending();   // tests inspect what a frame drew
+    static void discard();   // the null backend drops each frame's commands
 };
 
 // Text measurement with the bundled DejaVu fonts; works headless (SDL_ttf needs no window).

@@ -1,0 +1,93 @@
+#pragma once
+// The OpenGL 3.3 backend: instanced lit meshes into a multisampled offscreen target, world
+// quads (sprites, 3D text, particles, previews) over them, an optional bloom, then the 2D
+// queue straight onto the window. Created by the window once its context is current.
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/detail/draw_list.hpp"
+#include "engine/render/detail/gl_util.hpp"
+#include "engine/render/detail/glyph_atlas.hpp"
+#include "engine/render/render_system.hpp"
+
+namespace sextet {
+class Bloom;
+class Camera;
+class Mesh;
+class Texture;
+}
+
+namespace sextet::detail {
+
+struct QuadRun {
+    std::uint32_t firstQuad = 0, quadCount = 0;
+    std::uint32_t texture = 0;
+    BlendMode blend = BlendMode::Alpha;
+};
+
+// The 2D queue as quads in `out.vertices`, drawn in the order of `runs`; glyphs come from
+// `atlas` (text is skipped without one).
+void buildQuads2D(const std::vector<Draw2DCommand>& commands, GlyphAtlas* atlas, DrawList& out,
+                  std::vector<QuadRun>& runs);
+
+class GLBackend : public Backend {
+public:
+    // Null (with an error line) when the context lacks what the backend needs.
+    static std::unique_ptr<GLBackend> create();
+    ~GLBackend() override;
+
+    void renderScene() override;
+    void present2D(std::vector<Draw2DCommand> commands) override;
+    RgbImage readScreen() override;
+
+private:
+    GLBackend() = default;
+    bool init();
+    void ensureTargets(int w, int h);
+    void setupLighting();
+    void drawCamera(Camera& cam);
+    void drawMeshes();
+    void drawWorldQuads();
+    void drawQuadRuns(const std::vector<QuadVertex>& verts, const std::vector<QuadRun>& runs, const Mat4& matrix,
+                      GLuint glyphTexture);
+    void finishScene(float bloomIntensity, const Bloom* bloom);
+    struct GpuMesh;
+    GpuMesh& gpuMesh(const Mesh& m);
+    GLuint gpuTexture(std::uint32_t id);
+    void collectGarbage();
+
+    GLuint meshProgram_ = 0, quadProgram_ = 0, brightProgram_ = 0, blurProgram_ = 0, compositeProgram_ = 0;
+    GLuint instanceVbo_ = 0, quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0, emptyVao_ = 0, whiteTexture_ = 0;
+    std::size_t quadIndexCapacity_ = 0;
+    RenderTarget scene_, resolve_, bloomA_, bloomB_;
+    int width_ = 0, height_ = 0, samples_ = -1;
+    std::unique_ptr<GlyphAtlas> atlas3D_, atlas2D_;
+    std::unique_ptr<FixedSizeGlyphs> glyphs3D_;
+    DrawList list_, list2D_;
+    std::vector<QuadVertex> quadScratch_;
+    std::vector<QuadRun> runScratch_;
+    std::vector<float> instanceScratch_;
+
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+        std::uint64_t version = 0, lastUsed = 0;
+    };
+    struct GpuTexture {
+        GLuint tex = 0;
+        std::uint64_t version = 0;
+        int limit = -1, aniso = -1;
+        std::uint64_t lastUsed = 0;
+    };
+    std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+    std::unordered_map<std::uint32_t, GpuTexture> textures_;
+    std::uint64_t frame_ = 0;
+    bool sceneDrawn_ = false;
+    float maxAnisotropy_ = 1;
+
+    // Lighting of the frame.
+    Vec3 lightDir_{0, -1, 0}, lightColor_{1, 1, 1};
+};
+
+}  // namespace sextet::detail

@@ -1,0 +1,26 @@
+#pragma once
+// Small helpers over OpenGL 3.3 core (through epoxy); only the GL backend includes this.
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace sextet::detail {
+
+// A linked program, or 0 after logging the compiler's message.
+GLuint buildProgram(const char* name, const char* vertexSource, const char* fragmentSource);
+
+// Logs pending GL errors once per distinct place; true when there were none.
+bool checkGl(const char* where);
+
+// A framebuffer with one colour target and an optional depth buffer, multisampled or not.
+struct RenderTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    bool colorIsTexture = false;
+    int width = 0, height = 0, samples = 0;
+
+    bool create(int w, int h, int samples, bool withDepth, bool textureColor);
+    void destroy();
+    bool valid() const { return fbo != 0; }
+};
+
+}  // namespace sextet::detail

@@ -1,0 +1,54 @@
+#pragma once
+// Glyphs rasterised once by SDL_ttf into one coverage texture and reused every frame. When
+// the texture fills up it is cleared and refilled with the glyphs still in use.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/detail/draw_list.hpp"
+#include "engine/render/detail/gl_util.hpp"
+
+namespace sextet::detail {
+
+class GlyphAtlas {
+public:
+    GlyphAtlas(int size, int padding, bool mipmaps);
+    ~GlyphAtlas();
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+    // Null for glyphs the font cannot draw (and for whitespace).
+    const AtlasGlyph* glyph(std::uint32_t codepoint, int pixelSize, bool bold);
+    // Sends glyphs added since the last call to the GPU.
+    void upload();
+    GLuint texture() const { return texture_; }
+    int glyphCount() const { return static_cast<int>(glyphs_.size()); }
+
+private:
+    bool place(int w, int h, int& x, int& y);
+    void reset();
+
+    int size_, padding_;
+    bool mipmaps_;
+    GLuint texture_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    std::unordered_map<std::uint64_t, AtlasGlyph> glyphs_;
+    std::unordered_map<std::uint64_t, bool> missing_;
+    int penX_ = 0, penY_ = 0, rowHeight_ = 0;
+    int dirtyMin_ = 0, dirtyMax_ = 0;
+    bool cleared_ = false;
+};
+
+// A view of an atlas at one pixel size, as 3D text asks for it.
+class FixedSizeGlyphs : public GlyphSource {
+public:
+    FixedSizeGlyphs(GlyphAtlas& atlas, int px) : atlas_(atlas), px_(px) {}
+    int pixelSize() const override { return px_; }
+    const AtlasGlyph* glyph(std::uint32_t codepoint, bool bold) override { return atlas_.glyph(codepoint, px_, bold); }
+
+private:
+    GlyphAtlas& atlas_;
+    int px_;
+};
+
+}  // namespace sextet::detail

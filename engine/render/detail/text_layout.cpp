@@ -1,0 +1,208 @@
+#include "engine/render/detail/text_layout.hpp"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <unordered_map>
+
+#include "engine/core/log.hpp"
+#include "engine/core/resources.hpp"
+#include "engine/render/detail/utf8.hpp"
+
+namespace sextet {
+
+std::string Font::path(bool bold) {
+    const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    // A copy among the assets wins, so a build can ship its own fonts.
+    if (auto asset = Resources::assetPath(std::string("fonts/") + file); asset && std::filesystem::exists(*asset))
+        return *asset;
+    return std::string("/usr/share/fonts/truetype/dejavu/") + file;
+}
+
+Vec2 Font::measure(const std::string& s, float fontSize, bool bold) {
+    if (s.empty() || fontSize <= 0) return {0, 0};
+    int px = std::max(1, static_cast<int>(std::lround(fontSize)));
+    auto layout = detail::layoutText(s, px, bold);
+    float k = fontSize / static_cast<float>(px);
+    return {layout.width * k, layout.height * k};
+}
+
+}  // namespace sextet
+
+namespace sextet::detail {
+namespace {
+
+// Fonts stay open for the life of the process: sizes in use are few and TTF_OpenFont is slow.
+class FontLibrary {
+public:
+    static FontLibrary& get() {
+        static FontLibrary lib;
+        return lib;
+    }
+
+    TTF_Font* font(int px, bool bold) {
+        if (!ok_) return nullptr;
+        std::uint32_t key = static_cast<std::uint32_t>(px) << 1 | (bold ? 1u : 0u);
+        if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+        TTF_Font* f = TTF_OpenFont(Font::path(bold).c_str(), px);
+        if (!f) {
+            Log::error("cannot open font ", Font::path(bold), ": ", TTF_GetError());
+            ok_ = false;
+            return nullptr;
+        }
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        fonts_[key] = f;
+        return f;
+    }
+
+    const GlyphMetrics& glyph(std::uint32_t cp, int px, bool bold) {
+        std::uint64_t key = static_cast<std::uint64_t>(cp) << 32 | static_cast<std::uint64_t>(px) << 1 | (bold ? 1u : 0u);
+        if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+        GlyphMetrics m;
+        if (TTF_Font* f = font(px, bold)) {
+            if (TTF_GlyphMetrics32(f, cp, &m.minx, &m.maxx, &m.miny, &m.maxy, &m.advance) != 0) m = {};
+        } else {
+            m.advance = static_cast<int>(std::lround(px * 0.6f));   // an estimate keeps layouts sane
+            m.maxx = m.advance;
+            m.maxy = static_cast<int>(px * 0.73f);
+        }
+        return glyphs_[key] = m;
+    }
+
+    int kerning(std::uint32_t a, std::uint32_t b, int px, bool bold) {
+        TTF_Font* f = font(px, bold);
+        return f ? TTF_GetFontKerningSizeGlyphs32(f, a, b) : 0;
+    }
+
+    bool available() { return ok_ && font(16, false); }
+
+private:
+    FontLibrary() {
+        if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+            Log::error("text is unavailable: ", TTF_GetError());
+            ok_ = false;
+        }
+    }
+    ~FontLibrary() = default;   // left to process exit: SDL_ttf may already be shut down
+
+    bool ok_ = true;
+    std::unordered_map<std::uint32_t, TTF_Font*> fonts_;
+    std::unordered_map<std::uint64_t, GlyphMetrics> glyphs_;
+};
+
+bool isSpace(std::uint32_t cp) { return cp == ' ' || cp == '\t' || cp == 0xA0; }
+
+struct Line {
+    std::vector<PlacedGlyph> glyphs;
+    float width = 0;
+};
+
+struct Word {
+    std::vector<PlacedGlyph> glyphs;   // x relative to the word's start
+    float width = 0;
+    bool space = false;                // a run of spaces
+};
+
+std::vector<Word> splitWords(std::string_view text, int px, bool bold) {
+    auto& lib = FontLibrary::get();
+    std::vector<Word> words;
+    std::uint32_t prev = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::uint32_t cp = nextCodepoint(text, i);
+        bool space = isSpace(cp);
+        if (words.empty() || words.back().space != space) {
+            words.push_back({{}, 0, space});
+            prev = 0;
+        }
+        Word& w = words.back();
+        if (prev) w.width += static_cast<float>(lib.kerning(prev, cp, px, bold));
+        const GlyphMetrics& m = lib.glyph(cp == '\t' ? ' ' : cp, px, bold);
+        if (!space) w.glyphs.push_back({cp, w.width, 0});
+        w.width += static_cast<float>(cp == '\t' ? m.advance * 4 : m.advance);
+        prev = cp;
+    }
+    return words;
+}
+
+// One paragraph (no '\n') into lines; with wrapWidth > 0 a word that would cross it starts a
+// new line, and the spaces at the break are dropped.
+void layoutParagraph(std::string_view text, int px, bool bold, float wrapWidth, std::vector<Line>& out) {
+    Line line;
+    float pen = 0;
+    bool wrapped = false;
+    for (const Word& w : splitWords(text, px, bold)) {
+        if (w.space) {
+            if (!(wrapped && line.glyphs.empty())) pen += w.width;
+            continue;
+        }
+        if (wrapWidth > 0 && !line.glyphs.empty() && pen + w.width > wrapWidth) {
+            out.push_back(std::move(line));
+            line = {};
+            pen = 0;
+            wrapped = true;
+        }
+        for (const auto& g : w.glyphs) line.glyphs.push_back({g.codepoint, pen + g.x, 0});
+        pen += w.width;
+        line.width = pen;
+    }
+    if (!wrapped) line.width = pen;   // an unwrapped line keeps its trailing spaces, as measured
+    out.push_back(std::move(line));
+}
+
+}  // namespace
+
+FontMetrics fontMetrics(int px, bool bold) {
+    FontMetrics fm;
+    if (TTF_Font* f = FontLibrary::get().font(px, bold)) {
+        fm.ascent = static_cast<float>(TTF_FontAscent(f));
+        fm.descent = static_cast<float>(TTF_FontDescent(f));
+        fm.lineSkip = static_cast<float>(TTF_FontLineSkip(f));
+        fm.height = static_cast<float>(TTF_FontHeight(f));
+    } else {
+        fm.ascent = px * 0.93f;
+        fm.descent = -px * 0.24f;
+        fm.height = fm.ascent - fm.descent;
+        fm.lineSkip = fm.height;
+    }
+    return fm;
+}
+
+GlyphMetrics glyphMetrics(std::uint32_t cp, int px, bool bold) { return FontLibrary::get().glyph(cp, px, bold); }
+
+TextLayout layoutText(std::string_view text, int px, bool bold, TextAlign align, float wrapWidth) {
+    TextLayout out;
+    out.pixelSize = px = std::max(1, px);
+    out.bold = bold;
+    std::vector<Line> lines;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t nl = text.find('\n', start);
+        layoutParagraph(text.substr(start, nl == std::string_view::npos ? nl : nl - start), px, bold, wrapWidth, lines);
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+    }
+    FontMetrics fm = fontMetrics(px, bold);
+    for (const auto& l : lines) out.width = std::max(out.width, l.width);
+    float factor = align == TextAlign::Left ? 0.0f : align == TextAlign::Center ? 0.5f : 1.0f;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        float dx = std::round((out.width - lines[k].width) * factor);
+        float baseline = -fm.ascent - fm.lineSkip * static_cast<float>(k);
+        for (const auto& g : lines[k].glyphs) out.glyphs.push_back({g.codepoint, g.x + dx, baseline});
+        out.lineWidths.push_back(lines[k].width);
+    }
+    out.height = fm.height + fm.lineSkip * static_cast<float>(lines.size() - 1);
+    return out;
+}
+
+SDL_Surface* renderGlyph(std::uint32_t cp, int px, bool bold) {
+    TTF_Font* f = FontLibrary::get().font(px, bold);
+    if (!f) return nullptr;
+    return TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255});
+}
+
+bool fontsAvailable() { return FontLibrary::get().available(); }
+
+}  // namespace sextet::detail

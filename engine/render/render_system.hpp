@@ -1,0 +1,63 @@
+#pragma once
+// The renderer's place in the frame: the scene is drawn at render order 100 (after
+// lateUpdate), screen widgets queue Draw2D commands at 200, and the queue is drawn over the
+// scene at 1000. Without a backend (headless runs and tests) nothing is drawn and each
+// frame's Draw2D commands are dropped when the next frame starts.
+#include <memory>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+#include "engine/render/capture.hpp"
+#include "engine/render/draw2d.hpp"
+
+namespace sextet {
+
+namespace detail {
+
+class DrawList;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual void renderScene() = 0;
+    virtual void present2D(std::vector<Draw2DCommand> commands) = 0;
+    virtual RgbImage readScreen() = 0;
+};
+
+Backend* activeBackend();
+void setActiveBackend(Backend* backend);   // the window sets and clears it around its GL context
+
+// Every active, enabled renderer's geometry for the view already set in `list`.
+void collectRenderers(DrawList& list);
+
+}  // namespace detail
+
+// Counters of the last drawn frame, for benchmarks and the debug overlay.
+struct RenderStats {
+    int drawCalls = 0;
+    int meshInstances = 0;
+    int quads = 0;
+    int cameras = 0;
+    static RenderStats& last();
+};
+
+class RenderSystem : public System {
+public:
+    int order() const override { return 100; }
+    void render() override;
+    void sceneWillUnload(Scene&) override;
+};
+
+class PresentSystem : public System {
+public:
+    int order() const override { return 1000; }
+    void frameStart() override;
+    void render() override;
+};
+
+// Adds both systems to the engine (the window does this; Draw2D adds the present system on
+// its own when it is first used).
+void installRender(Engine& engine);
+void ensurePresentSystem(Engine& engine);
+
+}  // namespace sextet

@@ -1,0 +1,119 @@
+#include "engine/render/renderer.hpp"
+
+#include <algorithm>
+
+#include "engine/core/gameobject.hpp"
+#include "engine/render/detail/draw_list.hpp"
+#include "engine/render/detail/text_layout.hpp"
+
+namespace sextet {
+
+void Renderer::setSharedMaterial(std::shared_ptr<Material> m) {
+    material_ = std::move(m);
+    ownsMaterial_ = false;
+}
+
+Material& Renderer::material() {
+    if (!material_) material_ = Material::create();
+    else if (!ownsMaterial_) material_ = material_->clone();
+    ownsMaterial_ = true;
+    return *material_;
+}
+
+const Material& Renderer::materialOrDefault() const {
+    static const Material fallback;
+    return material_ ? *material_ : fallback;
+}
+
+MeshRenderer::MeshRenderer(std::shared_ptr<const Mesh> m, std::shared_ptr<Material> mat) : mesh(std::move(m)) {
+    material_ = std::move(mat);
+}
+
+void MeshRenderer::submit(detail::DrawList& list) const {
+    if (!mesh || mesh->indices().empty()) return;
+    const Mat4& model = transform().localToWorldMatrix();
+    list.meshes.push_back({mesh.get(), &materialOrDefault(), model, fade_, list.depthOf(Vec3(model[3]))});
+}
+
+void SpriteRenderer::submit(detail::DrawList& list) const {
+    const Mat4& model = transform().localToWorldMatrix();
+    const Material& mat = materialOrDefault();
+    Color c = color * mat.color();
+    c.a *= fade_;
+    list.beginItem(sortingOrder, list.depthOf(Vec3(model[3])), mat.blend, texture ? texture->id() : 0);
+
+    detail::QuadSpec q;
+    q.half = size * 0.5f;
+    q.radius = shape == SpriteShape::Circle  ? std::min(q.half.x, q.half.y)
+               : shape == SpriteShape::Rounded ? std::min({cornerRadius, q.half.x, q.half.y})
+                                               : 0.0f;
+    if (auto* glow = getComponent<SpriteGlow>(); glow && glow->isActiveAndEnabled() && glow->glowSize > 0) {
+        detail::QuadSpec g = q;
+        g.mode = detail::QuadMode::Glow;
+        g.extra = Vec2(glow->glowSize);
+        g.feather = glow->glowSize;
+        g.color = glow->glowColor;
+        g.color.a *= fade_;
+        list.addQuad(model, g);
+    }
+    q.mode = texture ? detail::QuadMode::Image : detail::QuadMode::Shape;
+    q.color = c;
+    q.uv = {flipX ? 1.0f : 0.0f, flipY ? 1.0f : 0.0f, flipX ? -1.0f : 1.0f, flipY ? -1.0f : 1.0f};
+    list.addQuad(model, q);
+}
+
+namespace detail {
+struct TextMeshCache {
+    std::string text;
+    int pixelSize = 0;
+    bool bold = false;
+    TextAlign align = TextAlign::Center;
+    TextLayout layout;
+};
+}  // namespace detail
+
+TextMesh::TextMesh() : cache_(std::make_unique<detail::TextMeshCache>()) {}
+TextMesh::~TextMesh() = default;
+
+void TextMesh::submit(detail::DrawList& list) const {
+    if (text.empty() || !list.glyphs) return;
+    int px = list.glyphs->pixelSize();
+    auto& cache = *cache_;
+    if (cache.text != text || cache.pixelSize != px || cache.bold != bold || cache.align != alignment) {
+        cache.text = text;
+        cache.pixelSize = px;
+        cache.bold = bold;
+        cache.align = alignment;
+        cache.layout = detail::layoutText(text, px, bold, alignment);
+    }
+    const auto& layout = cache.layout;
+    int a = static_cast<int>(anchor);
+    Vec2 origin(-layout.width * 0.5f * static_cast<float>(a % 3), layout.height * 0.5f * static_cast<float>(a / 3));
+    float scale = characterSize * static_cast<float>(fontSize) / 10.0f / static_cast<float>(px);
+
+    const Mat4& model = transform().localToWorldMatrix();
+    const Material& mat = materialOrDefault();
+    Color c = color * mat.color();
+    c.a *= fade_;
+    list.beginItem(sortingOrder, list.depthOf(Vec3(model[3])), mat.blend, 0, true);
+    for (const auto& g : layout.glyphs) {
+        const detail::AtlasGlyph* ag = list.glyphs->glyph(g.codepoint, bold);
+        if (!ag || ag->box.width <= 0) continue;
+        Vec2 lo = origin + Vec2(g.x + ag->box.x, g.baseline + ag->box.y);
+        detail::QuadSpec q;
+        q.half = Vec2(ag->box.width, ag->box.height) * 0.5f * scale;
+        q.center = (lo + Vec2(ag->box.width, ag->box.height) * 0.5f) * scale;
+        q.uv = ag->uv;
+        q.mode = detail::QuadMode::Glyph;
+        q.color = c;
+        list.addQuad(model, q);
+    }
+}
+
+GameObject& createPrimitive(PrimitiveType type, const std::string& name, const Color& c, Transform* parent) {
+    GameObject& go = GameObject::create(name, parent);
+    go.addComponent<MeshRenderer>(Mesh::builtin(type), Material::create(c));
+    return go;
+}
+
+}  // namespace sextet
