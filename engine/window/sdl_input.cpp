@@ -1,0 +1,107 @@
+#include "engine/window/sdl_input.hpp"
+
+#include <algorithm>
+
+namespace sextet {
+
+std::optional<Key> SdlInput::keyOf(SDL_Scancode sc) {
+    switch (sc) {
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK: return Key::Escape;
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return Key::Return;
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_A: return Key::A;
+    case SDL_SCANCODE_D: return Key::D;
+    case SDL_SCANCODE_W: return Key::W;
+    case SDL_SCANCODE_S: return Key::S;
+    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+    case SDL_SCANCODE_TAB: return Key::Tab;
+    case SDL_SCANCODE_F1: return Key::F1;
+    case SDL_SCANCODE_F12: return Key::F12;
+    default: return std::nullopt;
+    }
+}
+
+void SdlInput::setSizes(int windowW, int windowH, int drawableW, int drawableH) {
+    scaleX_ = windowW > 0 ? static_cast<float>(drawableW) / static_cast<float>(windowW) : 1.0f;
+    scaleY_ = windowH > 0 ? static_cast<float>(drawableH) / static_cast<float>(windowH) : 1.0f;
+    drawableW_ = drawableW;
+    drawableH_ = drawableH;
+}
+
+// SDL counts from the top-left in window points; the runtime from the lower-left in pixels.
+Vec2 SdlInput::fromWindow(float x, float y) const {
+    return {x * scaleX_, static_cast<float>(drawableH_) - y * scaleY_};
+}
+
+Vec2 SdlInput::fromNormalized(float x, float y) const {
+    return {x * static_cast<float>(drawableW_), (1.0f - y) * static_cast<float>(drawableH_)};
+}
+
+bool SdlInput::handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        // Touchscreens also send emulated mouse events; the finger events already count.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
+        mouseDown_ = true;
+        InputEvents::touchDown(0, fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        return true;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return true;
+        mouseDown_ = false;
+        InputEvents::touchUp(0, fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        return true;
+    case SDL_MOUSEMOTION:
+        // Also while no button is held: the primary pointer follows the mouse.
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
+        InputEvents::touchMove(0, fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        return true;
+    case SDL_FINGERDOWN: {
+        int id = nextFinger_++;
+        fingers_[e.tfinger.fingerId] = id;
+        InputEvents::touchDown(id, fromNormalized(e.tfinger.x, e.tfinger.y));
+        return true;
+    }
+    case SDL_FINGERMOTION:
+        if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end())
+            InputEvents::touchMove(it->second, fromNormalized(e.tfinger.x, e.tfinger.y));
+        return true;
+    case SDL_FINGERUP:
+        if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end()) {
+            InputEvents::touchUp(it->second, fromNormalized(e.tfinger.x, e.tfinger.y));
+            fingers_.erase(it);
+        }
+        if (fingers_.empty()) nextFinger_ = 1;
+        return true;
+    case SDL_KEYDOWN:
+        if (auto k = keyOf(e.key.keysym.scancode); k && !e.key.repeat) {
+            if (std::find(held_.begin(), held_.end(), *k) == held_.end()) held_.push_back(*k);
+            InputEvents::keyDown(*k);
+        }
+        return true;
+    case SDL_KEYUP:
+        if (auto k = keyOf(e.key.keysym.scancode)) {
+            std::erase(held_, *k);
+            InputEvents::keyUp(*k);
+        }
+        return true;
+    default: return false;
+    }
+}
+
+void SdlInput::releaseAll() {
+    if (mouseDown_) InputEvents::touchCancel(0);
+    mouseDown_ = false;
+    for (auto& [sdlId, id] : fingers_) InputEvents::touchCancel(id);
+    fingers_.clear();
+    nextFinger_ = 1;
+    for (Key k : held_) InputEvents::keyUp(k);
+    held_.clear();
+}
+
+}  // namespace sextet

@@ -1,0 +1,37 @@
+#pragma once
+// SDL events into the engine's input: the mouse is touch 0 and the primary pointer, real
+// touchscreen fingers are touches 1, 2, ...; keys map to the runtime's Key set.
+#include <SDL.h>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "engine/input/input.hpp"
+
+namespace sextet {
+
+class SdlInput {
+public:
+    // Window size in points and drawable size in pixels, for converting positions.
+    void setSizes(int windowW, int windowH, int drawableW, int drawableH);
+    // True when the event was input (consumed here).
+    bool handle(const SDL_Event& e);
+    // Ends every touch and key still held (focus lost), so nothing stays stuck down.
+    void releaseAll();
+
+    static std::optional<Key> keyOf(SDL_Scancode sc);
+
+private:
+    Vec2 fromWindow(float x, float y) const;
+    Vec2 fromNormalized(float x, float y) const;
+
+    float scaleX_ = 1, scaleY_ = 1;
+    int drawableH_ = 0, drawableW_ = 0;
+    bool mouseDown_ = false;
+    std::map<SDL_FingerID, int> fingers_;
+    int nextFinger_ = 1;
+    std::vector<Key> held_;
+};
+
+}  // namespace sextet

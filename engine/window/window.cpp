@@ -1,0 +1,208 @@
+#include "engine/window/window.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/core/log.hpp"
+#include "engine/core/screen.hpp"
+#include "engine/render/capture.hpp"
+#include "engine/render/detail/gl_backend.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/window/sdl_input.hpp"
+
+namespace sextet {
+namespace {
+
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+bool haveDisplay() { return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY"); }
+
+// Without vsync (or with a display server that only pretends, like Xvfb) frames are capped
+// so an idle menu does not spin a core.
+constexpr int kFallbackFrameRate = 60;
+constexpr int kCeilingFrameRate = 240;
+
+}  // namespace
+
+std::string displayProblem(const WindowConfig& config) {
+    if (envSet("SDL_VIDEODRIVER") || haveDisplay() || !config.screenshot.empty()) return {};
+    return "no display found (DISPLAY is not set): run with --headless, under xvfb-run, or with --screenshot FILE";
+}
+
+std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config, const Options& options,
+                                     std::string& error) {
+    if (!envSet("SDL_VIDEODRIVER") && !haveDisplay()) {
+        if (!options.offscreenWithoutDisplay) {
+            error = displayProblem(config);
+            if (!error.empty()) return nullptr;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start the video system: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window());
+    w->engine_ = &engine;
+    w->driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    // The scene is drawn (multisampled, with depth) offscreen; the window only shows it.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->window_ = SDL_CreateWindow("Sextet", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, config.width),
+                                  std::max(1, config.height), flags);
+    if (!w->window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(w->window_, w->context_);
+    w->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!w->vsync_) SDL_GL_SetSwapInterval(0);
+
+    auto backend = detail::GLBackend::create();
+    if (!backend) {
+        error = "the OpenGL renderer could not start (see the lines above)";
+        return nullptr;
+    }
+    w->backend_ = std::move(backend);
+    detail::setActiveBackend(w->backend_.get());
+    installRender(engine);
+    w->input_ = std::make_unique<SdlInput>();
+    w->resized();
+    Log::debug("window ", w->drawableWidth(), "x", w->drawableHeight(), " on the ", w->driver_, " video driver",
+               w->vsync_ ? " with vsync" : "");
+    return w;
+}
+
+Window::~Window() {
+    if (detail::activeBackend() == backend_.get()) detail::setActiveBackend(nullptr);
+    backend_.reset();   // GL objects go while the context is still current
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int Window::drawableWidth() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return w;
+}
+
+int Window::drawableHeight() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return h;
+}
+
+void Window::resized() {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    input_->setSizes(ww, wh, dw, dh);
+    if (dw > 0 && dh > 0) Screen::setSize(dw, dh);
+}
+
+bool Window::pumpEvents() {
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+        if (input_->handle(e)) continue;
+        switch (e.type) {
+        case SDL_QUIT: open = false; break;
+        case SDL_APP_WILLENTERBACKGROUND: engine_->applicationPause(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: engine_->applicationPause(false); break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED: resized(); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: input_->releaseAll(); break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                if (!minimized_) engine_->applicationPause(true);
+                minimized_ = true;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                if (minimized_) engine_->applicationPause(false);
+                minimized_ = false;
+                break;
+            default: break;
+            }
+            break;
+        default: break;
+        }
+    }
+    return open;
+}
+
+void Window::present() { SDL_GL_SwapWindow(window_); }
+
+int runWindow(Engine& engine, const WindowConfig& config, const std::string& firstScene) {
+    const bool shooting = !config.screenshot.empty();
+    std::string error;
+    Window::Options options;
+    options.offscreenWithoutDisplay = shooting;
+    auto window = Window::open(engine, config, options, error);
+    if (!window) {
+        Log::error(error);
+        return 1;
+    }
+    if (!engine.boot(firstScene)) return 1;
+
+    using Clock = std::chrono::steady_clock;
+    const long shotAt = std::max(1L, config.frames);
+    auto last = Clock::now();
+    double dt = 1.0 / 60.0;
+    long frames = 0;
+    int exitCode = 0;
+    for (;;) {
+        if (!window->pumpEvents()) break;
+        if (window->minimized() && !shooting) {
+            // The app is in the background: no frames until it comes back.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = Clock::now();
+            continue;
+        }
+        engine.frame(dt);
+        ++frames;
+        if (shooting && frames >= shotAt) {
+            if (!ScreenCapture::captureToFile(config.screenshot)) exitCode = 1;
+            else Log::debug("screenshot written to ", config.screenshot);
+            break;
+        }
+        window->present();
+        if (Application::quitRequested()) break;
+        if (!shooting && config.frames >= 0 && frames >= config.frames) break;
+
+        int cap = Application::targetFrameRate > 0 ? Application::targetFrameRate
+                  : window->vsync()                ? kCeilingFrameRate
+                                                   : kFallbackFrameRate;
+        auto budget = std::chrono::duration<double>(1.0 / cap);
+        if (!shooting && Clock::now() - last < budget) std::this_thread::sleep_until(last + budget);
+        auto now = Clock::now();
+        dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+    }
+    engine.applicationQuit();
+    return exitCode;
+}
+
+}  // namespace sextet

@@ -1,0 +1,70 @@
+#pragma once
+// The desktop window: SDL2 with an OpenGL 3.3 core context, the SDL input source, and the
+// frame loop driven by real time. Without any display the app is refused with one clear
+// line, unless a screenshot is asked for: that renders through SDL's offscreen driver.
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.hpp"
+
+struct SDL_Window;
+
+namespace sextet {
+
+namespace detail {
+class Backend;
+}
+class SdlInput;
+
+struct WindowConfig {
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    std::string screenshot;   // write the window as PNG after `frames` frames, then exit
+    long frames = -1;         // -1: run until quit
+};
+
+// Opens the window, boots `firstScene`, runs frames until quit and returns the exit code.
+int runWindow(Engine& engine, const WindowConfig& config, const std::string& firstScene);
+
+// The window by itself, for tests and benchmarks that drive frames on their own.
+class Window {
+public:
+    struct Options {
+        bool vsync = true;
+        bool offscreenWithoutDisplay = false;   // use the offscreen driver when no display exists
+    };
+    // Null, with the reason in `error`, when no window can be opened.
+    static std::unique_ptr<Window> open(Engine& engine, const WindowConfig& config, const Options& options,
+                                        std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Hands queued SDL events to the input and the engine; false once the window was closed.
+    bool pumpEvents();
+    void present();                       // shows the drawn frame (after Engine::frame())
+    bool minimized() const { return minimized_; }
+    bool vsync() const { return vsync_; }
+    const std::string& driver() const { return driver_; }
+    int drawableWidth() const;
+    int drawableHeight() const;
+
+private:
+    Window() = default;
+    void resized();
+
+    Engine* engine_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    std::unique_ptr<SdlInput> input_;
+    std::unique_ptr<detail::Backend> backend_;
+    bool minimized_ = false, vsync_ = false;
+    std::string driver_;
+};
+
+// Why a window cannot be shown here, or an empty string when it can (checked before SDL
+// starts, so a machine without a display gets a clear message instead of a hidden window).
+std::string displayProblem(const WindowConfig& config);
+
+}  // namespace sextet

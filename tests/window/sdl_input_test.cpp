@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "engine/window/sdl_input.hpp"
+#include "tests/harness/harness.hpp"
+
+using namespace sextet;
+using namespace sextet::test;
+
+namespace {
+
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = which;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Scancode sc, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = sc;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+class SdlInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SceneManager::registerScene("Input", [](Scene&) {});
+        ASSERT_TRUE(h.loadScene("Input"));
+        // A 270x480 window drawn at 540x960 pixels (a high-density display).
+        in.setSizes(270, 480, 540, 960);
+    }
+    Harness h;
+    SdlInput in;
+};
+
+TEST_F(SdlInputTest, MouseIsTouchZeroInPixelsFromTheLowerLeft) {
+    in.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 40));
+    h.step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::getTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::getTouch(0).position, Vec2(20, 960 - 80));
+    EXPECT_TRUE(Input::getMouseButtonDown(0));
+    in.handle(mouseButton(SDL_MOUSEBUTTONUP, 10, 40));
+    h.step();
+    EXPECT_TRUE(Input::getMouseButtonUp(0));
+}
+
+TEST_F(SdlInputTest, TouchscreenFingersAreFurtherTouchesAndTheirEmulatedMouseIsIgnored) {
+    in.handle(finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f));
+    in.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 135, 120, SDL_TOUCH_MOUSEID));
+    h.step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::getTouch(0).fingerId, 1);
+    EXPECT_EQ(Input::getTouch(0).position, Vec2(270, 720));
+    in.handle(finger(SDL_FINGERMOTION, 77, 0.5f, 0.5f));
+    h.step();
+    EXPECT_EQ(Input::getTouch(0).phase, TouchPhase::Moved);
+    in.handle(finger(SDL_FINGERUP, 77, 0.5f, 0.5f));
+    h.step();
+    EXPECT_EQ(Input::getTouch(0).phase, TouchPhase::Ended);
+}
+
+TEST_F(SdlInputTest, KeysMapAndRepeatsAreIgnored) {
+    struct Case {
+        SDL_Scancode sc;
+        Key k;
+    };
+    const Case cases[] = {{SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_AC_BACK, Key::Escape},
+                          {SDL_SCANCODE_SPACE, Key::Space},   {SDL_SCANCODE_LEFT, Key::Left},
+                          {SDL_SCANCODE_RIGHT, Key::Right},   {SDL_SCANCODE_A, Key::A},
+                          {SDL_SCANCODE_D, Key::D},           {SDL_SCANCODE_UP, Key::Up}};
+    for (const auto& c : cases) EXPECT_EQ(SdlInput::keyOf(c.sc), c.k);
+    EXPECT_FALSE(SdlInput::keyOf(SDL_SCANCODE_Q));
+
+    in.handle(key(SDL_KEYDOWN, SDL_SCANCODE_D));
+    h.step();
+    EXPECT_TRUE(Input::getKeyDown(Key::D));
+    EXPECT_EQ(Input::getAxisRaw("Horizontal"), 1.0f);
+    in.handle(key(SDL_KEYDOWN, SDL_SCANCODE_D, true));
+    h.step();
+    EXPECT_FALSE(Input::getKeyDown(Key::D)) << "auto-repeat is not a new press";
+    in.handle(key(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
+    h.step();
+    EXPECT_TRUE(Input::getButtonDown("Jump"));
+}
+
+TEST_F(SdlInputTest, LosingFocusReleasesEverythingHeld) {
+    in.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
+    in.handle(key(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
+    h.step();
+    in.releaseAll();
+    h.step();
+    EXPECT_FALSE(Input::getKey(Key::Left));
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::getTouch(0).phase, TouchPhase::Canceled);
+    h.step();
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "engine/input/input.hpp"
+#include "engine/window/window.hpp"
+#include "tests/harness/harness.hpp"
+#include "tests/window/test_scene.hpp"
+
+using namespace sextet;
+using namespace sextet::test;
+
+namespace {
+
+std::vector<std::uint8_t> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+bool near(Color32 c, Color32 want, int tolerance) {
+    return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance && std::abs(c.b - want.b) <= tolerance;
+}
+
+// Which channel dominates, so lit and shaded surfaces of one colour still match.
+bool redDominant(Color32 c) { return c.r > 120 && c.r > c.g * 2 && c.r > c.b * 2; }
+bool greenDominant(Color32 c) { return c.g > 120 && c.g > c.r * 2 && c.g > c.b * 2; }
+bool yellowish(Color32 c) { return c.r > 180 && c.g > 150 && c.b < 100; }
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::setQuiet(true);
+        dir = makeTempDir("sextet-window-");
+        EngineOptions eo;
+        eo.headless = false;
+        engine = std::make_unique<Engine>(eo);
+        installInput();
+        SceneManager::registerScene("WindowTest", buildTestScene);
+    }
+    void TearDown() override {
+        engine.reset();
+        InputEvents::reset();
+        std::filesystem::remove_all(dir);
+        Log::setQuiet(false);
+        QualitySettings::antiAliasing = 4;
+    }
+    Log::Capture log;
+    std::string dir;
+    std::unique_ptr<Engine> engine;
+};
+
+// The smoke test: the app's own loop, a screenshot, and the colours where things should be.
+TEST_F(WindowTest, ScreenshotShowsTheSceneAndTheScreenLayer) {
+    WindowConfig config;
+    config.screenshot = dir + "/shot.png";
+    config.frames = 5;
+    ASSERT_EQ(runWindow(*engine, config, "WindowTest"), 0) << (log.lines().empty() ? "" : log.lines().back().text);
+    auto png = decodePng(readFile(config.screenshot));
+    ASSERT_TRUE(png) << "a PNG was written";
+    ASSERT_EQ(png->width, 540);
+    ASSERT_EQ(png->height, 960);
+
+    struct Probe {
+        const char* what;
+        Vec2i at;
+        std::function<bool(Color32)> ok;
+    };
+    const Probe probes[] = {
+        {"sky at the left edge", {4, 480}, [](Color32 c) { return near(c, Color32(kSky), 6); }},
+        {"red cube", pixelOf(kCubeAt), redDominant},
+        {"green sphere", pixelOf(kSphereAt), greenDominant},
+        {"yellow sprite", pixelOf(kSpriteAt), yellowish},
+        {"white panel", {static_cast<int>(kPanel.x) + 12, 960 - static_cast<int>(kPanel.yMax()) + 30},
+         [](Color32 c) { return near(c, Color32(255, 255, 255), 4); }},
+    };
+    for (const auto& p : probes) {
+        Color32 c = png->at(p.at.x, p.at.y);
+        EXPECT_TRUE(p.ok(c)) << p.what << " at " << p.at.x << "," << p.at.y << ": " << int(c.r) << " " << int(c.g) << " "
+                             << int(c.b);
+    }
+
+    // Lit and shaded: the cube shows more than one tone of red.
+    std::set<int> reds, colours;
+    Vec2i cube = pixelOf(kCubeAt);
+    for (int y = cube.y - 60; y < cube.y + 60; y += 3)
+        for (int x = cube.x - 60; x < cube.x + 60; x += 3)
+            if (Color32 c = png->at(x, y); redDominant(c)) reds.insert(c.r);
+    EXPECT_GT(reds.size(), 10u) << "smooth lighting, not a flat colour";
+
+    // The title's dark glyphs inside the white panel.
+    int dark = 0;
+    for (int y = 960 - static_cast<int>(kPanel.yMax()); y < 960 - static_cast<int>(kPanel.y); ++y)
+        for (int x = static_cast<int>(kPanel.x); x < static_cast<int>(kPanel.xMax()); ++x)
+            if (Color32 c = png->at(x, y); c.r < 80 && c.g < 80 && c.b < 80) ++dark;
+    EXPECT_GT(dark, 300) << "the panel's text is drawn";
+
+    for (int i = 0; i < png->width * png->height; i += 97) {
+        const auto* p = &png->pixels[static_cast<std::size_t>(i) * 3];
+        colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+    }
+    EXPECT_GT(colours.size(), 40u) << "not blank, not one colour";
+}
+
+// Frames driven by hand: capture from the runtime call matches what is on screen, and
+// multisampling softens edges.
+TEST_F(WindowTest, CaptureAndAntiAliasing) {
+    std::string error;
+    auto window = Window::open(*engine, WindowConfig{}, Window::Options{.vsync = false, .offscreenWithoutDisplay = true}, error);
+    ASSERT_TRUE(window) << error;
+    if (const char* d = std::getenv("SDL_VIDEODRIVER"); d && *d) EXPECT_EQ(window->driver(), d);
+    ASSERT_TRUE(engine->boot("WindowTest"));
+    auto edgeTones = [&](int aa) {
+        QualitySettings::antiAliasing = aa;
+        engine->frame(1.0 / 60);
+        RgbImage img = ScreenCapture::capture();
+        window->present();
+        // Across the cube's silhouette on its row, count tones between sky and red.
+        Vec2i c = pixelOf(kCubeAt);
+        std::set<int> tones;
+        for (int y = c.y - 80; y < c.y + 80; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                Color32 p = img.at(x, y);
+                if (!near(p, Color32(kSky), 8) && !redDominant(p) && p.r > 40) tones.insert(p.r << 16 | p.g << 8 | p.b);
+            }
+        return std::pair<RgbImage, std::size_t>(img, tones.size());
+    };
+    auto [plain, plainTones] = edgeTones(0);
+    auto [smooth, smoothTones] = edgeTones(4);
+    EXPECT_EQ(plain.width, 540);
+    EXPECT_TRUE(redDominant(plain.at(pixelOf(kCubeAt).x, pixelOf(kCubeAt).y)));
+    EXPECT_GT(smoothTones, plainTones + 20) << "edges blend into the background with multisampling";
+}
+
+TEST_F(WindowTest, BloomBrightensAroundBrightObjects) {
+    std::string error;
+    auto window = Window::open(*engine, WindowConfig{}, Window::Options{.vsync = false, .offscreenWithoutDisplay = true}, error);
+    ASSERT_TRUE(window) << error;
+    ASSERT_TRUE(engine->boot("WindowTest"));
+    auto& glow = createPrimitive(PrimitiveType::Sphere, "Bright", Color::white());
+    glow.getComponent<MeshRenderer>()->material().shading = Shading::Unlit;
+    glow.transform().setPosition({0, -1.0f, 0});
+    auto& bloom = Camera::main()->gameObject().addComponent<Bloom>();
+    bloom.threshold = 0.6f;
+    auto sample = [&](bool on) {
+        bloom.setEnabled(on);
+        engine->frame(1.0 / 60);
+        RgbImage img = ScreenCapture::capture();
+        window->present();
+        Vec2i p = pixelOf({0, -1.0f, 0});
+        return img.at(p.x + 75, p.y);   // sky just beside the sphere
+    };
+    Color32 off = sample(false), on = sample(true);
+    EXPECT_GT(on.r + on.g + on.b, off.r + off.g + off.b + 30) << "light bleeds onto the sky";
+}
+
+TEST_F(WindowTest, TextureOffsetScrollsTheStripes) {
+    std::string error;
+    auto window = Window::open(*engine, WindowConfig{}, Window::Options{.vsync = false, .offscreenWithoutDisplay = true}, error);
+    ASSERT_TRUE(window) << error;
+    SceneManager::registerScene("Stripes", [](Scene& s) {
+        buildTestScene(s);
+        auto& wall = createPrimitive(PrimitiveType::Quad, "Wall");
+        wall.transform().setPosition({0, 0, -5});
+        wall.transform().setLocalScale({4, 4, 1});
+        Material& m = wall.getComponent<MeshRenderer>()->material();
+        m.shading = Shading::Unlit;
+        m.mainTexture = Texture::stripes(Color::black(), Color::white(), 4);
+        m.mainTexture->filter = TextureFilter::Point;
+    });
+    ASSERT_TRUE(engine->boot("Stripes"));
+    auto* m = &GameObject::find("Wall")->getComponent<MeshRenderer>()->material();
+    auto shade = [&](float offset) {
+        m->setTextureOffset("_MainTex", {0, offset});
+        engine->frame(1.0 / 60);
+        RgbImage img = ScreenCapture::capture();
+        window->present();
+        Vec2i p = pixelOf({0, 0.25f, -5});
+        return static_cast<int>(img.at(p.x, p.y).r);
+    };
+    int a = shade(0), b = shade(0.125f), c = shade(0.25f);
+    EXPECT_NE(a > 128, b > 128) << "an eighth of the texture is one stripe";
+    EXPECT_EQ(a > 128, c > 128) << "two stripes later the pattern repeats";
+}
+
+TEST(WindowDisplay, WithoutAnyDisplayTheWindowRefusesWithOneClearLine) {
+    struct SavedEnv {
+        const char* name;
+        std::string value;
+        bool had;
+    };
+    std::vector<SavedEnv> saved;
+    for (const char* n : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* v = std::getenv(n);
+        saved.push_back({n, v ? v : "", v != nullptr});
+        unsetenv(n);
+    }
+    Log::Capture log;
+    Log::setQuiet(true);
+    int rc = 0;
+    {
+        Engine engine(EngineOptions{.headless = false});
+        SceneManager::registerScene("WindowTest", buildTestScene);
+        rc = runWindow(engine, WindowConfig{}, "WindowTest");
+    }
+    Log::setQuiet(false);
+    for (const auto& s : saved)
+        if (s.had) setenv(s.name, s.value.c_str(), 1);
+    EXPECT_NE(rc, 0);
+    ASSERT_EQ(log.count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.contains("no display found"));
+    EXPECT_EQ(displayProblem(WindowConfig{.screenshot = "x.png"}), "") << "a screenshot needs no display";
+}
+
+}  // namespace
