@@ -110,7 +110,9 @@ TEST_F(WindowTest, CaptureAndAntiAliasing) {
     std::string error;
     auto window = Window::open(*engine, WindowConfig{}, Window::Options{.vsync = false, .offscreenWithoutDisplay = true}, error);
     ASSERT_TRUE(window) << error;
-    if (const char* d = std::getenv("SDL_VIDEODRIVER"); d && *d) EXPECT_EQ(window->driver(), d);
+    if (const char* d = std::getenv("SDL_VIDEODRIVER"); d && *d) {
+        EXPECT_EQ(window->driver(), d);
+    }
     ASSERT_TRUE(engine->boot("WindowTest"));
     auto edgeTones = [&](int aa) {
         QualitySettings::antiAliasing = aa;
