@@ -1,0 +1,106 @@
+#pragma once
+// Full-screen overlays the services put over the game: the advert player and the leaderboard
+// list, plus a small toast. They draw above every widget and take the pointer while shown.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/math.hpp"
+#include "engine/services/leaderboard.hpp"
+#include "engine/services/rewarded_video.hpp"
+
+namespace sextet::detail {
+
+constexpr int kOverlayLayer = 1000;   // above the screen widgets
+
+// A 1080 x 1920 design space fitted into the screen, centred.
+struct OverlayLayout {
+    float scale;
+    Vec2 centre;
+    Vec2 screen;
+    static OverlayLayout current();
+    // A design-space box of size w x h centred at (x, y) from the screen centre, y up.
+    Rect at(float x, float y, float w, float h) const;
+    float px(float design) const { return design * scale; }
+};
+
+// A control fires when the press and the release both land on it.
+class TapTracker {
+public:
+    void frame();   // reads this frame's pointer
+    bool tapped(const Rect& r) const;
+    bool tappedAnywhere() const { return released_ && pressed_; }
+
+private:
+    bool pressed_ = false;   // a press began while the overlay was up
+    bool released_ = false;
+    Vec2 pressAt{0, 0};
+    Vec2 releaseAt{0, 0};
+};
+
+class AdvertOverlay {
+public:
+    struct Options {
+        double watchSeconds = 5;
+        double endCardSeconds = 3;
+        Reward reward;
+        bool testAdvert = false;
+        bool personalised = false;
+        std::string clickUrl;
+    };
+
+    void open(std::shared_ptr<RewardedVideoAd> ad, Options options);
+    bool visible() const { return ad_ != nullptr; }
+    void frame(double dt);   // input and the countdown, main thread
+    void draw() const;
+    Rect closeRect() const;
+    Rect learnMoreRect() const;
+
+private:
+    void close();
+    void drawVideo(const OverlayLayout& l) const;
+    void drawControls(const OverlayLayout& l) const;
+
+    std::shared_ptr<RewardedVideoAd> ad_;
+    Options options_;
+    TapTracker taps_;
+    double watched_ = 0;
+    double sinceReward_ = 0;
+    bool rewarded_ = false;
+};
+
+class LeaderboardOverlay {
+public:
+    void open(std::string title, std::vector<LeaderboardEntry> entries);
+    bool visible() const { return visible_; }
+    void frame();
+    void draw() const;
+    void close() { visible_ = false; }
+
+private:
+    std::string title_;
+    std::vector<LeaderboardEntry> entries_;
+    TapTracker taps_;
+    bool visible_ = false;
+};
+
+// A short note (the sign-in welcome) that fades out; it never takes input.
+class Toast {
+public:
+    void show(std::string text, bool atTop, double seconds = 2.5);
+    void frame(double dt) { left_ -= dt; }
+    void draw() const;
+    bool visible() const { return left_ > 0; }
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+    bool atTop_ = false;
+    double left_ = 0;
+    double length_ = 1;
+};
+
+// Groups digits of a score in threes: 1234567 -> "1,234,567".
+std::string groupDigits(std::int64_t value);
+
+}  // namespace sextet::detail

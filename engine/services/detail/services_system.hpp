@@ -1,0 +1,51 @@
+#pragma once
+// The services' share of the running engine: the SDK threads (joined when the engine ends, so
+// no service thread outlives it) and the overlays, which take the pointer before the widgets.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+#include "engine/core/engine.hpp"
+#include "engine/services/detail/overlays.hpp"
+#include "engine/services/detail/task_thread.hpp"
+
+namespace sextet::detail {
+
+class ServicesSystem final : public System {
+public:
+    ServicesSystem();
+    ~ServicesSystem() override;
+
+    // After input sampling (-100) and before the widgets (200), so an overlay sees a press
+    // first and the widgets under it do not.
+    int order() const override { return -50; }
+    void frameStart() override;
+    void render() override;
+
+    TaskThread& advertThread() { return adverts_; }
+    TaskThread& analyticsThread() { return analytics_; }
+    AdvertOverlay& advertOverlay() { return advert_; }
+    LeaderboardOverlay& leaderboardOverlay() { return leaderboard_; }
+    Toast& toast() { return toast_; }
+
+    // Changes each time an engine's services end.
+    static std::uint64_t generation() { return generation_; }
+
+private:
+    TaskThread adverts_{"adverts"};
+    TaskThread analytics_{"analytics"};
+    AdvertOverlay advert_;
+    LeaderboardOverlay leaderboard_;
+    Toast toast_;
+    bool tookPointer_ = false;   // an overlay set Input's over-widget flag
+    static inline std::atomic<std::uint64_t> generation_{1};
+};
+
+// The running engine's services (created on first use); null with an error line when no
+// engine runs.
+ServicesSystem* services();
+// Runs `work` on the main thread at the start of the next frame, unless the engine that was
+// running when it was posted has ended by then.
+void postToMainThread(std::function<void()> work);
+
+}  // namespace sextet::detail

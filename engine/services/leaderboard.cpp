@@ -1,0 +1,215 @@
+#include "engine/services/leaderboard.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/services/config.hpp"
+#include "engine/services/detail/services_system.hpp"
+#include "engine/storage/storage.hpp"
+
+namespace sextet {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kFileName = "leaderboards.json";
+constexpr int kFileVersion = 1;
+
+std::string utcStamp() {
+    const std::time_t t = std::chrono::system_clock::to_time_t(Engine::exists() ? Time::now() : std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &tm);
+    return buf;
+}
+
+// Reads one board, keeping every well-formed entry; the count of bad ones goes to `skipped`.
+std::vector<LeaderboardEntry> readBoard(const json& list, int& skipped) {
+    std::vector<LeaderboardEntry> out;
+    if (!list.is_array()) {
+        ++skipped;
+        return out;
+    }
+    for (const auto& e : list) {
+        if (!e.is_object() || !e.contains("score") || !e["score"].is_number_integer()) {
+            ++skipped;
+            continue;
+        }
+        LeaderboardEntry entry;
+        entry.score = e["score"].get<std::int64_t>();
+        if (auto p = e.find("player"); p != e.end() && p->is_string()) entry.player = p->get<std::string>();
+        if (auto d = e.find("date"); d != e.end() && d->is_string()) entry.date = d->get<std::string>();
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+void sortBest(std::vector<LeaderboardEntry>& board, int maxEntries) {
+    // Stable: of equal scores the earlier post ranks higher.
+    std::stable_sort(board.begin(), board.end(), [](const auto& a, const auto& b) { return a.score > b.score; });
+    if (static_cast<int>(board.size()) > maxEntries) board.resize(static_cast<std::size_t>(maxEntries));
+}
+
+std::uint64_t resets = 0;   // answers of a reset service are dropped
+
+// Answers on the main thread in the next frame, as the remote service would.
+void answer(std::function<void()> work) {
+    detail::postToMainThread([asked = resets, work = std::move(work)] {
+        if (asked == resets) work();
+    });
+}
+
+// Keeps an unreadable file beside the new one, so a later save does not erase what a
+// maintainer might still recover.
+void keepDamagedCopy(const std::string& file) {
+    std::error_code ec;
+    std::filesystem::copy_file(file, file + ".damaged", std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) Log::error("leaderboard: cannot keep a copy of ", file, ": ", ec.message());
+}
+
+}  // namespace
+
+Leaderboard& Leaderboard::instance() {
+    static Leaderboard board;
+    return board;
+}
+
+void Leaderboard::resetForTests() {
+    ++resets;
+    instance() = Leaderboard();
+}
+
+bool Leaderboard::isSupported() const { return ServiceConfig::get().leaderboard.supported; }
+
+void Leaderboard::debug(const std::string& line) const {
+    if (debugLog_) Log::debug("leaderboard: ", line);
+}
+
+void Leaderboard::initialize(bool debugLog) {
+    debugLog_ = debugLog;
+    initialized_ = true;
+    debug("initialised");
+}
+
+void Leaderboard::activate() {
+    active_ = true;
+    debug("active social platform");
+}
+
+void Leaderboard::signIn(std::function<void(bool, const std::string&)> done) {
+    const auto& cfg = ServiceConfig::get().leaderboard;
+    bool ok = false;
+    std::string message;
+    if (!cfg.supported) message = "the leaderboard service is not supported here";
+    else if (!initialized_) message = "sign-in before the leaderboard service was initialised";
+    else if (signInFails_ || !cfg.signInSucceeds) message = "sign-in was refused";
+    else ok = true;
+    if (ok) message = "signed in as " + cfg.playerName;
+    debug(message);
+    answer([this, ok, message, done = std::move(done), name = cfg.playerName] {
+        const bool first = ok && !signedIn_;
+        if (ok) signedIn_ = true;
+        if (first)
+            if (auto* s = detail::services()) s->toast().show("Signed in as " + name, gravity_ == PopupGravity::Top);
+        if (done) done(ok, message);
+    });
+}
+
+void Leaderboard::reportScore(const std::string& leaderboardId, std::int64_t score, std::function<void(bool)> done) {
+    bool ok = false;
+    if (!isSupported()) debug("not supported; score not posted");
+    else if (!signedIn_) Log::debug("leaderboard: not signed in; ", score, " not posted to ", leaderboardId);
+    else if (leaderboardId.empty()) Log::warning("leaderboard: a score was posted without a leaderboard id");
+    else ok = true;
+    if (ok) {
+        ensureLoaded();
+        auto& board = boards_[leaderboardId];
+        board.push_back({score, ServiceConfig::get().leaderboard.playerName, utcStamp()});
+        sortBest(board, ServiceConfig::get().leaderboard.maxEntries);
+        std::string error;
+        ok = save(error);
+        if (!ok) Log::error("leaderboard: cannot save scores: ", error);
+        else debug("posted " + std::to_string(score) + " to " + leaderboardId);
+    }
+    reports_.push_back({leaderboardId, score, ok});
+    answer([ok, done = std::move(done)] {
+        if (done) done(ok);
+    });
+}
+
+void Leaderboard::showLeaderboard(const std::string& leaderboardId) {
+    if (!isSupported()) return;
+    if (!signedIn_) {
+        Log::warning("leaderboard: sign in before showing ", leaderboardId);
+        return;
+    }
+    auto* s = detail::services();
+    if (!s) return;
+    debug("showing " + leaderboardId);
+    s->leaderboardOverlay().open(ServiceConfig::get().leaderboardTitle(leaderboardId), entries(leaderboardId));
+}
+
+bool Leaderboard::leaderboardVisible() const {
+    if (!Engine::exists()) return false;
+    auto* s = Engine::get().findSystem<detail::ServicesSystem>();
+    return s && s->leaderboardOverlay().visible();
+}
+
+std::vector<LeaderboardEntry> Leaderboard::entries(const std::string& leaderboardId) {
+    ensureLoaded();
+    auto it = boards_.find(leaderboardId);
+    return it != boards_.end() ? it->second : std::vector<LeaderboardEntry>{};
+}
+
+// Storage ----------------------------------------------------------------------------------
+
+std::string Leaderboard::path() const { return dataFolder() + "/" + kFileName; }
+
+void Leaderboard::ensureLoaded() {
+    // A moved data folder (a new test, --data-dir) holds other boards.
+    if (loaded_ && loadedFolder_ == dataFolderGeneration()) return;
+    load();
+}
+
+void Leaderboard::load() {
+    loaded_ = true;
+    loadedFolder_ = dataFolderGeneration();
+    boards_.clear();
+    const std::string file = path();
+    if (!fileExists(file)) return;
+    std::string error;
+    auto bytes = readFile(file, &error);
+    json root = bytes ? json::parse(bytes->begin(), bytes->end(), nullptr, false) : json();
+    if (!bytes || root.is_discarded() || !root.is_object() || !root.contains("boards") || !root["boards"].is_object()) {
+        Log::error("leaderboard: ", file, " is damaged (", bytes ? "not a leaderboard file" : error,
+                   "); starting with empty boards, the old file kept as ", kFileName, ".damaged");
+        keepDamagedCopy(file);
+        return;
+    }
+    const int maxEntries = ServiceConfig::get().leaderboard.maxEntries;
+    int skipped = 0;
+    for (const auto& [id, list] : root["boards"].items()) {
+        boards_[id] = readBoard(list, skipped);
+        sortBest(boards_[id], maxEntries);
+    }
+    if (skipped > 0) Log::error("leaderboard: skipped ", skipped, " damaged entries in ", file);
+}
+
+bool Leaderboard::save(std::string& error) const {
+    json boards = json::object();
+    for (const auto& [id, board] : boards_) {
+        json list = json::array();
+        for (const auto& e : board) list.push_back({{"score", e.score}, {"player", e.player}, {"date", e.date}});
+        boards[id] = std::move(list);
+    }
+    const json root = {{"version", kFileVersion}, {"boards", std::move(boards)}};
+    return writeFileAtomic(path(), root.dump(2), &error);
+}
+
+}  // namespace sextet

@@ -1,0 +1,79 @@
+#pragma once
+// The online leaderboard service, answered locally: sign-in, score posts kept per leaderboard
+// in the data folder (best first), and an overlay listing a leaderboard. Main thread only;
+// every answer comes through its callback on the main thread, a frame later.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace sextet {
+
+struct LeaderboardEntry {
+    std::int64_t score = 0;
+    std::string player;
+    std::string date;   // UTC, "YYYY-MM-DD HH:MM"
+};
+
+// Every report made since the last reset, accepted or not (for tests of game code).
+struct ScoreReport {
+    std::string leaderboardId;
+    std::int64_t score = 0;
+    bool accepted = false;
+};
+
+enum class PopupGravity { Top, Bottom };
+
+class Leaderboard {
+public:
+    static Leaderboard& instance();
+
+    bool isSupported() const;
+    // Default configuration; `debugLog` writes a debug line per call.
+    void initialize(bool debugLog = false);
+    bool isInitialized() const { return initialized_; }
+    void activate();   // becomes the active social platform
+    bool isActive() const { return active_; }
+
+    // Answers success and a message. Needs initialize(); the config can make it fail.
+    void signIn(std::function<void(bool success, const std::string& message)> done);
+    bool isSignedIn() const { return signedIn_; }
+    void setPopupGravity(PopupGravity g) { gravity_ = g; }   // where the welcome note appears
+
+    // Keeps the score under the id (needs sign-in) and writes the boards to disk. The callback
+    // learns whether the score is stored; null is fine.
+    void reportScore(const std::string& leaderboardId, std::int64_t score, std::function<void(bool)> done);
+    // Lists the board in an overlay, closed by a tap or the back key. Needs sign-in.
+    void showLeaderboard(const std::string& leaderboardId);
+    bool leaderboardVisible() const;
+
+    std::vector<LeaderboardEntry> entries(const std::string& leaderboardId);   // best first
+    const std::vector<ScoreReport>& reports() const { return reports_; }
+
+    // Test hooks: forget sign-in and what is in memory (the next read comes from disk, as
+    // after a restart); make sign-in fail regardless of the config.
+    static void resetForTests();
+    void setSignInFailsForTests(bool fails) { signInFails_ = fails; }
+
+private:
+    Leaderboard() = default;
+    void ensureLoaded();
+    void load();
+    [[nodiscard]] bool save(std::string& error) const;
+    std::string path() const;
+    void debug(const std::string& line) const;
+
+    bool initialized_ = false;
+    bool active_ = false;
+    bool signedIn_ = false;
+    bool debugLog_ = false;
+    bool signInFails_ = false;
+    PopupGravity gravity_ = PopupGravity::Bottom;
+    bool loaded_ = false;
+    std::uint64_t loadedFolder_ = 0;   // data folder generation the boards came from
+    std::map<std::string, std::vector<LeaderboardEntry>> boards_;
+    std::vector<ScoreReport> reports_;
+};
+
+}  // namespace sextet

@@ -1,0 +1,59 @@
+#include "engine/services/detail/services_system.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/core/main_thread.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+
+namespace sextet::detail {
+
+ServicesSystem::ServicesSystem() = default;
+
+ServicesSystem::~ServicesSystem() {
+    adverts_.stop();
+    analytics_.stop();
+    ++generation_;   // after the joins: nothing can post for this engine any more
+}
+
+void ServicesSystem::frameStart() {
+    const double dt = Time::unscaledDeltaTime();
+    toast_.frame(dt);
+    const bool modal = advert_.visible() || leaderboard_.visible();
+    if (!modal && tookPointer_) {
+        // The overlay is gone: a new press belongs to the scene again, while a press that
+        // began on the overlay stays swallowed until it ends.
+        tookPointer_ = false;
+        if (Input::getMouseButtonDown(0) || !Input::getMouseButton(0)) Input::setPointerOverWidget(false);
+    }
+    if (!modal) return;
+    Input::setPointerOverWidget(true);
+    tookPointer_ = true;
+    // One modal overlay at a time: the advert covers the leaderboard.
+    if (advert_.visible()) advert_.frame(dt);
+    else leaderboard_.frame();
+}
+
+void ServicesSystem::render() {
+    if (advert_.visible()) advert_.draw();
+    else if (leaderboard_.visible()) leaderboard_.draw();
+    if (toast_.visible()) toast_.draw();
+}
+
+ServicesSystem* services() {
+    if (!Engine::exists()) {
+        Log::error("services: no engine is running");
+        return nullptr;
+    }
+    return &Engine::get().system<ServicesSystem>();
+}
+
+void postToMainThread(std::function<void()> work) {
+    // The system's end is what retires the work, so make sure this engine has one.
+    if (Engine::exists() && MainThread::isMainThread()) Engine::get().system<ServicesSystem>();
+    const std::uint64_t asked = ServicesSystem::generation();
+    MainThread::post([asked, work = std::move(work)] {
+        if (ServicesSystem::generation() == asked) work();
+    });
+}
+
+}  // namespace sextet::detail

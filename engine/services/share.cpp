@@ -1,0 +1,91 @@
+#include "engine/services/share.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <fstream>
+
+#include "engine/core/log.hpp"
+#include "engine/core/screen.hpp"
+#include "engine/services/detail/services_system.hpp"
+
+namespace sextet {
+namespace {
+
+bool isPng(const std::string& path) {
+    static constexpr std::array<unsigned char, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::ifstream in(path, std::ios::binary);
+    std::array<char, 8> head{};
+    if (!in.read(head.data(), head.size())) return false;
+    return std::equal(kSignature.begin(), kSignature.end(), head.begin(),
+                      [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); });
+}
+
+bool putOnClipboard(const std::string& text) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;   // no window, no clipboard
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        Log::warning("share: cannot use the clipboard: ", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+// Only web addresses: a configured or scene-set string must never start a program or open a
+// local file.
+bool safeWebAddress(const std::string& url) {
+    std::string lower(url.substr(0, 8));
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    const bool web = lower.rfind("https://", 0) == 0 || lower.rfind("http://", 0) == 0;
+    const bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+    const std::size_t hostStart = lower.rfind("https://", 0) == 0 ? 8 : 7;
+    return web && clean && url.size() > hostStart && url[hostStart] != '/';
+}
+
+std::vector<std::string> opened;
+
+}  // namespace
+
+ShareSheet& ShareSheet::instance() {
+    static ShareSheet s;
+    return s;
+}
+
+bool ShareSheet::shareImage(const std::string& headline, const std::string& subject, const std::string& pngPath) {
+    if (!isPng(pngPath)) {
+        Log::error("share: ", pngPath, " is missing or not a PNG image; nothing shared");
+        return false;
+    }
+    Offer offer{headline, subject, pngPath, putOnClipboard(pngPath)};
+    Log::debug("share: \"", headline, "\" / \"", subject, "\": ", pngPath,
+               offer.onClipboard ? " (path copied to the clipboard)" : "");
+    // The desktop's stand-in for the share sheet: tell the player where the image is.
+    if (Engine::exists())
+        if (auto* s = detail::services())
+            s->toast().show(offer.onClipboard ? "Image path copied to the clipboard" : "Image saved: " + pngPath, false);
+    last_ = std::move(offer);
+    return true;
+}
+
+bool openURL(const std::string& url) {
+    if (!safeWebAddress(url)) {
+        Log::error("open URL: refused \"", url, "\" (only http and https addresses are opened)");
+        return false;
+    }
+    opened.push_back(url);
+    if (Application::isHeadless()) {
+        Log::debug("open URL (headless, not opened): ", url);
+        return true;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::error("open URL: ", url, ": ", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+const std::vector<std::string>& openedURLs() { return opened; }
+void resetOpenedURLsForTests() { opened.clear(); }
+
+}  // namespace sextet

@@ -1,0 +1,65 @@
+#include "engine/services/detail/task_thread.hpp"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/log.hpp"
+
+namespace sextet::detail {
+namespace {
+bool later(const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due : a.order > b.order; }
+}  // namespace
+
+TaskThread::TaskThread(std::string name) : name_(std::move(name)), thread_([this] { loop(); }) {}
+
+TaskThread::~TaskThread() { stop(); }
+
+void TaskThread::post(std::function<void()> task, double delaySeconds) {
+    const auto delay = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, delaySeconds)));
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        tasks_.push_back({Clock::now() + delay, posted_++, std::move(task)});
+        std::push_heap(tasks_.begin(), tasks_.end(), [](const Task& a, const Task& b) { return later(a, b); });
+    }
+    wake_.notify_one();
+}
+
+void TaskThread::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        tasks_.clear();
+    }
+    wake_.notify_one();
+    if (thread_.joinable() && !onWorker()) thread_.join();
+}
+
+void TaskThread::loop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (stopping_) return;
+        if (tasks_.empty()) {
+            wake_.wait(lock);
+            continue;
+        }
+        if (Clock::now() < tasks_.front().due) {
+            wake_.wait_until(lock, tasks_.front().due);
+            continue;
+        }
+        std::pop_heap(tasks_.begin(), tasks_.end(), [](const Task& a, const Task& b) { return later(a, b); });
+        Task task = std::move(tasks_.back());
+        tasks_.pop_back();
+        lock.unlock();
+        try {
+            task.run();
+        } catch (const std::exception& e) {
+            Log::error(name_, ": task failed: ", e.what());
+        } catch (...) {
+            Log::error(name_, ": task failed");
+        }
+        lock.lock();
+    }
+}
+
+}  // namespace sextet::detail
