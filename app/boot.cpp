@@ -7,6 +7,9 @@
 #if HAS_SEXTET_STORAGE
 #include "engine/storage/storage.hpp"
 #endif
+#if HAS_SEXTET_SHELL
+#include "shell/menu/menu.hpp"
+#endif
 #if HAS_SEXTET_WINDOW
 #include "engine/window/window.hpp"
 #endif
@@ -30,6 +33,9 @@ int runHeadless(Engine& engine, long frames) {
 }  // namespace
 
 void registerBuiltinScenes() {
+#if HAS_SEXTET_SHELL
+    menu::registerMainMenuScene();
+#endif
     registerGameScenes();
     registerPlaceholders();
 }

@@ -1,0 +1,27 @@
+#include "shell/menu/carousel_rules.hpp"
+
+namespace sextet::menu {
+
+std::string getNameGame(int index) {
+    static const char* const titles[] = {"Brakka", "Tollamo", "Vindrel", "Dovrak", "Numora", "Lintaro"};
+    if (index < 0 || index >= 6) return "";
+    return titles[index];
+}
+
+float PositionChange(float posY, float length) {
+    for (float e = 0.0f; e <= length; e += kBoxSpacing) {
+        if (posY >= e && posY < e + kBoxSpacing) {
+            float below = posY - e;
+            float above = e + kBoxSpacing - posY;
+            return below < above ? e : e + kBoxSpacing;
+        }
+    }
+    return 0.0f;
+}
+
+float selectedDepth(float posY, float snap) {
+    if (snap <= 0.0f) return posY * kDepthPerUnit;
+    return (posY > snap ? posY - snap : snap - posY) * kDepthPerUnit;
+}
+
+}  // namespace sextet::menu

@@ -1,0 +1,209 @@
+#include "shell/menu/manager_main_menu.hpp"
+
+#include "engine/input/input.hpp"
+#include "engine/render/particles.hpp"
+#include "engine/services/services.hpp"
+#include "engine/storage/storage.hpp"
+#include "shell/menu/carousel_rules.hpp"
+#include "shell/menu/move_box_game_menu.hpp"
+#include "shell/user.hpp"
+
+namespace sextet::menu {
+
+bool ManagerMainMenu::wasCheckLeaderboard = false;
+
+namespace {
+constexpr const char* kHasPlayed = "HasPlayed10";
+constexpr float kDoubleEscapeWindow = 0.3f;
+constexpr float kFrameRateCheckDelay = 2.0f;
+const Color kSelectedButton = Color::yellow();
+const Color kOtherButton{0, 1, 1, 1};   // cyan
+
+void show(const Ref<GameObject>& go, bool on) {
+    if (go) go->setActive(on);
+}
+
+const char* statusName(DependencyStatus s) {
+    switch (s) {
+    case DependencyStatus::Available: return "available";
+    case DependencyStatus::Missing: return "missing";
+    case DependencyStatus::Disabled: return "disabled";
+    case DependencyStatus::Other: return "other";
+    }
+    return "unknown";
+}
+
+void tintNamedChildren(Transform& t, const Color& c) {
+    for (Transform* child : t.children()) {
+        GameObject& go = child->gameObject();
+        if (go.name() == "Image") {
+            if (auto* img = go.getComponent<ui::Image>()) img->color = c;
+        } else if (go.name() == "Particle System") {
+            if (auto* ps = go.getComponent<ParticleSystem>()) ps->startColor = c;
+        } else if (go.name() == "Text") {
+            if (auto* text = go.getComponent<ui::Text>()) text->color = c;
+        }
+        tintNamedChildren(*child, c);
+    }
+}
+}  // namespace
+
+std::string ManagerMainMenu::getNameGame(int index) { return menu::getNameGame(index); }
+
+void ManagerMainMenu::awake() {
+    User::Instance().loadUser();
+    // Brakka's own progress file is read here too once that game exists.
+}
+
+void ManagerMainMenu::start() {
+    m_FpsNextPeriod = Time::realtimeSinceStartup() + fpsMeasurePeriod;
+    startRoutine(frameRateCheck());
+    Analytics::instance().checkDependencies([](DependencyStatus status) {
+        if (status == DependencyStatus::Available) Analytics::instance().setCollectionEnabled(true);
+        else Log::error("Could not resolve all analytics dependencies: ", statusName(status));
+    });
+    show(panelPopup, Prefs::getInt(kHasPlayed) == 0);
+    Screen::setOrientation(ScreenOrientation::Portrait);
+    if (nameGame) nameGame->text = "Name Game";
+    show(panelSettings, false);
+    show(panelGraphics, false);
+    if (bonusText) bonusText->text = "";
+    if (volumeText) volumeText->text = User::Instance().volume ? "Volume On" : "Volume Off";
+    startServices();
+}
+
+void ManagerMainMenu::startServices() {
+    if (wasCheckLeaderboard) return;
+    Leaderboard& board = Leaderboard::instance();
+    board.initialize(true);
+    board.activate();
+    board.signIn([](bool, const std::string&) {});
+    wasCheckLeaderboard = true;
+}
+
+void ManagerMainMenu::update() {
+    int index = MoveBoxGameMenu::indexGameBox;
+    if (Prefs::getInt(kHasPlayed) == 0 && index > 0) {
+        Prefs::setInt(kHasPlayed, 1);
+        show(panelPopup, false);
+    }
+    if (nameGame) nameGame->text = getNameGame(index);
+    const User& user = User::Instance();
+    if (user.bonusPoint > 1 && bonusText) bonusText->text = "Bonus Score: " + std::to_string(user.bonusPoint);
+    if (nameGame && buttonName) {
+        if (nameGame->text.empty()) buttonName->setActive(false);
+        else if (!buttonName->activeSelf()) buttonName->setActive(true);
+    }
+    measureFrameRate();
+    if (Input::getKeyUp(Key::Escape)) onEscapeReleased();
+}
+
+void ManagerMainMenu::measureFrameRate() {
+    ++m_FpsAccumulator;
+    if (Time::realtimeSinceStartup() > m_FpsNextPeriod) {
+        m_CurrentFps = static_cast<int>(static_cast<float>(m_FpsAccumulator) / fpsMeasurePeriod);
+        m_FpsAccumulator = 0;
+        m_FpsNextPeriod += fpsMeasurePeriod;
+    }
+}
+
+void ManagerMainMenu::onEscapeReleased() {
+    if (_IsEscape) {
+        Application::quit();
+        return;
+    }
+    _IsEscape = true;
+    if (!escapeReset_) escapeReset_ = startRoutine(disableDoubleClickLater());
+}
+
+Routine ManagerMainMenu::disableDoubleClickLater() {
+    co_await WaitSeconds{kDoubleEscapeWindow};
+    escapeReset_ = {};
+    DisableDoubleClick();
+}
+
+void ManagerMainMenu::DisableDoubleClick() { _IsEscape = false; }
+
+Routine ManagerMainMenu::frameRateCheck() {
+    co_await WaitSeconds{kFrameRateCheckDelay};
+    // Held for this process only: the next profile load restores the saved choice.
+    if (m_CurrentFps < kSlowFps) User::Instance().graphicSettings = GraphicSettings::Medium;
+    Log::debug("menu frame rate: ", m_CurrentFps, " fps");
+}
+
+void ManagerMainMenu::buttonPlay() {
+    std::string title = getNameGame(MoveBoxGameMenu::indexGameBox);
+    try {
+        Analytics::instance().logEvent("game_" + title, "start_" + title, title);
+    } catch (const std::exception& e) {
+        Log::error(e.what());
+    }
+    SceneManager::loadScene("Game_" + title);
+}
+
+void ManagerMainMenu::PanelSettings() { show(panelSettings, true); }
+void ManagerMainMenu::ExitPanel() { show(panelSettings, false); }
+
+void ManagerMainMenu::ButtonVolume() {
+    User& user = User::Instance();
+    // The label, not the field, decides the direction.
+    bool wasOn = volumeText && volumeText->text == "Volume On";
+    user.volume = !wasOn;
+    if (volumeText) volumeText->text = wasOn ? "Volume Off" : "Volume On";
+    user.saveUser();
+}
+
+void ManagerMainMenu::PanelGraphics() {
+    show(panelGraphics, true);
+    buttonGraphics.clear();
+    for (GameObject* b : GameObject::findGameObjectsWithTag("bGraphics")) buttonGraphics.emplace_back(b);
+    SelectedColorButton();
+}
+
+void ManagerMainMenu::ReturnToSettings() { show(panelGraphics, false); }
+
+void ManagerMainMenu::GraphicButton() {
+    GameObject* pressed = ui::EventSystem::currentSelectedGameObject();
+    std::string name = pressed ? pressed->name() : "";
+    User& user = User::Instance();
+    if (name == "ButtonHigh") user.graphicSettings = GraphicSettings::High;
+    else if (name == "ButtonMedium") user.graphicSettings = GraphicSettings::Medium;
+    else if (name == "ButtonLow") user.graphicSettings = GraphicSettings::Low;
+    user.saveUser();
+    SelectedColorButton();
+}
+
+std::string ManagerMainMenu::GetNameButtonGraphics() const {
+    switch (User::Instance().graphicSettings) {
+    case GraphicSettings::High: return "ButtonHigh";
+    case GraphicSettings::Medium: return "ButtonMedium";
+    case GraphicSettings::Low: return "ButtonLow";
+    }
+    return "";   // a stored value outside the enumeration selects no button
+}
+
+void ManagerMainMenu::SelectedColorButton() {
+    std::string selected = GetNameButtonGraphics();
+    for (auto& b : buttonGraphics)
+        if (b) tintNamedChildren(b->transform(), b->name() == selected ? kSelectedButton : kOtherButton);
+}
+
+void ManagerMainMenu::ButtonPopup() {
+    show(panelPopup, true);
+    if (sliderAccept) sliderAccept->setValue(User::Instance().acceptPrivacy ? 1.0f : 0.0f);
+}
+
+void ManagerMainMenu::ButtonAccept() {
+    bool accept = sliderAccept && sliderAccept->value() == 1.0f;
+    AuroraNetwork::setHasUserConsent(accept);
+    BorealNetwork::setConsent(accept ? "1" : "0", accept);
+    CobaltNetwork::setConsentStatus(accept ? ConsentStatus::Accepted : ConsentStatus::Denied);
+    DoradoNetwork::setUserConsent(accept);
+    User::Instance().acceptPrivacy = accept;
+    User::Instance().saveUser();
+    show(panelPopup, false);
+}
+
+void ManagerMainMenu::ButtonExitPopup() { show(panelPopup, false); }
+
+}  // namespace sextet::menu

@@ -1,0 +1,162 @@
+#include "shell/menu/menu_widgets.hpp"
+
+#include <string>
+
+#include "engine/render/particles.hpp"
+#include "engine/render/video.hpp"
+#include "shell/menu/activ_button.hpp"
+#include "shell/menu/carousel_rules.hpp"
+#include "shell/menu/manager_main_menu.hpp"
+
+namespace sextet::menu {
+namespace {
+
+const Color kGold{1.0f, 0.84f, 0.3f, 1};
+const Color kSoft{0.78f, 0.82f, 0.95f, 1};
+
+void buildTitleBar(GameObject& canvas, ManagerMainMenu& m) {
+    ui::Text& title = ui::makeText(canvas, "Title", "SEXTET", 128, Color::white());
+    title.bold = true;
+    title.shadow = true;
+    ui::place(title.gameObject(), ui::kTop, {0, -120}, {1000, 170});
+    ui::Text& tagline = ui::makeText(canvas, "Tagline", "six games, one thumb", 46, kSoft);
+    ui::place(tagline.gameObject(), ui::kTop, {0, -285}, {1000, 60});
+    ui::Text& bonus = ui::makeText(canvas, "BonusText", "", 52, kGold);
+    bonus.bold = true;
+    ui::place(bonus.gameObject(), ui::kTop, {0, -350}, {1000, 70});
+    m.bonusText = bonus;
+
+    ui::Button& settings = ui::makeButton(canvas, "ButtonSettings", "\u2699", [&m] { m.PanelSettings(); });
+    ui::place(settings.gameObject(), ui::kTopRight, {-110, -110}, {150, 150});
+    if (auto* label = settings.gameObject().transform().find("Text"))
+        if (auto* t = label->gameObject().getComponent<ui::Text>()) t->fontSize = 84;
+}
+
+void buildPlayArea(GameObject& canvas, ManagerMainMenu& m) {
+    GameObject& dock = ui::makePanel(canvas, "Dock", {{0.04f, 0.015f}, {0.96f, 0.25f}}, {0.09f, 0.1f, 0.19f, 1.0f});
+    if (auto* img = dock.getComponent<ui::Image>()) img->raycastTarget = false;   // drags start anywhere
+    GameObject& nameHolder = GameObject::create("ButtonName", &dock.transform());
+    ui::place(nameHolder, ui::kTop, {0, -80}, {900, 120});
+    ui::Text& name = ui::makeText(nameHolder, "NameGame", "Name Game", 84, Color::white());
+    name.bold = true;
+    name.shadow = true;
+    m.buttonName = nameHolder;
+    m.nameGame = name;
+
+    ui::Text& hint = ui::makeText(dock, "DragHint", "drag up or down to pick a game", 38, kSoft);
+    ui::place(hint.gameObject(), ui::kBottom, {0, 40}, {900, 56});
+
+    for (int i = 0; i < 6; ++i) {
+        std::string suffix = std::to_string(i);
+        ui::Button& play = ui::makeButton(dock, "ButtonPlay_" + suffix, "PLAY", [&m] { m.buttonPlay(); });
+        ui::place(play.gameObject(), ui::kCenter, {0, -20}, {560, 160});
+        if (auto* img = play.getComponent<ui::Image>()) img->color = ui::theme::positive;
+        play.interactable = false;
+        ActivButton& activ = play.gameObject().addComponent<ActivButton>();
+        activ.bt = play;
+        if (GameObject* video = GameObject::find("BoxGame_" + suffix + "/Video"))
+            activ.video = video->getComponent<VideoPlayer>();
+        PlayButtonFade& fade = play.gameObject().addComponent<PlayButtonFade>();
+        fade.button = play;
+        fade.group = play.gameObject().addComponent<ui::CanvasGroup>();
+        fade.group->alpha = 0;
+    }
+}
+
+ui::Button& panelButton(GameObject& panel, const std::string& name, const std::string& label, float y,
+                        std::function<void()> onClick) {
+    ui::Button& b = ui::makeButton(panel, name, label, std::move(onClick));
+    ui::place(b.gameObject(), ui::kCenter, {0, y}, {640, 150});
+    return b;
+}
+
+void panelTitle(GameObject& panel, const std::string& text) {
+    ui::Text& t = ui::makeText(panel, "Header", text, 76, Color::white());
+    t.bold = true;
+    ui::place(t.gameObject(), ui::kTop, {0, -90}, {760, 110});
+}
+
+void buildSettings(GameObject& canvas, ManagerMainMenu& m) {
+    GameObject& backdrop = ui::makePanel(canvas, "panelSettings", {}, ui::theme::backdrop);
+    GameObject& panel = ui::makePanel(backdrop, "Card", {{0.12f, 0.27f}, {0.88f, 0.73f}});
+    panelTitle(panel, "Settings");
+    ui::Button& volume = panelButton(panel, "ButtonVolume", "Volume On", 170, [&m] { m.ButtonVolume(); });
+    if (auto* label = volume.gameObject().transform().find("Text")) m.volumeText = label->gameObject().getComponent<ui::Text>();
+    panelButton(panel, "ButtonGraphics", "Graphics", 0, [&m] { m.PanelGraphics(); });
+    panelButton(panel, "ButtonPrivacy", "Privacy", -170, [&m] { m.ButtonPopup(); });
+    ui::Button& close = panelButton(panel, "ButtonExit", "Close", -340, [&m] { m.ExitPanel(); });
+    if (auto* img = close.getComponent<ui::Image>()) img->color = ui::theme::switchOff;
+    m.panelSettings = backdrop;
+}
+
+void graphicsButton(GameObject& panel, ManagerMainMenu& m, const char* name, const char* label, float y) {
+    ui::Button& b = panelButton(panel, name, "", y, [&m] { m.GraphicButton(); });
+    GameObject& go = b.gameObject();
+    go.setTag("bGraphics");
+    if (auto* img = go.getComponent<ui::Image>()) img->color = ui::theme::panel;
+    // The colour marks the choice: the button's own children carry it.
+    if (auto* old = go.transform().find("Text")) Object::destroy(old->gameObject());
+    ui::Image& bar = ui::makeImage(go, "Image", Color::white(), {600, 12});
+    ui::place(bar.gameObject(), ui::kBottom, {0, 18}, {560, 10});
+    ui::Text& text = ui::makeText(go, "Text", label, 60, Color::white());
+    text.bold = true;
+    GameObject& sparkle = GameObject::create("Particle System", &go.transform());
+    ParticleSystem& ps = sparkle.addComponent<ParticleSystem>();
+    ps.playOnAwake = false;   // only its colour follows the choice on a screen widget
+}
+
+void buildGraphics(GameObject& canvas, ManagerMainMenu& m) {
+    GameObject& backdrop = ui::makePanel(canvas, "panelGraphics", {}, ui::theme::backdrop);
+    GameObject& panel = ui::makePanel(backdrop, "Card", {{0.12f, 0.27f}, {0.88f, 0.73f}});
+    panelTitle(panel, "Graphics");
+    graphicsButton(panel, m, "ButtonHigh", "High", 170);
+    graphicsButton(panel, m, "ButtonMedium", "Medium", 0);
+    graphicsButton(panel, m, "ButtonLow", "Low", -170);
+    ui::Button& back = panelButton(panel, "ButtonBack", "Back", -340, [&m] { m.ReturnToSettings(); });
+    if (auto* img = back.getComponent<ui::Image>()) img->color = ui::theme::switchOff;
+    m.panelGraphics = backdrop;
+}
+
+void buildPopup(GameObject& canvas, ManagerMainMenu& m) {
+    GameObject& backdrop = ui::makePanel(canvas, "panelPopup", {}, ui::theme::backdrop);
+    GameObject& panel = ui::makePanel(backdrop, "Card", {{0.07f, 0.22f}, {0.93f, 0.78f}});
+    panelTitle(panel, "Your privacy");
+    ui::Text& body = ui::makeText(panel, "Body",
+                                  "We show optional rewarded videos. Slide right to allow "
+                                  "personalised adverts, or leave it left to keep them generic. "
+                                  "You can change this any time in Settings.",
+                                  44, kSoft);
+    ui::place(body.gameObject(), ui::kCenter, {0, 170}, {800, 330});
+    ui::Text& no = ui::makeText(panel, "LabelNo", "Generic", 40, kSoft);
+    ui::place(no.gameObject(), ui::kCenter, {-300, -110}, {220, 60});
+    ui::Text& yes = ui::makeText(panel, "LabelYes", "Personal", 40, kSoft);
+    ui::place(yes.gameObject(), ui::kCenter, {300, -110}, {220, 60});
+    ui::Slider& slider = ui::makeSlider(panel, "SliderAccept", 0, 1, 0);
+    slider.wholeNumbers = true;
+    ui::place(slider.gameObject(), ui::kCenter, {0, -110}, {340, 100});
+    m.sliderAccept = slider;
+    ui::Button& accept = panelButton(panel, "ButtonAccept", "Accept", -330, [&m] { m.ButtonAccept(); });
+    if (auto* img = accept.getComponent<ui::Image>()) img->color = ui::theme::positive;
+    ui::Button& close = ui::makeButton(panel, "ButtonExitPopup", "\u2715", [&m] { m.ButtonExitPopup(); });
+    ui::place(close.gameObject(), ui::kTopRight, {-70, -70}, {110, 110});
+    m.panelPopup = backdrop;
+}
+
+}  // namespace
+
+void PlayButtonFade::update() {
+    if (!button || !group) return;
+    float target = button->interactable ? 1.0f : 0.0f;
+    group->alpha = Mathf::moveTowards(group->alpha, target, fadeSpeed * Time::unscaledDeltaTime());
+    group->blocksRaycasts = button->interactable;
+}
+
+void buildMenuWidgets(GameObject& canvas, ManagerMainMenu& m) {
+    buildTitleBar(canvas, m);
+    buildPlayArea(canvas, m);
+    buildSettings(canvas, m);
+    buildGraphics(canvas, m);
+    buildPopup(canvas, m);
+}
+
+}  // namespace sextet::menu

@@ -1,0 +1,25 @@
+#pragma once
+// The menu's screen widgets: title bar, the selected game's label and play button, and the
+// settings, graphics and consent panels, all wired to the manager's handlers.
+#include "engine/core/core.hpp"
+#include "engine/ui/ui.hpp"
+
+namespace sextet::menu {
+
+class ManagerMainMenu;
+
+void buildMenuWidgets(GameObject& canvas, ManagerMainMenu& manager);
+
+// Fades a play button in while it is interactable and out (letting taps through) otherwise,
+// so the stacked buttons of the boxes read as one.
+class PlayButtonFade : public Component {
+public:
+    Ref<ui::Button> button;
+    Ref<ui::CanvasGroup> group;
+    float fadeSpeed = 6.0f;   // alpha per second
+
+protected:
+    void update() override;
+};
+
+}  // namespace sextet::menu
