@@ -1,0 +1,263 @@
+#include "games/lintaro/game_manager.hpp"
+
+#include <algorithm>
+
+#include "engine/audio/audio.hpp"
+#include "engine/render/camera/camera.hpp"
+#include "engine/render/effects.hpp"
+#include "engine/services/config.hpp"
+#include "engine/services/leaderboard.hpp"
+#include "engine/ui/ui.hpp"
+#include "games/lintaro/colors.hpp"
+#include "games/lintaro/generator.hpp"
+#include "games/lintaro/level_record.hpp"
+#include "games/lintaro/piece.hpp"
+#include "games/lintaro/piece_look.hpp"
+#include "shell/user.hpp"
+
+namespace sextet::lintaro {
+
+bool GameManager::canClick = true;
+
+namespace {
+constexpr float kRestingBloom = 0.4f;
+constexpr float kBloomStepPerFrame = 0.05f;
+constexpr float kCameraDistance = -10.0f;
+// Levels past the end of the list are drawn from this seed and their index, so level 500 is
+// the same layout on every visit.
+constexpr std::uint64_t kBeyondListSeed = 0x4c696e7461726fULL;
+
+// Share of the screen height kept free above and below the grid for the controls.
+constexpr float kControlsShare = 0.13f;
+constexpr float kGridMargin = 0.3f;       // world units around the grid
+constexpr float kMinOrthographicSize = 3.2f;   // small grids stop growing at this zoom
+
+// Zooms an orthographic camera so the whole grid fits between the controls.
+void fitCamera(Camera& cam, int width, int height) {
+    if (!cam.orthographic) return;
+    const float byHeight = (static_cast<float>(height) + 2 * kGridMargin) / (2 * (1 - 2 * kControlsShare));
+    const float byWidth = (static_cast<float>(width) + 2 * kGridMargin) / (2 * cam.aspect());
+    cam.orthographicSize = std::max({byHeight, byWidth, kMinOrthographicSize});
+}
+
+const Connectors& valuesOf(const Puzzle& p, int c, int r) {
+    static const Connectors none{};
+    const Piece* piece = p.at(c, r);
+    return piece ? piece->values : none;
+}
+}  // namespace
+
+Piece* Puzzle::at(int c, int r) const {
+    if (c < 0 || r < 0 || c >= width || r >= height) return nullptr;
+    if (static_cast<size_t>(c) >= pieces.size() || static_cast<size_t>(r) >= pieces[static_cast<size_t>(c)].size())
+        return nullptr;
+    return pieces[static_cast<size_t>(c)][static_cast<size_t>(r)].get();
+}
+
+Color GameManager::hexToColor(const std::string& hex) { return lintaro::hexToColor(hex); }
+
+void GameManager::awake() { User::Instance().loadUser(); }
+
+void GameManager::start() {
+    if (GameObject* label = GameObject::find("TextLevel")) textLevel_ = label->getComponent<ui::Text>();
+    setBloom(kRestingBloom);
+    setUp();
+}
+
+void GameManager::setUp() {
+    if (colors.empty()) {
+        Log::debug("Lintaro: level colours filled");
+        for (auto hex : kLevelColors) colors.push_back(hexToColor(std::string(hex)));
+    }
+    if (!ll.empty()) {
+        canClick = true;
+        return;
+    }
+    loadLevelList();
+    canClick = true;
+    if (ll.size() > 1) {
+        // The fourth entry is dropped from every list; shorter lists have none to drop.
+        if (ll.size() > 3) ll.erase(ll.begin() + 3);
+    } else {
+        ll.clear();
+    }
+}
+
+void GameManager::loadLevelList() {
+    auto bytes = Resources::loadBytes(kLevelListResource);
+    if (!bytes) {
+        Log::error("Lintaro: level list \"", kLevelListResource, "\" could not be read");
+        return;
+    }
+    std::string error;
+    auto levels = decodeLevelList(*bytes, error);
+    if (!levels) {
+        Log::error("Lintaro: level list \"", kLevelListResource, "\" is damaged: ", error);
+        return;
+    }
+    ll = std::move(*levels);
+    Log::debug("Lintaro: ", ll.size(), " levels read");
+}
+
+const Level* GameManager::levelAt(int index) {
+    if (index < 0 || ll.empty()) return nullptr;
+    if (static_cast<size_t>(index) < ll.size()) return &ll[static_cast<size_t>(index)];
+    if (index != beyondIndex_) {
+        const LevelSize size = levelSize(kGeneratedLevels);
+        LevelGenerator generator(kBeyondListSeed ^ (static_cast<std::uint64_t>(index) * 0x9E3779B97F4A7C15ULL));
+        auto level = generator.generateLevel(size.width, size.height);
+        if (!level) return nullptr;
+        beyondList_ = std::move(*level);
+        beyondIndex_ = index;
+    }
+    return &beyondList_;
+}
+
+void GameManager::init() {
+    for (GameObject* go : GameObject::findGameObjectsWithTag("Pieces")) Object::destroy(go);
+    puzzle = {};
+    const int index = User::Instance().levelLintaro;
+    const Level* level = levelAt(index);
+    if (!level) {
+        Log::error("Lintaro: no level ", index, " to build (", ll.size(), " in the list)");
+        return;
+    }
+    puzzle = getPuzzle(*level);
+    if (!colors.empty()) levelColor = colors[static_cast<size_t>(Random::range(0, static_cast<int>(colors.size())))];
+    placeCamera();
+    for (auto& column : puzzle.pieces)
+        for (auto& piece : column)
+            if (piece) paintPiece(piece->gameObject(), levelColor);
+    Shuffle();
+    puzzle.curValue = Sweep();
+}
+
+Puzzle GameManager::getPuzzle(const Level& l) {
+    Puzzle p;
+    p.width = l.width;
+    p.height = l.height;
+    p.pieces.assign(static_cast<size_t>(l.width), std::vector<Ref<Piece>>(static_cast<size_t>(l.height)));
+    for (int r = 0; r < l.height; ++r) {
+        for (int c = 0; c < l.width; ++c) {
+            const int type = l.typeAt(c, r);
+            if (type < 0 || static_cast<size_t>(type) >= pieceTemplates.size() || !pieceTemplates[static_cast<size_t>(type)]) {
+                Log::error("Lintaro: no template for piece type ", type);
+                continue;
+            }
+            GameObject& go = instantiate(pieceTemplates[static_cast<size_t>(type)],
+                                         Vec3(static_cast<float>(c), static_cast<float>(r), 0), identityQuat());
+            Piece* piece = go.getComponent<Piece>();
+            if (!piece) piece = &go.addComponent<Piece>();
+            piece->type = type;
+            piece->gameManager = this;
+            p.pieces[static_cast<size_t>(c)][static_cast<size_t>(r)] = piece;
+        }
+    }
+    const Puzzle& view = p;
+    p.winValue = winValueOf(p.width, p.height, [&](int c, int r) -> const Connectors& { return valuesOf(view, c, r); });
+    return p;
+}
+
+int GameManager::GetWinValue() const {
+    return winValueOf(puzzle.width, puzzle.height,
+                      [this](int c, int r) -> const Connectors& { return valuesOf(puzzle, c, r); });
+}
+
+int GameManager::Sweep() const {
+    return sweep(puzzle.width, puzzle.height, [this](int c, int r) -> const Connectors& { return valuesOf(puzzle, c, r); });
+}
+
+int GameManager::QuickSweep(int w, int h) const {
+    if (!puzzle.at(w, h)) return 0;
+    return quickSweep(puzzle.width, puzzle.height, w, h,
+                      [this](int c, int r) -> const Connectors& { return valuesOf(puzzle, c, r); });
+}
+
+void GameManager::Shuffle() {
+    for (int c = 0; c < puzzle.width; ++c) {
+        for (int r = 0; r < puzzle.height; ++r) {
+            const int turns = Random::range(0, 4);
+            if (Piece* piece = puzzle.at(c, r))
+                for (int i = 0; i < turns; ++i) piece->RotatePiece();
+        }
+    }
+}
+
+void GameManager::Win() {
+    canClick = false;
+    Log::debug("Win");
+}
+
+void GameManager::playTurnSound() {
+    if (AudioSource* sound = turnSound.get(); sound && User::Instance().volume) sound->playOneShot(sound->clip);
+}
+
+void GameManager::update() {
+    if (canClick) updateLevelLabel();
+    else updateWinFade();
+}
+
+void GameManager::updateLevelLabel() {
+    ui::Text* label = textLevel_.get();
+    if (!label) return;
+    label->text = "#" + std::to_string(User::Instance().levelLintaro + 1);
+    float alpha = label->color.a;
+    const float step = Time::deltaTime() * speed;
+    if (newLevel) {
+        alpha = std::min(1.0f, alpha + step);
+        if (alpha >= 1) newLevel = false;
+    } else {
+        alpha = std::max(0.0f, alpha - step);
+        if (alpha <= 0 && !newLevelEnd) {
+            newLevelEnd = true;
+            init();
+        }
+    }
+    label->color.a = alpha;
+}
+
+void GameManager::updateWinFade() {
+    ui::CanvasGroup* panel = winPanel.get();
+    if (!panel) return;
+    if (panel->alpha < 1) {
+        panel->alpha = std::min(1.0f, panel->alpha + Time::deltaTime() * speed * 0.5f);
+        if (Bloom* b = bloom()) b->intensity += kBloomStepPerFrame;
+        return;
+    }
+    NextLevel();
+}
+
+void GameManager::NextLevel() {
+    setBloom(kRestingBloom);
+    ui::CanvasGroup* panel = winPanel.get();
+    if (canClick || !panel || panel->alpha != 1.0f) return;
+    panel->alpha = 0;
+    User& user = User::Instance();
+    user.levelLintaro += 1;
+    user.levelUnlock += 1;
+    // The leaderboard's answer does not matter here: progress is kept in the profile.
+    Leaderboard::instance().reportScore(ServiceConfig::get().leaderboardId(kLeaderboardTitle), user.levelUnlock, nullptr);
+    for (GameObject* go : GameObject::findGameObjectsWithTag("Pieces")) Object::destroy(go);
+    user.saveUser();
+    setUp();
+    newLevel = true;
+    newLevelEnd = false;
+}
+
+Bloom* GameManager::bloom() const {
+    Camera* cam = camera.get();
+    return cam ? cam->getComponent<Bloom>() : nullptr;
+}
+
+void GameManager::setBloom(float intensity) const {
+    if (Bloom* b = bloom()) b->intensity = intensity;
+}
+
+void GameManager::placeCamera() {
+    Camera* cam = camera.get();
+    if (!cam) return;
+    cam->transform().setPosition({puzzle.width * 0.5f - 0.5f, puzzle.height * 0.5f - 0.5f, kCameraDistance});
+    fitCamera(*cam, puzzle.width, puzzle.height);
+}
+
+}  // namespace sextet::lintaro

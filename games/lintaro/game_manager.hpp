@@ -1,0 +1,90 @@
+#pragma once
+// Runs a Lintaro level: loads the level list, builds and shuffles the pieces, counts links,
+// fades the level number in and out, and on a solved level fades the win panel in and
+// advances the profile's level counters.
+#include <string>
+#include <vector>
+
+#include "engine/core/core.hpp"
+#include "games/lintaro/board.hpp"
+
+namespace sextet {
+class AudioSource;
+class Camera;
+class Bloom;
+namespace ui {
+class CanvasGroup;
+class Text;
+}
+}  // namespace sextet
+
+namespace sextet::lintaro {
+
+class Piece;
+
+// The level being played: pieces by [column][row].
+struct Puzzle {
+    int winValue = 0;
+    int curValue = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<std::vector<Ref<Piece>>> pieces;
+
+    // The piece of a cell, or null outside the grid or once it is gone.
+    Piece* at(int c, int r) const;
+};
+
+class GameManager final : public Component {
+public:
+    static bool canClick;             // false from a solved level until the next is set up
+    Ref<ui::CanvasGroup> winPanel;
+    std::vector<Template> pieceTemplates;   // by piece type
+    std::vector<Color> colors;
+    Puzzle puzzle;
+    std::vector<Level> ll;
+    float speed = 1;                  // fade speed, alpha per second
+    bool newLevel = true;             // the level label is fading in
+    bool newLevelEnd = false;         // the current level has been built
+
+    Ref<Camera> camera;               // set by the scene
+    Ref<AudioSource> turnSound;       // played on each tap that turns a piece, sound allowed
+    Color levelColor = Color::white();   // the glow of the current level
+
+    static Color hexToColor(const std::string& hex);
+    // Builds and shuffles the level `levelLintaro`.
+    void init();
+    Puzzle getPuzzle(const Level& l);
+    int GetWinValue() const;
+    int Sweep() const;
+    int QuickSweep(int w, int h) const;
+    void Shuffle();
+    void Win();
+    void NextLevel();
+    void playTurnSound();
+
+    // The level of that index: from the list, or generated past its end; null when none.
+    const Level* levelAt(int index);
+    // The level list as loaded for this scene, and its set-up, for the scene and tests.
+    void setUp();
+
+    static constexpr const char* kLeaderboardTitle = "Lintaro";
+
+protected:
+    void awake() override;
+    void start() override;
+    void update() override;
+
+private:
+    void loadLevelList();
+    void placeCamera();
+    void updateLevelLabel();
+    void updateWinFade();
+    Bloom* bloom() const;
+    void setBloom(float intensity) const;
+
+    Ref<ui::Text> textLevel_;
+    Level beyondList_;    // the last level generated past the end of the list
+    int beyondIndex_ = -1;
+};
+
+}  // namespace sextet::lintaro

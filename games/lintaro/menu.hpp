@@ -1,0 +1,51 @@
+#pragma once
+// The controls of the game screen: the menu panel, the level arrows, the exit and the back key.
+#include "engine/core/core.hpp"
+
+namespace sextet {
+class AudioSource;
+namespace ui {
+class Text;
+}
+}  // namespace sextet
+
+namespace sextet::lintaro {
+
+class GameManager;
+
+class Menu final : public Component {
+public:
+    Ref<GameManager> gameManager;   // found through "GameController" when unset
+    Ref<AudioSource> music;
+    Ref<ui::Text> levelCaption;     // the small "Level N" line at the top
+
+    void MenuButton();
+    void StarButton() {}
+    void LeftButton();
+    void RightButton();
+    void ExitButton();
+
+    bool panelOpen() const { return panelOpen_; }
+
+protected:
+    void start() override;
+    void update() override;
+
+private:
+    GameManager* manager();
+    Ref<GameObject> menuPanel_;
+    bool panelOpen_ = false;
+    int captionLevel_ = -1;
+};
+
+// The first level's how-to-play panel.
+class TutorialLintaro final : public Component {
+public:
+    Ref<GameObject> tutorialPanel;
+    void buttonClose();
+
+protected:
+    void start() override;
+};
+
+}  // namespace sextet::lintaro

@@ -1,0 +1,32 @@
+#pragma once
+// One square piece of the grid: its connectors, the angle it is turning to, and the tap that
+// turns it a quarter.
+#include "engine/core/core.hpp"
+#include "games/lintaro/board.hpp"
+
+namespace sextet::lintaro {
+
+class GameManager;
+
+class Piece final : public Component {
+public:
+    int type = -1;
+    Connectors values{};       // top, right, bottom, left; the template sets its own
+    float realRotation = 0;    // target angle about the view axis: 0, 90, 180 or 270
+    static float speed;        // fraction of the remaining angle covered per frame
+    Ref<GameManager> gameManager;
+
+    // A quarter turn counter-clockwise as the player sees it.
+    void RotatePiece();
+    void RotateValues() { rotateValues(values); }
+    // The cell the piece stands on (its world x and y truncated).
+    int column() const { return static_cast<int>(transform().position().x); }
+    int row() const { return static_cast<int>(transform().position().y); }
+
+protected:
+    void start() override;
+    void update() override;
+    void onPointerDown() override;
+};
+
+}  // namespace sextet::lintaro

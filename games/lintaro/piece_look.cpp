@@ -1,0 +1,70 @@
+#include "games/lintaro/piece_look.hpp"
+
+#include <string>
+
+#include "engine/physics3d/physics3d.hpp"
+#include "engine/render/renderer.hpp"
+#include "games/lintaro/board.hpp"
+#include "games/lintaro/piece.hpp"
+
+namespace sextet::lintaro {
+namespace {
+// Local units: a piece fills one grid cell, with a thin gap between tiles.
+constexpr float kTileSize = 0.94f;
+constexpr float kArmWidth = 0.2f;
+constexpr float kHubSize = 0.36f;
+constexpr Color kTileColor{0.12f, 0.13f, 0.2f, 1};
+constexpr Color kUnlitArm{0.85f, 0.87f, 0.95f, 1};
+constexpr float kGlowSize = 0.12f;
+
+void addSprite(GameObject& root, const std::string& name, Vec3 position, Vec2 size, SpriteShape shape,
+               Color color, int order, bool glow) {
+    GameObject& go = GameObject::create(name, &root.transform());
+    go.transform().setLocalPosition(position);
+    auto& sprite = go.addComponent<SpriteRenderer>();
+    sprite.size = size;
+    sprite.shape = shape;
+    sprite.color = color;
+    sprite.sortingOrder = order;
+    sprite.cornerRadius = 0.16f;
+    if (glow) {
+        auto& g = go.addComponent<SpriteGlow>();
+        g.glowSize = kGlowSize;
+    }
+}
+
+void buildPiece(GameObject& root, int type) {
+    root.setTag("Pieces");
+    auto& piece = root.addComponent<Piece>();
+    piece.values = templateValues(type);
+    auto& box = root.addComponent<BoxCollider>();
+    box.size = Vec3(1, 1, 0.2f);
+
+    addSprite(root, "Tile", {0, 0, 0}, {kTileSize, kTileSize}, SpriteShape::Rounded, kTileColor, 0, false);
+    // Arms run from the centre to the edge of the cell, so facing arms of neighbours meet.
+    const Vec3 armCentre[4] = {{0, 0.25f, 0}, {0.25f, 0, 0}, {0, -0.25f, 0}, {-0.25f, 0, 0}};
+    const char* armName[4] = {"ArmTop", "ArmRight", "ArmBottom", "ArmLeft"};
+    for (int side = 0; side < 4; ++side) {
+        if (piece.values[static_cast<size_t>(side)] == 0) continue;
+        const Vec2 size = side % 2 == 0 ? Vec2(kArmWidth, 0.5f) : Vec2(0.5f, kArmWidth);
+        addSprite(root, armName[side], armCentre[side], size, SpriteShape::Square, kUnlitArm, 1, true);
+    }
+    if (type != Blank) addSprite(root, "Hub", {0, 0, 0}, {kHubSize, kHubSize}, SpriteShape::Circle, kUnlitArm, 2, true);
+}
+}  // namespace
+
+Template makePieceTemplate(int type) {
+    return {"Lintaro/Piece_" + std::to_string(type), [type](GameObject& root) { buildPiece(root, type); }};
+}
+
+void paintPiece(GameObject& piece, const Color& levelColor) {
+    // Arms take the level colour lifted toward white, so they read on the dark tile; the glow
+    // keeps the colour itself, with its own alpha.
+    const Color lit = lerp(Color(levelColor.r, levelColor.g, levelColor.b, 1), Color::white(), 0.35f);
+    for (auto* glow : piece.getComponentsInChildren<SpriteGlow>(true)) {
+        glow->glowColor = levelColor;
+        if (auto* sprite = glow->getComponent<SpriteRenderer>()) sprite->color = lit;
+    }
+}
+
+}  // namespace sextet::lintaro

@@ -1,0 +1,13 @@
+#pragma once
+// The six piece templates: a dark tile with glowing connector arms reaching its sides, a
+// collider for taps, and the Piece component with the template's connectors.
+#include "engine/core/core.hpp"
+
+namespace sextet::lintaro {
+
+// The template of one piece type, named "Lintaro/Piece_<type>".
+Template makePieceTemplate(int type);
+// Lights the arms of a piece in the level colour and sets its glow colour.
+void paintPiece(GameObject& piece, const Color& levelColor);
+
+}  // namespace sextet::lintaro

@@ -1,0 +1,151 @@
+// The scene "Game_Lintaro": camera, game manager, screen controls, level label, win panel and
+// tutorial, with the values a scene editor would set.
+#include <memory>
+
+#include "engine/audio/audio.hpp"
+#include "engine/core/core.hpp"
+#include "engine/render/camera/camera.hpp"
+#include "engine/render/effects.hpp"
+#include "engine/ui/ui.hpp"
+#include "games/lintaro/board.hpp"
+#include "games/lintaro/game_manager.hpp"
+#include "games/lintaro/menu.hpp"
+#include "games/lintaro/piece_look.hpp"
+#include "shell/user.hpp"
+
+namespace sextet::lintaro {
+namespace {
+
+constexpr Color kBackground{0.04f, 0.05f, 0.1f, 1};
+constexpr Color kDim{1, 1, 1, 0.7f};
+constexpr Color kArrowColor{0.2f, 0.23f, 0.36f, 0.95f};
+
+Camera& buildCamera() {
+    GameObject& go = GameObject::create("Main Camera");
+    go.setTag("MainCamera");
+    go.transform().setPosition({0, 0, -10});
+    auto& cam = go.addComponent<Camera>();
+    cam.orthographic = true;
+    cam.orthographicSize = 5;
+    cam.backgroundColor = kBackground;
+    // Graphics quality picks the bloom: full, the one-pass mobile one, or none.
+    switch (User::Instance().graphicSettings) {
+        case GraphicSettings::High: go.addComponent<Bloom>().intensity = 0.4f; break;
+        case GraphicSettings::Medium: go.addComponent<MobileBloom>().intensity = 0.4f; break;
+        case GraphicSettings::Low: break;
+    }
+    return cam;
+}
+
+GameManager& buildGameManager(Camera& camera) {
+    GameObject& go = GameObject::create("GameManager");
+    go.setTag("GameController");
+    auto& gm = go.addComponent<GameManager>();
+    for (int type = 0; type < kPieceTypeCount; ++type) gm.pieceTemplates.push_back(makePieceTemplate(type));
+    gm.camera = &camera;
+    auto& sound = go.addComponent<AudioSource>();
+    sound.clip = AudioClip::click();
+    sound.volume = 0.5f;
+    gm.turnSound = &sound;
+    return gm;
+}
+
+ui::Button& arrowButton(GameObject& canvas, const std::string& name, const std::string& label, Vec2 anchor,
+                        Vec2 offset, std::function<void()> onClick) {
+    ui::Button& b = ui::makeButton(canvas, name, label, std::move(onClick));
+    ui::place(b.gameObject(), anchor, offset, {220, 180});
+    if (auto* img = b.getComponent<ui::Image>()) img->color = kArrowColor;
+    if (auto* t = b.gameObject().transform().find("Text")) t->gameObject().getComponent<ui::Text>()->fontSize = 96;
+    return b;
+}
+
+void buildMenuPanel(GameObject& canvas, Menu& menu) {
+    GameObject& backdrop = ui::makePanel(canvas, "menuPanel", {}, ui::theme::backdrop);
+    GameObject& panel = ui::makePanel(backdrop, "Panel", {{0.12f, 0.36f}, {0.88f, 0.64f}});
+    ui::Text& title = ui::makeText(panel, "Title", "Paused", 80);
+    title.bold = true;
+    ui::place(title.gameObject(), ui::kTop, {0, -50}, {700, 120});
+    Ref<Menu> m = &menu;
+    auto& resume = ui::makeButton(panel, "ButtonResume", "Resume", [m] { if (m) m->MenuButton(); });
+    ui::place(resume.gameObject(), ui::kCenter, {0, 30}, {560, 140});
+    auto& star = ui::makeButton(panel, "ButtonStar", "Rate", [m] { if (m) m->StarButton(); });
+    ui::place(star.gameObject(), ui::kBottom, {-150, 60}, {260, 130});
+    auto& exit = ui::makeButton(panel, "ButtonExit", "Exit", [m] { if (m) m->ExitButton(); });
+    ui::place(exit.gameObject(), ui::kBottom, {150, 60}, {260, 130});
+}
+
+void buildControls(GameObject& canvas, Menu& menu) {
+    Ref<Menu> m = &menu;
+    ui::Button& menuButton = ui::makeButton(canvas, "ButtonMenu", "II", [m] { if (m) m->MenuButton(); });
+    ui::place(menuButton.gameObject(), ui::kTopLeft, {40, -60}, {150, 150});
+    if (auto* img = menuButton.getComponent<ui::Image>()) img->color = kArrowColor;
+    arrowButton(canvas, "ButtonLeft", "<", ui::kBottomLeft, {60, 70}, [m] { if (m) m->LeftButton(); });
+    arrowButton(canvas, "ButtonRight", ">", ui::kBottomRight, {-60, 70}, [m] { if (m) m->RightButton(); });
+    ui::Text& caption = ui::makeText(canvas, "LevelCaption", "", 56, kDim);
+    caption.bold = true;
+    ui::place(caption.gameObject(), ui::kTop, {0, -75}, {600, 120});
+    menu.levelCaption = &caption;
+    ui::Text& hint = ui::makeText(canvas, "Title", "LINTARO", 44, Color(1, 1, 1, 0.35f));
+    ui::place(hint.gameObject(), ui::kBottom, {0, 115}, {500, 90});
+}
+
+ui::CanvasGroup& buildWinPanel(GameObject& canvas) {
+    GameObject& root = ui::makePanel(canvas, "WinPanel", {}, Color(0.02f, 0.03f, 0.08f, 0.55f));
+    root.getComponent<ui::Image>()->raycastTarget = false;   // taps are off while it shows anyway
+    auto& group = root.addComponent<ui::CanvasGroup>();
+    group.alpha = 0;
+    group.interactable = false;
+    group.blocksRaycasts = false;
+    ui::Text& title = ui::makeText(root, "TextWin", "Solved!", 150);
+    title.bold = true;
+    title.shadow = true;
+    ui::place(title.gameObject(), ui::kCenter, {0, 80}, {1000, 220});
+    ui::Text& sub = ui::makeText(root, "TextNext", "Next level", 60, kDim);
+    ui::place(sub.gameObject(), ui::kCenter, {0, -70}, {900, 100});
+    return group;
+}
+
+void buildTutorial(GameObject& canvas) {
+    GameObject& backdrop = ui::makePanel(canvas, "TutorialPanel", {}, ui::theme::backdrop);
+    GameObject& panel = ui::makePanel(backdrop, "Panel", {{0.08f, 0.34f}, {0.92f, 0.68f}});
+    ui::Text& title = ui::makeText(panel, "Title", "How to play", 76);
+    title.bold = true;
+    ui::place(title.gameObject(), ui::kTop, {0, -50}, {800, 110});
+    ui::Text& body = ui::makeText(panel, "Body",
+                                  "Tap a piece to turn it.\nJoin every glowing arm\nto the arm of its neighbour.", 54);
+    ui::place(body.gameObject(), ui::kCenter, {0, 10}, {860, 260});
+    auto& tutorial = GameObject::create("Tutorial").addComponent<TutorialLintaro>();
+    tutorial.tutorialPanel = &backdrop;
+    Ref<TutorialLintaro> t = &tutorial;
+    auto& close = ui::makeButton(panel, "ButtonClose", "Got it", [t] { if (t) t->buttonClose(); });
+    ui::place(close.gameObject(), ui::kBottom, {0, 60}, {460, 140});
+}
+
+void buildScene(Scene&) {
+    Camera& camera = buildCamera();
+    GameManager& gm = buildGameManager(camera);
+
+    GameObject& menuObject = GameObject::create("Menu");
+    Menu& menu = menuObject.addComponent<Menu>();
+    menu.gameManager = &gm;
+    auto& music = menuObject.addComponent<AudioSource>();
+    music.clip = AudioClip::musicLoop(3);
+    music.loop = true;
+    music.volume = 0.35f;
+    menu.music = &music;
+
+    GameObject& canvas = ui::makeCanvas("Canvas");
+    ui::Text& label = ui::makeText(canvas, "TextLevel", "#1", 220, Color(1, 1, 1, 0));
+    label.bold = true;
+    label.shadow = true;
+    ui::place(label.gameObject(), ui::kCenter, {0, 0}, {1000, 300});
+    buildControls(canvas, menu);
+    gm.winPanel = &buildWinPanel(canvas);
+    buildMenuPanel(canvas, menu);
+    buildTutorial(canvas);
+}
+
+}  // namespace
+}  // namespace sextet::lintaro
+
+void register_lintaro_scenes() { sextet::SceneManager::registerScene("Game_Lintaro", sextet::lintaro::buildScene); }
