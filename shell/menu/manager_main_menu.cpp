@@ -23,16 +23,6 @@ void show(const Ref<GameObject>& go, bool on) {
     if (go) go->setActive(on);
 }
 
-const char* statusName(DependencyStatus s) {
-    switch (s) {
-    case DependencyStatus::Available: return "available";
-    case DependencyStatus::Missing: return "missing";
-    case DependencyStatus::Disabled: return "disabled";
-    case DependencyStatus::Other: return "other";
-    }
-    return "unknown";
-}
-
 void tintNamedChildren(Transform& t, const Color& c) {
     for (Transform* child : t.children()) {
         GameObject& go = child->gameObject();
@@ -58,9 +48,12 @@ void ManagerMainMenu::awake() {
 void ManagerMainMenu::start() {
     m_FpsNextPeriod = Time::realtimeSinceStartup() + fpsMeasurePeriod;
     startRoutine(frameRateCheck());
+    // The answer comes on the analytics thread; act on it on the main thread.
     Analytics::instance().checkDependencies([](DependencyStatus status) {
-        if (status == DependencyStatus::Available) Analytics::instance().setCollectionEnabled(true);
-        else Log::error("Could not resolve all analytics dependencies: ", statusName(status));
+        MainThread::post([status] {
+            if (status == DependencyStatus::Available) Analytics::instance().setCollectionEnabled(true);
+            else Log::error("Could not resolve all analytics dependencies: ", toString(status));
+        });
     });
     show(panelPopup, Prefs::getInt(kHasPlayed) == 0);
     Screen::setOrientation(ScreenOrientation::Portrait);
