@@ -1,0 +1,79 @@
+#include "games/dovrak/game_manager.hpp"
+
+#include <string>
+
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics3d/physics3d.hpp"
+#include "engine/storage/storage.hpp"
+#include "games/dovrak/leaderboard_post.hpp"
+#include "games/dovrak/obstacle_rules.hpp"
+#include "games/dovrak/score_rules.hpp"
+#include "games/dovrak/speed_controllers.hpp"
+#include "shell/user.hpp"
+
+namespace sextet::dovrak {
+
+float GameManager_dovrak::score = 0;
+
+int GameManager_dovrak::Score() { return truncatedScore(score); }
+
+void GameManager_dovrak::onEnable() {
+    once = true;
+    listener_.listen([this] { gameOver = true; });
+    if (score > kCarryLimit) {
+        if (start) start->setActive(true);
+        if (gameOverG) gameOverG->setActive(false);
+        score = 0;
+        // A fresh run: it starts slow, not at the pace the abandoned run had reached.
+        SpeedController::Speed = kStartSpeed;
+    } else {
+        if (start) start->setActive(false);
+        if (gameOverG) gameOverG->setActive(false);
+    }
+    end = false;
+}
+
+void GameManager_dovrak::onDisable() { listener_.stop(); }
+
+void GameManager_dovrak::onTriggerExit(Collider& other) {
+    // Nothing scores once the run is over, and a part that leaves the zone only because it was
+    // hidden or destroyed (a scene change, a pooled copy put away) has not passed the player.
+    if (gameOver) return;
+    GameObject& part = other.gameObject();
+    if (!part.activeInHierarchy() || part.isDestroying()) return;
+    score += pointsFor(part.tag(), User::Instance().bonusPoint);
+    if (score > static_cast<float>(Prefs::getInt("highscore", 0))) Prefs::setInt("highscore", Score());
+}
+
+void GameManager_dovrak::update() {
+    if (end) fillGameOverPanel();
+    if (gameOver && once) {
+        end = true;
+        once = false;
+    }
+    if (Input::getKeyDown(Key::Escape)) Exit();
+}
+
+void GameManager_dovrak::fillGameOverPanel() {
+    User& user = User::Instance();
+    user.countGameDovrak += 1;
+    if (user.countGameDovrak < 10) user.saveUser();
+    if (score > static_cast<float>(user.hightScoreDovrak)) {
+        user.hightScoreDovrak = Score();
+        postDovrakScore(user.hightScoreDovrak);
+        user.saveUser();
+    }
+    if (gameOverG) gameOverG->setActive(true);
+    if (bestScore) bestScore->text = "Best Score:\n" + std::to_string(user.hightScoreDovrak);
+    if (currentluScore) currentluScore->text = "Score:\n" + shortestDecimal(score);
+    end = false;
+    score = 0;
+}
+
+void GameManager_dovrak::Play() { SceneManager::loadScene("Game_Dovrak"); }
+void GameManager_dovrak::SecondChance() { SceneManager::loadScene("Game_Dovrak"); }
+void GameManager_dovrak::Exit() { SceneManager::loadScene("MainMenu"); }
+
+}  // namespace sextet::dovrak

@@ -1,0 +1,30 @@
+#pragma once
+// Turns the fingers (or, with none down, the keyboard) into one of the four gestures.
+#include "engine/core/component.hpp"
+#include "games/dovrak/input_rules.hpp"
+
+namespace sextet::dovrak {
+
+class InputManager final : public Component {
+public:
+    using InputType = dovrak::InputType;
+
+    float halfScreenWidth = 0;              // whole pixels
+    float touchX[2] = {kNoTouch, kNoTouch}; // x of the first two touches of this physics step
+
+    InputType MappedInput() const { return mappedInput_; }
+    void setMappedInput(InputType input) { mappedInput_ = input; }
+
+protected:
+    void start() override;
+    // Gestures are mapped on physics steps and read on frames.
+    void fixedUpdate() override;
+
+private:
+    void takeScreenWidth();
+    InputType mapTouchesOfThisStep();
+    InputType mappedInput_ = InputType::None;
+    int screenWidth_ = -1;
+};
+
+}  // namespace sextet::dovrak

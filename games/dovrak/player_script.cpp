@@ -1,0 +1,50 @@
+#include "games/dovrak/player_script.hpp"
+
+#include "engine/physics3d/physics3d.hpp"
+#include "shell/user.hpp"
+
+namespace sextet::dovrak {
+
+void PlayerScript::onEnable() {
+    if (!source) source = getComponent<AudioSource>();
+    if (source) source->loop = true;
+    listener_.listen([this] {
+        // The saw sound is left to end with the block, which goes at once.
+        if (!isPlaying) return;
+        playSparks(false);
+        isPlaying = false;
+    });
+}
+
+void PlayerScript::onDisable() { listener_.stop(); }
+
+void PlayerScript::start() { playSparks(false); }
+
+void PlayerScript::playSparks(bool on) {
+    for (const auto& sparks : {sparksTop, sparksBottom}) {
+        if (!sparks) continue;
+        if (on) sparks->play();
+        else sparks->stop();
+    }
+}
+
+void PlayerScript::onTriggerEnter(Collider& other) {
+    if (!other.gameObject().compareTag("Wall")) return;
+    playSparks(true);
+    isPlaying = true;
+    if (User::Instance().volume && source && sawClip) {
+        // Started once per contact; the looping source keeps it going until the block leaves.
+        source->clip = sawClip;
+        source->volume = kSawVolume;
+        source->play();
+    }
+}
+
+void PlayerScript::onTriggerExit(Collider& other) {
+    if (!other.gameObject().compareTag("Wall") || !isPlaying) return;
+    playSparks(false);
+    isPlaying = false;
+    if (source) source->stop();
+}
+
+}  // namespace sextet::dovrak

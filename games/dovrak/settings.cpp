@@ -1,0 +1,40 @@
+#include "games/dovrak/settings.hpp"
+
+#include "engine/storage/storage.hpp"
+#include "engine/ui/selectable.hpp"
+#include "shell/user.hpp"
+
+namespace sextet::dovrak {
+
+void MusicPlayer::start() {
+    if (!User::Instance().volume) return;
+    AudioSource* s = source ? source.get() : getComponent<AudioSource>();
+    if (!s) return;
+    s->clip = clip;
+    s->loop = loop;
+    s->volume = volume;
+    s->play();
+}
+
+void SettingsController::OnMusicToggled(bool on) { Prefs::setInt("Music", on ? 1 : 0); }
+void SettingsController::OnTutorialToggled(bool on) { Prefs::setInt("tutorial", on ? 1 : 0); }
+void SettingsController::OnSoundToggled(bool on) { Prefs::setInt("Sound", on ? 1 : 0); }
+
+void ToggleInitialStateController::awake() {
+    auto* toggle = getComponent<ui::Toggle>();
+    if (!toggle) return;
+    const std::string stored = !key.empty() ? key : std::string(isMusic ? "Music" : "Sound");
+    toggle->setIsOnWithoutNotify(Prefs::getInt(stored, 1) == 1);
+}
+
+void SettingsButtonController::OpenSettings() {
+    if (settingsPanel) settingsPanel->setActive(true);
+    if (scorePanel) scorePanel->setActive(false);
+}
+
+void SettingsButtonController::CloseSettings() {
+    if (settingsPanel) settingsPanel->setActive(false);
+    if (scorePanel) scorePanel->setActive(true);
+}
+
+}  // namespace sextet::dovrak

@@ -1,0 +1,71 @@
+#include "games/dovrak/tutorial_controller.hpp"
+
+#include <string>
+
+#include "engine/core/time.hpp"
+#include "engine/storage/storage.hpp"
+#include "games/dovrak/game_manager.hpp"
+
+namespace sextet::dovrak {
+
+bool TutorialController::isRunning = false;
+
+namespace {
+InputType awaitedGesture(TutorialController::Level level) {
+    switch (level) {
+    case TutorialController::Level::left: return InputType::Left;
+    case TutorialController::Level::right: return InputType::Right;
+    case TutorialController::Level::both: return InputType::Both;
+    case TutorialController::Level::none: break;
+    }
+    return InputType::None;
+}
+}  // namespace
+
+const char* TutorialController::instructionFor(Level level) {
+    switch (level) {
+    case Level::left: return "Tap and hold left side of screen to move left";
+    case Level::right: return "Tap and hold right side of screen to move right";
+    case Level::both: return "Tap and hold both sides of screen to split";
+    case Level::none: break;
+    }
+    return "";
+}
+
+void TutorialController::onEnable() {
+    if (scoreCounter) scoreCounter->gameObject().setActive(true);
+    isRunning = true;
+    currentLevel = Level::left;
+    touchTime = 0;
+    input = gamePlayManager ? gamePlayManager->getComponent<InputManager>() : nullptr;
+    if (Prefs::getInt("tutorial", 1) == 0) isRunning = false;
+}
+
+void TutorialController::update() {
+    if (!isRunning) return;
+    if (currentLevel == Level::none) {
+        finish();
+        return;
+    }
+    if (scoreCounter) scoreCounter->text = instructionFor(currentLevel);
+    const InputType held = input ? input->MappedInput() : InputType::None;
+    if (held != awaitedGesture(currentLevel)) {
+        touchTime = 0;
+        return;
+    }
+    touchTime += Time::deltaTime();
+    if (touchTime > holdTime) {
+        currentLevel = static_cast<Level>(static_cast<int>(currentLevel) + 1);
+        touchTime = 0;
+    }
+}
+
+void TutorialController::finish() {
+    // The label goes back to the score; a run carried over from an earlier visit keeps its
+    // points on show instead of a plain "0".
+    if (scoreCounter) scoreCounter->text = std::to_string(GameManager_dovrak::Score());
+    isRunning = false;
+    Prefs::setInt("tutorial", 0);
+}
+
+}  // namespace sextet::dovrak
