@@ -1,0 +1,230 @@
+#include "engine/physics3d/detail/world3d.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics3d/detail/contacts3d.hpp"
+#include "engine/render/camera/camera.hpp"
+
+namespace sextet::detail {
+
+World3D* World3D::current_ = nullptr;
+
+namespace {
+
+// Pairs need a body on at least one side (the group masks) and never join two colliders of
+// the same body.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        auto* a = static_cast<const ColliderState*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+        auto* b = static_cast<const ColliderState*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+        return !a || !b || !a->body || a->body != b->body;
+    }
+};
+
+// Matrix column lengths wobble in the last bits as objects turn; that is no new scale.
+bool sameScale(const Vec3& a, const Vec3& b) {
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::max(glm::abs(a), glm::abs(b)) * 1e-5f));
+}
+
+// A box margin that never exceeds a fraction of the box, so thin boxes keep their shape.
+float boxMargin(const Vec3& half) {
+    float smallest = std::min({half.x, half.y, half.z});
+    return std::clamp(smallest * 0.1f, 1e-4f, 0.04f);
+}
+
+}  // namespace
+
+World3D::World3D()
+    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      filter_(std::make_unique<PairFilter>()),
+      world_(std::make_unique<btCollisionWorld>(dispatcher_.get(), broadphase_.get(), config_.get())),
+      contacts_(std::make_unique<ContactTracker>()) {
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+    world_->setForceUpdateAllAabbs(false);
+    current_ = this;
+}
+
+World3D::~World3D() {
+    contacts_->clear();
+    for (ColliderState* s : colliders_) {
+        if (!s) continue;
+        world_->removeCollisionObject(&s->object);
+        s->inWorld = false;
+        s->slot = ColliderState::kNoSlot;
+    }
+    if (current_ == this) current_ = nullptr;
+}
+
+World3D& World3D::get() {
+    if (current_) return *current_;
+    return Engine::get().system<World3D>();
+}
+
+void World3D::addCollider(Collider& c) {
+    if (!c.state_) c.state_ = std::make_unique<ColliderState>(c);
+    ColliderState& s = *c.state_;
+    if (s.inWorld) return;
+    if (freeSlots_.empty()) {
+        s.slot = static_cast<std::uint32_t>(colliders_.size());
+        colliders_.push_back(&s);
+    } else {
+        s.slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        colliders_[s.slot] = &s;
+    }
+    s.object.setUserPointer(&s);
+    s.version = ~0ull;
+    applyPlacement(s);
+    s.parent = c.transform().parent();
+    s.body = c.attachedRigidbody();
+    insert(s);
+}
+
+void World3D::insert(ColliderState& s) {
+    const bool hasBody = s.body != nullptr;
+    s.object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                               (hasBody ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
+    const int group = hasBody ? kBodyGroup : kStaticGroup;
+    const int mask = hasBody ? (kBodyGroup | kStaticGroup | kQueryGroup) : (kBodyGroup | kQueryGroup);
+    world_->addCollisionObject(&s.object, group, mask);
+    s.inWorld = true;
+}
+
+void World3D::removeCollider(Collider& c, bool deliverExits) {
+    if (!c.state_ || !c.state_->inWorld) return;
+    ColliderState& s = *c.state_;
+    world_->removeCollisionObject(&s.object);
+    s.inWorld = false;
+    colliders_[s.slot] = nullptr;
+    freeSlots_.push_back(s.slot);
+    // Exits go out after the collider has left, so a callback that queries sees it gone;
+    // the slot is not reused before the tracker has dropped its pairs.
+    contacts_->removeCollider(c, deliverExits);
+    s.slot = ColliderState::kNoSlot;
+}
+
+void World3D::addBody(Rigidbody& rb) {
+    if (std::find(bodies_.begin(), bodies_.end(), &rb) == bodies_.end()) bodies_.push_back(&rb);
+    for (Collider* c : rb.gameObject().getComponentsInChildren<Collider>())
+        if (c->state_ && c->state_->inWorld) resolveBody(*c->state_);
+}
+
+void World3D::removeBody(Rigidbody& rb) {
+    std::erase(bodies_, &rb);
+    for (ColliderState* s : colliders_)
+        if (s && s->body == &rb) resolveBody(*s);
+}
+
+void World3D::resolveBody(ColliderState& s) {
+    s.parent = s.owner->transform().parent();
+    Rigidbody* body = s.owner->attachedRigidbody();
+    if (body == s.body) return;
+    s.body = body;
+    // Another body (or none) changes which pairs may exist: let the broadphase find them
+    // again under the new rules.
+    world_->removeCollisionObject(&s.object);
+    insert(s);
+}
+
+bool World3D::applyPlacement(ColliderState& s) {
+    Collider& c = *s.owner;
+    const Transform& t = c.transform();
+    const Vec3 dims = c.dimensions();
+    if (t.version() == s.version && dims == s.dims && c.center == s.center) return false;
+    const Mat4& m = t.localToWorldMatrix();
+    const Vec3 scale{glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))};
+    if (!s.shape || dims != s.dims || !sameScale(scale, s.scale)) {
+        if (c.shape() == Collider::Shape::Sphere) {
+            float r = std::fabs(dims.x) * std::max({scale.x, scale.y, scale.z});
+            if (s.shape) static_cast<btSphereShape&>(*s.shape).setUnscaledRadius(r);
+            else s.shape = std::make_unique<btSphereShape>(r);
+        } else {
+            const Vec3 half = glm::abs(dims) * scale * 0.5f;
+            auto box = std::make_unique<btBoxShape>(toBt(half));
+            box->setMargin(boxMargin(half));
+            s.shape = std::move(box);
+        }
+        s.object.setCollisionShape(s.shape.get());
+        s.dims = dims;
+        s.scale = scale;
+    }
+    const Vec3 pos = Vec3(m * Vec4(c.center, 1.0f));
+    s.object.setWorldTransform(btTransform(toBt(glm::normalize(t.rotation())), toBt(pos)));
+    s.version = t.version();
+    s.center = c.center;
+    return true;
+}
+
+void World3D::sync(ColliderState& s) {
+    if (s.owner->transform().parent() != s.parent) resolveBody(s);
+    if (applyPlacement(s)) world_->updateSingleAabb(&s.object);
+}
+
+void World3D::syncTransforms() {
+    for (std::size_t i = 0; i < colliders_.size(); ++i)
+        if (ColliderState* s = colliders_[i]) sync(*s);
+}
+
+void World3D::moveBodies(float dt) {
+    for (Rigidbody* rb : bodies_)
+        if (!rb->isDestroying()) rb->integrate(dt, gravity);
+}
+
+void World3D::physicsStep(float dt) {
+    moveBodies(dt);
+    syncTransforms();
+    world_->computeOverlappingPairs();
+    // Fresh contact points every step: bodies are never pushed apart, so points a manifold
+    // kept from deeper overlaps would outlive the contact itself.
+    for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) dispatcher_->getManifoldByIndexInternal(i)->clearManifold();
+    btDispatcherInfo& info = world_->getDispatchInfo();
+    info.m_timeStep = dt;
+    dispatcher_->dispatchAllCollisionPairs(broadphase_->getOverlappingPairCache(), info, dispatcher_.get());
+    contacts_->collect(*dispatcher_);
+    contacts_->dispatch();
+}
+
+void World3D::pointerEvents() {
+    if (!Input::getMouseButtonDown(0) || Input::pointerOverWidget()) return;
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    syncTransforms();
+    const Ray ray = cam->screenPointToRay(Input::mousePosition());
+    RaycastHit hit;
+    if (!raycast(ray.origin, ray.direction, cam->farClipPlane - cam->nearClipPlane, hit, {})) return;
+    GameObject& go = hit.gameObject();
+    const auto& comps = go.components();
+    const std::size_t n = comps.size();
+    for (std::size_t i = 0; i < n && i < comps.size(); ++i) {
+        Component& c = *comps[i];
+        if (!c.isActiveAndEnabled()) continue;
+        try {
+            ComponentEvents::pointerDown(c);
+        } catch (const std::exception& e) {
+            Log::error("onPointerDown of '", c.name(), "' failed: ", e.what());
+        }
+    }
+}
+
+void World3D::sceneWillUnload(Scene&) { contacts_->clear(); }
+
+bool queryAccepts(const ColliderState& s, const QueryFilter& f) {
+    if (!s.live()) return false;
+    if (!f.hitTriggers && s.owner->isTrigger) return false;
+    if (f.layerMask != ~0u) {
+        const int layer = s.owner->gameObject().layer;
+        if (layer < 0 || layer > 31 || !(f.layerMask & (1u << layer))) return false;
+    }
+    return true;
+}
+
+}  // namespace sextet::detail
