@@ -11,6 +11,7 @@ namespace sextet::ui {
 namespace {
 
 constexpr float kShadowDrop = 6.0f;    // canvas units below the widget
+constexpr float kShadowSoftness = 10.0f;
 constexpr float kShadowAlpha = 0.28f;
 constexpr float kTextShadowAlpha = 0.45f;
 
@@ -27,19 +28,26 @@ Rect offsetRect(Rect r, Vec2 d) {
 RectTransform& Graphic::rectTransform() const { return rectOf(gameObject()); }
 
 Color Graphic::resolveColor(const detail::DrawContext& ctx) {
-    drawnColor_ = color * tint_ * Color(1, 1, 1, Mathf::clamp01(ctx.alpha));
+    drawnColor_ = color * tint_ * Color(1, 1, 1, Mathf::clamp01(ctx.alpha) * Mathf::clamp01(fadeAlpha_));
     return drawnColor_;
 }
 
 // ---- Text ----
 
-float Text::fittedSize(float pixels, float boxWidth) {
-    if (fitText_ == text && fitPixels_ == pixels && fitWidth_ == boxWidth) return fitResult_;
+float Text::fittedSize(float pixels, Vec2 box) {
+    if (fitText_ == text && fitPixels_ == pixels && fitBox_ == box) return fitResult_;
     fitText_ = text;
     fitPixels_ = pixels;
-    fitWidth_ = boxWidth;
-    const float measured = Font::measure(text, pixels, bold).x;
-    fitResult_ = measured > boxWidth && measured > 0 ? pixels * boxWidth / measured : pixels;
+    fitBox_ = box;
+    // Glyph sizes are not quite linear in the font size: shrink, then check once more.
+    float size = pixels;
+    for (int i = 0; i < 3; ++i) {
+        const Vec2 m = Font::measure(text, size, bold);
+        const float k = std::min(m.x > 0 ? box.x / m.x : 1.0f, m.y > 0 ? box.y / m.y : 1.0f);
+        if (k >= 1) break;
+        size = std::floor(size * k);
+    }
+    fitResult_ = size;
     return fitResult_;
 }
 
@@ -47,7 +55,7 @@ void Text::draw(const detail::DrawContext& ctx) {
     const Color drawn = resolveColor(ctx);
     const float k = ctx.unitScale();
     float px = fontSize * k;
-    if (bestFit && !text.empty()) px = std::max(fittedSize(px, ctx.rect.width), std::min(px, minFontSize * k));
+    if (bestFit && !text.empty()) px = std::max(fittedSize(px, ctx.rect.size()), std::min(px, minFontSize * k));
     drawnSize_ = px;
     if (text.empty() || px <= 0 || drawn.a <= 0) return;
 
@@ -59,6 +67,7 @@ void Text::draw(const detail::DrawContext& ctx) {
     cmd.bold = bold;
     cmd.align = align;
     cmd.valign = valign;
+    cmd.wrap = wrap && !bestFit;
     cmd.layer = ctx.layer;
     if (shadow) {
         Draw2DCommand s = cmd;
@@ -120,6 +129,7 @@ void Image::draw(const detail::DrawContext& ctx) {
         s.rect = offsetRect(cmd.rect, Vec2(0, -kShadowDrop * k));
         if (clip.width > 0) s.clip = offsetRect(clip, Vec2(0, -kShadowDrop * k));
         s.color = shadowOf(drawn, kShadowAlpha);
+        s.softness = kShadowSoftness * k;
         Draw2D::push(std::move(s));
     }
     cmd.color = drawn;

@@ -6,6 +6,7 @@
 #include "engine/core/component.hpp"
 #include "engine/math/math.hpp"
 #include "engine/render/draw2d.hpp"
+#include "engine/render/fadable.hpp"
 
 namespace sextet::ui {
 
@@ -16,7 +17,8 @@ struct DrawContext;
 struct GraphicAccess;
 }
 
-class Graphic : public Component {
+// Animators fade graphics through Fadable; the fade multiplies the colour's alpha.
+class Graphic : public Component, public Fadable {
 public:
     Color color = Color::white();
     // Whether the pointer can hit this graphic (and so the widget it belongs to). A hit
@@ -26,6 +28,9 @@ public:
     RectTransform& rectTransform() const;
     // The colour as drawn last: colour, button tint and group alpha combined.
     Color drawnColor() const { return drawnColor_; }
+
+    void setFadeAlpha(float alpha) override { fadeAlpha_ = alpha; }
+    float fadeAlpha() const override { return fadeAlpha_; }
 
 protected:
     virtual void draw(const detail::DrawContext& ctx) = 0;
@@ -37,6 +42,7 @@ private:
     friend struct detail::GraphicAccess;
     Color tint_ = Color::white();   // set by a Selectable's colour transition
     Color drawnColor_ = Color::white();
+    float fadeAlpha_ = 1;
 };
 
 class Text final : public Graphic {
@@ -48,9 +54,11 @@ public:
     bool bold = false;
     TextAlign align = TextAlign::Center;
     TextVAlign valign = TextVAlign::Middle;
-    // Shrinks the font (down to minFontSize) until every line fits the rectangle's width.
+    // Breaks lines between words to fit the rectangle's width ('\n' always breaks).
+    bool wrap = true;
+    // Shrinks the font (down to minFontSize) until the text fits the rectangle.
     bool bestFit = false;
-    float minFontSize = 16;
+    float minFontSize = 16;   // (a best-fit label is not wrapped)
     bool shadow = false;   // a soft dark copy under the text, for labels over busy scenes
 
     // The font size in pixels used last time the text was drawn.
@@ -60,11 +68,12 @@ protected:
     void draw(const detail::DrawContext& ctx) override;
 
 private:
-    float fittedSize(float pixels, float boxWidth);
+    float fittedSize(float pixels, Vec2 box);
     float drawnSize_ = 0;
     // bestFit measures only when the text, size or box changed
     std::string fitText_;
-    float fitPixels_ = -1, fitWidth_ = -1, fitResult_ = 0;
+    float fitPixels_ = -1, fitResult_ = 0;
+    Vec2 fitBox_{-1, -1};
 };
 
 class Image final : public Graphic {

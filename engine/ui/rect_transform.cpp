@@ -7,6 +7,7 @@
 #include "engine/core/screen.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/detail/layout.hpp"
+#include "engine/ui/detail/parts.hpp"
 
 namespace sextet::ui {
 namespace {
@@ -67,6 +68,9 @@ Frame childFrame(const Frame& parent, const RectTransform* rt, Vec2 localScale) 
 
 }  // namespace detail
 
+RectTransform::RectTransform() : parts_(std::make_unique<detail::Parts>()) {}
+RectTransform::~RectTransform() = default;
+
 void RectTransform::setAnchors(Vec2 min, Vec2 max) {
     anchorMin = min;
     anchorMax = max;
@@ -88,20 +92,22 @@ void RectTransform::stretch(float left, float bottom, float right, float top) {
 
 Canvas* RectTransform::canvas() const {
     Canvas* top = nullptr;
+    detail::Parts scratch;
     for (const Transform* t = &transform(); t; t = t->parent())
-        if (auto* c = t->gameObject().getComponent<Canvas>()) top = c;
+        if (Canvas* c = detail::partsOf(t->gameObject(), scratch).canvas) top = c;
     return top;
 }
 
 Rect RectTransform::screenRect() const {
     // Lay out from the topmost canvas down; nested canvases are plain nodes of their parent.
     std::vector<const GameObject*> chain;
-    const GameObject* rootCanvasObject = nullptr;
+    Canvas* root = nullptr;
+    detail::Parts scratch;
     for (const Transform* t = &transform(); t; t = t->parent()) {
         chain.push_back(&t->gameObject());
-        if (t->gameObject().getComponent<Canvas>()) rootCanvasObject = &t->gameObject();
+        if (Canvas* c = detail::partsOf(t->gameObject(), scratch).canvas) root = c;
     }
-    Canvas* root = canvas();
+    const GameObject* rootCanvasObject = root ? &root->gameObject() : nullptr;
     detail::Frame frame = detail::screenFrame(root);
     bool started = rootCanvasObject == nullptr;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
@@ -109,13 +115,14 @@ Rect RectTransform::screenRect() const {
             started = *it == rootCanvasObject;   // the canvas itself covers the screen
             continue;
         }
-        frame = detail::childFrame(frame, (*it)->getComponent<RectTransform>(), planarScale(**it));
+        frame = detail::childFrame(frame, detail::partsOf(**it, scratch).rect, planarScale(**it));
     }
     return frame.rect;
 }
 
 RectTransform& rectOf(GameObject& go) {
-    if (auto* rt = go.getComponent<RectTransform>()) return *rt;
+    detail::Parts scratch;
+    if (RectTransform* rt = detail::partsOf(go, scratch).rect) return *rt;
     return go.addComponent<RectTransform>();
 }
 

@@ -2,15 +2,25 @@
 // The 2D layout of a widget inside its parent's rectangle, in canvas units (the canvas scaler
 // turns them into pixels). The object's Transform only contributes its local scale, about
 // the pivot, so animators can pulse widgets; its position and rotation are not used.
+// Objects under a canvas without a RectTransform fill their parent.
+#include <memory>
+
 #include "engine/core/component.hpp"
 #include "engine/math/math.hpp"
 
 namespace sextet::ui {
 
 class Canvas;
+namespace detail {
+struct Parts;
+struct PartsAccess;
+}
 
 class RectTransform final : public Component {
 public:
+    RectTransform();
+    ~RectTransform() override;
+
     // Corners of the parent rectangle the widget's corners follow, 0..1 from the lower left.
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -33,6 +43,10 @@ public:
     Vec2 screenCenter() const { return screenRect().center(); }
     // The canvas whose scaler applies (the topmost one above), or null.
     Canvas* canvas() const;
+
+private:
+    friend struct detail::PartsAccess;
+    std::unique_ptr<detail::Parts> parts_;   // this object's widget components, cached
 };
 
 // The object's RectTransform, added first if it has none.

@@ -5,6 +5,8 @@
 #include "engine/core/gameobject.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/detail/parts.hpp"
+#include "engine/ui/detail/ui_system.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 
@@ -21,17 +23,14 @@ void Selectable::onEnable() { transitionStarted_ = false; }
 void Selectable::onDisable() { pointerDown_ = pointerInside_ = hovered_ = false; }
 
 bool Selectable::isInteractable() const {
-    if (!interactable || !isActiveAndEnabled()) return false;
-    for (const Transform* t = &transform(); t; t = t->parent())
-        for (const auto& c : t->gameObject().components())
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && !g->interactable) return false;
-    return true;
+    return interactable && isActiveAndEnabled() && !detail::groupsForbidInteraction(gameObject());
 }
 
 SelectionState Selectable::currentSelectionState() const {
     if (!isInteractable()) return SelectionState::Disabled;
     if (pointerDown_ && pointerInside_) return SelectionState::Pressed;
-    if (EventSystem::currentSelectedGameObject() == &gameObject()) return SelectionState::Selected;
+    const detail::UiSystem* ui = detail::UiSystem::current();
+    if (ui && ui->selected() == &gameObject()) return SelectionState::Selected;
     if (hovered_) return SelectionState::Highlighted;
     return SelectionState::Normal;
 }
@@ -51,9 +50,9 @@ void Selectable::pointerUp(Vec2) {
     onRelease.invoke();
 }
 
-Color Selectable::targetTint() const {
+Color Selectable::tintFor(SelectionState state) const {
     Color c = colors.normalColor;
-    switch (currentSelectionState()) {
+    switch (state) {
     case SelectionState::Normal: break;
     case SelectionState::Highlighted: c = colors.highlightedColor; break;
     case SelectionState::Pressed: c = colors.pressedColor; break;
@@ -66,9 +65,10 @@ Color Selectable::targetTint() const {
 // Cross-fades the tint (real time, so a paused game still shows presses) and eases the
 // drawn press scale.
 void Selectable::updateTransition(float dt) {
-    const Color want = targetTint();
+    const SelectionState state = currentSelectionState();
+    const Color want = tintFor(state);
     const float fade = colors.fadeDuration;
-    const float wantScale = currentSelectionState() == SelectionState::Pressed ? pressedScale : 1.0f;
+    const float wantScale = state == SelectionState::Pressed ? pressedScale : 1.0f;
     if (!transitionStarted_ || fade <= 0) {
         tint_ = tintFrom_ = tintTo_ = want;
         tintT_ = 1;

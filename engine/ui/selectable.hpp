@@ -59,7 +59,7 @@ protected:
 private:
     friend class detail::UiSystem;
     void updateTransition(float dt);
-    Color targetTint() const;
+    Color tintFor(SelectionState state) const;
 
     bool pointerDown_ = false;
     bool pointerInside_ = false;

@@ -7,6 +7,7 @@
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/detail/parts.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/selectable.hpp"
@@ -20,10 +21,9 @@ struct GraphicAccess {
 
 namespace {
 
-template <class T, class F> void eachEnabled(const GameObject& go, F&& f) {
-    for (const auto& c : go.components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled() && !t->isDestroying()) f(*t);
-}
+UiSystem* running = nullptr;
+
+template <class T> bool live(const T* c) { return c->enabled() && !c->isDestroying(); }
 
 Vec2 planarScale(const GameObject& go) {
     const Vec3& s = go.transform().localScale();
@@ -44,15 +44,18 @@ std::vector<std::uint64_t> hierarchyKey(const GameObject& go) {
 }  // namespace
 
 Selectable* handlerFor(GameObject* hit) {
-    for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
-        Selectable* found = nullptr;
-        eachEnabled<Selectable>(t->gameObject(), [&](Selectable& s) {
-            if (!found) found = &s;
-        });
-        if (found) return found;
-    }
+    Parts scratch;
+    for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+        for (Selectable* s : partsOf(t->gameObject(), scratch).selectables)
+            if (live(s)) return s;
     return nullptr;
 }
+
+UiSystem::UiSystem() { running = this; }
+UiSystem::~UiSystem() {
+    if (running == this) running = nullptr;
+}
+UiSystem* UiSystem::current() { return running; }
 
 void UiSystem::addCanvas(Canvas& c) {
     if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end()) canvases_.push_back(&c);
@@ -62,10 +65,11 @@ void UiSystem::removeCanvas(Canvas& c) { std::erase(canvases_, &c); }
 
 std::vector<Canvas*> UiSystem::rootCanvases() const {
     std::vector<Canvas*> roots;
+    Parts scratch;
     for (Canvas* c : canvases_) {
         bool nested = false;
         for (Transform* t = c->transform().parent(); t && !nested; t = t->parent())
-            eachEnabled<Canvas>(t->gameObject(), [&](Canvas&) { nested = true; });
+            if (Canvas* above = partsOf(t->gameObject(), scratch).canvas) nested = live(above);
         if (!nested && c->isActiveAndEnabled()) roots.push_back(c);
     }
     std::vector<std::pair<std::vector<std::uint64_t>, Canvas*>> keyed;
@@ -80,38 +84,45 @@ std::vector<Canvas*> UiSystem::rootCanvases() const {
 }
 
 void UiSystem::visit(GameObject& go, const Frame& frame, float alpha, bool blocks, Pass pass, int layer, float dt) {
-    eachEnabled<CanvasGroup>(go, [&](CanvasGroup& g) {
-        alpha *= Mathf::clamp01(g.alpha);
-        blocks = blocks && g.blocksRaycasts;
-    });
+    Parts scratch;
+    const Parts& parts = partsOf(go, scratch);
+    for (CanvasGroup* g : parts.groups) {
+        if (!live(g)) continue;
+        alpha *= Mathf::clamp01(g->alpha);
+        blocks = blocks && g->blocksRaycasts;
+    }
     // An invisible subtree still takes the pointer, as long as its groups block raycasts.
     if (pass == Pass::Draw && alpha <= 0) return;
-    eachEnabled<Graphic>(go, [&](Graphic& g) {
+    for (Graphic* g : parts.graphics) {
+        if (!live(g)) continue;
         if (pass == Pass::Draw) {
-            GraphicAccess::draw(g, DrawContext{frame.rect, frame.scale, alpha, layer});
-        } else if (blocks && g.raycastTarget) {
+            GraphicAccess::draw(*g, DrawContext{frame.rect, frame.scale, alpha, layer});
+        } else if (blocks && g->raycastTarget) {
             targets_.push_back({&go, frame.rect});
         }
-    });
+    }
     visitChildren(go, frame, alpha, blocks, pass, layer, dt);
 }
 
 void UiSystem::visitChildren(GameObject& go, const Frame& frame, float alpha, bool blocks, Pass pass, int layer,
                              float dt) {
+    Parts scratch;
     for (Transform* child : go.transform().children()) {
         GameObject& c = child->gameObject();
         if (!c.activeInHierarchy() || c.isDestroying()) continue;
+        const Parts& parts = partsOf(c, scratch);
         Vec2 k = planarScale(c);
         if (pass == Pass::Draw) {
             // The press scale is only drawn; hit-testing keeps the laid-out rectangle.
             bool first = true;
-            eachEnabled<Selectable>(c, [&](Selectable& s) {
-                s.updateTransition(dt);
-                if (first) k *= s.visualScale_;
+            for (Selectable* s : parts.selectables) {
+                if (!live(s)) continue;
+                s->updateTransition(dt);
+                if (first) k *= s->visualScale_;
                 first = false;
-            });
+            }
         }
-        visit(c, childFrame(frame, c.getComponent<RectTransform>(), k), alpha, blocks, pass, layer, dt);
+        visit(c, childFrame(frame, parts.rect, k), alpha, blocks, pass, layer, dt);
     }
 }
 
@@ -207,7 +218,9 @@ void UiSystem::render() {
     const float dt = Time::unscaledDeltaTime();
     for (Canvas* c : rootCanvases()) {
         GameObject& go = c->gameObject();
-        eachEnabled<Selectable>(go, [&](Selectable& s) { s.updateTransition(dt); });
+        Parts scratch;
+        for (Selectable* s : partsOf(go, scratch).selectables)
+            if (live(s)) s->updateTransition(dt);
         visit(go, screenFrame(c), 1.0f, true, Pass::Draw, c->sortingOrder, dt);
     }
 }
@@ -222,8 +235,7 @@ void UiSystem::sceneWillUnload(Scene&) {
 }  // namespace detail
 
 GameObject* EventSystem::currentSelectedGameObject() {
-    if (!Engine::exists()) return nullptr;
-    auto* s = Engine::get().findSystem<detail::UiSystem>();
+    const detail::UiSystem* s = detail::UiSystem::current();
     return s ? s->selected() : nullptr;
 }
 
@@ -233,8 +245,7 @@ void EventSystem::setSelectedGameObject(GameObject* go) {
 }
 
 GameObject* EventSystem::raycast(Vec2 screenPoint) {
-    if (!Engine::exists()) return nullptr;
-    auto* s = Engine::get().findSystem<detail::UiSystem>();
+    detail::UiSystem* s = detail::UiSystem::current();
     return s ? s->raycast(screenPoint) : nullptr;
 }
 

@@ -17,6 +17,10 @@ namespace sextet::ui::detail {
 
 class UiSystem final : public System {
 public:
+    UiSystem();
+    ~UiSystem() override;
+    static UiSystem* current();   // the running engine's widget system, or null
+
     // One order for both hooks: frameStart runs after input sampling (-100), so clicks see
     // this frame's pointer before fixedUpdate and update; render draws after the 3D pass
     // (100) and before the backend flushes the 2D queue (1000).
