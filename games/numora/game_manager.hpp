@@ -1,0 +1,104 @@
+#pragma once
+// The Numora board component: the board model, score and best scores, the tile views, input,
+// the end panel, and the self-playing demo when it sits in the main menu.
+#include <optional>
+#include <span>
+
+#include "engine/core/component.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/resources.hpp"
+#include "engine/ui/graphic.hpp"
+#include "games/numora/board.hpp"
+#include "games/numora/tile_queue.hpp"
+
+namespace sextet::numora {
+
+// One visible tile and its cell: `x` is the row and `y` the column.
+struct TileObject {
+    Ref<GameObject> tile;
+    int x = 0;
+    int y = 0;
+};
+
+inline constexpr int kWinningTile = 2048;   // 2^11
+inline constexpr float kDemoOffsetX = 30;
+inline constexpr float kDemoMoveSeconds = 2;
+
+class GameManagerNumora final : public Component, private BoardListener {
+public:
+    // Set by the scene builder; any may be left unset (the menu demo has no labels).
+    Ref<ui::Text> ModeButtonText;
+    Ref<GameObject> Grid_x5;
+    Ref<GameObject> Camera;
+    Ref<GameObject> menuPanel;
+    Ref<ui::Text> scoreLabel;
+    Ref<ui::Text> scoreBest;
+    Template Tile;
+    // The end panel's heading and its "Keep going" control, shown only for a win.
+    Ref<ui::Text> panelTitle;
+    Ref<GameObject> keepGoingButton;
+
+    int sizeBoard = 4;
+    Board grid{4};
+    int score = 0;
+    bool lose = false;
+    bool win = false;
+    bool keep = false;
+    bool checking = false;
+    TileQueue<TileObject> tilegrid;
+    float nextMove = 0;
+    float timeMove = kDemoMoveSeconds;
+    float transformXForMiniGame = 0;
+    Vec2 firstPressPos{0, 0};
+    Vec2 secondPressPos{0, 0};
+    Vec2 currentSwipe{0, 0};
+    int movesPlayed = 0;   // moves made by the player or the demo this game
+
+    void ButtonNewGame();
+    void ButtonExit();
+    void ModeButton();
+    // Sets `keep`, hides the panel and lets play go on past the winning tile.
+    void ButtonKeepGoing();
+
+    void makeMoveUp() { makeMove(Direction::Up); }
+    void makeMoveDown() { makeMove(Direction::Down); }
+    void makeMoveRight() { makeMove(Direction::Right); }
+    void makeMoveLeft() { makeMove(Direction::Left); }
+    void makeMove(Direction d);
+    void makeCheck();
+
+    void addRandomTile();
+    void AddTile(int row, int column);
+    std::optional<TileObject> FindTile(int row, int column);
+    void MoveTile(int row, int column, std::optional<TileObject> t);
+    void DeleteTile(int row, int column);
+    void AminateTile(int row, int column);
+    void UpdateTiles();
+    void checkLose();
+
+    bool isDemo() const { return transformXForMiniGame != 0; }
+    int bestScore() const;
+    // Where a tile of the cell stands, in world units.
+    Vec3 cellPosition(int row, int column) const;
+
+protected:
+    void awake() override;
+    void start() override;
+    void update() override;
+
+private:
+    void lineSlid(std::span<const Cell> from, std::span<const Cell> to) override;
+    void tilesMerged(Cell kept, Cell emptied, int value) override;
+
+    void demoTick();
+    void handleSwipe();
+    void handleKeys();
+    void updateLabels();
+    void storeBestScore();
+    void showPanel(bool won);
+    bool inputAllowed() const { return !lose && (!win || keep); }
+
+    bool pressOnWidget_ = false;   // the press that began the drag went to a screen widget
+};
+
+}  // namespace sextet::numora

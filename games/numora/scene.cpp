@@ -1,0 +1,130 @@
+// Builds the scene "Game_Numora" and the menu demo: the values a scene editor would set.
+#include <string>
+
+#include "engine/core/core.hpp"
+#include "engine/ui/ui.hpp"
+#include "games/numora/board_view.hpp"
+#include "games/numora/game_manager.hpp"
+#include "games/numora/numora.hpp"
+#include "games/numora/scene_camera.hpp"
+
+namespace sextet::numora {
+namespace {
+
+struct Hud {
+    ui::Text* modeText = nullptr;
+    ui::Text* score = nullptr;
+    ui::Text* best = nullptr;
+};
+
+ui::Button& styledButton(GameObject& parent, const std::string& name, const std::string& label,
+                         std::function<void()> onClick, Vec2 anchor, Vec2 position, Vec2 size) {
+    ui::Button& b = ui::makeButton(parent, name, label, std::move(onClick));
+    ui::place(b.gameObject(), anchor, position, size);
+    b.gameObject().getComponent<ui::Image>()->color = look::kButtonColor;
+    b.gameObject().getComponent<ui::Image>()->cornerRadius = 22;
+    return b;
+}
+
+ui::Text& scoreBox(GameObject& parent, const std::string& name, Vec2 position) {
+    ui::Image& box = ui::makeImage(parent, name + "Box", look::kScoreBoxColor, {300, 130});
+    ui::place(box.gameObject(), ui::kTopRight, position, {300, 130});
+    box.cornerRadius = 20;
+    ui::Text& t = ui::makeText(box.gameObject(), name, "", 46);
+    t.bold = true;
+    t.bestFit = true;
+    ui::rectOf(t.gameObject()).stretch(16, 0, 16, 0);
+    return t;
+}
+
+Hud buildHud(GameObject& canvas, GameManagerNumora& board) {
+    Hud hud;
+    ui::Text& title = ui::makeText(canvas, "Title", "Numora", 150, look::kInkColor);
+    title.bold = true;
+    title.align = TextAlign::Left;
+    ui::place(title.gameObject(), ui::kTopLeft, {70, -110}, {520, 200});
+    hud.score = &scoreBox(canvas, "scoreLabel", {-390, -120});
+    hud.best = &scoreBox(canvas, "scoreBest", {-70, -120});
+
+    ui::Text& hint = ui::makeText(canvas, "Hint", "Join equal numbers to reach 2048", 44, look::kInkColor);
+    ui::place(hint.gameObject(), ui::kTopLeft, {70, -300}, {940, 70});
+    hint.align = TextAlign::Left;
+
+    Ref<GameManagerNumora> ref(board);
+    styledButton(canvas, "ButtonMenu", "Menu", [ref] { if (ref) ref->ButtonExit(); },
+                 ui::kTopLeft, {70, -400}, {280, 110});
+    styledButton(canvas, "ButtonNewGame", "New game", [ref] { if (ref) ref->ButtonNewGame(); },
+                 ui::kTop, {0, -400}, {320, 110});
+    ui::Button& mode = styledButton(canvas, "ModeButton", "Mode 5x5", [ref] { if (ref) ref->ModeButton(); },
+                                    ui::kTopRight, {-70, -400}, {280, 110});
+    hud.modeText = mode.gameObject().transform().find("Text")->gameObject().getComponent<ui::Text>();
+
+    ui::Text& keys = ui::makeText(canvas, "Controls", "Swipe or use the arrow keys", 40, look::kInkColor);
+    keys.color.a = 0.7f;
+    ui::place(keys.gameObject(), ui::kBottom, {0, 90}, {940, 70});
+    return hud;
+}
+
+// The end panel: a dimmed page with a card holding the heading and the three (or four) choices.
+void buildEndPanel(GameObject& canvas, GameManagerNumora& board) {
+    GameObject& panel = ui::makePanel(canvas, "menuPanel", {}, Color{0.98f, 0.973f, 0.937f, 0.82f});
+    GameObject& card = ui::makePanel(panel, "Card", {{0.08f, 0.3f}, {0.92f, 0.7f}}, Color{0.733f, 0.678f, 0.627f, 0.97f});
+    ui::Text& heading = ui::makeText(card, "Title", "No moves left", 96, Color::white());
+    heading.bold = true;
+    heading.bestFit = true;
+    ui::place(heading.gameObject(), ui::kTop, {0, -60}, {820, 140});
+
+    Ref<GameManagerNumora> ref(board);
+    ui::Button& keep = styledButton(card, "ButtonKeepGoing", "Keep going",
+                                    [ref] { if (ref) ref->ButtonKeepGoing(); }, ui::kTop, {0, -230}, {560, 120});
+    keep.gameObject().getComponent<ui::Image>()->color = ui::theme::positive;
+    styledButton(card, "ButtonNewGame", "New game", [ref] { if (ref) ref->ButtonNewGame(); },
+                 ui::kTop, {0, -370}, {560, 120});
+    styledButton(card, "ButtonMode", "Change board size", [ref] { if (ref) ref->ModeButton(); },
+                 ui::kTop, {0, -510}, {560, 120});
+    styledButton(card, "ButtonExit", "Exit", [ref] { if (ref) ref->ButtonExit(); }, ui::kTop, {0, -650},
+                 {560, 120});
+    board.menuPanel = &panel;
+    board.panelTitle = &heading;
+    board.keepGoingButton = &keep.gameObject();
+}
+
+// The board object with its backgrounds, the tile template and the board component.
+GameManagerNumora& buildBoard(Transform* parent, float offsetX, GameObject* camera) {
+    GameObject& root = GameObject::create("GameManager", parent);
+    look::makeBoardBackground(root.transform(), "Grid", 4, offsetX, look::kOrderGrid);
+    GameObject& x5 = look::makeBoardBackground(root.transform(), "Grid_x5", 5, offsetX, look::kOrderGridX5);
+    auto& board = root.addComponent<GameManagerNumora>();
+    board.Grid_x5 = &x5;
+    board.Camera = camera;
+    board.Tile = look::tileTemplate();
+    return board;
+}
+
+void buildGameScene(Scene&) {
+    GameObject& camera = makeSceneCamera(look::kPageColor);
+    GameManagerNumora& board = buildBoard(nullptr, 0, &camera);
+    GameObject& canvas = ui::makeCanvas("Canvas");
+    const Hud hud = buildHud(canvas, board);
+    board.ModeButtonText = hud.modeText;
+    board.scoreLabel = hud.score;
+    board.scoreBest = hud.best;
+    buildEndPanel(canvas, board);
+}
+
+}  // namespace
+
+GameObject& addNumoraMenuDemo(Transform* parent, GameObject* camera) {
+    return buildBoard(parent, kDemoOffsetX, camera).gameObject();
+}
+
+}  // namespace sextet::numora
+
+void register_numora_scenes() {
+    using namespace sextet;
+    SceneManager::registerScene("Game_Numora", numora::buildGameScene);
+    Resources::registerTemplate(numora::look::tileTemplate());
+    Resources::registerTemplate({"Numora/MenuDemo", [](GameObject& root) {
+                                     numora::addNumoraMenuDemo(&root.transform());
+                                 }});
+}

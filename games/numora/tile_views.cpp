@@ -1,0 +1,50 @@
+// The board's queue of tile records: creating, finding, moving, removing and refreshing the
+// tile objects that show the grid.
+#include "engine/core/resources.hpp"
+#include "games/numora/game_manager.hpp"
+#include "games/numora/tile_controller.hpp"
+#include "games/numora/translate_script.hpp"
+
+namespace sextet::numora {
+
+Vec3 GameManagerNumora::cellPosition(int row, int column) const {
+    return {static_cast<float>(column) + transformXForMiniGame, static_cast<float>(-row), 0};
+}
+
+void GameManagerNumora::AddTile(int row, int column) {
+    if (!Tile) return;
+    GameObject& tile = instantiate(Tile, cellPosition(row, column), Quat{1, 0, 0, 0}, &transform());
+    tilegrid.push({Ref<GameObject>(tile), row, column});
+}
+
+std::optional<TileObject> GameManagerNumora::FindTile(int row, int column) { return tilegrid.take(row, column); }
+
+void GameManagerNumora::MoveTile(int row, int column, std::optional<TileObject> t) {
+    if (!t) return;
+    if (GameObject* go = t->tile.get())
+        if (auto* mover = go->getComponent<translateScript>()) mover->MoveTo(cellPosition(row, column));
+    t->x = row;
+    t->y = column;
+    tilegrid.push(std::move(*t));
+}
+
+void GameManagerNumora::DeleteTile(int row, int column) {
+    if (auto t = tilegrid.take(row, column))
+        if (GameObject* go = t->tile.get()) Object::destroy(go);
+}
+
+void GameManagerNumora::AminateTile(int row, int column) {
+    tilegrid.forEachAt(row, column, [](TileObject& t) {
+        if (GameObject* go = t.tile.get())
+            if (auto* c = go->getComponent<TileController>()) c->Fusion();
+    });
+}
+
+void GameManagerNumora::UpdateTiles() {
+    tilegrid.forEach([this](TileObject& t) {
+        if (GameObject* go = t.tile.get())
+            if (auto* c = go->getComponent<TileController>()) c->SetValue(grid.at(t.x, t.y));
+    });
+}
+
+}  // namespace sextet::numora

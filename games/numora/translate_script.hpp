@@ -1,0 +1,25 @@
+#pragma once
+// Slides a tile to its new cell in a fixed time, whatever the distance.
+#include "engine/core/component.hpp"
+
+namespace sextet::numora {
+
+class translateScript final : public Component {
+public:
+    static constexpr float kSlideSeconds = 0.05f;
+
+    float lerpPosition = 0;   // progress of the slide, 0..1
+    float lerpTime = kSlideSeconds;
+    bool translating = false;
+    Vec3 start{0, 0, 0};
+    Vec3 end{0, 0, 0};
+
+    // Starts a slide from where the tile is now; a slide under way restarts from here.
+    void MoveTo(Vec3 where);
+
+protected:
+    void awake() override;
+    void update() override;
+};
+
+}  // namespace sextet::numora
