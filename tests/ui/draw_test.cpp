@@ -1,6 +1,8 @@
 // What the widgets draw, headless: the 2D queue is inspected instead of pixels.
 #include <algorithm>
 
+#include "engine/render/animator.hpp"
+
 #include "tests/ui/ui_fixture.hpp"
 
 namespace sextet::ui::test {
@@ -216,6 +218,74 @@ TEST_F(DrawTest, APressedButtonDrawsSmallerButKeepsItsHitArea) {
     h->release({laidOut.x + 2, laidOut.center().y});
     h->step();
     EXPECT_EQ(clicks.n, 1);
+}
+
+// Swaps a panel's group for a new one after the frame was drawn, so the next frame finds as
+// many components as before but not the same ones.
+struct GroupSwapper final : Component {
+    float alpha = 1;
+    void swap() { startRoutine(run()); }
+    Routine run() {
+        co_await WaitEndOfFrame{};
+        Object::destroy(getComponent<CanvasGroup>());
+        gameObject().addComponent<CanvasGroup>().alpha = alpha;
+    }
+};
+
+TEST_F(DrawTest, ComponentsAddedOrReplacedLaterTakeEffect) {
+    GameObject* panel = nullptr;
+    Counter clicks;
+    scene([&] { panel = &makePanel(makeCanvas(), "Panel", {}, kRed); });
+    ASSERT_EQ(withColor(kRed).size(), 0u);
+    frame();
+    ASSERT_EQ(withColor(kRed).size(), 1u);
+
+    CanvasGroup& first = panel->addComponent<CanvasGroup>();
+    first.alpha = 0.5f;
+    frame();
+    EXPECT_EQ(withColor(Color(1, 0, 0, 0.5f)).size(), 1u);
+
+    // Swapped within one frame: the old group goes at the end of it, the new one stays.
+    Object::destroy(first);
+    panel->addComponent<CanvasGroup>().alpha = 0.25f;
+    frame();
+    frame();
+    EXPECT_EQ(withColor(Color(1, 0, 0, 0.25f)).size(), 1u);
+
+    GroupSwapper& swapper = panel->addComponent<GroupSwapper>();
+    frame();
+    swapper.alpha = 0.75f;
+    swapper.swap();
+    frame();
+    EXPECT_EQ(withColor(Color(1, 0, 0, 0.25f)).size(), 1u);
+    frame();
+    EXPECT_EQ(withColor(Color(1, 0, 0, 0.75f)).size(), 1u) << "the same count of components, new ones";
+
+    panel->addComponent<Button>().onClick.addListener(clicks.fn());
+    tap({540, 960});
+    EXPECT_EQ(clicks.n, 1) << "a button added to a drawn panel takes taps";
+}
+
+TEST_F(DrawTest, AnAnimatorFadesAPanelAndItsLabel) {
+    Animator* anim = nullptr;
+    scene([&] {
+        GameObject& panel = makePanel(makeCanvas(), "Panel", {}, kRed);
+        makeText(panel, "Label", "Fading", 48, kGreen);
+        anim = &panel.addComponent<Animator>();
+        anim->addState({.name = "idle", .duration = 1, .clipCount = 0});
+        anim->addState({.name = "out", .duration = 0.5f, .effect = AnimEffect::FadeOut});
+    });
+    frame();
+    ASSERT_EQ(withColor(kRed).size(), 1u);
+    anim->play("out");
+    h->stepSeconds(0.25);
+    frame();
+    const Draw2DCommand* label = withText("Fading");
+    ASSERT_NE(label, nullptr);
+    EXPECT_GT(label->color.a, 0.1f);
+    EXPECT_LT(label->color.a, 0.9f);
+    h->stepSeconds(1);
+    EXPECT_TRUE(frame().empty()) << "faded out completely";
 }
 
 }  // namespace
