@@ -40,6 +40,12 @@ void fitCamera(Camera& cam, int width, int height) {
     cam.orthographicSize = std::max({byHeight, byWidth, kMinOrthographicSize});
 }
 
+std::string levelLabel(int levelIndex) {
+    std::string text(1, '#');
+    text += std::to_string(levelIndex + 1);
+    return text;
+}
+
 const Connectors& valuesOf(const Puzzle& p, int c, int r) {
     static const Connectors none{};
     const Piece* piece = p.at(c, r);
@@ -200,7 +206,7 @@ void GameManager::update() {
 void GameManager::updateLevelLabel() {
     ui::Text* label = textLevel_.get();
     if (!label) return;
-    label->text = "#" + std::to_string(User::Instance().levelLintaro + 1);
+    label->text = levelLabel(User::Instance().levelLintaro);
     float alpha = label->color.a;
     const float step = Time::deltaTime() * speed;
     if (newLevel) {

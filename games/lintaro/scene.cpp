@@ -90,18 +90,19 @@ void buildControls(GameObject& canvas, Menu& menu) {
 }
 
 ui::CanvasGroup& buildWinPanel(GameObject& canvas) {
-    GameObject& root = ui::makePanel(canvas, "WinPanel", {}, Color(0.02f, 0.03f, 0.08f, 0.55f));
+    GameObject& root = ui::makePanel(canvas, "WinPanel", {}, Color(0.02f, 0.03f, 0.08f, 0.6f));
     root.getComponent<ui::Image>()->raycastTarget = false;   // taps are off while it shows anyway
     auto& group = root.addComponent<ui::CanvasGroup>();
     group.alpha = 0;
     group.interactable = false;
     group.blocksRaycasts = false;
-    ui::Text& title = ui::makeText(root, "TextWin", "Solved!", 150);
+    GameObject& card = ui::makePanel(root, "Card", {{0.1f, 0.41f}, {0.9f, 0.59f}});
+    card.getComponent<ui::Image>()->raycastTarget = false;
+    ui::Text& title = ui::makeText(card, "TextWin", "Solved!", 130);
     title.bold = true;
-    title.shadow = true;
-    ui::place(title.gameObject(), ui::kCenter, {0, 80}, {1000, 220});
-    ui::Text& sub = ui::makeText(root, "TextNext", "Next level", 60, kDim);
-    ui::place(sub.gameObject(), ui::kCenter, {0, -70}, {900, 100});
+    ui::place(title.gameObject(), ui::kCenter, {0, 35}, {820, 170});
+    ui::Text& sub = ui::makeText(card, "TextNext", "Next level", 56, kDim);
+    ui::place(sub.gameObject(), ui::kCenter, {0, -85}, {820, 90});
     return group;
 }
 
