@@ -4,9 +4,12 @@
 
 #include "engine/render/particles.hpp"
 #include "engine/render/video.hpp"
+#include "engine/services/config.hpp"
 #include "shell/menu/activ_button.hpp"
 #include "shell/menu/carousel_rules.hpp"
+#include "shell/components/builders.hpp"
 #include "shell/menu/manager_main_menu.hpp"
+#include "shell/menu/move_box_game_menu.hpp"
 
 namespace sextet::menu {
 namespace {
@@ -30,6 +33,15 @@ void buildTitleBar(GameObject& canvas, ManagerMainMenu& m) {
     ui::place(settings.gameObject(), ui::kTopRight, {-110, -110}, {150, 150});
     if (auto* label = settings.gameObject().transform().find("Text"))
         if (auto* t = label->gameObject().getComponent<ui::Text>()) t->fontSize = 84;
+
+    shell::ButtonLiderboard& board = shell::makeLeaderboardButton(canvas, "ButtonLiderboard", "Brakka", "\u2605");
+    ui::place(board.gameObject(), ui::kTopLeft, {110, -110}, {150, 150});
+    if (auto* label = board.gameObject().transform().find("Text"))
+        if (auto* t = label->gameObject().getComponent<ui::Text>()) t->fontSize = 84;
+    board.gameObject().addComponent<SelectedGameLeaderboard>().button = board;
+
+    shell::FpsDisplay& fps = shell::makeFpsDisplay(canvas);
+    ui::place(fps.gameObject(), ui::kTopLeft, {40, -215}, {260, 50});
 }
 
 void buildPlayArea(GameObject& canvas, ManagerMainMenu& m) {
@@ -143,6 +155,12 @@ void buildPopup(GameObject& canvas, ManagerMainMenu& m) {
 }
 
 }  // namespace
+
+void SelectedGameLeaderboard::update() {
+    if (!button) return;
+    std::string title = getNameGame(MoveBoxGameMenu::indexGameBox);
+    if (!title.empty()) button->liderboardID = ServiceConfig::get().leaderboardId(title);
+}
 
 void PlayButtonFade::update() {
     if (!button || !group) return;

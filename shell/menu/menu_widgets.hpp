@@ -3,6 +3,7 @@
 // settings, graphics and consent panels, all wired to the manager's handlers.
 #include "engine/core/core.hpp"
 #include "engine/ui/ui.hpp"
+#include "shell/components/buttons.hpp"
 
 namespace sextet::menu {
 
@@ -17,6 +18,19 @@ public:
     Ref<ui::Button> button;
     Ref<ui::CanvasGroup> group;
     float fadeSpeed = 6.0f;   // alpha per second
+
+protected:
+    void update() override;
+};
+
+}  // namespace sextet::menu
+
+namespace sextet::menu {
+
+// Points the menu's leaderboard button at the selected game's board.
+class SelectedGameLeaderboard : public Component {
+public:
+    Ref<shell::ButtonLiderboard> button;
 
 protected:
     void update() override;
