@@ -76,22 +76,30 @@ void AdvertOverlay::draw() const {
 // The "video": no files ship, so a procedural reel of drifting colour and a tagline.
 void AdvertOverlay::drawVideo(const OverlayLayout& l) const {
     const float t = static_cast<float>(watched_);
-    const Rect frame = l.at(0, 80, 980, 1180);
+    const Rect frame = l.at(0, 40, 980, 1100);
     Draw2D::roundedRect(frame, l.px(48), hue(t * 0.05f, 1.0f) * Color(0.35f, 0.35f, 0.45f, 1), kBack);
     for (int i = 0; i < 7; ++i) {
         const float k = static_cast<float>(i);
         const float angle = t * (0.6f + 0.15f * k) + k * 0.9f;
-        const Vec2 p = l.at(std::cos(angle) * (150 + 40 * k), 80 + std::sin(angle * 1.3f) * (170 + 30 * k), 0, 0).center();
-        Draw2D::disc(p, l.px(60 + 14 * k), hue(t * 0.1f + k * 0.14f, 0.85f), kShapes);
+        const Vec2 p = l.at(std::cos(angle) * (150 + 40 * k), 40 + std::sin(angle * 1.3f) * (170 + 30 * k), 0, 0).center();
+        const float r = l.px(60 + 14 * k);
+        Draw2DCommand disc;   // clipped to the frame, as a video would be
+        disc.kind = Draw2DCommand::Kind::Disc;
+        disc.rect = {p.x - r, p.y - r, 2 * r, 2 * r};
+        disc.radius = r;
+        disc.color = hue(t * 0.1f + k * 0.14f, 0.85f);
+        disc.clip = frame;
+        disc.layer = kShapes;
+        Draw2D::push(std::move(disc));
     }
     const float pulse = 1.0f + 0.06f * std::sin(t * 4.0f);
-    Draw2D::text("SEXTET", l.at(0, 160, 900, 200), l.px(150 * pulse), kInk, TextAlign::Center, TextVAlign::Middle,
+    Draw2D::text("SEXTET", l.at(0, 120, 900, 200), l.px(150 * pulse), kInk, TextAlign::Center, TextVAlign::Middle,
                  true, kText);
-    Draw2D::text("Six games. One pocket.", l.at(0, 10, 900, 100), l.px(56), kInk, TextAlign::Center,
+    Draw2D::text("Six games. One pocket.", l.at(0, -30, 900, 100), l.px(56), kInk, TextAlign::Center,
                  TextVAlign::Middle, false, kText);
     // How far through the advert the player is.
     const float done = static_cast<float>(std::clamp(watched_ / std::max(0.01, options_.watchSeconds), 0.0, 1.0));
-    const Rect bar = l.at(0, -480, 900, 18);
+    const Rect bar = l.at(0, -470, 900, 18);
     Draw2D::roundedRect(bar, l.px(9), Color(1, 1, 1, 0.2f), kShapes);
     Draw2D::roundedRect({bar.x, bar.y, bar.width * done, bar.height}, l.px(9), Color(1.0f, 0.8f, 0.2f, 1), kText);
 }

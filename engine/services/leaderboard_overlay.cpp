@@ -44,10 +44,10 @@ void LeaderboardOverlay::frame() {
 void LeaderboardOverlay::draw() const {
     const auto l = OverlayLayout::current();
     Draw2D::roundedRect({0, 0, l.screen.x, l.screen.y}, 0, Color(0, 0, 0, 0.65f), kOverlayLayer);
-    Draw2D::roundedRect(l.at(0, 0, 960, 1640), l.px(48), Color(0.12f, 0.14f, 0.21f, 0.98f), kOverlayLayer);
-    Draw2D::text("LEADERBOARD", l.at(0, 740, 900, 60), l.px(36), kGold, TextAlign::Center, TextVAlign::Middle, true,
+    Draw2D::roundedRect(l.at(0, 0, 960, 1560), l.px(48), Color(0.12f, 0.14f, 0.21f, 0.98f), kOverlayLayer);
+    Draw2D::text("LEADERBOARD", l.at(0, 700, 900, 60), l.px(36), kGold, TextAlign::Center, TextVAlign::Middle, true,
                  kOverlayLayer + 2);
-    Draw2D::text(title_, l.at(0, 660, 900, 100), l.px(60), kInk, TextAlign::Center, TextVAlign::Middle, true,
+    Draw2D::text(title_, l.at(0, 620, 900, 100), l.px(60), kInk, TextAlign::Center, TextVAlign::Middle, true,
                  kOverlayLayer + 2);
     if (entries_.empty()) {
         Draw2D::text("No scores yet - play to post one!", l.at(0, 200, 900, 100), l.px(46), kMuted, TextAlign::Center,
@@ -55,8 +55,8 @@ void LeaderboardOverlay::draw() const {
     }
     const int rows = std::min(kRowsShown, static_cast<int>(entries_.size()));
     for (int i = 0; i < rows; ++i)
-        drawRow(l, i + 1, entries_[static_cast<std::size_t>(i)], 540 - kRowHeight * static_cast<float>(i));
-    Draw2D::text("Tap anywhere to close", l.at(0, -740, 900, 70), l.px(38), kMuted, TextAlign::Center,
+        drawRow(l, i + 1, entries_[static_cast<std::size_t>(i)], 500 - kRowHeight * static_cast<float>(i));
+    Draw2D::text("Tap anywhere to close", l.at(0, -700, 900, 70), l.px(38), kMuted, TextAlign::Center,
                  TextVAlign::Middle, false, kOverlayLayer + 2);
 }
 

@@ -44,7 +44,7 @@ void Toast::draw() const {
     const auto l = OverlayLayout::current();
     // Fades out over its last half second.
     const float alpha = static_cast<float>(std::clamp(left_ / 0.5, 0.0, 1.0));
-    const float y = (atTop_ ? 1.0f : -1.0f) * (l.screen.y * 0.5f / l.scale - 140.0f);
+    const float y = (atTop_ ? 1.0f : -1.0f) * (l.screen.y * 0.5f / l.scale - 90.0f);
     const Rect box = l.at(0, y, 760, 120);
     Draw2D::roundedRect(box, l.px(60), Color(0.1f, 0.12f, 0.18f, 0.92f * alpha), kOverlayLayer + 10);
     Draw2D::text(text_, box, l.px(44), Color(1, 1, 1, alpha), TextAlign::Center, TextVAlign::Middle, true,
