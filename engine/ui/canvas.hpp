@@ -12,7 +12,9 @@ enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 // the scaler picks how many pixels a unit takes on the current screen.
 class Canvas final : public Component {
 public:
-    int sortingOrder = 0;   // higher canvases draw (and take the pointer) above lower ones
+    // Higher canvases draw (and take the pointer) above lower ones; it is also the 2D draw
+    // layer, so keep it below the overlays' 1000.
+    int sortingOrder = 0;
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution{1080, 1920};
     // Expand keeps the whole reference area visible on any aspect ratio; MatchWidthOrHeight

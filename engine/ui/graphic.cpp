@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/gameobject.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/ui/detail/layout.hpp"
 #include "engine/ui/rect_transform.hpp"
 
@@ -20,6 +21,25 @@ Color shadowOf(const Color& c, float strength) { return Color(0, 0, 0, c.a * str
 Rect offsetRect(Rect r, Vec2 d) {
     r.x += d.x;
     r.y += d.y;
+    return r;
+}
+
+// Edges lying on the window's border move just past it, so their anti-aliased rim falls off
+// screen instead of leaving a faint line around full-screen panels.
+Rect bleedPastScreen(Rect r) {
+    constexpr float kBleed = 2;
+    const float w = static_cast<float>(Screen::width());
+    const float h = static_cast<float>(Screen::height());
+    if (r.x <= 0) {
+        r.x -= kBleed;
+        r.width += kBleed;
+    }
+    if (r.y <= 0) {
+        r.y -= kBleed;
+        r.height += kBleed;
+    }
+    if (r.xMax() >= w) r.width += kBleed;
+    if (r.yMax() >= h) r.height += kBleed;
     return r;
 }
 
@@ -117,7 +137,7 @@ void Image::draw(const detail::DrawContext& ctx) {
         cmd.radius = radius;
     } else {
         cmd.kind = texture ? Draw2DCommand::Kind::Image : Draw2DCommand::Kind::RoundedRect;
-        cmd.rect = r;
+        cmd.rect = bleedPastScreen(r);
         cmd.radius = std::clamp(cornerRadius * k, 0.0f, std::min(r.width, r.height) * 0.5f);
         cmd.texture = texture;
         cmd.uv = uv;
