@@ -116,10 +116,10 @@ GameObject& buildBlock(GameObject& player, const std::string& name, const std::s
     GameObject& block = createPrimitive(PrimitiveType::Cube, name, palette::player, &player.transform());
     block.setTag(tag);
     block.transform().setLocalPosition({0, 0, 0});
-    block.transform().setLocalScale(Vec3(layout::blockSize));
+    block.transform().setLocalScale(Vec3(layout::blockSize * layout::blockDrawn));
     auto& body = block.addComponent<Rigidbody>();
     body.setKinematic(true);
-    addBox(block, {1, 1, 1}, false);
+    addBox(block, Vec3(1.0f / layout::blockDrawn), false);
     auto& script = block.addComponent<PlayerScript>();
     script.sawClip = AudioClip::sawHum(110.0f, 1.0f);
     script.source = &block.addComponent<AudioSource>();
@@ -140,7 +140,7 @@ PlayerController& buildPlayer() {
     GameObject& link = createPrimitive(PrimitiveType::Cube, "Connector", palette::link, &player.transform());
     auto& connector = link.addComponent<ConnectorLink>();
     connector.player = &controller;
-    connector.blockWidth = layout::blockSize;
+    connector.blockWidth = layout::blockSize * layout::blockDrawn;
     controller.connector = &link;
     return controller;
 }

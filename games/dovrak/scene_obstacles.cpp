@@ -30,11 +30,10 @@ void makeFalling(GameObject& root) {
 }
 
 // A spiked bar spanning x0..x1 of the root: the bar (with the deadly collider) and its teeth,
-// all direct children of the root.
+// all direct children of the root, tinted when dropped.
 void addSpikedBar(GameObject& root, const std::string& tag, float x0, float x1) {
     const float width = x1 - x0;
-    const Color red = Color32(191, 0, 13, 255);
-    GameObject& bar = createPrimitive(PrimitiveType::Cube, "Spike", red, &root.transform());
+    GameObject& bar = createPrimitive(PrimitiveType::Cube, "Spike", palette::untinted, &root.transform());
     bar.setTag(tag);
     bar.transform().setLocalPosition({(x0 + x1) * 0.5f, kBarHeight * 0.5f, 0});
     bar.transform().setLocalScale({width, kBarHeight, 0.5f});
@@ -49,7 +48,7 @@ void addSpikedBar(GameObject& root, const std::string& tag, float x0, float x1) 
     const int teeth = std::max(1, static_cast<int>(std::lround(width / kToothWidth)));
     const float step = width / static_cast<float>(teeth);
     for (int i = 0; i < teeth; ++i) {
-        GameObject& tooth = createPrimitive(PrimitiveType::Prism, "Tooth", red, &root.transform());
+        GameObject& tooth = createPrimitive(PrimitiveType::Prism, "Tooth", palette::untinted, &root.transform());
         tooth.transform().setLocalPosition({x0 + step * (static_cast<float>(i) + 0.5f), -kToothHeight * 0.5f, 0});
         tooth.transform().setLocalEulerAngles({0, 0, 180});   // pointing down
         tooth.transform().setLocalScale({step * 0.92f, kToothHeight, 0.45f});
@@ -70,10 +69,11 @@ Template spikedTemplate(const std::string& name, std::initializer_list<std::pair
 Template blocksTemplate() {
     return Template{"Enemy1", [](GameObject& root) {
                         makeFalling(root);
+                        // The drop tints the direct child; the grandchild is given the same colour here.
                         const Color teal = Color32(0, 130, 150, 255);
                         constexpr float kSize = 0.7f;
                         constexpr float kSpread = 1.4f;
-                        GameObject& left = createPrimitive(PrimitiveType::Cube, "BlockLeft", teal, &root.transform());
+                        GameObject& left = createPrimitive(PrimitiveType::Cube, "BlockLeft", palette::untinted, &root.transform());
                         left.setTag("SpikeBoth");
                         left.transform().setLocalScale(Vec3(kSize));
                         left.transform().setPosition({-kSpread, 0, 0});

@@ -22,12 +22,14 @@ inline constexpr Color spark{1.0f, 0.72f, 0.18f, 1};
 inline constexpr Color ink{0.10f, 0.12f, 0.20f, 1};
 inline constexpr Color inkSoft{0.42f, 0.46f, 0.56f, 1};
 inline constexpr Color hint{0.18f, 0.56f, 1.0f, 0.16f};
+inline constexpr Color untinted{0.5f, 0.5f, 0.5f, 1};   // obstacle parts before a drop colours them
 }  // namespace palette
 
 // World layout, in world units. The camera shows x -2.7..2.7 on a 9:16 screen.
 namespace layout {
 inline constexpr float playerY = -3.0f;
 inline constexpr float blockSize = 0.6f;
+inline constexpr float blockDrawn = 0.9f;   // share of blockSize drawn, so the resting pair reads as two
 inline constexpr float wallInner = 2.45f;   // the blocks' outer faces reach 2.5 at the edges
 inline constexpr float killY = -8.0f;
 inline constexpr float cameraY = 0.8f;

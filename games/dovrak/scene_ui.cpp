@@ -70,7 +70,7 @@ GameObject& buildStartBanner(GameObject& canvas) {
 Button& cardButton(GameObject& card, const std::string& name, const std::string& text, Vec2 position, Vec2 size,
                    Color color, std::function<void()> onClick) {
     Button& b = makeButton(card, name, text, std::move(onClick));
-    place(b.gameObject(), kBottom, position, size);
+    place(b.gameObject(), kTop, position, size);
     if (auto* img = b.gameObject().getComponent<Image>()) img->color = color;
     return b;
 }
@@ -86,20 +86,20 @@ void buildSettingsCard(GameObject& card, SettingsButtonController& opener) {
         float y;
         void (SettingsController::*set)(bool);
     };
-    const Row rows[] = {{"ToggleMusic", "Music", "Music", 300, &SettingsController::OnMusicToggled},
-                        {"ToggleSound", "Sound", "Sound", 150, &SettingsController::OnSoundToggled},
-                        {"ToggleTutorial", "Tutorial", "tutorial", 0, &SettingsController::OnTutorialToggled}};
+    const Row rows[] = {{"ToggleMusic", "Music", "Music", -280, &SettingsController::OnMusicToggled},
+                        {"ToggleSound", "Sound", "Sound", -430, &SettingsController::OnSoundToggled},
+                        {"ToggleTutorial", "Tutorial", "tutorial", -580, &SettingsController::OnTutorialToggled}};
     for (const Row& row : rows) {
         Toggle& t = makeToggle(card, row.name, row.text, true, [s, set = row.set](bool on) {
             if (s) (s.get()->*set)(on);
         });
-        place(t.gameObject(), kCenter, {0, row.y}, {720, 110});
+        place(t.gameObject(), kTop, {0, row.y}, {720, 110});
         auto& initial = t.gameObject().addComponent<ToggleInitialStateController>();
         initial.isMusic = std::string(row.key) == "Music";
         if (std::string(row.key) == "tutorial") initial.key = "tutorial";
     }
     Ref<SettingsButtonController> o(opener);
-    cardButton(card, "ButtonBack", "Back", {0, 90}, {520, 140}, theme::accent, [o] {
+    cardButton(card, "ButtonBack", "Back", {0, -930}, {520, 140}, theme::accent, [o] {
         if (o) o->CloseSettings();
     });
 }
@@ -109,18 +109,19 @@ void buildGameOver(GameObject& canvas, GameManager_dovrak& manager) {
     Ref<GameManager_dovrak> gm(manager);
     const Anchors cardSpan{{0.07f, 0.2f}, {0.93f, 0.8f}};
 
+    // Laid out from the card's top edge; the card is 0.6 x 1920 = 1152 units tall.
     GameObject& card = makePanel(panel, "ScorePanel", cardSpan);
-    label(card, "Title", "GAME OVER", 84, theme::text, kTop, {0, -90}, {800, 120}, true);
-    manager.currentluScore = &label(card, "CurrentScore", "Score:\n0", 84, theme::text, kTop, {0, -300}, {800, 230}, true);
+    label(card, "Title", "GAME OVER", 84, theme::text, kTop, {0, -70}, {800, 120}, true);
+    manager.currentluScore = &label(card, "CurrentScore", "Score:\n0", 84, theme::text, kTop, {0, -220}, {800, 230}, true);
     manager.bestScore = &label(card, "BestScore", "Best Score:\n0", 54, Color(0.75f, 0.8f, 0.92f, 1), kTop,
-                               {0, -520}, {800, 160});
-    cardButton(card, "ButtonPlay", "Play", {0, 420}, {620, 150}, theme::positive, [gm] {
+                               {0, -460}, {800, 150});
+    cardButton(card, "ButtonPlay", "Play", {0, -650}, {620, 150}, theme::positive, [gm] {
         if (gm) gm->Play();
     });
-    cardButton(card, "ButtonSecondChance", "Second chance", {0, 250}, {620, 130}, theme::accent, [gm] {
+    cardButton(card, "ButtonSecondChance", "Second chance", {0, -820}, {620, 130}, theme::accent, [gm] {
         if (gm) gm->SecondChance();
     });
-    cardButton(card, "ButtonExit", "Menu", {-165, 80}, {290, 120}, theme::switchOff, [gm] {
+    cardButton(card, "ButtonExit", "Menu", {-165, -975}, {290, 120}, theme::switchOff, [gm] {
         if (gm) gm->Exit();
     });
 
@@ -130,7 +131,7 @@ void buildGameOver(GameObject& canvas, GameManager_dovrak& manager) {
     opener.settingsPanel = &settingsCard;
     opener.scorePanel = &card;
     Ref<SettingsButtonController> o(opener);
-    cardButton(card, "ButtonSettings", "Settings", {165, 80}, {290, 120}, theme::switchOff, [o] {
+    cardButton(card, "ButtonSettings", "Settings", {165, -975}, {290, 120}, theme::switchOff, [o] {
         if (o) o->OpenSettings();
     });
     buildSettingsCard(settingsCard, opener);

@@ -1,9 +1,12 @@
 // When and what the generator drops: the first drop, the gaps at two speeds, the order of the
 // obstacle kinds over a long run, and the number of copies a long run keeps.
 #include <algorithm>
+#include <cmath>
 #include <map>
 
+#include "engine/render/renderer.hpp"
 #include "games/dovrak/obstacle_rules.hpp"
+#include "games/dovrak/obstacles.hpp"
 #include "games/dovrak/speed_controllers.hpp"
 #include "tests/dovrak/dovrak_fixture.hpp"
 
@@ -97,6 +100,44 @@ TEST_F(DovrakGenerator, LongRunKeepsTheOrderRulesAndFewCopies) {
     // Obstacles that reach the kill zone go back to their pools.
     for (auto& [id, pool] : generator().objectPoolers) EXPECT_LE(pool.PoolSize(), 5) << "pool " << id;
     EXPECT_LE(SceneManager::activeScene().objects().size(), objectsEarly + 40);
+}
+
+TEST_F(DovrakGenerator, DroppedCopiesTakeTheirColourAndTheBlocksSwing) {
+    boot(false);
+    removePlayer();
+    holdSpeed(kStartSpeed);
+    int shown = 0;
+    GameObject* blocks = nullptr;
+    for (int drop = 0; drop < 80 && !blocks; ++drop) {
+        watchDrops(1);
+        for (auto& [id, pool] : generator().objectPoolers) {
+            for (auto& copy : pool.pooledObjects) {
+                if (!copy || !copy->activeInHierarchy()) continue;
+                // The swinging blocks are the one kind named for the second colour.
+                const Color32 want = colorSpawn(id == kBlocks ? 1 : 0);
+                for (Transform* child : copy->transform().children())
+                    EXPECT_EQ(Color32(child->gameObject().getComponent<Renderer>()->material().color()), want)
+                        << copy->name();
+                ++shown;
+                if (id == kBlocks) blocks = copy.get();
+            }
+        }
+    }
+    EXPECT_GT(shown, 0);
+    ASSERT_NE(blocks, nullptr);
+    EXPECT_EQ(blocks->name(), "Enemy1(Clone)");
+
+    h().step();   // its first frame after the drop
+    auto* swing = blocks->getComponentInChildren<BlockController>();
+    ASSERT_NE(swing, nullptr);
+    EXPECT_NEAR(swing->meanX, 0.0f, 1e-4f);
+    EXPECT_NEAR(swing->radius, 1.4f, 1e-4f);
+    const float theta = swing->theta;
+    h().stepSeconds(0.5);   // 25 physics steps
+    EXPECT_NEAR(swing->theta - theta, 0.5f * BlockController::kSwingRate, 1e-3f);
+    const float c = std::cos(swing->theta);
+    EXPECT_NEAR(swing->leftTransform->transform().position().x, -1.4f * c, 1e-3f);
+    EXPECT_NEAR(swing->rightTransform->transform().position().x, 1.4f * c, 1e-3f);
 }
 
 }  // namespace

@@ -93,6 +93,14 @@ TEST_F(DovrakRun, GameOverShowsTheExactScoreAndStoresTheTruncatedBest) {
     // The speed stays put while the panel shows.
     h().stepSeconds(2.0);
     EXPECT_FLOAT_EQ(SpeedController::Speed, kStartSpeed);
+
+    // The spike that hit still sits on the scoring line; the replay must not count it.
+    tapWidget("ButtonPlay");
+    h().step();
+    EXPECT_EQ(h().sceneName(), "Game_Dovrak");
+    EXPECT_EQ(GameManager_dovrak::score, 0.0f);
+    EXPECT_FALSE(manager().gameOver);
+    EXPECT_NE(h().find("Player/LeftBlock"), nullptr);
 }
 
 TEST_F(DovrakRun, EverythingStopsAtTheEnd) {
