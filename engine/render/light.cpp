@@ -21,6 +21,7 @@ void RenderSettings::reset() {
 }
 
 int QualitySettings::antiAliasing = 4;
+AntiAliasingMethod QualitySettings::antiAliasingMethod = AntiAliasingMethod::Auto;
 int QualitySettings::masterTextureLimit = 0;
 AnisotropicFiltering QualitySettings::anisotropicFiltering = AnisotropicFiltering::Enable;
 

@@ -29,10 +29,16 @@ struct RenderSettings {
 
 enum class AnisotropicFiltering { Disable, Enable, ForceEnable };
 
+// How edges are smoothed: multisampling, or a post-process pass along edges. Auto picks
+// multisampling on graphics hardware and the post pass on software rasterisers, where
+// multisampling costs more than the rest of the frame.
+enum class AntiAliasingMethod { Auto, Multisample, PostProcess };
+
 struct QualitySettings {
-    // 0 turns multisampling off; 2, 4 or 8 ask for that many samples; 1 asks for the default
+    // 0 turns anti-aliasing off; 2, 4 or 8 ask for that many samples; 1 asks for the default
     // (4). The backend uses the nearest count the driver offers.
     static int antiAliasing;
+    static AntiAliasingMethod antiAliasingMethod;
     // Textures are sampled from mip level `masterTextureLimit` (1 = half resolution, 2 = quarter).
     static int masterTextureLimit;
     static AnisotropicFiltering anisotropicFiltering;

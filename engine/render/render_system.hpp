@@ -38,6 +38,8 @@ struct RenderStats {
     int meshInstances = 0;
     int quads = 0;
     int cameras = 0;
+    int msaaSamples = 0;        // multisampling of the scene
+    bool smoothedEdges = false; // post-process anti-aliasing instead
     static RenderStats& last();
 };
 

@@ -104,8 +104,8 @@ TEST_F(WindowTest, ScreenshotShowsTheSceneAndTheScreenLayer) {
     EXPECT_GT(colours.size(), 40u) << "not blank, not one colour";
 }
 
-// Frames driven by hand: capture from the runtime call matches what is on screen, and
-// multisampling softens edges.
+// Frames driven by hand: capture from the runtime call matches what is on screen, and both
+// ways of anti-aliasing soften edges.
 TEST_F(WindowTest, CaptureAndAntiAliasing) {
     std::string error;
     auto window = Window::open(*engine, WindowConfig{}, Window::Options{.vsync = false, .offscreenWithoutDisplay = true}, error);
@@ -119,7 +119,7 @@ TEST_F(WindowTest, CaptureAndAntiAliasing) {
         engine->frame(1.0 / 60);
         RgbImage img = ScreenCapture::capture();
         window->present();
-        // Across the cube's silhouette on its row, count tones between sky and red.
+        // Around the cube, count tones between sky and red: blended edge pixels.
         Vec2i c = pixelOf(kCubeAt);
         std::set<int> tones;
         for (int y = c.y - 80; y < c.y + 80; ++y)
@@ -127,13 +127,24 @@ TEST_F(WindowTest, CaptureAndAntiAliasing) {
                 Color32 p = img.at(x, y);
                 if (!near(p, Color32(kSky), 8) && !redDominant(p) && p.r > 40) tones.insert(p.r << 16 | p.g << 8 | p.b);
             }
-        return std::pair<RgbImage, std::size_t>(img, tones.size());
+        EXPECT_TRUE(redDominant(img.at(c.x, c.y)));
+        return tones.size();
     };
-    auto [plain, plainTones] = edgeTones(0);
-    auto [smooth, smoothTones] = edgeTones(4);
-    EXPECT_EQ(plain.width, 540);
-    EXPECT_TRUE(redDominant(plain.at(pixelOf(kCubeAt).x, pixelOf(kCubeAt).y)));
-    EXPECT_GT(smoothTones, plainTones + 20) << "edges blend into the background with multisampling";
+    struct Case {
+        AntiAliasingMethod method;
+        const char* what;
+    };
+    for (const Case& k : {Case{AntiAliasingMethod::Multisample, "multisampling"},
+                          Case{AntiAliasingMethod::PostProcess, "edge smoothing"}}) {
+        QualitySettings::antiAliasingMethod = k.method;
+        std::size_t plain = edgeTones(0);
+        std::size_t smooth = edgeTones(4);
+        const RenderStats& s = RenderStats::last();
+        EXPECT_EQ(s.msaaSamples > 0, k.method == AntiAliasingMethod::Multisample) << k.what;
+        EXPECT_EQ(s.smoothedEdges, k.method == AntiAliasingMethod::PostProcess) << k.what;
+        EXPECT_GT(smooth, plain + 20) << k.what << ": edges blend into the background";
+    }
+    QualitySettings::antiAliasingMethod = AntiAliasingMethod::Auto;
 }
 
 TEST_F(WindowTest, BloomBrightensAroundBrightObjects) {

@@ -37,11 +37,13 @@ void setBlend(BlendMode mode) {
     else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void writeInstance(float* out, const MeshDraw& d) {
+void writeInstance(float* out, const MeshDraw& d, bool opaque) {
     const Material& m = *d.material;
     std::copy_n(glm::value_ptr(d.model), 16, out);
     Color c = m.color();
-    const float color[4] = {c.r, c.g, c.b, c.a * d.alpha};
+    // Opaque surfaces write full alpha: the picture's alpha reaches the window, and a
+    // compositor would otherwise show the desktop through it.
+    const float color[4] = {c.r, c.g, c.b, opaque ? 1.0f : c.a * d.alpha};
     const Color& rim = m.rimColor();
     const Color& em = m.emissionColor();
     const float rest[16] = {rim.r, rim.g, rim.b, rim.a, em.r, em.g, em.b, 1,
@@ -86,8 +88,11 @@ bool GLBackend::init() {
     quadProgram_ = buildProgram("quad", shaders::kQuadVertex, shaders::kQuadFragment);
     brightProgram_ = buildProgram("bright", shaders::kFullscreenVertex, shaders::kBrightFragment);
     blurProgram_ = buildProgram("blur", shaders::kFullscreenVertex, shaders::kBlurFragment);
-    compositeProgram_ = buildProgram("composite", shaders::kFullscreenVertex, shaders::kCompositeFragment);
-    if (!meshProgram_ || !quadProgram_ || !brightProgram_ || !blurProgram_ || !compositeProgram_) return false;
+    postProgram_ = buildProgram("post", shaders::kFullscreenVertex, shaders::kPostFragment);
+    if (!meshProgram_ || !quadProgram_ || !brightProgram_ || !blurProgram_ || !postProgram_) return false;
+    std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (renderer.find(name) != std::string::npos) software_ = true;
 
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
@@ -142,7 +147,7 @@ GLBackend::~GLBackend() {
     resolve_.destroy();
     bloomA_.destroy();
     bloomB_.destroy();
-    for (GLuint p : {meshProgram_, quadProgram_, brightProgram_, blurProgram_, compositeProgram_})
+    for (GLuint p : {meshProgram_, quadProgram_, brightProgram_, blurProgram_, postProgram_})
         if (p) glDeleteProgram(p);
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteBuffers(1, &quadVbo_);
@@ -153,17 +158,21 @@ GLBackend::~GLBackend() {
 }
 
 void GLBackend::ensureTargets(int w, int h) {
-    int samples = QualitySettings::msaaSamples();
+    int wanted = QualitySettings::msaaSamples();
+    AntiAliasingMethod method = QualitySettings::antiAliasingMethod;
+    if (method == AntiAliasingMethod::Auto) method = software_ ? AntiAliasingMethod::PostProcess : AntiAliasingMethod::Multisample;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = std::min(samples, static_cast<int>(maxSamples));
+    int samples = method == AntiAliasingMethod::Multisample ? std::min(wanted, static_cast<int>(maxSamples)) : 0;
+    smoothEdges_ = wanted > 0 && samples == 0;
     if (w == width_ && h == height_ && samples == samples_ && scene_.valid()) return;
     width_ = w;
     height_ = h;
     samples_ = samples;
     if (!scene_.create(w, h, samples, true, samples == 0)) {
-        Log::warning("no ", samples, "x multisampled target; drawing without anti-aliasing");
+        Log::warning("no ", samples, "x multisampled target; smoothing edges after drawing instead");
         samples_ = 0;
+        smoothEdges_ = true;
         scene_.create(w, h, 0, true, true);
     }
     if (samples_ > 0) resolve_.create(w, h, 0, false, true);
@@ -216,6 +225,8 @@ void GLBackend::renderScene() {
             if (b->isActiveAndEnabled() && b->intensity > bloomIntensity) bloom = b, bloomIntensity = b->intensity;
     }
     stats.cameras = static_cast<int>(cams.size());
+    stats.msaaSamples = samples_;
+    stats.smoothedEdges = smoothEdges_;
     finishScene(bloomIntensity, bloom);
     sceneDrawn_ = true;
     if (frame_ % 300 == 0) collectGarbage();
@@ -319,14 +330,20 @@ void GLBackend::drawMeshes() {
     std::vector<std::uint32_t> order(draws.size());
     for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
     auto split = std::stable_partition(order.begin(), order.end(), [&](std::uint32_t i) { return !transparentDraw(draws[i]); });
+    // Batches by mesh and texture; near to far inside a batch so hidden pixels are rejected
+    // by the depth test before any shading.
     std::sort(order.begin(), split, [&](std::uint32_t a, std::uint32_t b) {
         const MeshDraw &x = draws[a], &y = draws[b];
-        return x.mesh != y.mesh ? x.mesh->id() < y.mesh->id() : textureOf(x) < textureOf(y);
+        if (x.mesh != y.mesh) return x.mesh->id() < y.mesh->id();
+        if (textureOf(x) != textureOf(y)) return textureOf(x) < textureOf(y);
+        return x.depth < y.depth;
     });
     std::stable_sort(split, order.end(), [&](std::uint32_t a, std::uint32_t b) { return draws[a].depth > draws[b].depth; });
 
     instanceScratch_.resize(order.size() * kInstanceFloats);
-    for (std::size_t k = 0; k < order.size(); ++k) writeInstance(&instanceScratch_[k * kInstanceFloats], draws[order[k]]);
+    auto opaqueCount = static_cast<std::size_t>(split - order.begin());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        writeInstance(&instanceScratch_[k * kInstanceFloats], draws[order[k]], k < opaqueCount);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(float)), instanceScratch_.data(), GL_STREAM_DRAW);
 
@@ -344,11 +361,11 @@ void GLBackend::drawMeshes() {
     glUniform3f(uniform(meshProgram_, "uFogParams"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
                 RenderSettings::fogDensity);
     glUniform1i(uniform(meshProgram_, "uTex"), 0);
+    const GLint texturedLoc = uniform(meshProgram_, "uTextured");
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
-    auto opaqueCount = static_cast<std::size_t>(split - order.begin());
     std::size_t k = 0;
     while (k < order.size()) {
         const MeshDraw& d = draws[order[k]];
@@ -366,6 +383,7 @@ void GLBackend::drawMeshes() {
             glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
                                   reinterpret_cast<void*>(k * kInstanceStride + (loc - 3) * 4 * sizeof(float)));
         glBindTexture(GL_TEXTURE_2D, gpuTexture(textureOf(d)));
+        glUniform1i(texturedLoc, textureOf(d) != 0 ? 1 : 0);
         if (d.mesh->closed()) glEnable(GL_CULL_FACE);
         else glDisable(GL_CULL_FACE);
         if (trans) {
@@ -453,7 +471,8 @@ void GLBackend::finishScene(float intensity, const Bloom* bloom) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    if (!bloom || intensity <= 0 || !bloomA_.valid() || !bloomB_.valid()) {
+    bool blooming = bloom && intensity > 0 && bloomA_.valid() && bloomB_.valid();
+    if (!blooming && !smoothEdges_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -469,19 +488,38 @@ void GLBackend::finishScene(float intensity, const Bloom* bloom) {
     }
     glBindVertexArray(emptyVao_);
     glActiveTexture(GL_TEXTURE0);
+    if (blooming) drawBloom(source, *bloom);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    glUseProgram(postProgram_);
+    glUniform1i(uniform(postProgram_, "uScene"), 0);
+    glUniform1i(uniform(postProgram_, "uBloom"), 1);
+    glUniform1f(uniform(postProgram_, "uIntensity"), blooming ? intensity : 0.0f);
+    glUniform1i(uniform(postProgram_, "uSmooth"), smoothEdges_ ? 1 : 0);
+    glUniform2f(uniform(postProgram_, "uTexel"), 1.0f / width_, 1.0f / height_);
+    glBindTexture(GL_TEXTURE_2D, source);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, bloomA_.color);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(0);
+    RenderStats::last().drawCalls++;
+}
+
+void GLBackend::drawBloom(GLuint source, const Bloom& bloom) {
     glBindFramebuffer(GL_FRAMEBUFFER, bloomA_.fbo);
     glViewport(0, 0, bloomA_.width, bloomA_.height);
     glUseProgram(brightProgram_);
     glUniform1i(uniform(brightProgram_, "uSource"), 0);
     glUniform2f(uniform(brightProgram_, "uTexel"), 1.0f / width_, 1.0f / height_);
-    glUniform1f(uniform(brightProgram_, "uThreshold"), bloom->threshold);
+    glUniform1f(uniform(brightProgram_, "uThreshold"), bloom.threshold);
     glBindTexture(GL_TEXTURE_2D, source);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 
     glUseProgram(blurProgram_);
     glUniform1i(uniform(blurProgram_, "uSource"), 0);
-    float spread = std::max(bloom->radius, 0.1f);
-    for (int pass = 0; pass < bloom->blurPasses(); ++pass) {
+    float spread = std::max(bloom.radius, 0.1f);
+    for (int pass = 0; pass < bloom.blurPasses(); ++pass) {
         glBindFramebuffer(GL_FRAMEBUFFER, bloomB_.fbo);
         glUniform2f(uniform(blurProgram_, "uStep"), spread / bloomA_.width, 0);
         glBindTexture(GL_TEXTURE_2D, bloomA_.color);
@@ -492,19 +530,7 @@ void GLBackend::finishScene(float intensity, const Bloom* bloom) {
         glDrawArrays(GL_TRIANGLES, 0, 3);
         spread *= 1.8f;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width_, height_);
-    glUseProgram(compositeProgram_);
-    glUniform1i(uniform(compositeProgram_, "uScene"), 0);
-    glUniform1i(uniform(compositeProgram_, "uBloom"), 1);
-    glUniform1f(uniform(compositeProgram_, "uIntensity"), intensity);
-    glBindTexture(GL_TEXTURE_2D, source);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, bloomA_.color);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(0);
-    RenderStats::last().drawCalls += 3 + 2 * bloom->blurPasses();
+    RenderStats::last().drawCalls += 1 + 2 * bloom.blurPasses();
 }
 
 void GLBackend::present2D(std::vector<Draw2DCommand> commands) {

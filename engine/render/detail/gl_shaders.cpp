@@ -3,7 +3,13 @@
 namespace sextet::detail::shaders {
 
 // Instanced meshes: the model matrix and the material values travel per instance, so every
-// object sharing a mesh and a texture is one draw call whatever its colours.
+// object sharing a mesh and a texture is one draw call whatever its colours. The soft
+// half-Lambert diffuse and the highlight are computed per vertex (per-pixel lighting doubled
+// the cost of a screen full of objects on a software rasteriser, and looks the same on the
+// games' simple shapes); the rim stays per pixel. Lighting (soft
+// half-Lambert diffuse, a highlight, the rim) is computed per vertex: on a software
+// rasteriser per-pixel lighting doubled the cost of a full screen of objects, and on the
+// games' simple shapes it looks the same.
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -18,9 +24,18 @@ layout(location = 9) in vec4 iEmission;
 layout(location = 10) in vec4 iTexST;
 layout(location = 11) in vec4 iParams;
 uniform mat4 uViewProj;
+uniform vec3 uCamPos;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uFogMode;
+uniform vec3 uFogParams;
+out vec2 vUV;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec2 vUV;
+out vec3 vDiffuse;
+out vec3 vSpecular;
+out float vFog;
 flat out vec4 vColor;
 flat out vec4 vRim;
 flat out vec4 vEmission;
@@ -28,12 +43,23 @@ flat out vec4 vParams;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
-    // Inverse transpose of a rotation-and-scale matrix: each column divided by its squared length.
     vec3 c0 = m[0].xyz, c1 = m[1].xyz, c2 = m[2].xyz;
-    vNormal = c0 * (aNormal.x / max(dot(c0, c0), 1e-12)) + c1 * (aNormal.y / max(dot(c1, c1), 1e-12))
-            + c2 * (aNormal.z / max(dot(c2, c2), 1e-12));
-    vWorld = w.xyz;
+    vec3 n = normalize(c0 * (aNormal.x / max(dot(c0, c0), 1e-12)) + c1 * (aNormal.y / max(dot(c1, c1), 1e-12))
+            + c2 * (aNormal.z / max(dot(c2, c2), 1e-12)));
+    float ndl = dot(n, -uLightDir);
+    float diffuse = clamp(ndl * 0.5 + 0.5, 0.0, 1.0);
+    vec3 v = normalize(uCamPos - w.xyz);
+    float gloss = iParams.y;
+    float spec = pow(max(dot(n, normalize(v - uLightDir)), 0.0), mix(8.0, 96.0, gloss)) * gloss * step(0.0, ndl);
+    bool unlit = iParams.z > 0.5;
+    vDiffuse = unlit ? vec3(1.0) : uAmbient + uLightColor * (diffuse * diffuse);
+    vSpecular = unlit ? vec3(0.0) : uLightColor * (spec * 0.6);
+    float d = length(w.xyz - uCamPos);
+    vFog = uFogMode == 0 ? 1.0 : uFogMode == 1 ? clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0)
+                                               : exp(-uFogParams.z * d);
     vUV = aUV * iTexST.zw + iTexST.xy;
+    vWorld = w.xyz;
+    vNormal = n;
     vColor = iColor;
     vRim = iRim;
     vEmission = iEmission;
@@ -43,49 +69,31 @@ void main() {
 )";
 
 const char* const kMeshFragment = R"(#version 330 core
+in vec2 vUV;
 in vec3 vWorld;
 in vec3 vNormal;
-in vec2 vUV;
+in vec3 vDiffuse;
+in vec3 vSpecular;
+in float vFog;
 flat in vec4 vColor;
 flat in vec4 vRim;
 flat in vec4 vEmission;
 flat in vec4 vParams;   // rim power, glossiness, unlit, -
 uniform sampler2D uTex;
+uniform bool uTextured;
 uniform vec3 uCamPos;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform int uFogMode;
 uniform vec3 uFogColor;
-uniform vec3 uFogParams;   // start, end, density
 out vec4 fragColor;
 void main() {
-    vec4 base = vColor * texture(uTex, vUV);
-    vec3 col;
-    if (vParams.z > 0.5) {
-        col = base.rgb + vEmission.rgb;
-    } else {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 v = normalize(uCamPos - vWorld);
-        vec3 l = -uLightDir;
-        float ndl = dot(n, l);
-        float diffuse = clamp(ndl * 0.5 + 0.5, 0.0, 1.0);
-        diffuse *= diffuse;   // half-Lambert: soft, never black on the shadow side
-        vec3 h = normalize(l + v);
-        float gloss = vParams.y;
-        float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, gloss)) * gloss * step(0.0, ndl);
-        float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), max(vParams.x, 0.1));
-        col = base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * spec * 0.6
-            + vRim.rgb * (vRim.a * rim) + vEmission.rgb;
+    vec4 base = vColor;
+    if (uTextured) base *= texture(uTex, vUV);
+    vec3 col = base.rgb * vDiffuse + vSpecular + vEmission.rgb;
+    if (vParams.z < 0.5 && vRim.a > 0.0) {
+        // Per pixel: across long stretched faces (tunnel walls) the rim is far from linear.
+        float nv = abs(dot(normalize(vNormal), normalize(uCamPos - vWorld)));
+        col += vRim.rgb * (vRim.a * exp2(log2(max(1.0 - nv, 1e-4)) * vParams.x));
     }
-    if (uFogMode != 0) {
-        float d = length(vWorld - uCamPos);
-        float f = uFogMode == 1 ? clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0)
-                                : exp(-uFogParams.z * d);
-        col = mix(uFogColor, col, f);
-    }
-    fragColor = vec4(col, base.a);
+    fragColor = vec4(mix(uFogColor, col, vFog), base.a);
 }
 )";
 
@@ -216,14 +224,44 @@ void main() {
 }
 )";
 
-const char* const kCompositeFragment = R"(#version 330 core
+// The picture onto the window: optionally smoothed by a fast approximate anti-aliasing pass
+// (where multisampling is too slow), plus the bloom.
+const char* const kPostFragment = R"(#version 330 core
 in vec2 vUV;
 uniform sampler2D uScene;
 uniform sampler2D uBloom;
 uniform float uIntensity;
+uniform bool uSmooth;
+uniform vec2 uTexel;
 out vec4 fragColor;
+
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+// Blurs only along edges found by luma contrast, in the direction across them.
+vec3 smoothEdges() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(uScene, 0) - 1;
+    vec3 m = texelFetch(uScene, p, 0).rgb;
+    float lm = luma(m);
+    float nw = luma(texelFetch(uScene, clamp(p + ivec2(-1, 1), ivec2(0), last), 0).rgb);
+    float ne = luma(texelFetch(uScene, clamp(p + ivec2(1, 1), ivec2(0), last), 0).rgb);
+    float sw = luma(texelFetch(uScene, clamp(p + ivec2(-1, -1), ivec2(0), last), 0).rgb);
+    float se = luma(texelFetch(uScene, clamp(p + ivec2(1, -1), ivec2(0), last), 0).rgb);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.0312, hi * 0.125)) return m;
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
+    vec3 a = 0.5 * (texture(uScene, vUV - dir / 6.0).rgb + texture(uScene, vUV + dir / 6.0).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uScene, vUV - dir * 0.5).rgb + texture(uScene, vUV + dir * 0.5).rgb);
+    float lb = luma(b);
+    return (lb < lo || lb > hi) ? a : b;
+}
+
 void main() {
-    vec3 c = texture(uScene, vUV).rgb + texture(uBloom, vUV).rgb * uIntensity;
+    vec3 c = uSmooth ? smoothEdges() : texture(uScene, vUV).rgb;
+    if (uIntensity > 0.0) c += texture(uBloom, vUV).rgb * uIntensity;
     fragColor = vec4(c, 1.0);
 }
 )";

@@ -9,6 +9,6 @@ extern const char* const kQuadFragment;
 extern const char* const kFullscreenVertex;
 extern const char* const kBrightFragment;
 extern const char* const kBlurFragment;
-extern const char* const kCompositeFragment;
+extern const char* const kPostFragment;
 
 }  // namespace sextet::detail::shaders

@@ -78,6 +78,15 @@ public:
 
     bool available() { return ok_ && font(16, false); }
 
+    // Sizes come and go (animated labels); past a limit every font is closed and reopened on
+    // demand. Called only between layouts, when no metrics reference is held.
+    void trim() {
+        if (fonts_.size() <= kMaxOpenFonts) return;
+        for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+        fonts_.clear();
+        glyphs_.clear();
+    }
+
 private:
     FontLibrary() {
         if (TTF_WasInit() == 0 && TTF_Init() != 0) {
@@ -87,6 +96,7 @@ private:
     }
     ~FontLibrary() = default;   // left to process exit: SDL_ttf may already be shut down
 
+    static constexpr std::size_t kMaxOpenFonts = 96;
     bool ok_ = true;
     std::unordered_map<std::uint32_t, TTF_Font*> fonts_;
     std::unordered_map<std::uint64_t, GlyphMetrics> glyphs_;
@@ -173,6 +183,7 @@ FontMetrics fontMetrics(int px, bool bold) {
 GlyphMetrics glyphMetrics(std::uint32_t cp, int px, bool bold) { return FontLibrary::get().glyph(cp, px, bold); }
 
 TextLayout layoutText(std::string_view text, int px, bool bold, TextAlign align, float wrapWidth) {
+    FontLibrary::get().trim();
     TextLayout out;
     out.pixelSize = px = std::max(1, px);
     out.bold = bold;
