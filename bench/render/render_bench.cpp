@@ -83,7 +83,7 @@ void buildScene(Scene&) {
     Engine::get().system<Hud>();
 }
 
-void runFrames(benchmark::State& state, int antiAliasing, bool bloom, bool empty = false) {
+void runFrames(benchmark::State& state, int antiAliasing, bool bloom, bool empty = false, bool multisample = false) {
     Log::setQuiet(true);
     Engine engine(EngineOptions{.headless = false});
     installInput();
@@ -97,6 +97,7 @@ void runFrames(benchmark::State& state, int antiAliasing, bool bloom, bool empty
         return;
     }
     QualitySettings::antiAliasing = antiAliasing;
+    QualitySettings::antiAliasingMethod = multisample ? AntiAliasingMethod::Multisample : AntiAliasingMethod::Auto;
     engine.boot("RenderBench");
     if (bloom) Camera::main()->gameObject().addComponent<Bloom>().intensity = 0.8f;
     for (int i = 0; i < 10; ++i) {   // shaders, atlases and buffers warm up
@@ -120,6 +121,7 @@ void runFrames(benchmark::State& state, int antiAliasing, bool bloom, bool empty
     state.SetLabel(window->driver() + " " + std::to_string(window->drawableWidth()) + "x" +
                    std::to_string(window->drawableHeight()) + " " + aa);
     QualitySettings::antiAliasing = 4;
+    QualitySettings::antiAliasingMethod = AntiAliasingMethod::Auto;
 }
 
 // Arguments: anti-aliasing setting, bloom on (1) or off (0).

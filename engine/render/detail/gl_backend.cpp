@@ -143,6 +143,7 @@ GLBackend::~GLBackend() {
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.tex);
     atlas3D_.reset();
     atlas2D_.reset();
+    swap_.destroy();
     scene_.destroy();
     resolve_.destroy();
     bloomA_.destroy();
@@ -165,7 +166,7 @@ void GLBackend::ensureTargets(int w, int h) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     int samples = method == AntiAliasingMethod::Multisample ? std::min(wanted, static_cast<int>(maxSamples)) : 0;
     smoothEdges_ = wanted > 0 && samples == 0;
-    if (w == width_ && h == height_ && samples == samples_ && scene_.valid()) return;
+    if (w == width_ && h == height_ && samples == samples_ && smoothEdges_ == targetsSmooth_ && scene_.valid()) return;
     width_ = w;
     height_ = h;
     samples_ = samples;
@@ -177,6 +178,12 @@ void GLBackend::ensureTargets(int w, int h) {
     }
     if (samples_ > 0) resolve_.create(w, h, 0, false, true);
     else resolve_.destroy();
+    if (smoothEdges_ && !swap_.create(w, h, 0, false, true, scene_.depth)) {
+        Log::warning("no second target for edge smoothing; drawing without anti-aliasing");
+        smoothEdges_ = false;
+    }
+    if (!smoothEdges_) swap_.destroy();
+    targetsSmooth_ = smoothEdges_;
     bloomA_.create(std::max(1, w / 4), std::max(1, h / 4), 0, false, true);
     bloomB_.create(std::max(1, w / 4), std::max(1, h / 4), 0, false, true);
 }
@@ -214,26 +221,38 @@ void GLBackend::renderScene() {
     }
     const Bloom* bloom = nullptr;
     float bloomIntensity = 0;
+    const RenderTarget* picture = &scene_;
     for (std::size_t i = 0; i < cams.size(); ++i) {
         Camera& cam = *cams[i];
         const Color& bg = cam.backgroundColor;
+        glBindFramebuffer(GL_FRAMEBUFFER, picture->fbo);
         glClearColor(bg.r, bg.g, bg.b, 1);
         glDepthMask(GL_TRUE);
         glClear(i == 0 ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
-        drawCamera(cam);
+        collectView(cam);
+        glFrontFace(list_.view.mirrored ? GL_CW : GL_CCW);
+        drawMeshes();
+        glFrontFace(GL_CCW);
+        if (smoothEdges_) {
+            // Glyphs and sprites carry their own smooth edges; only the meshes need the pass.
+            const RenderTarget* other = picture == &scene_ ? &swap_ : &scene_;
+            smoothInto(*picture, *other);
+            picture = other;
+        }
+        drawWorldQuads();
         for (Bloom* b : cam.gameObject().getComponents<Bloom>())
             if (b->isActiveAndEnabled() && b->intensity > bloomIntensity) bloom = b, bloomIntensity = b->intensity;
     }
     stats.cameras = static_cast<int>(cams.size());
     stats.msaaSamples = samples_;
     stats.smoothedEdges = smoothEdges_;
-    finishScene(bloomIntensity, bloom);
+    finishScene(*picture, bloomIntensity, bloom);
     sceneDrawn_ = true;
     if (frame_ % 300 == 0) collectGarbage();
     checkGl("scene");
 }
 
-void GLBackend::drawCamera(Camera& cam) {
+void GLBackend::collectView(Camera& cam) {
     ViewInfo& v = list_.view;
     list_.clear();
     v.view = cam.viewMatrix();
@@ -248,10 +267,24 @@ void GLBackend::drawCamera(Camera& cam) {
     list_.glyphs = glyphs3D_.get();
     collectRenderers(list_);
     atlas3D_->upload();
-    glFrontFace(v.mirrored ? GL_CW : GL_CCW);
-    drawMeshes();
-    drawWorldQuads();
-    glFrontFace(GL_CCW);
+}
+
+void GLBackend::smoothInto(const RenderTarget& from, const RenderTarget& to) {
+    glBindFramebuffer(GL_FRAMEBUFFER, to.fbo);
+    glDisable(GL_DEPTH_TEST);   // also leaves the shared depth buffer as the meshes wrote it
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_);
+    glUseProgram(postProgram_);
+    glUniform1i(uniform(postProgram_, "uScene"), 0);
+    glUniform1f(uniform(postProgram_, "uIntensity"), 0.0f);
+    glUniform1i(uniform(postProgram_, "uSmooth"), 1);
+    glUniform2f(uniform(postProgram_, "uTexel"), 1.0f / width_, 1.0f / height_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, from.color);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    RenderStats::last().drawCalls++;
 }
 
 GLBackend::GpuMesh& GLBackend::gpuMesh(const Mesh& m) {
@@ -467,36 +500,37 @@ void GLBackend::drawQuadRuns(const std::vector<QuadVertex>& verts, const std::ve
     glDisable(GL_BLEND);
 }
 
-void GLBackend::finishScene(float intensity, const Bloom* bloom) {
+void GLBackend::finishScene(const RenderTarget& picture, float intensity, const Bloom* bloom) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     bool blooming = bloom && intensity > 0 && bloomA_.valid() && bloomB_.valid();
-    if (!blooming && !smoothEdges_) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+    if (!blooming) {
+        // A blit also resolves a multisampled picture.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return;
     }
-    GLuint source = scene_.color;
-    if (samples_ > 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+    GLuint source = picture.color;
+    if (picture.samples > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         source = resolve_.color;
     }
     glBindVertexArray(emptyVao_);
     glActiveTexture(GL_TEXTURE0);
-    if (blooming) drawBloom(source, *bloom);
+    drawBloom(source, *bloom);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
     glUseProgram(postProgram_);
     glUniform1i(uniform(postProgram_, "uScene"), 0);
     glUniform1i(uniform(postProgram_, "uBloom"), 1);
-    glUniform1f(uniform(postProgram_, "uIntensity"), blooming ? intensity : 0.0f);
-    glUniform1i(uniform(postProgram_, "uSmooth"), smoothEdges_ ? 1 : 0);
-    glUniform2f(uniform(postProgram_, "uTexel"), 1.0f / width_, 1.0f / height_);
+    glUniform1f(uniform(postProgram_, "uIntensity"), intensity);
+    glUniform1i(uniform(postProgram_, "uSmooth"), 0);
+    glBindVertexArray(emptyVao_);
     glBindTexture(GL_TEXTURE_2D, source);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, bloomA_.color);

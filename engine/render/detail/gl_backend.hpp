@@ -46,12 +46,13 @@ private:
     bool init();
     void ensureTargets(int w, int h);
     void setupLighting();
-    void drawCamera(Camera& cam);
+    void collectView(Camera& cam);
+    void smoothInto(const RenderTarget& from, const RenderTarget& to);
     void drawMeshes();
     void drawWorldQuads();
     void drawQuadRuns(const std::vector<QuadVertex>& verts, const std::vector<QuadRun>& runs, const Mat4& matrix,
                       GLuint glyphTexture);
-    void finishScene(float bloomIntensity, const Bloom* bloom);
+    void finishScene(const RenderTarget& picture, float bloomIntensity, const Bloom* bloom);
     void drawBloom(GLuint source, const Bloom& bloom);
     struct GpuMesh;
     GpuMesh& gpuMesh(const Mesh& m);
@@ -61,9 +62,12 @@ private:
     GLuint meshProgram_ = 0, quadProgram_ = 0, brightProgram_ = 0, blurProgram_ = 0, postProgram_ = 0;
     GLuint instanceVbo_ = 0, quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0, emptyVao_ = 0, whiteTexture_ = 0;
     std::size_t quadIndexCapacity_ = 0;
-    RenderTarget scene_, resolve_, bloomA_, bloomB_;
+    // The scene is drawn into scene_; with edge smoothing, the smoothed meshes land in swap_
+    // (which shares scene_'s depth) and sprites and text go on top of them there.
+    RenderTarget scene_, swap_, resolve_, bloomA_, bloomB_;
     int width_ = 0, height_ = 0, samples_ = -1;
     bool smoothEdges_ = false;     // post-process anti-aliasing this frame
+    bool targetsSmooth_ = false;   // what the targets were made for
     bool software_ = false;        // a software rasteriser (llvmpipe and the like)
     std::unique_ptr<GlyphAtlas> atlas3D_, atlas2D_;
     std::unique_ptr<FixedSizeGlyphs> glyphs3D_;

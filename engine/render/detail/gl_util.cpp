@@ -65,8 +65,9 @@ bool checkGl(const char* where) {
     return clean;
 }
 
-bool RenderTarget::create(int w, int h, int s, bool withDepth, bool textureColor) {
+bool RenderTarget::create(int w, int h, int s, bool withDepth, bool textureColor, GLuint sharedDepth) {
     destroy();
+    ownsDepth = sharedDepth == 0;
     width = w;
     height = h;
     samples = s;
@@ -88,7 +89,10 @@ bool RenderTarget::create(int w, int h, int s, bool withDepth, bool textureColor
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
     }
-    if (withDepth) {
+    if (sharedDepth) {
+        depth = sharedDepth;
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    } else if (withDepth) {
         glGenRenderbuffers(1, &depth);
         glBindRenderbuffer(GL_RENDERBUFFER, depth);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH24_STENCIL8, w, h);
@@ -106,7 +110,7 @@ void RenderTarget::destroy() {
         if (colorIsTexture) glDeleteTextures(1, &color);
         else glDeleteRenderbuffers(1, &color);
     }
-    if (depth) glDeleteRenderbuffers(1, &depth);
+    if (depth && ownsDepth) glDeleteRenderbuffers(1, &depth);
     fbo = color = depth = 0;
 }
 

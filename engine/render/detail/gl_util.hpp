@@ -15,10 +15,11 @@ bool checkGl(const char* where);
 // A framebuffer with one colour target and an optional depth buffer, multisampled or not.
 struct RenderTarget {
     GLuint fbo = 0, color = 0, depth = 0;
-    bool colorIsTexture = false;
+    bool colorIsTexture = false, ownsDepth = true;
     int width = 0, height = 0, samples = 0;
 
-    bool create(int w, int h, int samples, bool withDepth, bool textureColor);
+    // `sharedDepth`: another target's depth buffer to draw against (not owned).
+    bool create(int w, int h, int samples, bool withDepth, bool textureColor, GLuint sharedDepth = 0);
     void destroy();
     bool valid() const { return fbo != 0; }
 };
