@@ -9,45 +9,103 @@ namespace detail {
 
 namespace {
 
-// Bullet needs an end point; beyond this the float hit fraction loses the precision games need.
+// The broadphase needs an end point; past this the floats lose the precision games need.
 constexpr float kLongestRay = 1.0e4f;
+// Up to this length a ray's bounding box prunes the tree faster than a slab walk does.
+constexpr float kShortRay = 2.0f;
 
-const ColliderState* stateOf(const btCollisionObject* o) {
-    return static_cast<const ColliderState*>(o->getUserPointer());
+const ColliderState* stateOf(const btBroadphaseProxy* proxy) {
+    return static_cast<const ColliderState*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
 }
 
-// Both ray callbacks apply the query filter. Bullet's convex ray test does not hit a shape
-// that holds the ray's origin, which is what a ball casting from its own centre needs.
-template <class Base> struct FilteredRay final : Base {
-    FilteredRay(const btVector3& from, const btVector3& to, const QueryFilter& f) : Base(from, to), filter(f) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const ColliderState* s = stateOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return s && queryAccepts(*s, filter);
+// Candidates from the tree, decided by the exact shape tests. A shape that holds the origin
+// is never hit, so a ball casting from its own centre does not see itself.
+struct RayQuery final : btBroadphaseRayCallback {
+    RayQuery(const Vec3& o, const Vec3& d, float len, const QueryFilter& f, bool all)
+        : origin(o), dir(d), filter(f), keepAll(all), bestT(len) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = d[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / d[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = len;
     }
-    QueryFilter filter;
-};
-using ClosestRay = FilteredRay<btCollisionWorld::ClosestRayResultCallback>;
-using AllRays = FilteredRay<btCollisionWorld::AllHitsRayResultCallback>;
+    bool process(const btBroadphaseProxy* proxy) override {
+        const ColliderState* s = stateOf(proxy);
+        if (!s || !queryAccepts(*s, filter)) return true;
+        float t;
+        Vec3 n;
+        if (!rayEntry(s->solid, origin, dir, keepAll ? m_lambda_max : bestT, t, n)) return true;
+        if (keepAll) {
+            hits.push_back({s->owner, origin + dir * t, n, t});
+        } else if (!best || t < bestT) {
+            best = s;
+            bestT = t;
+            bestNormal = n;
+        }
+        return true;
+    }
+    void run(btDbvtBroadphase& bp);
 
-struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
-    OverlapCollector(const btCollisionObject* q, const QueryFilter& f) : query(q), filter(f) {
-        m_collisionFilterGroup = kQueryGroup;
+    Vec3 origin, dir;
+    QueryFilter filter;
+    bool keepAll;
+    const ColliderState* best = nullptr;
+    float bestT;
+    Vec3 bestNormal{0};
+    std::vector<RaycastHit> hits;
+};
+
+template <class F> void visitBox(btDbvtBroadphase& bp, const Vec3& lo, const Vec3& hi, F& visit);
+
+void RayQuery::run(btDbvtBroadphase& bp) {
+    const Vec3 end = origin + dir * static_cast<float>(m_lambda_max);
+    if (m_lambda_max <= kShortRay) {
+        auto visit = [this](const btBroadphaseProxy* p) { process(p); };
+        visitBox(bp, glm::min(origin, end), glm::max(origin, end), visit);
+    } else {
+        bp.rayTest(toBt(origin), toBt(end), *this);
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const ColliderState* s = stateOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return s && queryAccepts(*s, filter);
+}
+
+struct OverlapQuery final : btBroadphaseAabbCallback {
+    OverlapQuery(const Solid& p, const QueryFilter& f) : probe(p), filter(f) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        const ColliderState* s = stateOf(proxy);
+        if (s && queryAccepts(*s, filter) && overlaps(probe, s->solid)) found.push_back(s->owner);
+        return true;
     }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
-        if (cp.getDistance() > 0.0f) return 0;
-        const btCollisionObject* other = a->getCollisionObject() == query ? b->getCollisionObject() : a->getCollisionObject();
-        if (const ColliderState* s = stateOf(other)) found.push_back(s->owner);
-        return 0;
-    }
-    const btCollisionObject* query;
+    const Solid& probe;
     QueryFilter filter;
     std::vector<Collider*> found;
 };
+
+// Every leaf of the tree whose box meets `box`. Bullet's own aabbTest allocates its stack on
+// each call, which costs more than a short ray's whole test.
+template <class F> void visitLeaves(const btDbvtNode* node, const btDbvtVolume& box, F& visit) {
+    constexpr int kDepth = 64;
+    const btDbvtNode* stack[kDepth];
+    int n = 0;
+    if (node) stack[n++] = node;
+    while (n > 0) {
+        const btDbvtNode* at = stack[--n];
+        if (!Intersect(at->volume, box)) continue;
+        if (!at->isinternal()) {
+            visit(static_cast<const btBroadphaseProxy*>(at->data));
+        } else if (n + 2 <= kDepth) {
+            stack[n++] = at->childs[0];
+            stack[n++] = at->childs[1];
+        } else {
+            visitLeaves(at->childs[0], box, visit);   // a deep tree: finish this branch apart
+            visitLeaves(at->childs[1], box, visit);
+        }
+    }
+}
+
+template <class F> void visitBox(btDbvtBroadphase& bp, const Vec3& lo, const Vec3& hi, F& visit) {
+    const btDbvtVolume box = btDbvtVolume::FromMM(toBt(lo), toBt(hi));
+    visitLeaves(bp.m_sets[0].m_root, box, visit);
+    visitLeaves(bp.m_sets[1].m_root, box, visit);
+}
 
 // A usable unit direction and length, or false for a ray that goes nowhere.
 bool prepareRay(const Vec3& dir, float maxDistance, Vec3& unit, float& length) {
@@ -58,55 +116,36 @@ bool prepareRay(const Vec3& dir, float maxDistance, Vec3& unit, float& length) {
     return true;
 }
 
-RaycastHit makeHit(const btCollisionObject* o, const Vec3& origin, const Vec3& unit, float length, float fraction,
-                   const btVector3& normal) {
-    RaycastHit hit;
-    hit.collider = stateOf(o)->owner;
-    hit.distance = fraction * length;
-    hit.point = origin + unit * hit.distance;
-    const Vec3 n = toVec(normal);
-    hit.normal = glm::length(n) > 0.0f ? glm::normalize(n) : Vec3(0);
-    return hit;
-}
-
 }  // namespace
 
 bool World3D::raycast(const Vec3& origin, const Vec3& dir, float maxDistance, RaycastHit& hit, const QueryFilter& f) {
     Vec3 unit;
     float length;
     if (!prepareRay(dir, maxDistance, unit, length)) return false;
-    const btVector3 from = toBt(origin), to = toBt(origin + unit * length);
-    ClosestRay cb(from, to, f);
-    world_->rayTest(from, to, cb);
-    if (!cb.hasHit()) return false;
-    hit = makeHit(cb.m_collisionObject, origin, unit, length, cb.m_closestHitFraction, cb.m_hitNormalWorld);
+    RayQuery q(origin, unit, length, f, false);
+    q.run(*broadphase_);
+    if (!q.best) return false;
+    hit = {q.best->owner, origin + unit * q.bestT, q.bestNormal, q.bestT};
     return true;
 }
 
 std::vector<RaycastHit> World3D::raycastAll(const Vec3& origin, const Vec3& dir, float maxDistance, const QueryFilter& f) {
-    std::vector<RaycastHit> hits;
     Vec3 unit;
     float length;
-    if (!prepareRay(dir, maxDistance, unit, length)) return hits;
-    const btVector3 from = toBt(origin), to = toBt(origin + unit * length);
-    AllRays cb(from, to, f);
-    world_->rayTest(from, to, cb);
-    for (int i = 0; i < cb.m_collisionObjects.size(); ++i)
-        hits.push_back(makeHit(cb.m_collisionObjects[i], origin, unit, length, cb.m_hitFractions[i], cb.m_hitNormalWorld[i]));
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    return hits;
+    if (!prepareRay(dir, maxDistance, unit, length)) return {};
+    RayQuery q(origin, unit, length, f, true);
+    q.run(*broadphase_);
+    std::sort(q.hits.begin(), q.hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return std::move(q.hits);
 }
 
-std::vector<Collider*> World3D::overlap(btConvexShape& shape, const btTransform& where, const QueryFilter& f) {
+std::vector<Collider*> World3D::overlap(const Solid& probe, const QueryFilter& f) {
     syncTransforms();
-    btCollisionObject probe;
-    probe.setCollisionShape(&shape);
-    probe.setWorldTransform(where);
-    OverlapCollector cb(&probe, f);
-    world_->contactTest(&probe, cb);
-    std::sort(cb.found.begin(), cb.found.end());
-    cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
-    return std::move(cb.found);
+    const Vec3 ext = probe.extents();
+    OverlapQuery q(probe, f);
+    auto visit = [&q](const btBroadphaseProxy* p) { q.process(p); };
+    visitBox(*broadphase_, probe.center - ext, probe.center + ext, visit);
+    return std::move(q.found);
 }
 
 }  // namespace detail
@@ -135,15 +174,19 @@ std::vector<RaycastHit> Physics::raycastAll(const Vec3& origin, const Vec3& dire
 
 std::vector<Collider*> Physics::overlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation,
                                            QueryFilter filter) {
-    const Vec3 half = glm::max(glm::abs(halfExtents), Vec3(1e-4f));
-    btBoxShape box(detail::toBt(half));
-    box.setMargin(std::min({half.x, half.y, half.z, 0.04f}) * 0.5f);
-    return World3D::get().overlap(box, btTransform(detail::toBt(glm::normalize(rotation)), detail::toBt(center)), filter);
+    detail::Solid box;
+    box.center = center;
+    box.axes = glm::mat3_cast(glm::normalize(rotation));
+    box.half = glm::abs(halfExtents);
+    return World3D::get().overlap(box, filter);
 }
 
 std::vector<Collider*> Physics::overlapSphere(const Vec3& center, float radius, QueryFilter filter) {
-    btSphereShape sphere(std::max(std::fabs(radius), 1e-4f));
-    return World3D::get().overlap(sphere, btTransform(btQuaternion::getIdentity(), detail::toBt(center)), filter);
+    detail::Solid sphere;
+    sphere.sphere = true;
+    sphere.center = center;
+    sphere.half = Vec3(std::fabs(radius));
+    return World3D::get().overlap(sphere, filter);
 }
 
 void Physics::syncTransforms() { World3D::get().syncTransforms(); }

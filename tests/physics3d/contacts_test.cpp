@@ -179,27 +179,36 @@ TEST_F(Contacts, ABodyAddedLaterStartsThePairAndItsRemovalEndsIt) {
 }
 
 TEST_F(Contacts, SolidContactsCarryNormalsPointsAndRelativeVelocity) {
-    GameObject& box = make({.name = "box"});
-    GameObject& ball = make({.name = "ball", .position = {0, 0, -0.95f}, .sphere = true, .size = 0.5f, .body = true,
-                             .velocity = {0, 0, 2}});
-    h->step();   // moves to z = -0.91: 0.09 deep in the box
-    ASSERT_EQ(count("ball collision-enter box"), 1);
-    const Collision& atBall = recorder(ball).last;
-    const Collision& atBox = recorder(box).last;
-    ASSERT_GE(atBall.contactCount(), 1);
-    ASSERT_GE(atBox.contactCount(), 1);
-    const ContactPoint& p = atBall.getContact(0);
-    EXPECT_NEAR(p.normal.z, -1.0f, 1e-3f);   // from the box toward the ball
-    EXPECT_NEAR(atBox.getContact(0).normal.z, 1.0f, 1e-3f);
-    EXPECT_NEAR(p.point.z, -0.455f, 0.05f);
-    EXPECT_NEAR(p.separation, -0.09f, 0.01f);
-    EXPECT_EQ(p.thisCollider, ball.getComponent<Collider>());
-    EXPECT_EQ(p.otherCollider, box.getComponent<Collider>());
-    EXPECT_EQ(&atBall.gameObject(), &box);
-    EXPECT_EQ(atBall.rigidbody(), nullptr);
-    EXPECT_EQ(atBox.rigidbody(), ball.getComponent<Rigidbody>());
-    EXPECT_NEAR(atBall.relativeVelocity().z, -2.0f, 1e-6f);
-    EXPECT_NEAR(atBox.relativeVelocity().z, 2.0f, 1e-6f);
+    // A mover 0.09 deep into the -z face of a unit box after one step; a sphere and a box.
+    for (bool sphere : {true, false}) {
+        SCOPED_TRACE(sphere ? "sphere" : "box");
+        journal.clear();
+        GameObject& box = make({.name = "box"});
+        GameObject& ball = make({.name = "ball", .position = {0.1f, 0, -0.95f}, .sphere = sphere, .size = sphere ? 0.5f : 1.0f,
+                                 .body = true, .velocity = {0, 0, 2}});
+        h->step();   // moves to z = -0.91
+        ASSERT_EQ(count("ball collision-enter box"), 1);
+        const Collision& atBall = recorder(ball).last;
+        const Collision& atBox = recorder(box).last;
+        ASSERT_GE(atBall.contactCount(), 1);
+        ASSERT_EQ(atBox.contactCount(), atBall.contactCount());
+        for (const ContactPoint& p : atBall.contacts()) {
+            EXPECT_NEAR(p.normal.z, -1.0f, 1e-3f);   // from the box toward the ball
+            EXPECT_NEAR(p.point.z, -0.5f, 0.1f);
+            EXPECT_NEAR(p.separation, -0.09f, 0.01f);
+            EXPECT_EQ(p.thisCollider, ball.getComponent<Collider>());
+            EXPECT_EQ(p.otherCollider, box.getComponent<Collider>());
+        }
+        EXPECT_NEAR(atBox.getContact(0).normal.z, 1.0f, 1e-3f);
+        EXPECT_EQ(&atBall.gameObject(), &box);
+        EXPECT_EQ(atBall.rigidbody(), nullptr);
+        EXPECT_EQ(atBox.rigidbody(), ball.getComponent<Rigidbody>());
+        EXPECT_NEAR(atBall.relativeVelocity().z, -2.0f, 1e-6f);
+        EXPECT_NEAR(atBox.relativeVelocity().z, 2.0f, 1e-6f);
+        Object::destroy(box);
+        Object::destroy(ball);
+        h->step();
+    }
 }
 
 TEST_F(Contacts, TouchingFacesCountAndAGapDoesNot) {

@@ -86,6 +86,35 @@ TEST_F(RayLane, FiltersSkipTriggersLayersAndObjectsOnTheirWayOut) {
     EXPECT_EQ(hit.collider->name(), "mid");
 }
 
+TEST_F(Queries, RaysMeetTurnedBoxesAndSpheresAtTheirSurface) {
+    GameObject& diamond = make({.name = "diamond", .position = {0, 0, 5}});
+    diamond.transform().setEulerAngles({0, 45, 0});
+    make({.name = "ball", .position = {3, 0, 5}, .sphere = true, .size = 1.0f});
+    h->step();   // queries see the turn from the next step on
+    struct Case {
+        Vec3 origin, direction;
+        const char* hit;
+        float distance;
+        Vec3 normal;
+    } cases[] = {
+        {{-0.2f, 0, 0}, {0, 0, 1}, "diamond", 5 - std::sqrt(0.5f) + 0.2f, {-std::sqrt(0.5f), 0, -std::sqrt(0.5f)}},
+        {{0.2f, 0, 0}, {0, 0, 1}, "diamond", 5 - std::sqrt(0.5f) + 0.2f, {std::sqrt(0.5f), 0, -std::sqrt(0.5f)}},
+        {{3.6f, 0, 0}, {0, 0, 1}, "ball", 4.2f, {0.6f, 0, -0.8f}},
+        {{3, 0, 10}, {0, 0, -1}, "ball", 4.0f, {0, 0, 1}},
+        {{3, 1.01f, 0}, {0, 0, 1}, nullptr, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "origin " << c.origin.x << "," << c.origin.y << "," << c.origin.z);
+        RaycastHit hit;
+        bool got = Physics::raycast(c.origin, c.direction, 20, hit);
+        ASSERT_EQ(got, c.hit != nullptr);
+        if (!got) continue;
+        EXPECT_EQ(hit.collider->name(), c.hit);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        EXPECT_NEAR(glm::distance(hit.normal, c.normal), 0.0f, 1e-4f);
+    }
+}
+
 TEST_F(Queries, RaysStartingInsideAColliderDoNotHitIt) {
     // A ball casting from its own centre sees the box ahead, not itself.
     for (bool sphere : {true, false}) {

@@ -9,14 +9,7 @@ namespace sextet::detail {
 
 namespace {
 
-// Touching means no gap; Bullet also keeps points a little apart for caching.
-constexpr float kTouching = 0.0f;
-
 std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) { return (std::uint64_t{a} << 32) | b; }
-
-const ColliderState& stateOf(const btCollisionObject* o) {
-    return *static_cast<const ColliderState*>(o->getUserPointer());
-}
 
 bool bodyAlive(const ColliderState& s) { return s.body && !s.body->isDestroying(); }
 
@@ -42,44 +35,24 @@ template <class F> void eachReceiver(GameObject& go, F&& hook) {
 
 }  // namespace
 
-void ContactTracker::collect(btDispatcher& dispatcher) {
+void ContactTracker::collect(const std::vector<Touch>& touches) {
     ++stamp_;
     events_.clear();
-    points_.clear();
-    const int n = dispatcher.getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        const int count = m->getNumContacts();
-        bool touching = false;
-        for (int k = 0; k < count && !touching; ++k) touching = m->getContactPoint(k).getDistance() <= kTouching;
-        if (!touching) continue;
-        const ColliderState* sa = &stateOf(m->getBody0());
-        const ColliderState* sb = &stateOf(m->getBody1());
+    for (const Touch& t : touches) {
+        const ColliderState* sa = t.a;
+        const ColliderState* sb = t.b;
         if (!sa->live() || !sb->live() || (!bodyAlive(*sa) && !bodyAlive(*sb))) continue;
-        bool swapped = sa->slot > sb->slot;
-        if (swapped) std::swap(sa, sb);
+        if (sa->slot > sb->slot) {
+            std::swap(sa, sb);
+            for (std::uint32_t k = 0; k < t.pointCount; ++k) points_[t.firstPoint + k].normal *= -1.0f;
+        }
         const std::uint64_t key = pairKey(sa->slot, sb->slot);
         auto [it, inserted] = pairs_.try_emplace(key, Pair{sa->owner, sb->owner, stamp_, false, false});
         Pair& p = it->second;
-        if (!inserted && p.stamp == stamp_) continue;   // a second manifold of the same pair
+        if (!inserted && p.stamp == stamp_) continue;   // listed twice by the broadphase
         if (inserted) p.trigger = sa->owner->isTrigger || sb->owner->isTrigger;
         p.stamp = stamp_;
-        Event e{key, inserted ? Kind::Enter : Kind::Stay, static_cast<std::uint32_t>(points_.size()), 0};
-        if (!p.trigger) {
-            for (int k = 0; k < count; ++k) {
-                const btManifoldPoint& cp = m->getContactPoint(k);
-                if (cp.getDistance() > kTouching) continue;
-                RawPoint r{toVec(cp.getPositionWorldOnA()), toVec(cp.getPositionWorldOnB()),
-                           toVec(cp.m_normalWorldOnB), cp.getDistance()};
-                if (swapped) {
-                    std::swap(r.onA, r.onB);
-                    r.normalOnB = -r.normalOnB;
-                }
-                points_.push_back(r);
-                ++e.pointCount;
-            }
-        }
-        events_.push_back(e);
+        events_.push_back({key, inserted ? Kind::Enter : Kind::Stay, t.firstPoint, p.trigger ? 0u : t.pointCount});
     }
     for (const auto& [key, p] : pairs_)
         if (p.stamp != stamp_) events_.push_back({key, Kind::Exit, 0, 0});
@@ -118,7 +91,6 @@ void ContactTracker::removeCollider(Collider& c, bool deliverExits) {
 void ContactTracker::clear() {
     pairs_.clear();
     events_.clear();
-    points_.clear();
 }
 
 void ContactTracker::deliver(const Pair& p, Kind kind, const Event* e) {
@@ -149,9 +121,9 @@ void ContactTracker::deliverSide(Collider& self, Collider& other, Kind kind, boo
     col.relativeVelocity_ = (otherBody ? otherBody->velocity() : Vec3(0)) - (body ? body->velocity() : Vec3(0));
     if (e) {
         for (std::uint32_t k = 0; k < e->pointCount && k < col.points_.size(); ++k) {
-            const RawPoint& r = points_[e->firstPoint + k];
-            // Bullet's normal points from B toward A: toward this side when it is A.
-            col.points_[k] = {(r.onA + r.onB) * 0.5f, selfIsA ? r.normalOnB : -r.normalOnB, r.distance, &self, &other};
+            const Contact& r = points_[e->firstPoint + k];
+            // Stored normals point from b toward a: toward this side when it is a.
+            col.points_[k] = {r.point, selfIsA ? r.normal : -r.normal, r.separation, &self, &other};
             ++col.count_;
         }
     }

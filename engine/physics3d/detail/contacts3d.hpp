@@ -1,19 +1,22 @@
 #pragma once
-// Turns Bullet's contact manifolds into enter / stay / exit callbacks on components.
+// Turns the touching pairs of each step into enter / stay / exit callbacks on components.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/physics3d/detail/geometry.hpp"
 #include "engine/physics3d/physics3d.hpp"
-
-class btDispatcher;
 
 namespace sextet::detail {
 
+struct Touch;
+
 class ContactTracker {
 public:
-    // Reads the touching pairs of this step and queues their events.
-    void collect(btDispatcher& dispatcher);
+    // Contact points of this step's solid pairs, filled before collect(); normals from b to a.
+    std::vector<Contact>& points() { return points_; }
+    // Queues the events of this step's touching pairs (and of the pairs that stopped).
+    void collect(const std::vector<Touch>& touches);
     // Delivers the queued events. Callbacks may destroy or deactivate anything.
     void dispatch();
     // The collider leaves the world now: its pairs end, with an exit to the sides still
@@ -32,10 +35,6 @@ private:
         bool trigger;     // fixed when the pair begins, so its exit matches its enter
         bool notified;    // the enter was delivered; only then is an exit owed
     };
-    struct RawPoint {
-        Vec3 onA, onB, normalOnB;
-        float distance;
-    };
     struct Event {
         std::uint64_t key;
         Kind kind;
@@ -48,7 +47,7 @@ private:
 
     std::unordered_map<std::uint64_t, Pair> pairs_;
     std::vector<Event> events_;
-    std::vector<RawPoint> points_;
+    std::vector<Contact> points_;
     std::uint64_t stamp_ = 0;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
+
 #include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/input.hpp"
@@ -27,6 +29,12 @@ struct PairFilter final : btOverlapFilterCallback {
         return !a || !b || !a->body || a->body != b->body;
     }
 };
+
+// Broadphase boxes reach this far past the shape, plus this many steps of its motion (up
+// to a limit, so that a jump across the world does not make a huge box).
+constexpr float kFatMargin = 0.05f;
+constexpr float kFatSteps = 8.0f;
+constexpr float kFatReach = 2.0f;
 
 // Matrix column lengths wobble in the last bits as objects turn; that is no new scale.
 bool sameScale(const Vec3& a, const Vec3& b) {
@@ -97,6 +105,7 @@ void World3D::insert(ColliderState& s) {
     const int mask = hasBody ? (kBodyGroup | kStaticGroup | kQueryGroup) : (kBodyGroup | kQueryGroup);
     world_->addCollisionObject(&s.object, group, mask);
     s.inWorld = true;
+    updateBroadphase(s, true);
 }
 
 void World3D::removeCollider(Collider& c, bool deliverExits) {
@@ -142,31 +151,52 @@ bool World3D::applyPlacement(ColliderState& s) {
     if (t.version() == s.version && dims == s.dims && c.center == s.center) return false;
     const Mat4& m = t.localToWorldMatrix();
     const Vec3 scale{glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))};
+    const Quat rot = glm::normalize(t.rotation());
+    Solid& solid = s.solid;
+    solid.sphere = c.shape() == Collider::Shape::Sphere;
+    const Vec3 before = solid.center;
+    solid.center = Vec3(m * Vec4(c.center, 1.0f));
+    s.motion = solid.center - before;
+    solid.axes = glm::mat3_cast(rot);
     if (!s.shape || dims != s.dims || !sameScale(scale, s.scale)) {
-        if (c.shape() == Collider::Shape::Sphere) {
-            float r = std::fabs(dims.x) * std::max({scale.x, scale.y, scale.z});
+        // Bullet's copy of the shape serves its own queries and box contact points.
+        if (solid.sphere) {
+            const float r = std::fabs(dims.x) * std::max({scale.x, scale.y, scale.z});
+            solid.half = Vec3(r);
             if (s.shape) static_cast<btSphereShape&>(*s.shape).setUnscaledRadius(r);
             else s.shape = std::make_unique<btSphereShape>(r);
         } else {
-            const Vec3 half = glm::abs(dims) * scale * 0.5f;
-            auto box = std::make_unique<btBoxShape>(toBt(half));
-            box->setMargin(boxMargin(half));
+            solid.half = glm::abs(dims) * scale * 0.5f;
+            auto box = std::make_unique<btBoxShape>(toBt(solid.half));
+            box->setMargin(boxMargin(solid.half));
             s.shape = std::move(box);
         }
         s.object.setCollisionShape(s.shape.get());
         s.dims = dims;
         s.scale = scale;
     }
-    const Vec3 pos = Vec3(m * Vec4(c.center, 1.0f));
-    s.object.setWorldTransform(btTransform(toBt(glm::normalize(t.rotation())), toBt(pos)));
+    s.object.setWorldTransform(btTransform(toBt(rot), toBt(solid.center)));
     s.version = t.version();
     s.center = c.center;
     return true;
 }
 
+void World3D::updateBroadphase(ColliderState& s, bool force) {
+    const Vec3 ext = s.solid.extents();
+    const Vec3 lo = s.solid.center - ext, hi = s.solid.center + ext;
+    if (!force && glm::all(glm::lessThanEqual(s.fatMin, lo)) && glm::all(glm::lessThanEqual(hi, s.fatMax))) return;
+    // Stretch the box the way the shape went in its last move, as a guess of where it goes.
+    const Vec3 moved = force ? Vec3(0) : s.motion;
+    const bool jump = glm::length(moved) > kFatReach;
+    const Vec3 ahead = jump ? Vec3(0) : glm::clamp(moved * kFatSteps, Vec3(-kFatReach), Vec3(kFatReach));
+    s.fatMin = lo - kFatMargin + glm::min(ahead, Vec3(0));
+    s.fatMax = hi + kFatMargin + glm::max(ahead, Vec3(0));
+    broadphase_->setAabb(s.object.getBroadphaseHandle(), toBt(s.fatMin), toBt(s.fatMax), dispatcher_.get());
+}
+
 void World3D::sync(ColliderState& s) {
     if (s.owner->transform().parent() != s.parent) resolveBody(s);
-    if (applyPlacement(s)) world_->updateSingleAabb(&s.object);
+    if (applyPlacement(s)) updateBroadphase(s, false);
 }
 
 void World3D::syncTransforms() {
@@ -183,14 +213,60 @@ void World3D::physicsStep(float dt) {
     moveBodies(dt);
     syncTransforms();
     world_->computeOverlappingPairs();
-    // Fresh contact points every step: bodies are never pushed apart, so points a manifold
-    // kept from deeper overlaps would outlive the contact itself.
-    for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) dispatcher_->getManifoldByIndexInternal(i)->clearManifold();
-    btDispatcherInfo& info = world_->getDispatchInfo();
-    info.m_timeStep = dt;
-    dispatcher_->dispatchAllCollisionPairs(broadphase_->getOverlappingPairCache(), info, dispatcher_.get());
-    contacts_->collect(*dispatcher_);
+    findTouches();
+    contacts_->collect(touches_);
     contacts_->dispatch();
+}
+
+void World3D::findTouches() {
+    touches_.clear();
+    contacts_->points().clear();
+    btBroadphasePairArray& pairs = broadphase_->getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        auto* a = static_cast<ColliderState*>(static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject)->getUserPointer());
+        auto* b = static_cast<ColliderState*>(static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject)->getUserPointer());
+        if (!a || !b || !a->live() || !b->live() || !overlaps(a->solid, b->solid)) continue;
+        Touch t{a, b, static_cast<std::uint32_t>(contacts_->points().size()), 0};
+        if (!a->owner->isTrigger && !b->owner->isTrigger) addContacts(t);
+        touches_.push_back(t);
+    }
+}
+
+namespace {
+
+// Collects the box-box detector's points; its normal points from b toward a as ours do.
+struct BoxPoints final : btDiscreteCollisionDetectorInterface::Result {
+    explicit BoxPoints(std::vector<Contact>& o) : out(o) {}
+    void setShapeIdentifiersA(int, int) override {}
+    void setShapeIdentifiersB(int, int) override {}
+    void addContactPoint(const btVector3& normalOnB, const btVector3& pointOnB, btScalar depth) override {
+        if (count >= 4) return;
+        out.push_back({toVec(pointOnB), toVec(normalOnB), depth});
+        ++count;
+    }
+    std::vector<Contact>& out;
+    std::uint32_t count = 0;
+};
+
+}  // namespace
+
+void World3D::addContacts(Touch& t) {
+    std::vector<Contact>& out = contacts_->points();
+    if (t.a->solid.sphere || t.b->solid.sphere) {
+        Contact c;
+        if (sphereContact(t.a->solid, t.b->solid, c)) {
+            out.push_back(c);
+            t.pointCount = 1;
+        }
+        return;
+    }
+    btBoxBoxDetector detector(static_cast<btBoxShape*>(t.a->shape.get()), static_cast<btBoxShape*>(t.b->shape.get()));
+    btDiscreteCollisionDetectorInterface::ClosestPointInput in;
+    in.m_transformA = t.a->object.getWorldTransform();
+    in.m_transformB = t.b->object.getWorldTransform();
+    BoxPoints collect(out);
+    detector.getClosestPoints(in, collect, nullptr);
+    t.pointCount = collect.count;
 }
 
 void World3D::pointerEvents() {

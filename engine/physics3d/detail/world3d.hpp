@@ -1,6 +1,7 @@
 #pragma once
-// The engine's 3D collision world: owns Bullet's world and the registry of colliders and
-// bodies. Private to engine/physics3d (the benchmark reaches Bullet through it as well).
+// The engine's 3D collision world. Bullet's collision world keeps the objects and its
+// dynamic AABB tree finds candidate pairs and query candidates; exact box and sphere tests
+// (geometry.hpp) decide. Private to engine/physics3d (the benchmark reaches Bullet here too).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/core/engine.hpp"
+#include "engine/physics3d/detail/geometry.hpp"
 #include "engine/physics3d/physics3d.hpp"
 
 namespace sextet::detail {
@@ -19,7 +21,8 @@ inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 // Broadphase groups: colliders without a body never pair with each other.
 enum FilterGroup : int { kBodyGroup = 1, kStaticGroup = 2, kQueryGroup = 4 };
 
-// Bullet's side of one collider; kept by the collider across enable/disable.
+// Bullet's side of one collider, and its shape in world space; kept by the collider across
+// enable/disable.
 struct ColliderState {
     static constexpr std::uint32_t kNoSlot = ~0u;
 
@@ -29,6 +32,7 @@ struct ColliderState {
 
     btCollisionObject object;
     std::unique_ptr<btConvexInternalShape> shape;
+    Solid solid;
     Collider* owner;
     Rigidbody* body = nullptr;
     const Transform* parent = nullptr;   // the parent the body was looked up under
@@ -36,8 +40,20 @@ struct ColliderState {
     Vec3 dims{-1, -1, -1};               // unscaled dimensions last applied
     Vec3 center{0, 0, 0};
     Vec3 scale{0, 0, 0};
+    // The broadphase keeps a box a little larger than the shape, stretched the way it moves,
+    // so that most steps need no tree update.
+    Vec3 fatMin{0, 0, 0}, fatMax{0, 0, 0};
+    Vec3 motion{0, 0, 0};                // how far the centre went in the last placement
     std::uint32_t slot = kNoSlot;
     bool inWorld = false;
+};
+
+// A touching pair of this step; contact points (solid pairs only) are in a shared list.
+struct Touch {
+    ColliderState* a;
+    ColliderState* b;
+    std::uint32_t firstPoint;
+    std::uint32_t pointCount;
 };
 
 class World3D final : public System {
@@ -62,10 +78,12 @@ public:
 
     bool raycast(const Vec3& origin, const Vec3& dir, float maxDistance, RaycastHit& hit, const QueryFilter& f);
     std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& dir, float maxDistance, const QueryFilter& f);
-    std::vector<Collider*> overlap(btConvexShape& shape, const btTransform& where, const QueryFilter& f);
+    std::vector<Collider*> overlap(const Solid& probe, const QueryFilter& f);
 
     btCollisionWorld& bullet() { return *world_; }
+    btDbvtBroadphase& broadphase() { return *broadphase_; }
     std::size_t colliderCount() const { return colliders_.size() - freeSlots_.size(); }
+    std::size_t touchingPairs() const { return touches_.size(); }
 
     Vec3 gravity{0.0f, -9.81f, 0.0f};
 
@@ -73,9 +91,12 @@ private:
     void moveBodies(float dt);
     // Applies the transform and dimensions; true when anything changed.
     bool applyPlacement(ColliderState& s);
+    void updateBroadphase(ColliderState& s, bool force);
     void sync(ColliderState& s);
     void resolveBody(ColliderState& s);
     void insert(ColliderState& s);
+    void findTouches();
+    void addContacts(Touch& t);
 
     static World3D* current_;
 
@@ -88,6 +109,7 @@ private:
     std::vector<ColliderState*> colliders_;   // by slot; null in free slots
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Rigidbody*> bodies_;
+    std::vector<Touch> touches_;
 };
 
 // Whether a query with this filter sees the collider.

@@ -1,0 +1,178 @@
+// A brick shooter's worst case on the 3D world: 500 boxes sliding toward the turret and 900
+// small trigger balls flying the other way, each ball casting three short rays every physics
+// step, with the trigger contacts where they meet. Prints the cost of one step, of one ray
+// through Physics::raycast and of one raw Bullet rayTest on the same world, and their ratio.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "engine/core/core.hpp"
+#include "engine/physics3d/detail/world3d.hpp"
+#include "engine/physics3d/physics3d.hpp"
+
+using namespace sextet;
+
+namespace {
+
+constexpr int kColumns = 7;
+constexpr int kBoxes = 500;
+constexpr int kBalls = 900;
+constexpr float kLaneLength = 144.0f;   // objects wrap around to stay in the lane
+constexpr float kStep = 0.02f;
+
+struct RaySpec {
+    Vec3 direction;
+    float length;
+};
+constexpr RaySpec kRays[] = {{{0, 0, 1}, 0.4f}, {{-1, 0, 0}, 0.1f}, {{1, 0, 0}, 0.1f}};
+
+struct Counts {
+    long rays = 0, hits = 0, enters = 0, exits = 0;
+};
+Counts counts;
+
+// Keeps a moving object inside the lane by moving it one lane length back.
+void wrap(Transform& t) {
+    Vec3 p = t.position();
+    if (p.z < 0.0f) t.setPosition({p.x, p.y, p.z + kLaneLength});
+    else if (p.z >= kLaneLength) t.setPosition({p.x, p.y, p.z - kLaneLength});
+}
+
+class Box : public Component {
+protected:
+    void fixedUpdate() override { wrap(transform()); }
+};
+
+class Ball : public Component {
+protected:
+    void fixedUpdate() override {
+        const Vec3 p = transform().position();
+        RaycastHit hit;
+        for (const RaySpec& r : kRays) counts.hits += Physics::raycast(p, r.direction, r.length, hit);
+        counts.rays += 3;
+        wrap(transform());
+    }
+    void onTriggerEnter(Collider&) override { ++counts.enters; }
+    void onTriggerExit(Collider&) override { ++counts.exits; }
+};
+
+struct Lane {
+    std::unique_ptr<Engine> engine;
+    std::vector<Transform*> balls;
+};
+
+Lane& lane() {
+    static Lane l = [] {
+        Log::setQuiet(true);
+        Lane made;
+        EngineOptions o;
+        o.fixedFrameTime = kStep;   // one physics step per frame
+        made.engine = std::make_unique<Engine>(o);
+        Screen::setSize(1080, 1920);
+        // Boxes in rows two units apart, balls in the same columns a little over one apart.
+        for (int i = 0; i < kBoxes; ++i) {
+            GameObject& go = GameObject::create("Box");
+            go.setTag("Box");
+            go.transform().setPosition({(i % kColumns) - 0.5f, 0.5f, 2.0f * (i / kColumns)});
+            go.addComponent<BoxCollider>().size = Vec3(0.9f);
+            go.addComponent<Rigidbody>().setVelocity({0, 0, -3.5f});
+            go.addComponent<Box>();
+        }
+        for (int i = 0; i < kBalls; ++i) {
+            GameObject& go = GameObject::create("Ball");
+            go.transform().setPosition({(i % kColumns) - 0.5f, 0.5f, 0.3f + 1.1f * (i / kColumns)});
+            auto& c = go.addComponent<SphereCollider>();
+            c.radius = 0.1f;
+            c.isTrigger = true;
+            go.addComponent<Rigidbody>().setVelocity({0, 0, 10});
+            go.addComponent<Ball>();
+            made.balls.push_back(&go.transform());
+        }
+        for (int i = 0; i < 50; ++i) made.engine->frame();   // settle the broadphase
+        return made;
+    }();
+    return l;
+}
+
+double stepMs = 0, oursNs = 0, rawNs = 0;
+
+void BM_PhysicsStep(benchmark::State& state) {
+    Lane& l = lane();
+    counts = {};
+    for (auto _ : state) l.engine->frame();
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["rays/step"] = counts.rays / steps;
+    state.counters["hits/step"] = counts.hits / steps;
+    state.counters["enters/step"] = counts.enters / steps;
+    state.counters["exits/step"] = counts.exits / steps;
+    state.counters["colliders"] = static_cast<double>(detail::World3D::get().colliderCount());
+    state.counters["touching"] = static_cast<double>(detail::World3D::get().touchingPairs());
+}
+BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The balls' rays of one step, through our query and through Bullet directly, timed in
+// alternating rounds so both see the same caches and the same world.
+void BM_RayCost(benchmark::State& state) {
+    Lane& l = lane();
+    btCollisionWorld& bullet = detail::World3D::get().bullet();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{}, raw{};
+    long rays = 0, oursHits = 0, rawHits = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        for (Transform* t : l.balls) {
+            const Vec3 p = t->position();
+            RaycastHit hit;
+            for (const RaySpec& r : kRays) oursHits += Physics::raycast(p, r.direction, r.length, hit);
+        }
+        auto t1 = Clock::now();
+        for (Transform* t : l.balls) {
+            const Vec3 p = t->position();
+            for (const RaySpec& r : kRays) {
+                const btVector3 from = detail::toBt(p), to = detail::toBt(p + r.direction * r.length);
+                btCollisionWorld::ClosestRayResultCallback cb(from, to);
+                bullet.rayTest(from, to, cb);
+                rawHits += cb.hasHit();
+            }
+        }
+        auto t2 = Clock::now();
+        ours += t1 - t0;
+        raw += t2 - t1;
+        rays += 3 * static_cast<long>(l.balls.size());
+    }
+    oursNs = std::chrono::duration<double, std::nano>(ours).count() / static_cast<double>(rays);
+    rawNs = std::chrono::duration<double, std::nano>(raw).count() / static_cast<double>(rays);
+    state.counters["ours_ns/ray"] = oursNs;
+    state.counters["raw_ns/ray"] = rawNs;
+    state.counters["ratio"] = oursNs / rawNs;
+    state.counters["same_hits"] = oursHits == rawHits ? 1 : 0;
+}
+BENCHMARK(BM_RayCost)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Reads the step time off the reporter so the summary can compare it with the target.
+class Summary : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.benchmark_name().rfind("BM_PhysicsStep", 0) == 0)
+                stepMs = r.GetAdjustedRealTime();   // in the benchmark's unit, milliseconds
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Summary reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (stepMs > 0) std::printf("one physics step: %.3f ms (target <= 2 ms)\n", stepMs);
+    if (rawNs > 0)
+        std::printf("per ray: %.1f ns ours, %.1f ns raw Bullet rayTest, ratio %.2fx (target <= 1.2x)\n", oursNs, rawNs,
+                    oursNs / rawNs);
+    benchmark::Shutdown();
+    return 0;
+}
