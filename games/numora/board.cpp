@@ -104,16 +104,16 @@ std::vector<Cell> Board::freeCells() const {
 }
 
 bool Board::canMove() {
-    const std::vector<std::int32_t> keptGrid = grid_;
-    const std::vector<std::int32_t> keptAux = auxgrid_;
+    keptGrid_ = grid_;   // member buffers: the check runs after every move, without allocating
+    keptAux_ = auxgrid_;
     bool movable = false;
     for (Direction d : {Direction::Up, Direction::Down, Direction::Right, Direction::Left}) {
         move(d, nullptr);
-        movable = grid_ != keptGrid;
-        grid_ = keptGrid;
+        movable = grid_ != keptGrid_;
+        grid_ = keptGrid_;
         if (movable) break;
     }
-    auxgrid_ = keptAux;
+    auxgrid_ = keptAux_;
     return movable;
 }
 

@@ -68,6 +68,7 @@ private:
     int size_;
     std::vector<std::int32_t> grid_;
     std::vector<std::int32_t> auxgrid_;
+    std::vector<std::int32_t> keptGrid_, keptAux_;
 };
 
 inline constexpr float kChanceOfTwo = 0.9f;

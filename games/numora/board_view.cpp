@@ -1,7 +1,6 @@
 #include "games/numora/board_view.hpp"
 
 #include "engine/render/animator.hpp"
-#include "engine/render/material.hpp"
 #include "engine/render/renderer.hpp"
 #include "games/numora/tile_controller.hpp"
 #include "games/numora/translate_script.hpp"
@@ -20,8 +19,7 @@ SpriteRenderer& roundedSprite(GameObject& go, Vec2 size, float corner, Color c, 
     s.size = size;
     s.cornerRadius = corner;
     s.color = c;
-    s.sortingOrder = order;
-    s.setSharedMaterial(Material::create(Color::white(), Shading::Unlit));
+    s.sortingOrder = order;   // sprites take only the colour of a material: none is needed
     return s;
 }
 }  // namespace
@@ -50,7 +48,6 @@ Template tileTemplate() {
                 text.anchor = TextAnchor::MiddleCenter;
                 text.alignment = TextAlign::Center;
                 text.sortingOrder = kOrderNumber;
-                text.setSharedMaterial(Material::create(Color::white(), Shading::Unlit));
 
                 auto& anim = root.addComponent<Animator>();
                 anim.addState({"Idle", 1.0f, 0, AnimEffect::None});

@@ -150,13 +150,16 @@ void GameManagerNumora::updateLabels() {
 
 void GameManagerNumora::checkLose() {
     if (grid.canMove()) return;
+    // The demo goes on evaluating a lost board every tick; say it once.
+    if (!lose) Log::debug("LOST!");
     lose = true;
     showPanel(false);
-    Log::debug("LOST!");
 }
 
 void GameManagerNumora::showPanel(bool won) {
     setActive(keepGoingButton, won);
+    if (ui::Text* t = panelScore.get()) t->gameObject().setActive(!won);
+    setText(panelScore, "Score: " + std::to_string(score));
     setText(panelTitle, won ? std::string("You made ") + std::to_string(kWinningTile) + "!" : "No moves left");
     setActive(menuPanel, true);
 }

@@ -13,12 +13,22 @@
 
 namespace sextet::numora {
 
+class TileController;
+class translateScript;
+
 // One visible tile and its cell: `x` is the row and `y` the column.
 struct TileObject {
     Ref<GameObject> tile;
     int x = 0;
     int y = 0;
+    // The tile's own components, looked up once when it is made; reached only through
+    // controllerOf/moverOf, which check that the tile still exists.
+    TileController* controller = nullptr;
+    translateScript* mover = nullptr;
 };
+
+TileController* controllerOf(const TileObject& t);
+translateScript* moverOf(const TileObject& t);
 
 inline constexpr int kWinningTile = 2048;   // 2^11
 inline constexpr float kDemoOffsetX = 30;
@@ -34,8 +44,9 @@ public:
     Ref<ui::Text> scoreLabel;
     Ref<ui::Text> scoreBest;
     Template Tile;
-    // The end panel's heading and its "Keep going" control, shown only for a win.
+    // The end panel's heading, the final score (on a loss) and "Keep going" (on a win).
     Ref<ui::Text> panelTitle;
+    Ref<ui::Text> panelScore;
     Ref<GameObject> keepGoingButton;
 
     int sizeBoard = 4;

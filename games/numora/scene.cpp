@@ -27,8 +27,8 @@ ui::Button& styledButton(GameObject& parent, const std::string& name, const std:
 }
 
 ui::Text& scoreBox(GameObject& parent, const std::string& name, Vec2 position) {
-    ui::Image& box = ui::makeImage(parent, name + "Box", look::kScoreBoxColor, {300, 130});
-    ui::place(box.gameObject(), ui::kTopRight, position, {300, 130});
+    ui::Image& box = ui::makeImage(parent, name + "Box", look::kScoreBoxColor, {230, 120});
+    ui::place(box.gameObject(), ui::kTopRight, position, {230, 120});
     box.cornerRadius = 20;
     ui::Text& t = ui::makeText(box.gameObject(), name, "", 46);
     t.bold = true;
@@ -39,24 +39,24 @@ ui::Text& scoreBox(GameObject& parent, const std::string& name, Vec2 position) {
 
 Hud buildHud(GameObject& canvas, GameManagerNumora& board) {
     Hud hud;
-    ui::Text& title = ui::makeText(canvas, "Title", "Numora", 150, look::kInkColor);
+    ui::Text& title = ui::makeText(canvas, "Title", "Numora", 96, look::kInkColor);
     title.bold = true;
     title.align = TextAlign::Left;
-    ui::place(title.gameObject(), ui::kTopLeft, {70, -110}, {520, 200});
-    hud.score = &scoreBox(canvas, "scoreLabel", {-390, -120});
-    hud.best = &scoreBox(canvas, "scoreBest", {-70, -120});
+    ui::place(title.gameObject(), ui::kTopLeft, {60, -150}, {470, 140});
+    hud.score = &scoreBox(canvas, "scoreLabel", {-310, -160});
+    hud.best = &scoreBox(canvas, "scoreBest", {-60, -160});
 
     ui::Text& hint = ui::makeText(canvas, "Hint", "Join equal numbers to reach 2048", 44, look::kInkColor);
-    ui::place(hint.gameObject(), ui::kTopLeft, {70, -300}, {940, 70});
+    ui::place(hint.gameObject(), ui::kTopLeft, {60, -320}, {960, 70});
     hint.align = TextAlign::Left;
 
     Ref<GameManagerNumora> ref(board);
     styledButton(canvas, "ButtonMenu", "Menu", [ref] { if (ref) ref->ButtonExit(); },
-                 ui::kTopLeft, {70, -400}, {280, 110});
+                 ui::kTopLeft, {60, -440}, {290, 110});
     styledButton(canvas, "ButtonNewGame", "New game", [ref] { if (ref) ref->ButtonNewGame(); },
-                 ui::kTop, {0, -400}, {320, 110});
+                 ui::kTop, {0, -440}, {320, 110});
     ui::Button& mode = styledButton(canvas, "ModeButton", "Mode 5x5", [ref] { if (ref) ref->ModeButton(); },
-                                    ui::kTopRight, {-70, -400}, {280, 110});
+                                    ui::kTopRight, {-60, -440}, {290, 110});
     hud.modeText = mode.gameObject().transform().find("Text")->gameObject().getComponent<ui::Text>();
 
     ui::Text& keys = ui::makeText(canvas, "Controls", "Swipe or use the arrow keys", 40, look::kInkColor);
@@ -68,22 +68,26 @@ Hud buildHud(GameObject& canvas, GameManagerNumora& board) {
 // The end panel: a dimmed page with a card holding the heading and the three (or four) choices.
 void buildEndPanel(GameObject& canvas, GameManagerNumora& board) {
     GameObject& panel = ui::makePanel(canvas, "menuPanel", {}, Color{0.98f, 0.973f, 0.937f, 0.82f});
-    GameObject& card = ui::makePanel(panel, "Card", {{0.08f, 0.3f}, {0.92f, 0.7f}}, Color{0.733f, 0.678f, 0.627f, 0.97f});
+    GameObject& card = ui::makePanel(panel, "Card", {{0.08f, 0.27f}, {0.92f, 0.73f}}, Color{0.733f, 0.678f, 0.627f, 0.97f});
     ui::Text& heading = ui::makeText(card, "Title", "No moves left", 96, Color::white());
     heading.bold = true;
     heading.bestFit = true;
-    ui::place(heading.gameObject(), ui::kTop, {0, -60}, {820, 140});
+    ui::place(heading.gameObject(), ui::kTop, {0, -70}, {820, 140});
+    // The final score on a loss; "Keep going" takes its place on a win.
+    ui::Text& final = ui::makeText(card, "Score", "", 64, Color::white());
+    ui::place(final.gameObject(), ui::kTop, {0, -240}, {760, 120});
 
     Ref<GameManagerNumora> ref(board);
     ui::Button& keep = styledButton(card, "ButtonKeepGoing", "Keep going",
-                                    [ref] { if (ref) ref->ButtonKeepGoing(); }, ui::kTop, {0, -230}, {560, 120});
+                                    [ref] { if (ref) ref->ButtonKeepGoing(); }, ui::kTop, {0, -240}, {560, 120});
     keep.gameObject().getComponent<ui::Image>()->color = ui::theme::positive;
     styledButton(card, "ButtonNewGame", "New game", [ref] { if (ref) ref->ButtonNewGame(); },
-                 ui::kTop, {0, -370}, {560, 120});
+                 ui::kTop, {0, -390}, {560, 120});
     styledButton(card, "ButtonMode", "Change board size", [ref] { if (ref) ref->ModeButton(); },
-                 ui::kTop, {0, -510}, {560, 120});
-    styledButton(card, "ButtonExit", "Exit", [ref] { if (ref) ref->ButtonExit(); }, ui::kTop, {0, -650},
+                 ui::kTop, {0, -540}, {560, 120});
+    styledButton(card, "ButtonExit", "Exit", [ref] { if (ref) ref->ButtonExit(); }, ui::kTop, {0, -690},
                  {560, 120});
+    board.panelScore = &final;
     board.menuPanel = &panel;
     board.panelTitle = &heading;
     board.keepGoingButton = &keep.gameObject();

@@ -46,9 +46,9 @@ float numberSize(int value) {
     switch (digits(value)) {
     case 1:
     case 2: return 0.5f;
-    case 3: return 0.4f;
-    case 4: return 0.31f;
-    case 5: return 0.25f;
+    case 3: return 0.38f;
+    case 4: return 0.3f;
+    case 5: return 0.24f;
     case 6: return 0.2f;
     default: return 0.17f;
     }

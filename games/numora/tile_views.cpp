@@ -7,6 +7,9 @@
 
 namespace sextet::numora {
 
+TileController* controllerOf(const TileObject& t) { return t.tile ? t.controller : nullptr; }
+translateScript* moverOf(const TileObject& t) { return t.tile ? t.mover : nullptr; }
+
 Vec3 GameManagerNumora::cellPosition(int row, int column) const {
     return {static_cast<float>(column) + transformXForMiniGame, static_cast<float>(-row), 0};
 }
@@ -14,15 +17,15 @@ Vec3 GameManagerNumora::cellPosition(int row, int column) const {
 void GameManagerNumora::AddTile(int row, int column) {
     if (!Tile) return;
     GameObject& tile = instantiate(Tile, cellPosition(row, column), Quat{1, 0, 0, 0}, &transform());
-    tilegrid.push({Ref<GameObject>(tile), row, column});
+    tilegrid.push({Ref<GameObject>(tile), row, column, tile.getComponent<TileController>(),
+                   tile.getComponent<translateScript>()});
 }
 
 std::optional<TileObject> GameManagerNumora::FindTile(int row, int column) { return tilegrid.take(row, column); }
 
 void GameManagerNumora::MoveTile(int row, int column, std::optional<TileObject> t) {
     if (!t) return;
-    if (GameObject* go = t->tile.get())
-        if (auto* mover = go->getComponent<translateScript>()) mover->MoveTo(cellPosition(row, column));
+    if (translateScript* mover = moverOf(*t)) mover->MoveTo(cellPosition(row, column));
     t->x = row;
     t->y = column;
     tilegrid.push(std::move(*t));
@@ -34,16 +37,14 @@ void GameManagerNumora::DeleteTile(int row, int column) {
 }
 
 void GameManagerNumora::AminateTile(int row, int column) {
-    tilegrid.forEachAt(row, column, [](TileObject& t) {
-        if (GameObject* go = t.tile.get())
-            if (auto* c = go->getComponent<TileController>()) c->Fusion();
+    tilegrid.forEachAt(row, column, [](const TileObject& t) {
+        if (TileController* c = controllerOf(t)) c->Fusion();
     });
 }
 
 void GameManagerNumora::UpdateTiles() {
-    tilegrid.forEach([this](TileObject& t) {
-        if (GameObject* go = t.tile.get())
-            if (auto* c = go->getComponent<TileController>()) c->SetValue(grid.at(t.x, t.y));
+    tilegrid.forEach([this](const TileObject& t) {
+        if (TileController* c = controllerOf(t)) c->SetValue(grid.at(t.x, t.y));
     });
 }
 

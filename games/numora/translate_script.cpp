@@ -12,17 +12,24 @@ void translateScript::awake() {
     lerpPosition = 0;
     translating = false;
     start = end = Vec3{0, 0, 0};
+    startPending_ = false;
 }
 
+// The tile cannot move between this call and its next update, so its position is read there:
+// a move sends every tile twice (once per slide), and the second call would read the same.
 void translateScript::MoveTo(Vec3 where) {
-    start = transform().position();
     end = where;
     lerpPosition = 0;
     translating = true;
+    startPending_ = true;
 }
 
 void translateScript::update() {
     if (!translating) return;
+    if (startPending_) {
+        start = transform().position();
+        startPending_ = false;
+    }
     lerpPosition += Time::deltaTime() / lerpTime;
     if (lerpPosition >= 1) {
         lerpPosition = 1;

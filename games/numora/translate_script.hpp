@@ -20,6 +20,9 @@ public:
 protected:
     void awake() override;
     void update() override;
+
+private:
+    bool startPending_ = false;   // `start` is taken from the transform on the next update
 };
 
 }  // namespace sextet::numora

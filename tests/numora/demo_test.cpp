@@ -26,7 +26,7 @@ TEST_F(Demo, PlaysARandomMoveEveryTwoSecondsAtTheOffset) {
     const float firstTick = b.nextMove;
     EXPECT_NEAR(firstTick, Time::time() + 2.0f, 1e-3f) << "the first tick came on the first frame";
     h->step(4);
-    b.tilegrid.forEach([&](TileObject& t) { EXPECT_EQ(t.tile->transform().position(), b.cellPosition(t.x, t.y)); });
+    b.tilegrid.forEach([&](const TileObject& t) { EXPECT_EQ(t.tile->transform().position(), b.cellPosition(t.x, t.y)); });
 
     h->stepSeconds(1.8);
     EXPECT_EQ(b.nextMove, firstTick) << "no tick before two seconds";
@@ -47,6 +47,13 @@ TEST_F(Demo, KeepsPlayingPastALossAndStoresItsBest) {
     User::Instance().loadUser();
     EXPECT_EQ(User::Instance().hightScoreNumora_x4, stored) << "and it is saved";
     EXPECT_FALSE(b.win) << "the demo never shows the win panel";
+    ASSERT_TRUE(b.lose) << "300 random moves should fill a 4x4 board";
+    const std::vector<int> lostBoard(b.grid.cells().begin(), b.grid.cells().end());
+    h->stepSeconds(10);
+    EXPECT_EQ(std::vector<int>(b.grid.cells().begin(), b.grid.cells().end()), lostBoard);
+    int lostLines = 0;
+    for (const LogLine& l : h->log().lines()) lostLines += l.text == "LOST!";
+    EXPECT_EQ(lostLines, 1) << "the loss is logged once, not every tick";
 }
 
 TEST_F(Demo, OnTheLargeBoardAboutOneTickInFiveMakesNoMove) {

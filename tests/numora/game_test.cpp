@@ -14,7 +14,7 @@ TEST_F(Game, NewGameShowsTwoTilesWithTheirNumbersAndEmptyScore) {
         EXPECT_EQ(occupied(), 2);
         EXPECT_EQ(tileCount(), 2);
         EXPECT_TRUE(queueMatchesGrid());
-        b.tilegrid.forEach([&](TileObject& t) {
+        b.tilegrid.forEach([&](const TileObject& t) {
             auto* c = t.tile->getComponent<TileController>();
             EXPECT_EQ(c->value->text, std::to_string(b.grid.at(t.x, t.y)));
         });
@@ -83,6 +83,8 @@ TEST_F(Game, LoseCheckAfterTheSpawnThatFillsTheBoard) {
         EXPECT_EQ(h->log().contains("LOST!"), c.lost) << c.name;
         if (c.lost) {
             EXPECT_FALSE(h->find("Canvas/menuPanel/Card/ButtonKeepGoing")) << "no keep going after a loss";
+            EXPECT_EQ(board()->panelScore->text, "Score: 0");
+            EXPECT_TRUE(board()->panelScore->gameObject().activeInHierarchy());
             const std::vector<int> before = cells();
             h->key(Key::Left);   // a lost board takes no more input
             EXPECT_EQ(cells(), before);
@@ -149,12 +151,12 @@ TEST_F(Game, EndPanelButtons) {
         setBoard({8, 16, 32, 0, 64, 128, 256, 512, 8, 16, 32, 64, 128, 256, 512, 1024});
         h->key(Key::Right);
         ASSERT_TRUE(board()->lose);
-        const GameManagerNumora* lost = board();
+        Ref<GameManagerNumora> lost(board());
         click(std::string("Canvas/menuPanel/Card/") + c.button);
         h->step();
         EXPECT_EQ(h->sceneName(), c.scene) << c.button;
         if (std::string(c.scene) == "Game_Numora") {
-            EXPECT_NE(board(), lost);
+            EXPECT_FALSE(lost) << "a new game is a new scene";
             EXPECT_FALSE(board()->lose);
             EXPECT_EQ(occupied(), 2);
         }
@@ -171,6 +173,7 @@ TEST_F(Game, WinningTileShowsThePanelOnceAndKeepGoingPlaysOn) {
     EXPECT_TRUE(b.menuPanel->activeSelf());
     EXPECT_EQ(b.panelTitle->text, "You made 2048!");
     ASSERT_NE(h->find("Canvas/menuPanel/Card/ButtonKeepGoing"), nullptr);
+    EXPECT_FALSE(b.panelScore->gameObject().activeSelf()) << "keep going takes the score's place";
 
     const std::vector<int> before = cells();
     h->key(Key::Right);   // the panel holds play

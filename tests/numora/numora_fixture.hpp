@@ -56,7 +56,7 @@ protected:
     // Replaces the grid (row by row) and its tiles, keeping the tile queue consistent.
     void setBoard(const std::vector<int>& cells) {
         GameManagerNumora& b = *board();
-        b.tilegrid.forEach([](TileObject& t) {
+        b.tilegrid.forEach([](const TileObject& t) {
             if (GameObject* go = t.tile.get()) Object::destroy(go);
         });
         b.tilegrid.clear();
@@ -79,7 +79,7 @@ protected:
     // The live tile object of a cell, or null.
     GameObject* tileAt(int row, int column) const {
         GameObject* found = nullptr;
-        board()->tilegrid.forEachAt(row, column, [&](TileObject& t) { found = t.tile.get(); });
+        board()->tilegrid.forEachAt(row, column, [&](const TileObject& t) { found = t.tile.get(); });
         return found;
     }
 
@@ -88,7 +88,7 @@ protected:
         GameManagerNumora& b = *board();
         std::vector<int> records(b.grid.cells().size(), 0);
         bool dead = false;
-        b.tilegrid.forEach([&](TileObject& t) {
+        b.tilegrid.forEach([&](const TileObject& t) {
             ++records[static_cast<size_t>(t.x * b.sizeBoard + t.y)];
             dead = dead || !t.tile;
         });

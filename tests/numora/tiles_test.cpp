@@ -27,7 +27,7 @@ TEST_F(Tiles, QueueMatchesTheGridAfterRandomMoves) {
             // Once the slides are over every tile sits on its cell and shows its value.
             h->step(3);
             GameManagerNumora& b = *board();
-            b.tilegrid.forEach([&](TileObject& t) {
+            b.tilegrid.forEach([&](const TileObject& t) {
                 EXPECT_EQ(t.tile->transform().position(), b.cellPosition(t.x, t.y));
                 EXPECT_EQ(t.tile->getComponent<TileController>()->shownValue(), b.grid.at(t.x, t.y));
             });
@@ -109,7 +109,7 @@ TEST_F(Tiles, ValuesAndColoursShowInTheFrameTheyAreMade) {
         // The spawned tile of this very move already shows its number and colour.
         GameManagerNumora& b = *board();
         int fresh = 0;
-        b.tilegrid.forEach([&](TileObject& t) {
+        b.tilegrid.forEach([&](const TileObject& t) {
             if (t.x == 0 && t.y == 0) return;
             ++fresh;
             auto* s = t.tile->getComponent<TileController>();
