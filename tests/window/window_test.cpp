@@ -5,6 +5,8 @@
 #include <fstream>
 #include <set>
 
+#include <SDL.h>
+
 #include "engine/input/input.hpp"
 #include "engine/window/window.hpp"
 #include "tests/harness/harness.hpp"
@@ -196,6 +198,50 @@ TEST_F(WindowTest, TextureOffsetScrollsTheStripes) {
     int a = shade(0), b = shade(0.125f), c = shade(0.25f);
     EXPECT_NE(a > 128, b > 128) << "an eighth of the texture is one stripe";
     EXPECT_EQ(a > 128, c > 128) << "two stripes later the pattern repeats";
+}
+
+// Records the app-level callbacks and, a few frames in, asks SDL to minimise, restore and
+// close, as a desktop would.
+class Lifecycle : public Component {
+public:
+    std::vector<std::string> seen;
+
+protected:
+    void update() override {
+        ++frames;
+        if (frames == 3) {
+            push(SDL_WINDOWEVENT_MINIMIZED);   // no frames run while minimised, so both at once
+            push(SDL_WINDOWEVENT_RESTORED);
+        }
+        if (frames == 5) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    }
+    void onApplicationPause(bool paused) override { seen.push_back(paused ? "pause" : "resume"); }
+    void onApplicationQuit() override { seen.push_back("quit"); }
+
+private:
+    static void push(Uint8 windowEvent) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = windowEvent;
+        SDL_PushEvent(&e);
+    }
+    int frames = 0;
+};
+
+TEST_F(WindowTest, PauseResumeAndQuitReachTheComponents) {
+    Lifecycle* probe = nullptr;
+    SceneManager::registerScene("Lifecycle", [&](Scene& s) {
+        buildTestScene(s);
+        probe = &GameObject::create("Probe").addComponent<Lifecycle>();
+    });
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);   // runs without a screenshot: needs some display
+    EXPECT_EQ(runWindow(*engine, WindowConfig{}, "Lifecycle"), 0);
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->seen, (std::vector<std::string>{"pause", "resume", "quit"}));
 }
 
 TEST(WindowDisplay, WithoutAnyDisplayTheWindowRefusesWithOneClearLine) {
