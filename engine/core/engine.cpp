@@ -30,6 +30,8 @@ Engine::~Engine() {
     internals_->routines.clear();
     // Systems go in reverse order of creation: later ones may depend on earlier ones.
     while (!systems_.empty()) systems_.pop_back();
+    // Work posted for this engine (by threads its systems have now joined) must not reach the next.
+    MainThread::discardPending();
     Mathf::deltaTimeSource = [] { return 1.0f / 60.0f; };
     current = nullptr;
 }

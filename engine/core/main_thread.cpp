@@ -36,3 +36,15 @@ void MainThread::drain() {
 }
 
 }  // namespace sextet
+
+namespace sextet {
+
+void MainThread::discardPending() {
+    std::vector<std::function<void()>> dropped;
+    {
+        std::lock_guard lock(queueMutex);
+        dropped.swap(queue);
+    }
+}
+
+}  // namespace sextet

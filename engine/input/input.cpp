@@ -177,6 +177,12 @@ bool Input::getButtonDown(std::string_view name) { return isJump(name) && getKey
 bool Input::getButton(std::string_view name) { return isJump(name) && getKey(Key::Space); }
 bool Input::getButtonUp(std::string_view name) { return isJump(name) && getKeyUp(Key::Space); }
 
+void Input::consumeKey(Key k) {
+    auto& s = state();
+    auto i = static_cast<std::size_t>(k);
+    s.down[i] = s.up[i] = s.held[i] = false;
+}
+
 bool Input::pointerOverWidget() { return state().overWidget; }
 void Input::setPointerOverWidget(bool over) { state().overWidget = over; }
 

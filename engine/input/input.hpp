@@ -48,6 +48,9 @@ public:
     static bool getButton(std::string_view name);
     static bool getButtonUp(std::string_view name);
 
+    // An overlay that handled a key this frame hides it from everything that reads later.
+    static void consumeKey(Key k);
+
     // Set when a screen widget took the current press, so scene code can ignore it.
     static bool pointerOverWidget();
     static void setPointerOverWidget(bool over);

@@ -142,3 +142,18 @@ TEST(Transforms, WorldValuesFollowTheParent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainThreadWork, WorkLeftByAnEndedEngineNeverReachesTheNextOne) {
+    int ran = 0;
+    {
+        sextet::test::Harness first;
+        sextet::MainThread::post([&] { ++ran; });
+    }
+    sextet::test::Harness second;
+    second.step();
+    EXPECT_EQ(ran, 0);
+}
+
+}  // namespace

@@ -67,3 +67,22 @@ TEST(Input, KeysAndTheHorizontalAxis) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Input, AConsumedKeyIsHiddenUntilItsNextPress) {
+    sextet::test::Harness h;
+    h.keyDown(Key::Escape);
+    h.step();
+    ASSERT_TRUE(Input::getKeyDown(Key::Escape));
+    Input::consumeKey(Key::Escape);
+    EXPECT_FALSE(Input::getKeyDown(Key::Escape));
+    EXPECT_FALSE(Input::getKey(Key::Escape));
+    h.keyUp(Key::Escape);
+    h.step();
+    EXPECT_FALSE(Input::getKeyUp(Key::Escape));   // the release belongs to the overlay too
+    h.key(Key::Escape);
+    EXPECT_FALSE(Input::getKeyDown(Key::Escape));
+}
+
+}  // namespace

@@ -57,7 +57,7 @@ TEST_F(LintaroPlay, TapThatBreaksTwoLinksAndMakesOneCountsMinusOne) {
     const Connectors want[3][2] = {{{0, 1, 0, 0}, {0, 0, 0, 0}}, {{0, 1, 0, 1}, {0, 0, 1, 0}}, {{0, 0, 0, 1}, {0, 0, 0, 0}}};
     for (int c = 0; c < 3; ++c)
         for (int r = 0; r < 2; ++r)
-            while (piece(c, r).values != want[c][r]) piece(c, r).RotatePiece();
+            for (int turn = 0; turn < 4 && piece(c, r).values != want[c][r]; ++turn) piece(c, r).RotatePiece();
     gm().puzzle.curValue = gm().Sweep();
     ASSERT_EQ(gm().puzzle.curValue, 2);
     tapPiece(1, 0);   // the straight stands up: loses both ends, meets the one above
