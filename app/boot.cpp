@@ -10,9 +10,6 @@
 #if HAS_SEXTET_SHELL
 #include "shell/menu/menu.hpp"
 #endif
-#if HAS_SEXTET_AUDIO
-#include "engine/audio/audio.hpp"
-#endif
 #if HAS_SEXTET_WINDOW
 #include "engine/window/window.hpp"
 #endif
@@ -58,9 +55,6 @@ int run(const Options& options) {
     else eo.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Engine engine(eo);
     installInput();
-#if HAS_SEXTET_AUDIO
-    installAudio();   // a missing sound device is reported at start-up, not at the first sound
-#endif
 #if HAS_SEXTET_STORAGE
     installStorage();
 #endif
