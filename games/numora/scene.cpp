@@ -27,10 +27,10 @@ ui::Button& styledButton(GameObject& parent, const std::string& name, const std:
 }
 
 ui::Text& scoreBox(GameObject& parent, const std::string& name, Vec2 position) {
-    ui::Image& box = ui::makeImage(parent, name + "Box", look::kScoreBoxColor, {230, 120});
-    ui::place(box.gameObject(), ui::kTopRight, position, {230, 120});
+    ui::Image& box = ui::makeImage(parent, name + "Box", look::kScoreBoxColor, {260, 120});
+    ui::place(box.gameObject(), ui::kTopRight, position, {260, 120});
     box.cornerRadius = 20;
-    ui::Text& t = ui::makeText(box.gameObject(), name, "", 46);
+    ui::Text& t = ui::makeText(box.gameObject(), name, "", 44);
     t.bold = true;
     t.bestFit = true;
     ui::rectOf(t.gameObject()).stretch(16, 0, 16, 0);
@@ -39,11 +39,11 @@ ui::Text& scoreBox(GameObject& parent, const std::string& name, Vec2 position) {
 
 Hud buildHud(GameObject& canvas, GameManagerNumora& board) {
     Hud hud;
-    ui::Text& title = ui::makeText(canvas, "Title", "Numora", 96, look::kInkColor);
+    ui::Text& title = ui::makeText(canvas, "Title", "Numora", 88, look::kInkColor);
     title.bold = true;
     title.align = TextAlign::Left;
-    ui::place(title.gameObject(), ui::kTopLeft, {60, -150}, {470, 140});
-    hud.score = &scoreBox(canvas, "scoreLabel", {-310, -160});
+    ui::place(title.gameObject(), ui::kTopLeft, {60, -150}, {420, 140});
+    hud.score = &scoreBox(canvas, "scoreLabel", {-340, -160});
     hud.best = &scoreBox(canvas, "scoreBest", {-60, -160});
 
     ui::Text& hint = ui::makeText(canvas, "Hint", "Join equal numbers to reach 2048", 44, look::kInkColor);
