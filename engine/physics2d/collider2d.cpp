@@ -1,0 +1,39 @@
+#include "engine/core/transform.hpp"
+#include "engine/physics2d/detail/world2d.hpp"
+#include "engine/physics2d/physics2d.hpp"
+
+namespace sextet {
+
+using detail::World2D;
+
+Collider2D::Collider2D() = default;
+
+Collider2D::~Collider2D() {
+    // Normally gone since onDisable; no callbacks from here.
+    if (auto* w = World2D::current()) w->removeCollider(*this, false);
+}
+
+void Collider2D::onEnable() { World2D::get().addCollider(*this); }
+
+void Collider2D::onDisable() {
+    if (auto* w = World2D::current()) w->removeCollider(*this);
+}
+
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+    // A body counts while it could take part: enabled, on an active object, not going away.
+    for (const Transform* t = &transform(); t; t = t->parent())
+        for (const auto& comp : t->gameObject().components())
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()))
+                if (rb->enabled() && !rb->isDestroying() && rb->gameObject().activeInHierarchy()) return rb;
+    return nullptr;
+}
+
+Rigidbody2D* Collision2D::rigidbody() const { return collider_->attachedRigidbody(); }
+Rigidbody2D* Collision2D::otherRigidbody() const { return otherCollider_->attachedRigidbody(); }
+GameObject& Collision2D::gameObject() const { return collider_->gameObject(); }
+Transform& Collision2D::transform() const { return collider_->transform(); }
+
+Vec2 Physics2D::gravity() { return World2D::get().gravity(); }
+void Physics2D::setGravity(const Vec2& g) { World2D::get().setGravity(g); }
+
+}  // namespace sextet
