@@ -23,7 +23,7 @@ public:
     const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
     void setSharedMaterial(std::shared_ptr<Material> m);
     // This renderer's own material: on first use a copy of the shared one is made (like the
-    // engines the games were designed on), so per-object colours leave the others alone.
+    // engines the games were written for), so per-object colours leave the others alone.
     Material& material();
 
     int sortingOrder = 0;   // sprites, text and effects: higher draws later (on top)

@@ -94,7 +94,11 @@ private:
             ok_ = false;
         }
     }
-    ~FontLibrary() = default;   // left to process exit: SDL_ttf may already be shut down
+    ~FontLibrary() {
+        if (TTF_WasInit() == 0) return;   // someone shut SDL_ttf down already; its fonts went with it
+        for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+        TTF_Quit();
+    }
 
     static constexpr std::size_t kMaxOpenFonts = 96;
     bool ok_ = true;
