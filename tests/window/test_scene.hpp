@@ -60,7 +60,7 @@ inline void buildTestScene(Scene&) {
     text.bold = true;
 
     auto& sparks = GameObject::create("Sparks");
-    sparks.transform().setPosition({0, 2, -2});
+    sparks.transform().setPosition({-2.0f, -3.8f, -2});   // clear of every probed pixel
     auto& fx = sparks.addComponent<ParticleSystem>();
     fx.startColor = Color(1, 1, 0.6f);
     fx.loop = true;
