@@ -94,13 +94,12 @@ int Board::mergePair(Cell kept, Cell emptied, BoardListener* listener) {
     return v * 2;
 }
 
-std::vector<Cell> Board::freeCells() const {
-    std::vector<Cell> free;
-    free.reserve(grid_.size());
+const std::vector<Cell>& Board::freeCells() {
+    free_.clear();
     for (int i = 0; i < size_; ++i)
         for (int j = 0; j < size_; ++j)
-            if (at(i, j) == 0) free.push_back({i, j});
-    return free;
+            if (at(i, j) == 0) free_.push_back({i, j});
+    return free_;
 }
 
 bool Board::canMove() {

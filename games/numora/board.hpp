@@ -51,8 +51,9 @@ public:
     // Whether the grid differs from the snapshot taken by the last move.
     bool changedByLastMove() const { return grid_ != auxgrid_; }
 
-    // Empty cells, rows top to bottom and columns left to right inside each row.
-    std::vector<Cell> freeCells() const;
+    // Empty cells, rows top to bottom and columns left to right inside each row. The list is
+    // the board's own, rebuilt by each call (no allocation after the first).
+    const std::vector<Cell>& freeCells();
     // Tries Up, Down, Right, Left in that order on the live grid and puts everything back;
     // true at the first that would change it.
     bool canMove();
@@ -69,6 +70,7 @@ private:
     std::vector<std::int32_t> grid_;
     std::vector<std::int32_t> auxgrid_;
     std::vector<std::int32_t> keptGrid_, keptAux_;
+    std::vector<Cell> free_;
 };
 
 inline constexpr float kChanceOfTwo = 0.9f;
@@ -77,7 +79,7 @@ inline constexpr float kChanceOfTwo = 0.9f;
 // first (gen.range(0, count), upper bound exclusive), the value second (gen.value() in 0..1).
 // Nothing happens, and nothing is drawn, on a full board.
 template <class Generator> std::optional<Cell> addRandomTile(Board& board, Generator& gen) {
-    const std::vector<Cell> free = board.freeCells();
+    const std::vector<Cell>& free = board.freeCells();
     if (free.empty()) return std::nullopt;
     const Cell target = free[static_cast<std::size_t>(gen.range(0, static_cast<int>(free.size())))];
     board.set(target, gen.value() < kChanceOfTwo ? 2 : 4);

@@ -143,9 +143,13 @@ void GameManagerNumora::storeBestScore() {
     user.saveUser();
 }
 
+// Most moves change neither figure; the texts are only rebuilt when one does.
 void GameManagerNumora::updateLabels() {
-    setText(scoreBest, "Best: " + std::to_string(bestScore()));
-    setText(scoreLabel, "Score: " + std::to_string(score));
+    if (score == shownScore_ && bestScore() == shownBest_) return;
+    shownScore_ = score;
+    shownBest_ = bestScore();
+    setText(scoreBest, "Best: " + std::to_string(shownBest_));
+    setText(scoreLabel, "Score: " + std::to_string(shownScore_));
 }
 
 void GameManagerNumora::checkLose() {

@@ -110,6 +110,7 @@ private:
     bool inputAllowed() const { return !lose && (!win || keep); }
 
     bool pressOnWidget_ = false;   // the press that began the drag went to a screen widget
+    int shownScore_ = -1, shownBest_ = -1;   // what the labels show
 };
 
 }  // namespace sextet::numora
