@@ -1,8 +1,10 @@
 #include "engine/render/renderer.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/gameobject.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/render/detail/draw_list.hpp"
 #include "engine/render/detail/text_layout.hpp"
 
@@ -75,9 +77,22 @@ struct TextMeshCache {
 TextMesh::TextMesh() : cache_(std::make_unique<detail::TextMeshCache>()) {}
 TextMesh::~TextMesh() = default;
 
+namespace {
+// How many screen pixels `worldHeight` at `at` spans, seen from the list's camera.
+float projectedHeight(const detail::ViewInfo& view, const Vec3& at, float worldHeight) {
+    Vec4 a = view.viewProjection * Vec4(at, 1);
+    Vec4 b = view.viewProjection * Vec4(at + view.up * worldHeight, 1);
+    if (a.w <= 1e-6f || b.w <= 1e-6f) return 0;
+    return std::fabs(b.y / b.w - a.y / a.w) * 0.5f * static_cast<float>(Screen::height());
+}
+}  // namespace
+
 void TextMesh::submit(detail::DrawList& list) const {
     if (text.empty() || !list.glyphs) return;
-    int px = list.glyphs->pixelSize();
+    float lineHeight = characterSize * static_cast<float>(fontSize) / 10.0f;
+    const Vec3 scale = transform().lossyScale();
+    int px = list.glyphs->pixelSizeFor(
+        projectedHeight(list.view, transform().position(), lineHeight * std::fabs(scale.y)));
     auto& cache = *cache_;
     if (cache.text != text || cache.pixelSize != px || cache.bold != bold || cache.align != alignment) {
         cache.text = text;
@@ -89,7 +104,7 @@ void TextMesh::submit(detail::DrawList& list) const {
     const auto& layout = cache.layout;
     int a = static_cast<int>(anchor);
     Vec2 origin(-layout.width * 0.5f * static_cast<float>(a % 3), layout.height * 0.5f * static_cast<float>(a / 3));
-    float scale = characterSize * static_cast<float>(fontSize) / 10.0f / static_cast<float>(px);
+    float toLocal = lineHeight / static_cast<float>(px);
 
     const Mat4& model = transform().localToWorldMatrix();
     const Material& mat = materialOrDefault();
@@ -97,12 +112,12 @@ void TextMesh::submit(detail::DrawList& list) const {
     c.a *= fade_;
     list.beginItem(sortingOrder, list.depthOf(Vec3(model[3])), mat.blend, 0, true);
     for (const auto& g : layout.glyphs) {
-        const detail::AtlasGlyph* ag = list.glyphs->glyph(g.codepoint, bold);
+        const detail::AtlasGlyph* ag = list.glyphs->glyph(g.codepoint, px, bold);
         if (!ag || ag->box.width <= 0) continue;
         Vec2 lo = origin + Vec2(g.x + ag->box.x, g.baseline + ag->box.y);
         detail::QuadSpec q;
-        q.half = Vec2(ag->box.width, ag->box.height) * 0.5f * scale;
-        q.center = (lo + Vec2(ag->box.width, ag->box.height) * 0.5f) * scale;
+        q.half = Vec2(ag->box.width, ag->box.height) * 0.5f * toLocal;
+        q.center = (lo + Vec2(ag->box.width, ag->box.height) * 0.5f) * toLocal;
         q.uv = ag->uv;
         q.mode = detail::QuadMode::Glyph;
         q.color = c;

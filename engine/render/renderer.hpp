@@ -74,8 +74,9 @@ public:
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
                         LowerLeft, LowerCenter, LowerRight };
 
-// Text in the object's local xy plane, reading along +x, facing -z. A line is
-// characterSize x fontSize / 10 local units high.
+// Text in the object's local xy plane, reading along +x, facing -z. The font's em is
+// characterSize x fontSize / 10 local units (a line is about 1.2 em). Glyphs are rasterised
+// at a size picked from how large the text shows on screen.
 class TextMesh : public Renderer {
 public:
     TextMesh();

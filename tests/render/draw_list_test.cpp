@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/render/detail/draw_list.hpp"
 #include "engine/render/particles.hpp"
 #include "engine/render/render_system.hpp"
@@ -15,9 +17,13 @@ namespace {
 // Every glyph a 10x20 box at the pen position, so placement can be checked without an atlas.
 class BoxGlyphs : public detail::GlyphSource {
 public:
-    int pixelSize() const override { return 20; }
-    const detail::AtlasGlyph* glyph(std::uint32_t, bool) override { return &g; }
+    int pixelSizeFor(float screenPixels) const override {
+        asked = screenPixels;
+        return 20;
+    }
+    const detail::AtlasGlyph* glyph(std::uint32_t, int, bool) override { return &g; }
     detail::AtlasGlyph g{{0, 0, 1, 1}, {0, 0, 10, 20}};
+    mutable float asked = 0;
 };
 
 class DrawListTest : public ::testing::Test {
@@ -67,6 +73,22 @@ TEST_F(DrawListTest, TextMeshPlacesOneQuadPerLetterAroundItsAnchor) {
     t.anchor = TextAnchor::UpperLeft;
     auto& left = collect();
     for (const auto& v : left.vertices) EXPECT_GE(v.position.x, -1e-4f);
+}
+
+TEST_F(DrawListTest, TextIsRasterisedForTheSizeItShowsAt) {
+    auto& t = GameObject::create("Label").addComponent<TextMesh>();
+    t.text = "42";
+    list.view.position = {0, 0, -10};
+    list.view.viewProjection = glm::perspectiveLH_NO(glm::radians(60.0f), 0.5625f, 0.3f, 100.0f) *
+                               glm::translate(Mat4(1.0f), Vec3(0, 0, 10));
+    auto askedAt = [&](float z) {
+        t.transform().setPosition({0, 0, z});
+        collect();
+        return glyphs.asked;
+    };
+    float near = askedAt(-5), far = askedAt(20);
+    EXPECT_NEAR(near, Screen::height() / (2 * 5 * std::tan(glm::radians(30.0f))), 1.0f) << "one unit at 5 units away";
+    EXPECT_NEAR(near / far, 6.0f, 0.01f) << "six times as far, a sixth of the size";
 }
 
 TEST_F(DrawListTest, SpriteGlowDrawsBehindAndFadeReachesTheColour) {

@@ -59,8 +59,9 @@ struct AtlasGlyph {
 class GlyphSource {
 public:
     virtual ~GlyphSource() = default;
-    virtual int pixelSize() const = 0;   // size glyphs are rasterised at
-    virtual const AtlasGlyph* glyph(std::uint32_t codepoint, bool bold) = 0;
+    // The size to rasterise text at that will show about `screenPixels` high (em).
+    virtual int pixelSizeFor(float screenPixels) const = 0;
+    virtual const AtlasGlyph* glyph(std::uint32_t codepoint, int pixelSize, bool bold) = 0;
 };
 
 // Quads of one renderer, drawn together; items are sorted by order, then far to near.

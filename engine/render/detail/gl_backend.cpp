@@ -19,7 +19,6 @@
 namespace sextet::detail {
 namespace {
 
-constexpr int kGlyph3DPixels = 64;         // 3D text is rasterised once at this size, then mipmapped
 constexpr int kInstanceFloats = 36;         // model, colour, rim, emission, texture offset/scale, params
 constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
 constexpr std::uint64_t kUnusedFrames = 600;   // GPU copies unused this long are freed
@@ -128,7 +127,7 @@ bool GLBackend::init() {
 
     atlas3D_ = std::make_unique<GlyphAtlas>(2048, 4, true);
     atlas2D_ = std::make_unique<GlyphAtlas>(2048, 1, false);
-    glyphs3D_ = std::make_unique<FixedSizeGlyphs>(*atlas3D_, kGlyph3DPixels);
+    glyphs3D_ = std::make_unique<WorldGlyphs>(*atlas3D_);
     Log::debug("GL backend: ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ", ",
                reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     return checkGl("backend set-up");

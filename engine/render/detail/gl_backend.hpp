@@ -70,7 +70,7 @@ private:
     bool targetsSmooth_ = false;   // what the targets were made for
     bool software_ = false;        // a software rasteriser (llvmpipe and the like)
     std::unique_ptr<GlyphAtlas> atlas3D_, atlas2D_;
-    std::unique_ptr<FixedSizeGlyphs> glyphs3D_;
+    std::unique_ptr<WorldGlyphs> glyphs3D_;
     DrawList list_, list2D_;
     std::vector<QuadVertex> quadScratch_;
     std::vector<QuadRun> runScratch_;

@@ -39,16 +39,19 @@ private:
     bool cleared_ = false;
 };
 
-// A view of an atlas at one pixel size, as 3D text asks for it.
-class FixedSizeGlyphs : public GlyphSource {
+// 3D text: a few fixed sizes, mipmapped, so a label is rasterised once per size it is seen at.
+class WorldGlyphs : public GlyphSource {
 public:
-    FixedSizeGlyphs(GlyphAtlas& atlas, int px) : atlas_(atlas), px_(px) {}
-    int pixelSize() const override { return px_; }
-    const AtlasGlyph* glyph(std::uint32_t codepoint, bool bold) override { return atlas_.glyph(codepoint, px_, bold); }
+    explicit WorldGlyphs(GlyphAtlas& atlas) : atlas_(atlas) {}
+    int pixelSizeFor(float screenPixels) const override {
+        return screenPixels <= 40 ? 32 : screenPixels <= 80 ? 64 : 128;
+    }
+    const AtlasGlyph* glyph(std::uint32_t codepoint, int px, bool bold) override {
+        return atlas_.glyph(codepoint, px, bold);
+    }
 
 private:
     GlyphAtlas& atlas_;
-    int px_;
 };
 
 }  // namespace sextet::detail
