@@ -4,7 +4,7 @@
 // runtime, after fixedUpdate; the z of every transform is left alone.
 //
 // After each step every component of both objects (and of the body's object when a collider
-// sits on a child of it) hears onCollisionEnter2D/Stay2D/Exit2D(Collision2D&) for solid pairs,
+// sits on a child of it), disabled ones included, hears onCollisionEnter2D/Stay2D/Exit2D(Collision2D&) for solid pairs,
 // or onTriggerEnter2D/Exit2D(Collider2D&) when either collider is a trigger. As Box2D has
 // it, a pair needs a dynamic body on at least one side. Enter fires once, Stay on every later
 // step, Exit once when the pair ends, also when a side is disabled, deactivated or destroyed

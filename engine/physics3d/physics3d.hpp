@@ -7,7 +7,8 @@
 //
 // Each physics step (after fixedUpdate): bodies move by their velocity, colliders take their
 // transforms, then overlapping pairs are reported to every component of both objects (and of
-// the rigid body's object when a collider sits on a child of it):
+// the rigid body's object when a collider sits on a child of it), disabled ones included, so
+// a component can switch itself on in response:
 //   - onTriggerEnter/Stay/Exit(Collider& other) when either collider is a trigger,
 //   - onCollisionEnter/Stay/Exit(Collision&) otherwise.
 // A pair reports only while at least one of its colliders has a Rigidbody (on its object or
