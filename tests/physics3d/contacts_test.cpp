@@ -147,6 +147,15 @@ TEST_F(Contacts, DestroyedComponentGetsNoCallbacksWhileItsNeighboursDo) {
     EXPECT_EQ(count("box trigger-stay ball"), 3);
 }
 
+TEST_F(Contacts, DisabledComponentsStillHearContacts) {
+    // So that a contact can switch a component on; only destroyed ones are skipped.
+    GameObject& box = make({.name = "box", .trigger = true});
+    recorder(box).setEnabled(false);
+    make({.name = "ball", .sphere = true, .size = 0.25f, .body = true});
+    h->step();
+    EXPECT_EQ(count("box trigger-enter ball"), 1);
+}
+
 TEST_F(Contacts, ChildCollidersReportToTheirBodyAndNeverPairWithEachOther) {
     GameObject& car = GameObject::create("car");
     car.addComponent<Rigidbody>();
