@@ -41,7 +41,7 @@ private:
     }
 };
 
-struct Spec {
+struct Blueprint {
     std::string name;
     Vec3 position{0, 0, 0};
     bool sphere = false;
@@ -62,7 +62,7 @@ protected:
     }
     void TearDown() override { h.reset(); }
 
-    GameObject& make(const Spec& s) {
+    GameObject& make(const Blueprint& s) {
         GameObject& go = GameObject::create(s.name);
         go.transform().setPosition(s.position);
         Collider* c;
