@@ -6,6 +6,8 @@
 #include "games/numora/board_view.hpp"
 #include "games/numora/game_manager.hpp"
 #include "games/numora/numora.hpp"
+#include "shell/menu/menu.hpp"
+#include "shell/user.hpp"
 #include "games/numora/scene_camera.hpp"
 
 namespace sextet::numora {
@@ -122,6 +124,18 @@ GameObject& addNumoraMenuDemo(Transform* parent, GameObject* camera) {
     return buildBoard(parent, kDemoOffsetX, camera).gameObject();
 }
 
+void addMenuPreview(Transform& area, Vec2 size) {
+    // The board decides its size from the profile when it is made; read it the same way here.
+    User::Instance().loadUser();
+    const int n = User::Instance().modeNumora == ModeNumora::x5 ? 5 : 4;
+    const float middle = static_cast<float>(n - 1) * 0.5f;
+    const float scale = std::min(size.x, size.y) / (static_cast<float>(n) + 0.4f);
+    GameObject& holder = GameObject::create("NumoraDemo", &area);
+    holder.transform().setLocalScale({scale, scale, scale});
+    holder.transform().setLocalPosition({-(kDemoOffsetX + middle) * scale, middle * scale, -0.01f});
+    addNumoraMenuDemo(&holder.transform());
+}
+
 }  // namespace sextet::numora
 
 void register_numora_scenes() {
@@ -131,4 +145,5 @@ void register_numora_scenes() {
     Resources::registerTemplate({"Numora/MenuDemo", [](GameObject& root) {
                                      numora::addNumoraMenuDemo(&root.transform());
                                  }});
+    menu::setBoxPreview(4, numora::addMenuPreview);
 }

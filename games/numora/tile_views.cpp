@@ -10,13 +10,15 @@ namespace sextet::numora {
 TileController* controllerOf(const TileObject& t) { return t.tile ? t.controller : nullptr; }
 translateScript* moverOf(const TileObject& t) { return t.tile ? t.mover : nullptr; }
 
+// In the board's own space: the game's board sits at the origin, the menu's rides a carousel box.
 Vec3 GameManagerNumora::cellPosition(int row, int column) const {
     return {static_cast<float>(column) + transformXForMiniGame, static_cast<float>(-row), 0};
 }
 
 void GameManagerNumora::AddTile(int row, int column) {
     if (!Tile) return;
-    GameObject& tile = instantiate(Tile, cellPosition(row, column), Quat{1, 0, 0, 0}, &transform());
+    GameObject& tile =
+        instantiate(Tile, transform().transformPoint(cellPosition(row, column)), transform().rotation(), &transform());
     tilegrid.push({Ref<GameObject>(tile), row, column, tile.getComponent<TileController>(),
                    tile.getComponent<translateScript>()});
 }

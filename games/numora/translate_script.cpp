@@ -27,7 +27,7 @@ void translateScript::MoveTo(Vec3 where) {
 void translateScript::update() {
     if (!translating) return;
     if (startPending_) {
-        start = transform().position();
+        start = transform().localPosition();
         startPending_ = false;
     }
     lerpPosition += Time::deltaTime() / lerpTime;
@@ -35,7 +35,7 @@ void translateScript::update() {
         lerpPosition = 1;
         translating = false;
     }
-    transform().setPosition(start + (end - start) * lerpPosition);
+    transform().setLocalPosition(start + (end - start) * lerpPosition);
 }
 
 }  // namespace sextet::numora

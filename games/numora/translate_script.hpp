@@ -15,6 +15,7 @@ public:
     Vec3 end{0, 0, 0};
 
     // Starts a slide from where the tile is now; a slide under way restarts from here.
+    // Positions are in the board's space, so a board that moves (the menu's) carries its tiles.
     void MoveTo(Vec3 where);
 
 protected:

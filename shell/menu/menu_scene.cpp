@@ -35,9 +35,12 @@ const std::array<BoxLook, kBoxCount> kBoxes{{
 const Vec3 kBoxSize{5.4f, 3.5f, 1.0f};
 const Color kBackground{0.05f, 0.06f, 0.13f, 1};
 
-std::vector<std::function<void(Transform&)>>& decorations() {
-    static std::vector<std::function<void(Transform&)>> d;
-    return d;
+const Vec2 kPreviewSize{4.8f, 2.2f};
+const Vec3 kPreviewCentre{0, 0.35f, -0.52f};
+
+std::array<BoxPreview, kBoxCount>& previews() {
+    static std::array<BoxPreview, kBoxCount> p;
+    return p;
 }
 
 // The unit cube stretched to a size; normals of an axis-aligned box survive the stretch.
@@ -80,10 +83,16 @@ void buildBox(Transform& carousel, int index, const std::shared_ptr<const Mesh>&
     text.color = Color::white();
 
     if (index >= 6) return;   // the "More soon" box has no preview
+    if (const BoxPreview& custom = previews()[static_cast<std::size_t>(index)]) {
+        GameObject& area = GameObject::create("Preview", &box.transform());
+        area.transform().setLocalPosition(kPreviewCentre);
+        custom(area.transform(), kPreviewSize);
+        return;
+    }
     GameObject& preview = GameObject::create("Video", &box.transform());
-    preview.transform().setLocalPosition({0, 0.35f, -0.52f});
+    preview.transform().setLocalPosition(kPreviewCentre);
     VideoPlayer& video = preview.addComponent<VideoPlayer>();
-    video.size = {4.8f, 2.2f};
+    video.size = kPreviewSize;
     video.tint = lerp(look.color, Color::white(), 0.25f);
     video.previewSeed = index;
     video.playOnAwake = false;
@@ -123,15 +132,13 @@ void buildScene(Scene&) {
     GameObject& canvas = ui::makeCanvas("Canvas");
     ManagerMainMenu& manager = canvas.addComponent<ManagerMainMenu>();
     buildMenuWidgets(canvas, manager);
-    for (auto& decorate : decorations()) {
-        GameObject& host = GameObject::create("Decoration");
-        decorate(host.transform());
-    }
 }
 
 }  // namespace
 
-void addMenuDecoration(std::function<void(Transform& root)> build) { decorations().push_back(std::move(build)); }
+void setBoxPreview(int index, BoxPreview build) {
+    if (index >= 0 && index < kBoxCount) previews()[static_cast<std::size_t>(index)] = std::move(build);
+}
 
 void registerMainMenuScene() { SceneManager::registerScene("MainMenu", buildScene); }
 

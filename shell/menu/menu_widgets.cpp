@@ -18,6 +18,9 @@ const Color kGold{1.0f, 0.84f, 0.3f, 1};
 const Color kSoft{0.78f, 0.82f, 0.95f, 1};
 
 void buildTitleBar(GameObject& canvas, ManagerMainMenu& m) {
+    // The box above the selected one only peeks out from under the bar.
+    GameObject& bar = ui::makePanel(canvas, "TopBar", {{0, 0.82f}, {1, 1}}, {0.05f, 0.06f, 0.13f, 0.94f});
+    if (auto* img = bar.getComponent<ui::Image>()) img->raycastTarget = false;
     ui::Text& title = ui::makeText(canvas, "Title", "SEXTET", 128, Color::white());
     title.bold = true;
     title.shadow = true;
@@ -60,9 +63,12 @@ void buildPlayArea(GameObject& canvas, ManagerMainMenu& m) {
 
     for (int i = 0; i < 6; ++i) {
         std::string suffix = std::to_string(i);
-        ui::Button& play = ui::makeButton(dock, "ButtonPlay_" + suffix, "PLAY", [&m] { m.buttonPlay(); });
+        // A game not in this build still gets its button (play then logs and stays), but says so.
+        const bool built = SceneManager::isRegistered("Game_" + getNameGame(i));
+        ui::Button& play = ui::makeButton(dock, "ButtonPlay_" + suffix, built ? "PLAY" : "COMING SOON",
+                                          [&m] { m.buttonPlay(); });
         ui::place(play.gameObject(), ui::kCenter, {0, -20}, {560, 160});
-        if (auto* img = play.getComponent<ui::Image>()) img->color = ui::theme::positive;
+        if (auto* img = play.getComponent<ui::Image>()) img->color = built ? ui::theme::positive : ui::theme::switchOff;
         play.interactable = false;
         ActivButton& activ = play.gameObject().addComponent<ActivButton>();
         activ.bt = play;
