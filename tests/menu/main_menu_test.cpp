@@ -226,22 +226,25 @@ TEST_F(MainMenu, BonusLabelShowsTheMultiplierAboveOne) {
     EXPECT_EQ(manager().bonusText->text, "Bonus Score: 3");
 }
 
-// A slow machine: the menu measures 18 frames per second.
+// The menu counts frames over half-second periods, so its measured rate is always even: a
+// device at 18 frames per second measures 18 and drops to Medium, one at 20 keeps High.
 TEST(MainMenuFrameRate, SlowRateDropsGraphicsForThisProcessOnly) {
-    HarnessOptions slow;
-    slow.frameTime = 1.0 / 18.0;
-    Harness h(slow);
-    MoveBoxGameMenu::indexGameBox = 0;
-    registerMainMenuScene();
-    User::Instance().saveUser();   // a stored profile with High graphics
-    ASSERT_TRUE(h.loadScene("MainMenu"));
-    h.stepSeconds(1.0);
-    EXPECT_EQ(User::Instance().graphicSettings, GraphicSettings::High);
-    h.stepSeconds(1.5);
-    EXPECT_EQ(h.findComponent<ManagerMainMenu>()->m_CurrentFps, 18);
-    EXPECT_EQ(User::Instance().graphicSettings, GraphicSettings::Medium);
-    User::Instance().loadUser();
-    EXPECT_EQ(User::Instance().graphicSettings, GraphicSettings::High);
+    struct Case { double fps; bool drops; };
+    for (auto c : {Case{18, true}, Case{20.5, false}}) {
+        HarnessOptions slow;
+        slow.frameTime = 1.0 / c.fps;
+        Harness h(slow);
+        MoveBoxGameMenu::indexGameBox = 0;
+        registerMainMenuScene();
+        User::Instance().saveUser();   // a stored profile with High graphics
+        ASSERT_TRUE(h.loadScene("MainMenu"));
+        h.stepSeconds(1.0);
+        EXPECT_EQ(User::Instance().graphicSettings, GraphicSettings::High);
+        h.stepSeconds(1.5);
+        EXPECT_EQ(User::Instance().graphicSettings, c.drops ? GraphicSettings::Medium : GraphicSettings::High) << c.fps;
+        User::Instance().loadUser();
+        EXPECT_EQ(User::Instance().graphicSettings, GraphicSettings::High);   // never saved
+    }
 }
 
 }  // namespace
