@@ -22,6 +22,9 @@ public:
     virtual void renderScene() = 0;
     virtual void present2D(std::vector<Draw2DCommand> commands) = 0;
     virtual RgbImage readScreen() = 0;
+    // Where the picture (Screen::width() x Screen::height()) goes in a window of the given
+    // size; the rest is black (a portrait game letterboxed on a landscape screen).
+    virtual void setOutput(int x, int y, int windowWidth, int windowHeight) = 0;
 };
 
 Backend* activeBackend();

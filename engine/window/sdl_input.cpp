@@ -27,20 +27,25 @@ std::optional<Key> SdlInput::keyOf(SDL_Scancode sc) {
     }
 }
 
-void SdlInput::setSizes(int windowW, int windowH, int drawableW, int drawableH) {
+void SdlInput::setSizes(int windowW, int windowH, int drawableW, int drawableH, int viewX, int viewY, int viewH) {
     scaleX_ = windowW > 0 ? static_cast<float>(drawableW) / static_cast<float>(windowW) : 1.0f;
     scaleY_ = windowH > 0 ? static_cast<float>(drawableH) / static_cast<float>(windowH) : 1.0f;
     drawableW_ = drawableW;
     drawableH_ = drawableH;
+    if (viewH < 0) viewH = drawableH;
+    viewX_ = viewX;
+    viewTop_ = drawableH - viewY - viewH;
+    viewHeight_ = viewH;
 }
 
 // SDL counts from the top-left in window points; the runtime from the lower-left in pixels.
 Vec2 SdlInput::fromWindow(float x, float y) const {
-    return {x * scaleX_, static_cast<float>(drawableH_) - y * scaleY_};
+    return {x * scaleX_ - static_cast<float>(viewX_), static_cast<float>(viewHeight_) - (y * scaleY_ - static_cast<float>(viewTop_))};
 }
 
 Vec2 SdlInput::fromNormalized(float x, float y) const {
-    return {x * static_cast<float>(drawableW_), (1.0f - y) * static_cast<float>(drawableH_)};
+    return {x * static_cast<float>(drawableW_) - static_cast<float>(viewX_),
+            static_cast<float>(viewHeight_) - (y * static_cast<float>(drawableH_) - static_cast<float>(viewTop_))};
 }
 
 bool SdlInput::handle(const SDL_Event& e) {

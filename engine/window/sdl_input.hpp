@@ -13,8 +13,10 @@ namespace sextet {
 
 class SdlInput {
 public:
-    // Window size in points and drawable size in pixels, for converting positions.
-    void setSizes(int windowW, int windowH, int drawableW, int drawableH);
+    // Window size in points, drawable size in pixels and the game's viewport inside the
+    // drawable (its lower-left corner and height), for converting positions.
+    void setSizes(int windowW, int windowH, int drawableW, int drawableH, int viewX = 0, int viewY = 0,
+                  int viewH = -1);
     // True when the event was input (consumed here).
     bool handle(const SDL_Event& e);
     // Ends every touch and key still held (focus lost), so nothing stays stuck down.
@@ -28,6 +30,8 @@ private:
 
     float scaleX_ = 1, scaleY_ = 1;
     int drawableH_ = 0, drawableW_ = 0;
+    int viewX_ = 0, viewTop_ = 0;   // viewport offset: from the left, and from the top
+    int viewHeight_ = 0;
     bool mouseDown_ = false;
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 1;

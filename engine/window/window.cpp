@@ -88,6 +88,8 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config,
     detail::setActiveBackend(w->backend_.get());
     installRender(engine);
     w->input_ = std::make_unique<SdlInput>();
+    w->letterbox_ = config.fullscreen;
+    w->aspect_ = static_cast<float>(std::max(1, config.width)) / static_cast<float>(std::max(1, config.height));
     w->resized();
     Log::debug("window ", w->drawableWidth(), "x", w->drawableHeight(), " on the ", w->driver_, " video driver",
                w->vsync_ ? " with vsync" : "");
@@ -114,12 +116,29 @@ int Window::drawableHeight() const {
     return h;
 }
 
+Window::Viewport Window::viewport() const {
+    int dw = drawableWidth(), dh = drawableHeight();
+    Viewport v{0, 0, dw, dh};
+    if (!letterbox_ || dw <= 0 || dh <= 0) return v;
+    float screenAspect = static_cast<float>(dw) / static_cast<float>(dh);
+    if (screenAspect > aspect_ * 1.01f) {
+        v.width = static_cast<int>(static_cast<float>(dh) * aspect_);
+        v.x = (dw - v.width) / 2;
+    } else if (screenAspect < aspect_ / 1.01f) {
+        v.height = static_cast<int>(static_cast<float>(dw) / aspect_);
+        v.y = (dh - v.height) / 2;
+    }
+    return v;
+}
+
 void Window::resized() {
     int ww = 0, wh = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
-    input_->setSizes(ww, wh, dw, dh);
-    if (dw > 0 && dh > 0) Screen::setSize(dw, dh);
+    Viewport v = viewport();
+    input_->setSizes(ww, wh, dw, dh, v.x, v.y, v.height);
+    if (backend_) backend_->setOutput(v.x, v.y, dw, dh);
+    if (v.width > 0 && v.height > 0) Screen::setSize(v.width, v.height);
 }
 
 bool Window::pumpEvents() {

@@ -49,6 +49,12 @@ public:
     const std::string& driver() const { return driver_; }
     int drawableWidth() const;
     int drawableHeight() const;
+    // The part of the drawable the game uses: all of it, except in fullscreen on a screen of
+    // another shape, where the configured shape is kept centred with black bars.
+    struct Viewport {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    Viewport viewport() const;
 
 private:
     Window() = default;
@@ -59,7 +65,8 @@ private:
     void* context_ = nullptr;
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<detail::Backend> backend_;
-    bool minimized_ = false, vsync_ = false;
+    bool minimized_ = false, vsync_ = false, letterbox_ = false;
+    float aspect_ = 0.5625f;   // the configured width / height, kept when letterboxing
     std::string driver_;
 };
 

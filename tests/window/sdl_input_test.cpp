@@ -59,6 +59,17 @@ TEST_F(SdlInputTest, MouseIsTouchZeroInPixelsFromTheLowerLeft) {
     EXPECT_TRUE(Input::getMouseButtonUp(0));
 }
 
+TEST_F(SdlInputTest, LetterboxedPositionsCountFromThePicturesCorner) {
+    // A 1920x1080 screen showing a 608x1080 portrait picture from x = 656.
+    in.setSizes(1920, 1080, 1920, 1080, 656, 0, 1080);
+    in.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 656 + 10, 1080 - 20));
+    in.handle(finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f));
+    h.step();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::getTouch(0).position, Vec2(10, 20));
+    EXPECT_EQ(Input::getTouch(1).position, Vec2(960 - 656, 540));
+}
+
 TEST_F(SdlInputTest, TouchscreenFingersAreFurtherTouchesAndTheirEmulatedMouseIsIgnored) {
     in.handle(finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f));
     in.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 135, 120, SDL_TOUCH_MOUSEID));

@@ -149,6 +149,38 @@ TEST_F(WindowTest, CaptureAndAntiAliasing) {
     QualitySettings::antiAliasingMethod = AntiAliasingMethod::Auto;
 }
 
+TEST_F(WindowTest, FullscreenOnAWideScreenKeepsThePortraitShape) {
+    std::string error;
+    WindowConfig config;
+    config.fullscreen = true;
+    auto window = Window::open(*engine, config, Window::Options{.vsync = false, .offscreenWithoutDisplay = true}, error);
+    ASSERT_TRUE(window) << error;
+    // X11 fullscreen is granted by a window manager, and Xvfb runs none.
+    if (window->driver() != "offscreen") GTEST_SKIP() << "fullscreen needs a window manager here";
+    if (window->drawableWidth() <= window->drawableHeight()) GTEST_SKIP() << "this display is not landscape";
+    Window::Viewport v = window->viewport();
+    EXPECT_EQ(v.height, window->drawableHeight());
+    EXPECT_NEAR(static_cast<float>(v.width) / v.height, 540.0f / 960.0f, 0.01f);
+    EXPECT_EQ(v.x, (window->drawableWidth() - v.width) / 2);
+    EXPECT_EQ(Screen::width(), v.width);
+    ASSERT_TRUE(engine->boot("WindowTest"));
+    RgbImage img;
+    for (int i = 0; i < 3; ++i) {   // a window manager may resize the window after it opens
+        window->pumpEvents();
+        engine->frame(1.0 / 60);
+        img = ScreenCapture::capture();
+        window->present();
+    }
+    EXPECT_EQ(img.width, v.width);
+    Vec2i cube = pixelOf(kCubeAt);
+    Color32 at = img.at(cube.x, cube.y);
+    EXPECT_TRUE(redDominant(at)) << cube.x << "," << cube.y << " of " << img.width << "x" << img.height << ": "
+                                 << int(at.r) << " " << int(at.g) << " " << int(at.b);
+    Color32 edge = img.at(2, img.height / 2);
+    EXPECT_TRUE(near(edge, Color32(kSky), 6)) << "the picture starts at the bar's edge: " << int(edge.r) << " "
+                                               << int(edge.g) << " " << int(edge.b);
+}
+
 TEST_F(WindowTest, BloomBrightensAroundBrightObjects) {
     std::string error;
     auto window = Window::open(*engine, WindowConfig{}, Window::Options{.vsync = false, .offscreenWithoutDisplay = true}, error);

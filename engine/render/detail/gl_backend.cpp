@@ -504,11 +504,13 @@ void GLBackend::finishScene(const RenderTarget& picture, float intensity, const 
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     bool blooming = bloom && intensity > 0 && bloomA_.valid() && bloomB_.valid();
+    if (letterboxed()) clearWindow();
     if (!blooming) {
         // A blit also resolves a multisampled picture.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, width_, height_, outX_, outY_, outX_ + width_, outY_ + height_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return;
     }
@@ -523,7 +525,7 @@ void GLBackend::finishScene(const RenderTarget& picture, float intensity, const 
     glActiveTexture(GL_TEXTURE0);
     drawBloom(source, *bloom);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width_, height_);
+    glViewport(outX_, outY_, width_, height_);
     glUseProgram(postProgram_);
     glUniform1i(uniform(postProgram_, "uScene"), 0);
     glUniform1i(uniform(postProgram_, "uBloom"), 1);
@@ -569,17 +571,18 @@ void GLBackend::drawBloom(GLuint source, const Bloom& bloom) {
 void GLBackend::present2D(std::vector<Draw2DCommand> commands) {
     int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, w, h);
-    if (!sceneDrawn_) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
+    if (!sceneDrawn_) clearWindow();
+    glViewport(outX_, outY_, w, h);
     sceneDrawn_ = false;
     buildQuads2D(commands, atlas2D_.get(), list2D_, runScratch_);
     atlas2D_->upload();
     glDisable(GL_DEPTH_TEST);
     Mat4 ortho = glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f);
+    glUseProgram(quadProgram_);
+    glUniform2f(uniform(quadProgram_, "uOrigin"), static_cast<float>(outX_), static_cast<float>(outY_));
     drawQuadRuns(list2D_.vertices, runScratch_, ortho, atlas2D_->texture());
+    glUseProgram(quadProgram_);
+    glUniform2f(uniform(quadProgram_, "uOrigin"), 0, 0);
     checkGl("screen layer");
 }
 
@@ -591,7 +594,7 @@ RgbImage GLBackend::readScreen() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, img.width, img.height, GL_RGB, GL_UNSIGNED_BYTE, raw.data());
+    glReadPixels(outX_, outY_, img.width, img.height, GL_RGB, GL_UNSIGNED_BYTE, raw.data());
     checkGl("screen capture");
     // GL rows run bottom-up; images top-down.
     img.pixels.resize(raw.size());
@@ -599,6 +602,20 @@ RgbImage GLBackend::readScreen() {
     for (int y = 0; y < img.height; ++y)
         std::copy_n(&raw[static_cast<std::size_t>(img.height - 1 - y) * row], row, &img.pixels[static_cast<std::size_t>(y) * row]);
     return img;
+}
+
+void GLBackend::setOutput(int x, int y, int windowWidth, int windowHeight) {
+    outX_ = std::max(0, x);
+    outY_ = std::max(0, y);
+    windowW_ = windowWidth;
+    windowH_ = windowHeight;
+}
+
+void GLBackend::clearWindow() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, std::max(windowW_, outX_ + width_), std::max(windowH_, outY_ + height_));
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GLBackend::collectGarbage() {

@@ -40,6 +40,7 @@ public:
     void renderScene() override;
     void present2D(std::vector<Draw2DCommand> commands) override;
     RgbImage readScreen() override;
+    void setOutput(int x, int y, int windowWidth, int windowHeight) override;
 
 private:
     GLBackend() = default;
@@ -91,6 +92,9 @@ private:
     std::unordered_map<std::uint32_t, GpuTexture> textures_;
     std::uint64_t frame_ = 0;
     bool sceneDrawn_ = false;
+    int outX_ = 0, outY_ = 0, windowW_ = 0, windowH_ = 0;
+    bool letterboxed() const { return outX_ > 0 || outY_ > 0; }
+    void clearWindow();
     float maxAnisotropy_ = 1;
 
     // Lighting of the frame.

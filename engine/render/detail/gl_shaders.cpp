@@ -134,6 +134,7 @@ in vec4 vColor;
 flat in vec4 vClip;
 uniform sampler2D uGlyphs;
 uniform sampler2D uImage;
+uniform vec2 uOrigin;   // the picture's corner in the window (letterboxing)
 out vec4 fragColor;
 
 float roundedBox(vec2 p, vec2 b, float r) {
@@ -152,9 +153,8 @@ vec3 preview(vec2 p, float t, float seed, vec3 tint) {
 }
 
 void main() {
-    if (vClip.z > vClip.x &&
-        (gl_FragCoord.x < vClip.x || gl_FragCoord.x > vClip.z || gl_FragCoord.y < vClip.y || gl_FragCoord.y > vClip.w))
-        discard;
+    vec2 f = gl_FragCoord.xy - uOrigin;
+    if (vClip.z > vClip.x && (f.x < vClip.x || f.x > vClip.z || f.y < vClip.y || f.y > vClip.w)) discard;
     int mode = int(vParams.y + 0.5);
     vec4 c = vColor;
     if (mode == 1) {
