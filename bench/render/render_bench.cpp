@@ -124,15 +124,17 @@ void runFrames(benchmark::State& state, int antiAliasing, bool bloom, bool empty
     QualitySettings::antiAliasingMethod = AntiAliasingMethod::Auto;
 }
 
-// Arguments: anti-aliasing setting, bloom on (1) or off (0).
-void BM_LitCubesAndLabels(benchmark::State& state) {
-    runFrames(state, static_cast<int>(state.range(0)), state.range(1) != 0);
-}
 // The fixed cost of a frame: clearing, resolving and showing the picture.
 void BM_EmptyFrame(benchmark::State& state) { runFrames(state, static_cast<int>(state.range(0)), false, true); }
 BENCHMARK(BM_EmptyFrame)->ArgName("aa")->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
-BENCHMARK(BM_LitCubesAndLabels)->ArgNames({"aa", "bloom"})->Args({4, 0})->Args({2, 0})->Args({0, 0})->Args({4, 1})
+// Arguments: anti-aliasing setting, bloom on (1) or off (0), multisampling forced (1) rather
+// than the automatic choice (edge smoothing on software rasterisers).
+void BM_LitCubesAndLabels(benchmark::State& state) {
+    runFrames(state, static_cast<int>(state.range(0)), state.range(1) != 0, false, state.range(2) != 0);
+}
+BENCHMARK(BM_LitCubesAndLabels)->ArgNames({"aa", "bloom", "msaa"})
+    ->Args({4, 0, 0})->Args({0, 0, 0})->Args({4, 1, 0})->Args({4, 0, 1})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
