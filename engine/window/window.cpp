@@ -47,7 +47,13 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config,
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
-        return nullptr;
+        // A stale DISPLAY (no server behind it) still allows drawing offscreen, if that is
+        // acceptable and no driver was asked for by name.
+        if (!options.offscreenWithoutDisplay || envSet("SDL_VIDEODRIVER")) return nullptr;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
+        Log::warning(error, "; drawing offscreen instead");
+        error.clear();
     }
     std::unique_ptr<Window> w(new Window());
     w->engine_ = &engine;

@@ -305,4 +305,34 @@ TEST(WindowDisplay, WithoutAnyDisplayTheWindowRefusesWithOneClearLine) {
     EXPECT_EQ(displayProblem(WindowConfig{.screenshot = "x.png"}), "") << "a screenshot needs no display";
 }
 
+TEST(WindowDisplay, AScreenshotWithAStaleDisplayIsDrawnOffscreen) {
+    const char* oldDisplay = std::getenv("DISPLAY");
+    std::string savedDisplay = oldDisplay ? oldDisplay : "";
+    const char* oldDriver = std::getenv("SDL_VIDEODRIVER");
+    std::string savedDriver = oldDriver ? oldDriver : "";
+    setenv("DISPLAY", ":987", 1);   // no server there
+    unsetenv("SDL_VIDEODRIVER");
+    std::string dir = makeTempDir("sextet-stale-");
+    Log::Capture log;
+    Log::setQuiet(true);
+    int rc = 0;
+    {
+        Engine engine(EngineOptions{.headless = false});
+        SceneManager::registerScene("WindowTest", buildTestScene);
+        WindowConfig config;
+        config.screenshot = dir + "/shot.png";
+        config.frames = 2;
+        rc = runWindow(engine, config, "WindowTest");
+    }
+    Log::setQuiet(false);
+    if (oldDisplay) setenv("DISPLAY", savedDisplay.c_str(), 1);
+    else unsetenv("DISPLAY");
+    if (oldDriver) setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
+    EXPECT_EQ(rc, 0);
+    auto png = decodePng(readFile(dir + "/shot.png"));
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width, 540);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
