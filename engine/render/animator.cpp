@@ -122,8 +122,11 @@ int Animator::currentClipCount(int layer) const {
 void Animator::awake() { baseScale_ = transform().localScale(); }
 
 void Animator::onEnable() {
+    // The first time, a state already chosen with play() (by a builder or another awake())
+    // stands; every later enable restarts from the default state.
+    bool keep = !started_ && current_ >= 0;
     started_ = true;
-    if (!states_.empty()) enter(std::min(default_, static_cast<int>(states_.size()) - 1), 0);
+    if (!keep && !states_.empty()) enter(std::min(default_, static_cast<int>(states_.size()) - 1), 0);
 }
 
 void Animator::lateUpdate() {

@@ -127,6 +127,20 @@ TEST_F(AnimatorTest, FadeReachesTheRenderersBelowAndAPlainStateRestoresThem) {
     EXPECT_FLOAT_EQ(sprite->fadeAlpha(), 1.0f);
 }
 
+TEST(AnimatorStart, AStatePlayedBeforeTheFirstFrameStands) {
+    Harness h;
+    Animator* a = nullptr;
+    SceneManager::registerScene("AnimatorStart", [&](Scene&) {
+        a = &GameObject::create("Intro").addComponent<Animator>();
+        a->addState({.name = "idle"});
+        a->addState({.name = "InitGame", .duration = 1});
+        a->play("InitGame");
+    });
+    ASSERT_TRUE(h.loadScene("AnimatorStart"));
+    EXPECT_EQ(a->currentStateName(), "InitGame");
+    EXPECT_EQ(a->currentClipCount(), 1);
+}
+
 TEST_F(AnimatorTest, BeingEnabledAgainRestartsInTheDefaultStateKeepingFlags) {
     anim->setBool("unused", true);
     anim->play("fusion");
