@@ -9,6 +9,14 @@ namespace sextet::detail {
 // A linked program, or 0 after logging the compiler's message.
 GLuint buildProgram(const char* name, const char* vertexSource, const char* fragmentSource);
 
+inline GLint uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+// Destination alpha stays opaque so the window never turns see-through.
+inline void setBlend(bool additive) {
+    if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 // Logs pending GL errors once per distinct place; true when there were none.
 bool checkGl(const char* where);
 

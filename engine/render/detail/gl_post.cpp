@@ -1,0 +1,97 @@
+// After the scene: edge smoothing, bloom, and the picture onto the window.
+#include "engine/render/detail/gl_backend.hpp"
+
+#include <algorithm>
+
+#include "engine/render/effects.hpp"
+
+namespace sextet::detail {
+
+void GLBackend::smoothInto(const RenderTarget& from, const RenderTarget& to) {
+    glBindFramebuffer(GL_FRAMEBUFFER, to.fbo);
+    glDisable(GL_DEPTH_TEST);   // also leaves the shared depth buffer as the meshes wrote it
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_);
+    glUseProgram(postProgram_);
+    glUniform1i(uniform(postProgram_, "uScene"), 0);
+    glUniform1f(uniform(postProgram_, "uIntensity"), 0.0f);
+    glUniform1i(uniform(postProgram_, "uSmooth"), 1);
+    glUniform2f(uniform(postProgram_, "uTexel"), 1.0f / width_, 1.0f / height_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, from.color);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    RenderStats::last().drawCalls++;
+}
+
+void GLBackend::finishScene(const RenderTarget& picture, float intensity, const Bloom* bloom) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    bool blooming = bloom && intensity > 0 && bloomA_.valid() && bloomB_.valid();
+    if (letterboxed()) clearWindow();
+    if (!blooming) {
+        // A blit also resolves a multisampled picture.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, outX_, outY_, outX_ + width_, outY_ + height_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    GLuint source = picture.color;
+    if (picture.samples > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        source = resolve_.color;
+    }
+    glBindVertexArray(emptyVao_);
+    glActiveTexture(GL_TEXTURE0);
+    drawBloom(source, *bloom);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(outX_, outY_, width_, height_);
+    glUseProgram(postProgram_);
+    glUniform1i(uniform(postProgram_, "uScene"), 0);
+    glUniform1i(uniform(postProgram_, "uBloom"), 1);
+    glUniform1f(uniform(postProgram_, "uIntensity"), intensity);
+    glUniform1i(uniform(postProgram_, "uSmooth"), 0);
+    glBindVertexArray(emptyVao_);
+    glBindTexture(GL_TEXTURE_2D, source);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, bloomA_.color);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(0);
+    RenderStats::last().drawCalls++;
+}
+
+void GLBackend::drawBloom(GLuint source, const Bloom& bloom) {
+    glBindFramebuffer(GL_FRAMEBUFFER, bloomA_.fbo);
+    glViewport(0, 0, bloomA_.width, bloomA_.height);
+    glUseProgram(brightProgram_);
+    glUniform1i(uniform(brightProgram_, "uSource"), 0);
+    glUniform2f(uniform(brightProgram_, "uTexel"), 1.0f / width_, 1.0f / height_);
+    glUniform1f(uniform(brightProgram_, "uThreshold"), bloom.threshold);
+    glBindTexture(GL_TEXTURE_2D, source);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+
+    glUseProgram(blurProgram_);
+    glUniform1i(uniform(blurProgram_, "uSource"), 0);
+    float spread = std::max(bloom.radius, 0.1f);
+    for (int pass = 0; pass < bloom.blurPasses(); ++pass) {
+        glBindFramebuffer(GL_FRAMEBUFFER, bloomB_.fbo);
+        glUniform2f(uniform(blurProgram_, "uStep"), spread / bloomA_.width, 0);
+        glBindTexture(GL_TEXTURE_2D, bloomA_.color);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindFramebuffer(GL_FRAMEBUFFER, bloomA_.fbo);
+        glUniform2f(uniform(blurProgram_, "uStep"), 0, spread / bloomA_.height);
+        glBindTexture(GL_TEXTURE_2D, bloomB_.color);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        spread *= 1.8f;
+    }
+    RenderStats::last().drawCalls += 1 + 2 * bloom.blurPasses();
+}
+
+}  // namespace sextet::detail
