@@ -55,6 +55,7 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config,
         Log::warning(error, "; drawing offscreen instead");
         error.clear();
     }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);   // read only at start-up; a later window chooses afresh
     std::unique_ptr<Window> w(new Window());
     w->engine_ = &engine;
     w->driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
