@@ -63,8 +63,7 @@ void Engine::Internals::wake(Component& c) {
 }
 
 void Engine::Internals::flushAwakes() {
-    // Every awake() of the batch runs before any onEnable()? The classic order is per object
-    // (awake then onEnable), in creation order; keep that.
+    // Per component in creation order, awake() then onEnable(), as the classic engines do.
     while (!pendingAwake.empty()) {
         std::vector<Component*> batch;
         batch.swap(pendingAwake);
@@ -86,7 +85,6 @@ void Engine::processDestroyQueue() {
             ++it;
         }
     }
-    bool removedAny = false;
     while (!in.destroyQueue.empty()) {
         std::vector<Object*> batch;
         batch.swap(in.destroyQueue);
@@ -121,7 +119,6 @@ void Engine::processDestroyQueue() {
                 c->link()->object = nullptr;
                 in.componentsDirty = true;
             }
-            removedAny = true;
         }
         if (!objects.empty()) {
             // Null out engine-wide component pointers, then free the objects in one pass.
@@ -134,7 +131,6 @@ void Engine::processDestroyQueue() {
             std::erase_if(owned, [](const std::unique_ptr<GameObject>& g) { return !g->link()->object; });
         }
     }
-    (void)removedAny;
 }
 
 void Engine::unloadScene() {
