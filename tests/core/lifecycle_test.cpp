@@ -48,7 +48,7 @@ TEST_F(Lifecycle, StartPrecedesTheFirstFixedUpdateWhenAStepComesFirst) {
 TEST_F(Lifecycle, DeactivationDisablesAndReactivationEnables) {
     auto& parent = GameObject::create("p");
     auto& child = GameObject::create("c", &parent.transform());
-    child.addComponent<Recorder>().label = "c";
+    child.addComponent<Recorder>("c");
     h.step();
     journal().clear();
     parent.setActive(false);
@@ -100,11 +100,10 @@ TEST_F(Lifecycle, DestroyWithDelayWaitsForGameTime) {
 TEST_F(Lifecycle, DestroyingAParentRemovesChildrenAndOnlyThatComponent) {
     auto& p = GameObject::create("p");
     auto& c = GameObject::create("c", &p.transform());
-    c.addComponent<Recorder>().label = "c";
+    c.addComponent<Recorder>("c");
     auto& keep = GameObject::create("keep");
-    auto& r1 = keep.addComponent<Recorder>();
-    r1.label = "k1";
-    keep.addComponent<Recorder>().label = "k2";
+    auto& r1 = keep.addComponent<Recorder>("k1");
+    keep.addComponent<Recorder>("k2");
     h.step();
     journal().clear();
     Object::destroy(r1);

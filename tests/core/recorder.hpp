@@ -14,6 +14,8 @@ inline std::vector<std::string>& journal() {
 
 class Recorder : public Component {
 public:
+    Recorder() = default;
+    explicit Recorder(std::string l) : label(std::move(l)) {}
     std::string label = "r";
     bool logFrames = true;
 

@@ -29,15 +29,15 @@ void registerScenes() {
     SceneManager::registerScene("One", [](Scene&) {
         ++Counter::loads;
         auto& go = GameObject::create("OneRoot");
-        go.addComponent<Recorder>().label = "one";
+        go.addComponent<Recorder>("one");
         go.addComponent<LoadsNext>();
     });
     SceneManager::registerScene("Two", [](Scene&) {
         ++Counter::loads;
         auto& a = GameObject::create("A");
-        a.addComponent<Recorder>().label = "a";
+        a.addComponent<Recorder>("a");
         auto& b = GameObject::create("B");
-        b.addComponent<Recorder>().label = "b";
+        b.addComponent<Recorder>("b");
     });
 }
 
