@@ -1,6 +1,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/physics2d/detail/world2d.hpp"
 #include "engine/physics2d/physics2d.hpp"
+#include "engine/physics_common/attached_body.hpp"
 
 namespace sextet {
 
@@ -19,14 +20,7 @@ void Collider2D::onDisable() {
     if (auto* w = World2D::current()) w->removeCollider(*this);
 }
 
-Rigidbody2D* Collider2D::attachedRigidbody() const {
-    // A body counts while it could take part: enabled, on an active object, not going away.
-    for (const Transform* t = &transform(); t; t = t->parent())
-        for (const auto& comp : t->gameObject().components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()))
-                if (rb->enabled() && !rb->isDestroying() && rb->gameObject().activeInHierarchy()) return rb;
-    return nullptr;
-}
+Rigidbody2D* Collider2D::attachedRigidbody() const { return detail::attachedBody<Rigidbody2D>(transform()); }
 
 Rigidbody2D* Collision2D::rigidbody() const { return collider_->attachedRigidbody(); }
 Rigidbody2D* Collision2D::otherRigidbody() const { return otherCollider_->attachedRigidbody(); }

@@ -3,6 +3,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/physics3d/detail/world3d.hpp"
 #include "engine/physics3d/physics3d.hpp"
+#include "engine/physics_common/attached_body.hpp"
 
 namespace sextet {
 
@@ -27,15 +28,7 @@ void Collider::onDisable() {
     if (auto* w = detail::World3D::current()) w->removeCollider(*this);
 }
 
-Rigidbody* Collider::attachedRigidbody() const {
-    // A body counts while it could take part: enabled, on an active object, not going away.
-    // (During its own onDisable a body already fails this, so colliders let go of it.)
-    for (const Transform* t = &transform(); t; t = t->parent())
-        for (const auto& comp : t->gameObject().components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()))
-                if (rb->enabled() && !rb->isDestroying() && rb->gameObject().activeInHierarchy()) return rb;
-    return nullptr;
-}
+Rigidbody* Collider::attachedRigidbody() const { return detail::attachedBody<Rigidbody>(transform()); }
 
 Bounds Collider::bounds() const {
     const Transform& t = transform();

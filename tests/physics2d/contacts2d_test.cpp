@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "tests/physics2d/physics2d_fixture.hpp"
 
@@ -130,6 +131,26 @@ TEST_F(Contacts2D, DestroyedInsideItsEnterHearsNothingMore) {
     h->step(30);
     EXPECT_EQ(linesOf("circle"), Journal{"circle collision-enter ball"});
     EXPECT_EQ(count("ball collision-exit circle"), 1);
+}
+
+TEST_F(Contacts2D, ColliderSwitchedBackOnByTheExitOfItsOwnRemovalKeepsWorking) {
+    // The exit goes out while the collider is leaving; switching it on there hands it a slot
+    // again at once, which it must keep.
+    GameObject& zone = wall("zone", {0, 0}, {2, 2});
+    zone.getComponent<Collider2D>()->isTrigger = true;
+    Rigidbody2D& rb = ball("ball", {0, 0}, 0.25f, {0, 0});
+    Collider2D& ballCollider = *rb.getComponent<Collider2D>();
+    bool switchBack = true;
+    zone.getComponent<Recorder2D>()->react = [&](const std::string& event, Collider2D&) {
+        if (event == "trigger-exit" && std::exchange(switchBack, false)) ballCollider.setEnabled(true);
+    };
+    h->step(2);
+    ballCollider.setEnabled(false);
+    h->step(2);
+    ballCollider.setEnabled(false);
+    h->step();
+    EXPECT_EQ(linesOf("zone"),
+              (Journal{"zone trigger-enter ball", "zone trigger-exit ball", "zone trigger-enter ball", "zone trigger-exit ball"}));
 }
 
 }  // namespace

@@ -1,55 +1,23 @@
 #pragma once
-// A headless engine stepping exactly one physics step per frame, 2D objects, and a component
-// that writes every 2D contact callback it hears into a shared journal.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
+// The 2D suite's recorder of every 2D contact callback, and objects to build scenes from.
 #include "engine/physics2d/physics2d.hpp"
-#include "tests/harness/harness.hpp"
+#include "tests/physics_common/fixture.hpp"
 
 namespace sextet::test {
 
-using Journal = std::vector<std::string>;
-
 // Lines read "<receiver> <event> <other>", e.g. "ball collision-enter wall".
-class Recorder2D : public Component {
-public:
-    Journal* journal = nullptr;
-    std::function<void(const std::string& event, Collider2D& other)> react;
-    Collision2D last;   // the latest solid contact heard
-
+class Recorder2D : public JournalRecorder<Collider2D, Collision2D> {
 protected:
     void onTriggerEnter2D(Collider2D& o) override { note("trigger-enter", o); }
     void onTriggerExit2D(Collider2D& o) override { note("trigger-exit", o); }
     void onCollisionEnter2D(Collision2D& c) override { noteCollision("collision-enter", c); }
     void onCollisionStay2D(Collision2D& c) override { noteCollision("collision-stay", c); }
     void onCollisionExit2D(Collision2D& c) override { noteCollision("collision-exit", c); }
-
-private:
-    void noteCollision(const char* event, Collision2D& c) {
-        last = c;
-        note(event, c.collider());
-    }
-    void note(const std::string& event, Collider2D& other) {
-        if (journal) journal->push_back(name() + " " + event + " " + other.name());
-        if (react) react(event, other);
-    }
 };
 
-class Physics2DTest : public ::testing::Test {
+class Physics2DTest : public JournalTest {
 protected:
-    void SetUp() override {
-        HarnessOptions o;
-        o.frameTime = 0.02;   // one physics step per frame
-        h = std::make_unique<Harness>(o);
-        SceneManager::registerScene("Physics2DTest", [](Scene&) {});
-        ASSERT_TRUE(h->loadScene("Physics2DTest"));
-    }
-    void TearDown() override { h.reset(); }
+    Physics2DTest() : JournalTest("Physics2DTest") {}
 
     GameObject& object(const std::string& name, Vec2 at) {
         GameObject& go = GameObject::create(name);
@@ -76,16 +44,6 @@ protected:
         rb.setVelocity(velocity);
         return rb;
     }
-    int count(const std::string& line) const { return static_cast<int>(std::count(journal.begin(), journal.end(), line)); }
-    std::vector<std::string> linesOf(const std::string& receiver) const {
-        std::vector<std::string> out;
-        for (const auto& l : journal)
-            if (l.rfind(receiver + " ", 0) == 0) out.push_back(l);
-        return out;
-    }
-
-    std::unique_ptr<Harness> h;
-    Journal journal;
 };
 
 }  // namespace sextet::test

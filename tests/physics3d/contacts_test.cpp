@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "tests/physics3d/physics_fixture.hpp"
 
@@ -240,6 +241,25 @@ TEST_F(Contacts, SceneChangeEndsContactsSilently) {
     h->step(2);   // the first frame still steps the old scene, then swaps scenes at its end
     EXPECT_EQ(journal.size(), 2u);
     for (const auto& l : journal) EXPECT_NE(l.find("trigger-stay"), std::string::npos) << l;
+}
+
+TEST_F(Contacts, ColliderSwitchedBackOnByTheExitOfItsOwnRemovalKeepsWorking) {
+    // The exit goes out while the collider is leaving; switching it on there hands it a slot
+    // again at once, which it must keep.
+    GameObject& box = make({.name = "box", .trigger = true});
+    GameObject& ball = make({.name = "ball", .sphere = true, .size = 0.25f, .body = true});
+    Collider& ballCollider = *ball.getComponent<Collider>();
+    bool switchBack = true;
+    recorder(box).react = [&](const std::string& event, Collider&) {
+        if (event == "trigger-exit" && std::exchange(switchBack, false)) ballCollider.setEnabled(true);
+    };
+    h->step();
+    ballCollider.setEnabled(false);
+    h->step(2);
+    ballCollider.setEnabled(false);
+    h->step();
+    EXPECT_EQ(linesOf("box"), (Journal{"box trigger-enter ball", "box trigger-exit ball", "box trigger-enter ball",
+                                       "box trigger-stay ball", "box trigger-exit ball"}));
 }
 
 }  // namespace

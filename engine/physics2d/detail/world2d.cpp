@@ -8,8 +8,6 @@
 
 namespace sextet::detail {
 
-World2D* World2D::current_ = nullptr;
-
 namespace {
 
 // Box2D's usual solver passes per step.
@@ -42,9 +40,7 @@ b2BodyType toBox2D(RigidbodyType2D t) {
 
 }  // namespace
 
-World2D::World2D() : world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))), contacts_(std::make_unique<ContactTracker2D>()) {
-    current_ = this;
-}
+World2D::World2D() : world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))), contacts_(std::make_unique<ContactTracker2D>()) {}
 
 World2D::~World2D() {
     contacts_->clear();
@@ -53,16 +49,10 @@ World2D::~World2D() {
         s->fixtures.clear();
         s->host = s->ownBody = nullptr;
         s->inWorld = false;
-        s->slot = Collider2DState::kNoSlot;
+        s->slot = kNoSlot;
     }
     for (Rigidbody2D* rb : bodies_) rb->body_ = nullptr;
     world_.reset();   // takes every body and fixture with it
-    if (current_ == this) current_ = nullptr;
-}
-
-World2D& World2D::get() {
-    if (current_) return *current_;
-    return Engine::get().system<World2D>();
 }
 
 Vec2 World2D::gravity() const {
@@ -132,14 +122,7 @@ void World2D::addCollider(Collider2D& c) {
     if (!c.state_) c.state_ = std::make_unique<Collider2DState>(c);
     Collider2DState& s = *c.state_;
     if (s.inWorld) return;
-    if (freeSlots_.empty()) {
-        s.slot = static_cast<std::uint32_t>(colliders_.size());
-        colliders_.push_back(&s);
-    } else {
-        s.slot = freeSlots_.back();
-        freeSlots_.pop_back();
-        colliders_[s.slot] = &s;
-    }
+    colliders_.assign(s);
     s.inWorld = true;
     resolveBody(s);
 }
@@ -150,10 +133,8 @@ void World2D::removeCollider(Collider2D& c, bool deliverExits) {
     detach(s);
     s.body = nullptr;
     s.inWorld = false;
-    colliders_[s.slot] = nullptr;
-    freeSlots_.push_back(s.slot);
+    colliders_.release(s);
     contacts_->removeCollider(c, deliverExits);
-    s.slot = Collider2DState::kNoSlot;
 }
 
 void World2D::resolveBody(Collider2DState& s) {

@@ -7,15 +7,14 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/core/engine.hpp"
 #include "engine/physics2d/physics2d.hpp"
+#include "engine/physics_common/collider_slots.hpp"
+#include "engine/physics_common/world_system.hpp"
 
 namespace sextet::detail {
 
 // Box2D's side of one collider; kept by the collider across enable/disable.
 struct Collider2DState {
-    static constexpr std::uint32_t kNoSlot = ~0u;
-
     explicit Collider2DState(Collider2D& c) : owner(&c) {}
     // Alive for contacts: registered and not being destroyed.
     bool live() const { return inWorld && !owner->isDestroying(); }
@@ -43,14 +42,10 @@ struct Touch2D {
     float separations[2];
 };
 
-class World2D final : public System {
+class World2D final : public WorldSystem<World2D> {
 public:
     World2D();
     ~World2D() override;
-
-    // The running engine's world, made on first use; current() is null when there is none.
-    static World2D& get();
-    static World2D* current() { return current_; }
 
     void physicsStep(float dt) override;
     void sceneWillUnload(Scene&) override;
@@ -80,12 +75,9 @@ private:
     void describe(const Collider2DState& s, std::vector<float>& out) const;
     void buildFixtures(Collider2DState& s, const std::vector<float>& d);
 
-    static World2D* current_;
-
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactTracker2D> contacts_;
-    std::vector<Collider2DState*> colliders_;   // by slot; null in free slots
-    std::vector<std::uint32_t> freeSlots_;
+    ColliderSlots<Collider2DState> colliders_;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Touch2D> touches_;
     std::vector<float> scratch_;

@@ -13,8 +13,6 @@
 
 namespace sextet::detail {
 
-World3D* World3D::current_ = nullptr;
-
 namespace {
 
 // Pairs need a body on at least one side (the group masks) and never join two colliders of
@@ -58,7 +56,6 @@ World3D::World3D()
       contacts_(std::make_unique<ContactTracker>()) {
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     world_->setForceUpdateAllAabbs(false);
-    current_ = this;
 }
 
 World3D::~World3D() {
@@ -67,28 +64,15 @@ World3D::~World3D() {
         if (!s) continue;
         world_->removeCollisionObject(&s->object);
         s->inWorld = false;
-        s->slot = ColliderState::kNoSlot;
+        s->slot = kNoSlot;
     }
-    if (current_ == this) current_ = nullptr;
-}
-
-World3D& World3D::get() {
-    if (current_) return *current_;
-    return Engine::get().system<World3D>();
 }
 
 void World3D::addCollider(Collider& c) {
     if (!c.state_) c.state_ = std::make_unique<ColliderState>(c);
     ColliderState& s = *c.state_;
     if (s.inWorld) return;
-    if (freeSlots_.empty()) {
-        s.slot = static_cast<std::uint32_t>(colliders_.size());
-        colliders_.push_back(&s);
-    } else {
-        s.slot = freeSlots_.back();
-        freeSlots_.pop_back();
-        colliders_[s.slot] = &s;
-    }
+    colliders_.assign(s);
     s.object.setUserPointer(&s);
     s.version = ~0ull;
     applyPlacement(s);
@@ -113,12 +97,10 @@ void World3D::removeCollider(Collider& c, bool deliverExits) {
     ColliderState& s = *c.state_;
     world_->removeCollisionObject(&s.object);
     s.inWorld = false;
-    colliders_[s.slot] = nullptr;
-    freeSlots_.push_back(s.slot);
+    colliders_.release(s);
     // Exits go out after the collider has left, so a callback that queries sees it gone;
-    // the slot is not reused before the tracker has dropped its pairs.
+    // the tracker drops the pairs before any exit, so a callback may take the slot again.
     contacts_->removeCollider(c, deliverExits);
-    s.slot = ColliderState::kNoSlot;
 }
 
 void World3D::addBody(Rigidbody& rb) {

@@ -8,9 +8,10 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include "engine/core/engine.hpp"
 #include "engine/physics3d/detail/geometry.hpp"
 #include "engine/physics3d/physics3d.hpp"
+#include "engine/physics_common/collider_slots.hpp"
+#include "engine/physics_common/world_system.hpp"
 
 namespace sextet::detail {
 
@@ -24,8 +25,6 @@ enum FilterGroup : int { kBodyGroup = 1, kStaticGroup = 2, kQueryGroup = 4 };
 // Bullet's side of one collider, and its shape in world space; kept by the collider across
 // enable/disable.
 struct ColliderState {
-    static constexpr std::uint32_t kNoSlot = ~0u;
-
     explicit ColliderState(Collider& c) : owner(&c) {}
     // Alive for contacts and queries: registered and not being destroyed.
     bool live() const { return inWorld && !owner->isDestroying(); }
@@ -56,14 +55,10 @@ struct Touch {
     std::uint32_t pointCount;
 };
 
-class World3D final : public System {
+class World3D final : public WorldSystem<World3D> {
 public:
     World3D();
     ~World3D() override;
-
-    // The running engine's world, made on first use; current() is null when there is none.
-    static World3D& get();
-    static World3D* current() { return current_; }
 
     void physicsStep(float dt) override;
     void pointerEvents() override;
@@ -82,7 +77,7 @@ public:
 
     btCollisionWorld& bullet() { return *world_; }
     btDbvtBroadphase& broadphase() { return *broadphase_; }
-    std::size_t colliderCount() const { return colliders_.size() - freeSlots_.size(); }
+    std::size_t colliderCount() const { return colliders_.count(); }
     std::size_t touchingPairs() const { return touches_.size(); }
 
     Vec3 gravity{0.0f, -9.81f, 0.0f};
@@ -98,16 +93,13 @@ private:
     void findTouches();
     void addContacts(Touch& t);
 
-    static World3D* current_;
-
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btCollisionWorld> world_;
     std::unique_ptr<ContactTracker> contacts_;
-    std::vector<ColliderState*> colliders_;   // by slot; null in free slots
-    std::vector<std::uint32_t> freeSlots_;
+    ColliderSlots<ColliderState> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Touch> touches_;
 };
