@@ -50,10 +50,10 @@ void main() {
     float diffuse = clamp(ndl * 0.5 + 0.5, 0.0, 1.0);
     vec3 v = normalize(uCamPos - w.xyz);
     float gloss = iParams.y;
-    float spec = pow(max(dot(n, normalize(v - uLightDir)), 0.0), mix(8.0, 96.0, gloss)) * gloss * step(0.0, ndl);
+    float highlight = pow(max(dot(n, normalize(v - uLightDir)), 0.0), mix(8.0, 96.0, gloss)) * gloss * step(0.0, ndl);
     bool unlit = iParams.z > 0.5;
     vDiffuse = unlit ? vec3(1.0) : uAmbient + uLightColor * (diffuse * diffuse);
-    vSpecular = unlit ? vec3(0.0) : uLightColor * (spec * 0.6);
+    vSpecular = unlit ? vec3(0.0) : uLightColor * (highlight * 0.6);
     float d = length(w.xyz - uCamPos);
     vFog = uFogMode == 0 ? 1.0 : uFogMode == 1 ? clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0)
                                                : exp(-uFogParams.z * d);
