@@ -43,8 +43,11 @@ void TaskThread::loop() {
             wake_.wait(lock);
             continue;
         }
-        if (Clock::now() < tasks_.front().due) {
-            wake_.wait_until(lock, tasks_.front().due);
+        // A copy: wait_until reads the time again after waking, when a post() may have moved
+        // the heap's storage.
+        const Clock::time_point due = tasks_.front().due;
+        if (Clock::now() < due) {
+            wake_.wait_until(lock, due);
             continue;
         }
         std::pop_heap(tasks_.begin(), tasks_.end(), [](const Task& a, const Task& b) { return later(a, b); });

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <future>
 
 #include "engine/services/detail/task_thread.hpp"
@@ -74,6 +75,20 @@ TEST(TaskThreadTest, TasksRunByDueTimeThenInPostingOrder) {
     worker.post([&] { done.set_value(); }, 0.3);
     ASSERT_EQ(done.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+// Posts that grow the queue while the worker sleeps toward its earliest task move the queue's
+// storage; the sleeping worker must not be reading from it (a sanitized build catches that).
+TEST(TaskThreadTest, PostsWhileTheWorkerWaitsKeepTheirOrder) {
+    detail::TaskThread worker("test");
+    std::vector<int> order;
+    std::promise<void> done;
+    worker.post([&] { order.push_back(0); }, 0.05);
+    for (int i = 1; i <= 200; ++i) worker.post([&order, i] { order.push_back(i); }, 0.05 + i * 0.0005);
+    worker.post([&] { done.set_value(); }, 0.3);
+    ASSERT_EQ(done.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(order.size(), 201u);
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
 }
 
 TEST(TaskThreadTest, StoppingDropsWaitingTasksAndJoins) {
