@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 
 #include "engine/core/engine_internals.hpp"
 
@@ -91,7 +92,7 @@ void Engine::processDestroyQueue() {
         std::vector<GameObject*> objects;
         for (Object* o : batch) {
             if (auto* go = dynamic_cast<GameObject*>(o)) {
-                collectTree(*go, objects);
+                collectTree(*go, objects);   // may repeat a child that was destroyed on its own
             } else if (auto* c = dynamic_cast<Component*>(o)) {
                 if (CoreAccess::enableCalled(*c)) {
                     CoreAccess::enableCalled(*c) = false;
@@ -107,6 +108,8 @@ void Engine::processDestroyQueue() {
                 std::erase_if(owned, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
             }
         }
+        std::unordered_set<GameObject*> seen;
+        std::erase_if(objects, [&seen](GameObject* go) { return !seen.insert(go).second; });
         for (GameObject* go : objects) {
             CoreAccess::runDisable(*go);
             for (auto& c : CoreAccess::components(*go))

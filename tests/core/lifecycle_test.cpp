@@ -186,3 +186,21 @@ TEST_F(Lifecycle, FindByNamePathTagAndType) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Lifecycle, AChildDestroyedBeforeItsParentInTheSameFrameIsTornDownOnce) {
+    auto& p = GameObject::create("p");
+    auto& c = GameObject::create("c", &p.transform());
+    c.addComponent<Recorder>("c");
+    h.step();
+    journal().clear();
+    Object::destroy(c);
+    Object::destroy(p);
+    h.step();
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "c.onDestroy"), 1);
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "c.onDisable"), 1);
+    EXPECT_EQ(h.findAny("c"), nullptr);
+}
+
+}  // namespace
