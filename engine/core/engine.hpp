@@ -106,6 +106,7 @@ private:
     void runStarts();
     void dispatch(void (Component::*hook)());
     void processDestroyQueue();
+    void releaseObjects(const std::vector<GameObject*>& objects);
     void loadPendingScene();
     void buildScene(const std::string& name);
     void unloadScene();

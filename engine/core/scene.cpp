@@ -115,32 +115,47 @@ void Engine::processDestroyQueue() {
             for (auto& c : CoreAccess::components(*go))
                 if (CoreAccess::awoken(*c)) guarded(*c, "onDestroy", [&] { CoreAccess::onDestroy(*c); });
         }
-        for (GameObject* go : objects) {
-            go->transform().setParent(nullptr, false);
-            go->link()->object = nullptr;
-            for (auto& c : CoreAccess::components(*go)) {
-                c->link()->object = nullptr;
-                in.componentsDirty = true;
-            }
-        }
-        if (!objects.empty()) {
-            // Null out engine-wide component pointers, then free the objects in one pass.
-            for (auto& c : components_)
-                if (c && !c->link()->object) c = nullptr;
-            for (auto& p : in.pendingStart)
-                if (p && !p->link()->object) p = nullptr;
-            std::erase(in.pendingStart, nullptr);
-            auto& owned = CoreAccess::objects(*scene_);
-            std::erase_if(owned, [](const std::unique_ptr<GameObject>& g) { return !g->link()->object; });
+        releaseObjects(objects);
+    }
+}
+
+void Engine::releaseObjects(const std::vector<GameObject*>& objects) {
+    if (objects.empty()) return;
+    auto& in = *internals_;
+    for (GameObject* go : objects) {
+        go->transform().setParent(nullptr, false);
+        go->link()->object = nullptr;
+        for (auto& c : CoreAccess::components(*go)) {
+            c->stopAllRoutines();
+            c->link()->object = nullptr;
+            in.componentsDirty = true;
         }
     }
+    // Null out engine-wide component pointers, then free the objects in one pass.
+    for (auto& c : components_)
+        if (c && !c->link()->object) c = nullptr;
+    for (auto& p : in.pendingStart)
+        if (p && !p->link()->object) p = nullptr;
+    std::erase(in.pendingStart, nullptr);
+    auto& owned = CoreAccess::objects(*scene_);
+    std::erase_if(owned, [](const std::unique_ptr<GameObject>& g) { return !g->link()->object; });
 }
 
 void Engine::unloadScene() {
     if (!scene_) return;
     eachSystem([&](System& s) { s.sceneWillUnload(*scene_); });
-    for (GameObject* root : scene_->rootObjects()) Object::destroy(root);
-    processDestroyQueue();
+    // onDestroy() may create objects (debris, popups); they belong to the dying scene too.
+    constexpr int kTeardownPasses = 8;
+    for (int pass = 0; pass < kTeardownPasses && !scene_->objects().empty(); ++pass) {
+        for (GameObject* root : scene_->rootObjects()) Object::destroy(root);
+        processDestroyQueue();
+    }
+    if (!scene_->objects().empty()) {
+        Log::error("scene '", scene_->name(), "' kept creating objects while it was unloaded");
+        std::vector<GameObject*> rest;
+        for (auto& o : scene_->objects()) rest.push_back(o.get());
+        releaseObjects(rest);   // without callbacks: they are what keeps making more
+    }
     internals_->delayedDestroy.clear();
     // Routines whose owners are gone were stopped with them; drop the records.
     internals_->compactRoutines();

@@ -157,3 +157,54 @@ TEST(MainThreadWork, WorkLeftByAnEndedEngineNeverReachesTheNextOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Leaves something behind when it goes, as an explosion or a score popup would.
+class SpawnsOnDestroy : public sextet::Component {
+protected:
+    void onDestroy() override { sextet::GameObject::create("Debris").addComponent<sextet::test::Recorder>("debris"); }
+};
+
+TEST(SceneTeardown, ObjectsMadeWhileASceneUnloadsGoWithIt) {
+    sextet::test::Harness h;
+    sextet::test::journal().clear();
+    sextet::SceneManager::registerScene("Leaves", [](sextet::Scene&) {
+        sextet::GameObject::create("Bomb").addComponent<SpawnsOnDestroy>();
+    });
+    sextet::SceneManager::registerScene("Empty", [](sextet::Scene&) {});
+    ASSERT_TRUE(h.loadScene("Leaves"));
+    h.step();
+    sextet::SceneManager::loadScene("Empty");
+    h.step(3);
+    EXPECT_EQ(h.findAny("Debris"), nullptr);
+    auto& j = sextet::test::journal();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "debris.onDestroy"), 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "debris.update"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Each copy makes another when it goes: the unload must still end, and leave nothing behind.
+class Regrows : public sextet::Component {
+protected:
+    void onDestroy() override { sextet::GameObject::create("Weed").addComponent<Regrows>(); }
+};
+
+TEST(SceneTeardown, AnObjectThatAlwaysRegrowsCannotKeepTheOldSceneAlive) {
+    sextet::test::Harness h;
+    sextet::SceneManager::registerScene("Garden", [](sextet::Scene&) {
+        sextet::GameObject::create("Weed").addComponent<Regrows>();
+    });
+    sextet::SceneManager::registerScene("Empty", [](sextet::Scene&) {});
+    ASSERT_TRUE(h.loadScene("Garden"));
+    h.step();
+    sextet::SceneManager::loadScene("Empty");
+    h.step(2);
+    EXPECT_EQ(h.findAny("Weed"), nullptr);
+    EXPECT_TRUE(h.log().contains("kept creating objects"));
+}
+
+}  // namespace
