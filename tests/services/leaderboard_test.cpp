@@ -5,9 +5,7 @@
 #include "engine/input/input.hpp"
 #include "engine/storage/storage.hpp"
 #include "tests/services/support.hpp"
-#if HAS_SEXTET_UI
 #include "engine/ui/ui.hpp"
-#endif
 
 namespace sextet::test {
 namespace {
@@ -170,7 +168,6 @@ TEST_F(LeaderboardTest, ShowingNeedsSignInAndSupport) {
     EXPECT_FALSE(board.leaderboardVisible());
 }
 
-#if HAS_SEXTET_UI
 TEST_F(LeaderboardTest, WidgetsUnderTheOverlayDoNotReceiveTheTap) {
     int clicks = 0;
     GameObject& canvas = ui::makeCanvas("Canvas");
@@ -186,7 +183,6 @@ TEST_F(LeaderboardTest, WidgetsUnderTheOverlayDoNotReceiveTheTap) {
     h.tap({540, 960});
     EXPECT_EQ(clicks, 1);
 }
-#endif
 
 }  // namespace
 }  // namespace sextet::test
