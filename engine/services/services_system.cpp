@@ -12,7 +12,6 @@ ServicesSystem::ServicesSystem() = default;
 ServicesSystem::~ServicesSystem() {
     adverts_.stop();
     analytics_.stop();
-    ++generation_;   // after the joins: nothing can post for this engine any more
 }
 
 void ServicesSystem::frameStart() {
@@ -48,12 +47,10 @@ ServicesSystem* services() {
 }
 
 void postToMainThread(std::function<void()> work) {
-    // The system's end is what retires the work, so make sure this engine has one.
+    // The system's end joins the worker threads; the engine then drops whatever they left
+    // queued, so make sure this engine has one.
     if (Engine::exists() && MainThread::isMainThread()) Engine::get().system<ServicesSystem>();
-    const std::uint64_t asked = ServicesSystem::generation();
-    MainThread::post([asked, work = std::move(work)] {
-        if (ServicesSystem::generation() == asked) work();
-    });
+    MainThread::post(std::move(work));
 }
 
 }  // namespace sextet::detail

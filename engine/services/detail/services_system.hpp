@@ -1,7 +1,6 @@
 #pragma once
 // The services' share of the running engine: the SDK threads (joined when the engine ends, so
 // no service thread outlives it) and the overlays, which take the pointer before the widgets.
-#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -28,9 +27,6 @@ public:
     LeaderboardOverlay& leaderboardOverlay() { return leaderboard_; }
     Toast& toast() { return toast_; }
 
-    // Changes each time an engine's services end.
-    static std::uint64_t generation() { return generation_; }
-
 private:
     TaskThread adverts_{"adverts"};
     TaskThread analytics_{"analytics"};
@@ -38,7 +34,6 @@ private:
     LeaderboardOverlay leaderboard_;
     Toast toast_;
     bool tookPointer_ = false;   // an overlay set Input's over-widget flag
-    static inline std::atomic<std::uint64_t> generation_{1};
 };
 
 // The running engine's services (created on first use); null with an error line when no
