@@ -12,6 +12,9 @@ protected:
     void update() override {}
 };
 
+// Overrides no frame hook at all: the frame should not touch it.
+class Inert : public Component {};
+
 class Waiter : public Component {
 public:
     Routine loop() {
@@ -32,6 +35,21 @@ void BM_UpdateDispatch(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UpdateDispatch)->Unit(benchmark::kMicrosecond);
+
+// Target: under 2 ns per component per frame for components that override no hook.
+void BM_NoHookDispatch(benchmark::State& state) {
+    Log::setQuiet(true);
+    Engine engine;
+    for (int i = 0; i < kCount; ++i) GameObject::create("o").addComponent<Inert>();
+    engine.frame();
+    engine.frame();
+    for (auto _ : state) engine.frame();
+    state.counters["per_component"] =
+        benchmark::Counter(static_cast<double>(kCount) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetLabel("target < 2 ns per component");
+}
+BENCHMARK(BM_NoHookDispatch)->Unit(benchmark::kMicrosecond);
 
 void BM_RoutineResume(benchmark::State& state) {
     Log::setQuiet(true);

@@ -1,0 +1,127 @@
+#pragma once
+// A dense list of members whose position is kept in the member itself, so adding and removing
+// cost the same whatever the list's size. Removal swaps the last member into the gap, so the
+// order is the order of adding only until something is removed.
+//
+// forEach() walks the live list; only if the list changes during the walk is it copied (once
+// per walk, into a buffer that keeps its capacity), and the walk goes on over that copy:
+// members added during a walk are not visited by it, members removed before their turn are
+// skipped. A member must stay alive while a walk over a list it belongs to is under way
+// (everything the scene owns is freed at the end of the frame, outside any walk).
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace sextet {
+
+// The member's place in one registry; one per registry the member can join.
+class RegistrySlot {
+public:
+    RegistrySlot() = default;
+    // A copied member is a new member: it is in no registry yet.
+    RegistrySlot(const RegistrySlot&) {}
+    RegistrySlot& operator=(const RegistrySlot&) { return *this; }
+
+    bool registered() const { return index_ >= 0; }
+
+private:
+    template <class T> friend class Registry;
+    std::int32_t index_ = -1;
+};
+
+template <class T> class Registry {
+public:
+    Registry() = default;
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
+
+    // Joins the member; a member already in the list stays where it is.
+    void add(T& item, RegistrySlot& slot) {
+        if (slot.registered()) {
+            assert(entries_[static_cast<std::size_t>(slot.index_)].slot == &slot);
+            return;
+        }
+        preserveWalks();
+        slot.index_ = static_cast<std::int32_t>(entries_.size());
+        entries_.push_back({&item, &slot});
+    }
+
+    // Leaves the list; a member that is not in it is ignored.
+    void remove(RegistrySlot& slot) {
+        if (!slot.registered()) return;
+        auto i = static_cast<std::size_t>(slot.index_);
+        assert(i < entries_.size() && entries_[i].slot == &slot);
+        preserveWalks();
+        slot.index_ = -1;
+        if (i + 1 != entries_.size()) {
+            entries_[i] = entries_.back();
+            entries_[i].slot->index_ = static_cast<std::int32_t>(i);
+        }
+        entries_.pop_back();
+    }
+
+    void clear() {
+        preserveWalks();
+        for (auto& e : entries_) e.slot->index_ = -1;
+        entries_.clear();
+    }
+
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    T& operator[](std::size_t i) const { return *entries_[i].item; }
+
+    // Calls f(T&) for every member present when the walk began and still present at its turn.
+    template <class F> void forEach(F&& f) {
+        const std::size_t depth = walks_.size();
+        walks_.push_back(Walk{});
+        if (copies_.size() <= depth) copies_.emplace_back();
+        struct Pop {
+            Registry& r;
+            ~Pop() { r.walks_.pop_back(); }
+        } pop{*this};
+        const std::size_t count = entries_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!walks_[depth].copied) {
+                f(*entries_[i].item);
+                continue;
+            }
+            const Entry& e = copies_[depth][i];
+            // Still a member, at any place: removed members have no index.
+            if (e.slot->registered()) f(*e.item);
+        }
+    }
+
+    // Every member, in list order (for checks and tests).
+    std::vector<T*> items() const {
+        std::vector<T*> out;
+        out.reserve(entries_.size());
+        for (auto& e : entries_) out.push_back(e.item);
+        return out;
+    }
+
+private:
+    struct Entry {
+        T* item;
+        RegistrySlot* slot;
+    };
+    struct Walk {
+        bool copied = false;
+    };
+
+    // Before the first change during a walk, the walks still on the live list take a copy.
+    void preserveWalks() {
+        for (std::size_t d = 0; d < walks_.size(); ++d) {
+            if (walks_[d].copied) continue;
+            copies_[d].assign(entries_.begin(), entries_.end());
+            walks_[d].copied = true;
+        }
+    }
+
+    std::vector<Entry> entries_;
+    std::vector<Walk> walks_;                  // walks under way, outermost first
+    std::vector<std::vector<Entry>> copies_;   // per walk depth; capacity kept between walks
+};
+
+}  // namespace sextet
