@@ -2,6 +2,7 @@
 #include "engine/physics2d/detail/world2d.hpp"
 #include "engine/physics2d/physics2d.hpp"
 #include "engine/physics_common/attached_body.hpp"
+#include "engine/physics_common/collision_layers.hpp"
 
 namespace sextet {
 
@@ -29,5 +30,7 @@ Transform& Collision2D::transform() const { return collider_->transform(); }
 
 Vec2 Physics2D::gravity() { return World2D::get().gravity(); }
 void Physics2D::setGravity(const Vec2& g) { World2D::get().setGravity(g); }
+void Physics2D::setLayerCollision(int a, int b, bool collide) { detail::CollisionLayers::get().set(a, b, collide); }
+bool Physics2D::getLayerCollision(int a, int b) { return detail::CollisionLayers::layersCollide(a, b); }
 
 }  // namespace sextet

@@ -167,6 +167,10 @@ class Physics2D {
 public:
     static Vec2 gravity();                  // default (0, 0): nothing falls unless asked
     static void setGravity(const Vec2& g);
+    // The one table of colliding layers that Physics::setLayerCollision sets too, for games
+    // with a 2D world only.
+    static void setLayerCollision(int a, int b, bool collide);
+    static bool getLayerCollision(int a, int b);
 };
 
 }  // namespace sextet

@@ -208,6 +208,12 @@ public:
     // Puts every collider where its transform is now.
     static void syncTransforms();
 
+    // Whether objects on layers a and b (GameObject::layer, 0 to 31) may touch, both ways
+    // round, in the 3D and the 2D world alike; every pair does until told otherwise. Open
+    // contacts between layers that stop colliding end at the next step.
+    static void setLayerCollision(int a, int b, bool collide);
+    static bool getLayerCollision(int a, int b);
+
     static Vec3 gravity();
     static void setGravity(const Vec3& g);   // for bodies with useGravity; default (0, -9.81, 0)
 };

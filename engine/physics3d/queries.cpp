@@ -3,6 +3,7 @@
 
 #include "engine/physics3d/detail/world3d.hpp"
 #include "engine/physics3d/physics3d.hpp"
+#include "engine/physics_common/collision_layers.hpp"
 
 namespace sextet {
 namespace detail {
@@ -190,6 +191,8 @@ std::vector<Collider*> Physics::overlapSphere(const Vec3& center, float radius, 
 }
 
 void Physics::syncTransforms() { World3D::get().syncTransforms(); }
+void Physics::setLayerCollision(int a, int b, bool collide) { detail::CollisionLayers::get().set(a, b, collide); }
+bool Physics::getLayerCollision(int a, int b) { return detail::CollisionLayers::layersCollide(a, b); }
 Vec3 Physics::gravity() { return World3D::get().gravity; }
 void Physics::setGravity(const Vec3& g) { World3D::get().gravity = g; }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/transform.hpp"
 #include "engine/physics2d/detail/contacts2d.hpp"
+#include "engine/physics_common/collision_layers.hpp"
 
 namespace sextet::detail {
 
@@ -38,9 +39,25 @@ b2BodyType toBox2D(RigidbodyType2D t) {
     }
 }
 
+// Box2D's own filter data first, then the collision layers of the two objects. Box2D asks
+// when a pair begins and again after a fixture is refiltered.
+struct LayerFilter final : b2ContactFilter {
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        if (!b2ContactFilter::ShouldCollide(a, b)) return false;
+        const Collider2DState* sa = stateOf(a);
+        const Collider2DState* sb = stateOf(b);
+        return !sa || !sb || CollisionLayers::layersCollide(sa->layer, sb->layer);
+    }
+};
+
 }  // namespace
 
-World2D::World2D() : world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))), contacts_(std::make_unique<ContactTracker2D>()) {}
+World2D::World2D()
+    : filter_(std::make_unique<LayerFilter>()),
+      world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))),
+      contacts_(std::make_unique<ContactTracker2D>()) {
+    world_->SetContactFilter(filter_.get());
+}
 
 World2D::~World2D() {
     contacts_->clear();
@@ -161,6 +178,7 @@ void World2D::attach(Collider2DState& s) {
         s.host = s.ownBody;
         s.placedVersion = t.version();
     }
+    s.layer = s.owner->gameObject().layer;
     describe(s, scratch_);
     buildFixtures(s, scratch_);
     s.built = scratch_;
@@ -276,10 +294,20 @@ void World2D::syncBodies() {
     }
 }
 
+void World2D::refilter(Collider2DState& s) {
+    s.layer = s.owner->gameObject().layer;
+    for (b2Fixture* f : s.fixtures) f->Refilter();
+}
+
 void World2D::syncColliders() {
+    const CollisionLayers* layers = CollisionLayers::current();
+    const std::uint64_t revision = layers ? layers->revision() : 0;
+    const bool layersChanged = revision != layersRevision_;
+    layersRevision_ = revision;
     for (Collider2DState* s : colliders_) {
         if (!s) continue;
         if (s->owner->transform().parent() != s->parent) resolveBody(*s);
+        if (layersChanged || s->owner->gameObject().layer != s->layer) refilter(*s);
         placeOwnBody(*s);
         describe(*s, scratch_);
         if (sameNumbers(scratch_, s->built)) continue;

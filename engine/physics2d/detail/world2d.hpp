@@ -27,6 +27,7 @@ struct Collider2DState {
     std::vector<float> built;           // what the fixtures were built from
     const Transform* parent = nullptr;  // the parent the body was looked up under
     std::uint64_t placedVersion = ~0ull;   // transform version of the own body's placement
+    int layer = 0;                      // the object's layer Box2D last filtered the fixtures by
     std::uint32_t slot = kNoSlot;
     bool inWorld = false;
 };
@@ -75,12 +76,16 @@ private:
     void describe(const Collider2DState& s, std::vector<float>& out) const;
     void buildFixtures(Collider2DState& s, const std::vector<float>& d);
 
+    void refilter(Collider2DState& s);
+
+    std::unique_ptr<b2ContactFilter> filter_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactTracker2D> contacts_;
     ColliderSlots<Collider2DState> colliders_;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Touch2D> touches_;
     std::vector<float> scratch_;
+    std::uint64_t layersRevision_ = 0;   // of the collision layers the fixtures were filtered by
 };
 
 }  // namespace sextet::detail

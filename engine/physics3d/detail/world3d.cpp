@@ -9,6 +9,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics3d/detail/contacts3d.hpp"
+#include "engine/physics_common/collision_layers.hpp"
 #include "engine/render/camera/camera.hpp"
 
 namespace sextet::detail {
@@ -207,7 +208,9 @@ void World3D::findTouches() {
     for (int i = 0; i < pairs.size(); ++i) {
         auto* a = static_cast<ColliderState*>(static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject)->getUserPointer());
         auto* b = static_cast<ColliderState*>(static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject)->getUserPointer());
-        if (!a || !b || !a->live() || !b->live() || !overlaps(a->solid, b->solid)) continue;
+        if (!a || !b || !a->live() || !b->live()) continue;
+        if (!CollisionLayers::layersCollide(a->owner->gameObject().layer, b->owner->gameObject().layer)) continue;
+        if (!overlaps(a->solid, b->solid)) continue;
         Touch t{a, b, static_cast<std::uint32_t>(contacts_->points().size()), 0};
         if (!a->owner->isTrigger && !b->owner->isTrigger) addContacts(t);
         touches_.push_back(t);

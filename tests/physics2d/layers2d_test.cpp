@@ -1,0 +1,77 @@
+#include "tests/physics2d/physics2d_fixture.hpp"
+
+namespace sextet::test {
+namespace {
+
+using Layers2D = Physics2DTest;
+
+constexpr int kBall = 8;
+constexpr int kWall = 9;
+
+// Two discs of dynamic bodies laid over each other, with balls never colliding with balls.
+struct PairCase {
+    const char* name;
+    int layerA, layerB;
+    bool trigger;
+    bool pairs;
+};
+
+class LayerPairs2D : public Physics2DTest, public ::testing::WithParamInterface<PairCase> {};
+
+TEST_P(LayerPairs2D, OnlyCollidingLayersEverPair) {
+    const PairCase& c = GetParam();
+    Physics2D::setLayerCollision(kBall, kBall, false);
+    Rigidbody2D& a = ball("a", {0, 0}, 0.3f, {0, 0});
+    a.getComponent<Collider2D>()->isTrigger = c.trigger;
+    a.gameObject().layer = c.layerA;
+    Rigidbody2D& b = ball("b", {0.2f, 0}, 0.3f, {0, 0});
+    b.gameObject().layer = c.layerB;
+    h->step(3);
+    const std::string kind = c.trigger ? "trigger" : "collision";
+    EXPECT_EQ(count("a " + kind + "-enter b"), c.pairs ? 1 : 0);
+    EXPECT_EQ(count("b " + kind + "-enter a"), c.pairs ? 1 : 0);
+    if (!c.pairs) {
+        EXPECT_TRUE(journal.empty());
+        // Nothing pushed them apart either.
+        EXPECT_NEAR(b.position().x - a.position().x, 0.2f, 1e-5f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LayerPairs2D,
+                         ::testing::Values(PairCase{"BallWithBall", kBall, kBall, false, false},
+                                           PairCase{"BallTriggerWithBall", kBall, kBall, true, false},
+                                           PairCase{"BallWithWall", kBall, kWall, false, true},
+                                           PairCase{"DefaultWithBall", 0, kBall, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Layers2D, TheTableIsSharedWithThe3DCall) {
+    Physics2D::setLayerCollision(4, 6, false);
+    EXPECT_FALSE(Physics2D::getLayerCollision(6, 4));
+    EXPECT_TRUE(Physics2D::getLayerCollision(4, 4));
+    Physics2D::setLayerCollision(6, 4, true);
+    EXPECT_TRUE(Physics2D::getLayerCollision(4, 6));
+}
+
+TEST_F(Layers2D, ChangingTheTableOrAnObjectsLayerEndsAndStartsContacts) {
+    GameObject& zone = wall("zone", {0, 0}, {2, 2});
+    zone.getComponent<Collider2D>()->isTrigger = true;
+    zone.layer = kWall;
+    ball("ball", {0, 0}, 0.25f, {0, 0}).gameObject().layer = kBall;
+    h->step(2);
+    Physics2D::setLayerCollision(kBall, kWall, false);
+    h->step(2);
+    Physics2D::setLayerCollision(kBall, kWall, true);
+    h->step(2);
+    EXPECT_EQ(linesOf("zone"), (Journal{"zone trigger-enter ball", "zone trigger-exit ball", "zone trigger-enter ball"}));
+    journal.clear();
+    Physics2D::setLayerCollision(kBall, kBall, false);
+    zone.layer = kBall;   // judged by its new layer from the next step
+    h->step(2);
+    EXPECT_EQ(linesOf("zone"), Journal{"zone trigger-exit ball"});
+    zone.layer = 0;
+    h->step(2);
+    EXPECT_EQ(linesOf("zone"), (Journal{"zone trigger-exit ball", "zone trigger-enter ball"}));
+}
+
+}  // namespace
+}  // namespace sextet::test
