@@ -1,6 +1,10 @@
 #include "app/boot.hpp"
 
+#include "app/assets_location.hpp"
+#include "app/icon.hpp"
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/core.hpp"
@@ -9,8 +13,14 @@
 #include "engine/window/window.hpp"
 #include "shell/menu/menu.hpp"
 
+#ifndef SEXTET_DEFAULT_ASSETS
+#define SEXTET_DEFAULT_ASSETS "assets"
+#endif
+
 namespace sextet::app {
 namespace {
+constexpr int kWindowIconSize = 64;
+
 int runHeadless(Engine& engine, long frames) {
     for (long i = 0; frames < 0 || i < frames; ++i) {
         engine.frame();
@@ -28,8 +38,14 @@ void registerBuiltinScenes() {
 
 int run(const Options& options) {
     Log::setDebugEnabled(options.verbose);
-    if (!options.assetsDir.empty()) Resources::setAssetRoot(options.assetsDir);
-    else if (const char* env = std::getenv("SEXTET_ASSETS_DIR")) Resources::setAssetRoot(env);
+    // Checked before anything touches the data folder, so a broken install writes nothing.
+    AssetsChoice assets = chooseAssets(options.assetsDir, SEXTET_DEFAULT_ASSETS);
+    if (!assets.problem.empty()) {
+        std::fprintf(stderr, "sextet: no usable assets in %s (%s)\n", assets.folder.c_str(), assets.problem.c_str());
+        return 1;
+    }
+    Resources::setAssetRoot(assets.folder);
+    Log::debug("assets: ", assets.folder);
     if (!options.dataDir.empty()) setDataFolderOverride(options.dataDir);
     registerBuiltinScenes();
 
@@ -49,6 +65,8 @@ int run(const Options& options) {
         wc.fullscreen = options.fullscreen;
         wc.screenshot = options.screenshot;
         wc.frames = options.frames;
+        wc.iconSize = kWindowIconSize;
+        wc.iconRgba = drawIcon(kWindowIconSize);
         return runWindow(engine, wc, options.scene);
     }
     if (!engine.boot(options.scene)) return 1;

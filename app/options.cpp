@@ -1,5 +1,7 @@
 #include "app/options.hpp"
 
+#include "app/help_text.hpp"
+
 #include <cstdlib>
 #include <string_view>
 
@@ -17,7 +19,7 @@ bool parseSize(std::string_view s, int& w, int& h) {
 const char* usage() {
     return "usage: sextet [--headless] [--scene NAME] [--frames N] [--seed S] [--data-dir DIR]\n"
            "              [--assets-dir DIR] [--size WxH] [--fullscreen] [--screenshot FILE]\n"
-           "              [--verbose] [--help]\n";
+           "              [--verbose] [--version] [--help]\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& message, int& exitCode) {
@@ -31,7 +33,11 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& message,
         std::string_view a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (a == "--help" || a == "-h") {
-            message = usage();
+            message = std::string(usage()) + desktopControls();
+            exitCode = 0;
+            return std::nullopt;
+        } else if (a == "--version") {
+            message = versionText();
             exitCode = 0;
             return std::nullopt;
         } else if (a == "--headless") {

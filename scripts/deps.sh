@@ -8,6 +8,7 @@ packages=(
   libbullet-dev libbox2d-dev nlohmann-json3-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri
+  desktop-file-utils appstream
 )
 
 missing=()

@@ -29,6 +29,17 @@ bool haveDisplay() { return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY"); }
 constexpr int kFallbackFrameRate = 60;
 constexpr int kCeilingFrameRate = 240;
 
+// The icon the desktop shows for the window; skipped when none was given or its size is off.
+void setWindowIcon(SDL_Window* window, const WindowConfig& config) {
+    const int n = config.iconSize;
+    if (n <= 0 || config.iconRgba.size() != static_cast<std::size_t>(n) * n * 4) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(config.iconRgba.data()), n, n, 32,
+                                                           n * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 }  // namespace
 
 std::string displayProblem(const WindowConfig& config) {
@@ -77,6 +88,7 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config,
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    setWindowIcon(w->window_, config);
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
         error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();

@@ -2,8 +2,10 @@
 // The desktop window: SDL2 with an OpenGL 3.3 core context, the SDL input source, and the
 // frame loop driven by real time. Without any display the app is refused with one clear
 // line, unless a screenshot is asked for: that renders through SDL's offscreen driver.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.hpp"
 
@@ -22,6 +24,8 @@ struct WindowConfig {
     bool fullscreen = false;
     std::string screenshot;   // write the window as PNG after `frames` frames, then exit
     long frames = -1;         // -1: run until quit
+    std::vector<std::uint8_t> iconRgba{};   // iconSize x iconSize RGBA pixels, rows from the top
+    int iconSize = 0;
 };
 
 // Opens the window, boots `firstScene`, runs frames until quit and returns the exit code.

@@ -1,0 +1,25 @@
+#include "app/help_text.hpp"
+
+#ifndef SEXTET_VERSION
+#define SEXTET_VERSION "0.0.0"
+#endif
+
+namespace sextet::app {
+
+const char* versionText() { return "sextet " SEXTET_VERSION "\n"; }
+
+const char* desktopControls() {
+    return "\n"
+           "Desktop controls (the mouse is one finger; Escape is the back key everywhere):\n"
+           "  Menu     drag or wheel, Up/Down: choose a game   Enter/Space or PLAY: play\n"
+           "           Escape: close the open panel; twice on the bare menu: quit   F11: fullscreen\n"
+           "  Brakka   drag with the mouse, or Left/Right (A/D): move the turret; it fires by itself\n"
+           "  Tollamo  click circles to tap them; drag the lower third to scroll the upgrades\n"
+           "  Vindrel  click or hold the left/right side, or Left/Right (A/D): slide and flip along the walls\n"
+           "  Dovrak   hold the left/right half, or Left/Right: steer; Space, both arrows or the\n"
+           "           right mouse button: split the blocks\n"
+           "  Numora   drag, or the arrow keys: slide the tiles; Ctrl+Z or Backspace: undo one move\n"
+           "  Lintaro  click a piece to turn it; the < and > arrows change the level\n";
+}
+
+}  // namespace sextet::app
