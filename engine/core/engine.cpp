@@ -140,13 +140,7 @@ void Engine::dispatch(void (Component::*hook)()) {
     snapshot_.assign(components_.begin(), components_.end());
     for (Component* comp : snapshot_) {
         if (!comp || !CoreAccess::started(*comp) || !comp->isActiveAndEnabled()) continue;
-        try {
-            (comp->*hook)();
-        } catch (const std::exception& e) {
-            Log::error("frame callback of '", comp->name(), "' failed: ", e.what());
-        } catch (...) {
-            Log::error("frame callback of '", comp->name(), "' failed");
-        }
+        guarded(*comp, "frame callback", [&] { (comp->*hook)(); });
     }
 }
 

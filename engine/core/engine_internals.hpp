@@ -9,6 +9,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/guarded_call.hpp"
 
 namespace sextet {
 
@@ -51,13 +52,7 @@ struct Engine::Internals {
 
 // Calls a hook, keeping any exception inside the frame (one error line instead of a crash).
 template <class F> void guarded(const Component& c, const char* what, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::error(what, " of '", c.name(), "' failed: ", e.what());
-    } catch (...) {
-        Log::error(what, " of '", c.name(), "' failed");
-    }
+    guardedCall(std::forward<F>(f), what, " of '", c.name(), "'");
 }
 
 }  // namespace sextet

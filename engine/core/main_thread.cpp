@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/core/guarded_call.hpp"
 
 namespace sextet {
 namespace {
@@ -27,11 +28,7 @@ void MainThread::drain() {
         batch.swap(queue);
     }
     for (auto& work : batch) {
-        try {
-            work();
-        } catch (const std::exception& e) {
-            Log::error("main-thread task failed: ", e.what());
-        }
+        guardedCall(work, "main-thread task");
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/engine_internals.hpp"
+#include "engine/core/guarded_call.hpp"
 
 #ifndef SEXTET_DEFAULT_ASSETS
 #define SEXTET_DEFAULT_ASSETS "assets"
@@ -28,11 +29,7 @@ GameObject& instantiate(const Template& t, Transform* parent) {
     auto& in = Engine::get().internals();
     ++in.buildDepth;
     GameObject& root = GameObject::create(t.name, parent);
-    try {
-        if (t.build) t.build(root);
-    } catch (const std::exception& e) {
-        Log::error("template '", t.name, "' failed: ", e.what());
-    }
+    if (t.build) guardedCall([&] { t.build(root); }, "template '", t.name, "'");
     --in.buildDepth;
     if (in.buildDepth == 0) in.flushAwakes();
     return root;

@@ -2,6 +2,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/engine_internals.hpp"
+#include "engine/core/guarded_call.hpp"
 
 namespace sextet {
 
@@ -16,13 +17,7 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
 }
 
 void Routine::promise_type::unhandled_exception() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Log::error("routine failed: ", e.what());
-    } catch (...) {
-        Log::error("routine failed");
-    }
+    guardedCall([] { throw; }, "routine");
     if (state) state->failed = true;
 }
 

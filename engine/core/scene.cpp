@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "engine/core/engine_internals.hpp"
+#include "engine/core/guarded_call.hpp"
 
 namespace sextet {
 namespace {
@@ -166,11 +167,7 @@ void Engine::buildScene(const std::string& name) {
     scene_ = std::make_unique<Scene>(name);
     internals_->buildingScene = scene_.get();
     ++internals_->buildDepth;
-    try {
-        builder(*scene_);
-    } catch (const std::exception& e) {
-        Log::error("building scene '", name, "' failed: ", e.what());
-    }
+    guardedCall([&] { builder(*scene_); }, "building scene '", name, "'");
     --internals_->buildDepth;
     internals_->buildingScene = nullptr;
     internals_->flushAwakes();

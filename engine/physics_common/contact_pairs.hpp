@@ -10,6 +10,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/guarded_call.hpp"
 
 namespace sextet::detail {
 
@@ -23,13 +24,7 @@ template <class F> void eachReceiver(GameObject& go, F&& hook) {
     for (std::size_t i = 0; i < n && i < comps.size(); ++i) {
         Component& c = *comps[i];
         if (c.isDestroying()) continue;
-        try {
-            hook(c);
-        } catch (const std::exception& e) {
-            Log::error("contact callback of '", c.name(), "' failed: ", e.what());
-        } catch (...) {
-            Log::error("contact callback of '", c.name(), "' failed");
-        }
+        guardedCall([&] { hook(c); }, "contact callback of '", c.name(), "'");
     }
 }
 

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/log.hpp"
+#include "engine/core/guarded_call.hpp"
 
 namespace sextet::detail {
 namespace {
@@ -54,13 +55,7 @@ void TaskThread::loop() {
         Task task = std::move(tasks_.back());
         tasks_.pop_back();
         lock.unlock();
-        try {
-            task.run();
-        } catch (const std::exception& e) {
-            Log::error(name_, ": task failed: ", e.what());
-        } catch (...) {
-            Log::error(name_, ": task failed");
-        }
+        guardedCall(task.run, name_, ": task");
         lock.lock();
     }
 }

@@ -1,51 +1,25 @@
 #pragma once
-// A list of listeners a widget calls when something happens (a click, a new value).
-#include <exception>
+// A list of listeners a widget calls when something happens (a click, a new value): the
+// runtime's Signal, with the widget-style names the scene builders use.
 #include <functional>
-#include <vector>
 
-#include "engine/core/log.hpp"
+#include "engine/core/signal.hpp"
 
 namespace sextet::ui {
 
-template <class... Args> class Event {
+template <class... Args> class Event : public Signal<Args...> {
 public:
     using Listener = std::function<void(Args...)>;
 
-    // Adds a listener; the returned id removes it again.
-    int addListener(Listener listener) {
-        if (!listener) return 0;
-        listeners_.push_back({nextId_, std::move(listener)});
-        return nextId_++;
-    }
-    void removeListener(int id) {
-        std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
-    }
-    void removeAllListeners() { listeners_.clear(); }
-    int listenerCount() const { return static_cast<int>(listeners_.size()); }
+    Event() : Signal<Args...>("widget event listener") {}
 
-    // Calls every listener in the order added. Listeners may add or remove listeners (the call
-    // runs over a copy); one that throws logs an error and the others still run.
-    void invoke(Args... args) const {
-        const std::vector<Entry> snapshot = listeners_;
-        for (const Entry& e : snapshot) {
-            try {
-                e.fn(args...);
-            } catch (const std::exception& ex) {
-                Log::error("widget event listener failed: ", ex.what());
-            } catch (...) {
-                Log::error("widget event listener failed");
-            }
-        }
-    }
-
-private:
-    struct Entry {
-        int id;
-        Listener fn;
-    };
-    std::vector<Entry> listeners_;
-    int nextId_ = 1;
+    // Adds a listener; the returned id removes it again (0 for an empty listener).
+    int addListener(Listener listener) { return static_cast<int>(this->add(std::move(listener))); }
+    void removeListener(int id) { this->remove(static_cast<typename Signal<Args...>::Id>(id)); }
+    void removeAllListeners() { this->clear(); }
+    int listenerCount() const { return this->count(); }
+    // Calls every listener in the order added (see Signal for changes made during the call).
+    void invoke(Args... args) const { this->emit(args...); }
 };
 
 }  // namespace sextet::ui

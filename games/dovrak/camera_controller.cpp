@@ -5,10 +5,10 @@
 namespace sextet::dovrak {
 
 void CameraController::onEnable() {
-    listener_.listen([this] { onGameOver(); });
+    listener_ = Events::GameOverEvent.connect([this] { onGameOver(); });
 }
 
-void CameraController::onDisable() { listener_.stop(); }
+void CameraController::onDisable() { listener_.disconnect(); }
 
 void CameraController::onGameOver() {
     isGameOver = true;

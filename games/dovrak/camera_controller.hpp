@@ -22,7 +22,7 @@ protected:
 
 private:
     void onGameOver();
-    GameOverListener listener_;
+    Connection listener_;
 };
 
 // Jitters its object around its resting place while its animator is in `state`.

@@ -6,7 +6,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics3d/physics3d.hpp"
-#include "engine/storage/storage.hpp"
+#include "games/dovrak/pref_keys.hpp"
 #include "games/dovrak/leaderboard_post.hpp"
 #include "games/dovrak/obstacle_rules.hpp"
 #include "games/dovrak/score_rules.hpp"
@@ -21,7 +21,7 @@ int GameManager_dovrak::Score() { return truncatedScore(score); }
 
 void GameManager_dovrak::onEnable() {
     once = true;
-    listener_.listen([this] { gameOver = true; });
+    listener_ = Events::GameOverEvent.connect([this] { gameOver = true; });
     if (score > kCarryLimit) {
         if (start) start->setActive(true);
         if (gameOverG) gameOverG->setActive(false);
@@ -35,7 +35,7 @@ void GameManager_dovrak::onEnable() {
     end = false;
 }
 
-void GameManager_dovrak::onDisable() { listener_.stop(); }
+void GameManager_dovrak::onDisable() { listener_.disconnect(); }
 
 void GameManager_dovrak::onTriggerExit(Collider& other) {
     // Nothing scores once the run is over, and a part that leaves the zone only because it was
@@ -44,7 +44,7 @@ void GameManager_dovrak::onTriggerExit(Collider& other) {
     GameObject& part = other.gameObject();
     if (!part.activeInHierarchy() || part.isDestroying()) return;
     score += pointsFor(part.tag(), User::Instance().bonusPoint);
-    if (score > static_cast<float>(Prefs::getInt("highscore", 0))) Prefs::setInt("highscore", Score());
+    if (score > static_cast<float>(kHighscorePref.get())) kHighscorePref.set(Score());
 }
 
 void GameManager_dovrak::update() {

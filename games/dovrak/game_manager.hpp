@@ -38,7 +38,7 @@ protected:
 
 private:
     void fillGameOverPanel();
-    GameOverListener listener_;
+    Connection listener_;
 };
 
 }  // namespace sextet::dovrak

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/storage/storage.hpp"
+#include "games/dovrak/pref_keys.hpp"
 #include "games/dovrak/game_manager.hpp"
 
 namespace sextet::dovrak {
@@ -20,7 +20,7 @@ void UIManager::update() {
 }
 
 void HighScoreController::update() {
-    if (highscore) highscore->text = std::to_string(Prefs::getInt("highscore", 0));
+    if (highscore) highscore->text = std::to_string(kHighscorePref.get());
 }
 
 }  // namespace sextet::dovrak

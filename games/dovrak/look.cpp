@@ -24,10 +24,10 @@ void ConnectorLink::lateUpdate() {
 
 void SpeedLines::onEnable() {
     stopped_ = false;
-    listener_.listen([this] { stopped_ = true; });
+    listener_ = Events::GameOverEvent.connect([this] { stopped_ = true; });
 }
 
-void SpeedLines::onDisable() { listener_.stop(); }
+void SpeedLines::onDisable() { listener_.disconnect(); }
 
 void SpeedLines::update() {
     if (stopped_) return;

@@ -39,7 +39,7 @@ protected:
     void update() override;
 
 private:
-    GameOverListener listener_;
+    Connection listener_;
     bool stopped_ = false;
 };
 

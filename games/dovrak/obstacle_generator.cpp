@@ -3,15 +3,15 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/render/renderer.hpp"
-#include "engine/storage/storage.hpp"
+#include "games/dovrak/pref_keys.hpp"
 #include "games/dovrak/speed_controllers.hpp"
 #include "games/dovrak/tutorial_controller.hpp"
 
 namespace sextet::dovrak {
 
 void ObstacleGenerator::start() {
-    listener_.listen([this] { isGameOver = true; });
-    isTutShown = Prefs::getInt("tutorial", 1);
+    listener_ = Events::GameOverEvent.connect([this] { isGameOver = true; });
+    isTutShown = kTutorialPref.get();
     if (isTutShown != 0) {
         state = State::tutorial;
         Log::debug("Dovrak: tutorial first, no obstacles until it is done");
@@ -20,7 +20,7 @@ void ObstacleGenerator::start() {
     }
 }
 
-void ObstacleGenerator::onDisable() { listener_.stop(); }
+void ObstacleGenerator::onDisable() { listener_.disconnect(); }
 
 void ObstacleGenerator::update() {
     if (state == State::tutorial && !TutorialController::isRunning) state = State::playing;
@@ -31,11 +31,11 @@ void ObstacleGenerator::update() {
 }
 
 void ObstacleGenerator::createPools() {
-    objectPoolers[kSpikeLeft].Init(obstacles.spikeLeft, 3);
-    objectPoolers[kSpikeRight].Init(obstacles.spikeRight, 3);
-    objectPoolers[kSpikeBoth].Init(obstacles.spikeBoth, 3);
-    objectPoolers[kSpikeCenter].Init(obstacles.spikeCenter, 2);
-    objectPoolers[kBlocks].Init(obstacles.blocks, 3);
+    objectPoolers[kSpikeLeft].init(obstacles.spikeLeft, 3);
+    objectPoolers[kSpikeRight].init(obstacles.spikeRight, 3);
+    objectPoolers[kSpikeBoth].init(obstacles.spikeBoth, 3);
+    objectPoolers[kSpikeCenter].init(obstacles.spikeCenter, 2);
+    objectPoolers[kBlocks].init(obstacles.blocks, 3);
 }
 
 int ObstacleGenerator::drawId() {
@@ -60,7 +60,7 @@ Routine ObstacleGenerator::generate() {
 void ObstacleGenerator::Spawn(int id) {
     auto pool = objectPoolers.find(id);
     if (pool == objectPoolers.end()) return;
-    GameObject* copy = pool->second.GetPooledObject();
+    GameObject* copy = pool->second.get();
     if (!copy) return;
     copy->transform().setPosition(kDropPosition);
     const int index = copy->name() == "Enemy1(Clone)" ? 1 : 0;

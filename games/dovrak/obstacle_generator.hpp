@@ -7,7 +7,7 @@
 #include "engine/core/resources.hpp"
 #include "engine/core/routine.hpp"
 #include "games/dovrak/events.hpp"
-#include "games/dovrak/object_pooler.hpp"
+#include "games/common/pool.hpp"
 #include "games/dovrak/obstacle_rules.hpp"
 
 namespace sextet::dovrak {
@@ -27,7 +27,7 @@ public:
     State state = State::playing;
     int isTutShown = 1;
     Obstacles obstacles;
-    std::map<int, ObjectPooler> objectPoolers;
+    std::map<int, Pool> objectPoolers;
     int spikeId = 0;
     bool isGameOver = false;
     bool tutorialEnded = false;
@@ -48,7 +48,7 @@ private:
     int drawId();
     void Spawn(int id);
     SpecialQueue queue_;
-    GameOverListener listener_;
+    Connection listener_;
 };
 
 }  // namespace sextet::dovrak

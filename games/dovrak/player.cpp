@@ -59,10 +59,10 @@ void PlayerManager::awake() {
 }
 
 void PlayerManager::onEnable() {
-    listener_.listen([this] { gameOver = true; });
+    listener_ = Events::GameOverEvent.connect([this] { gameOver = true; });
 }
 
-void PlayerManager::onDisable() { listener_.stop(); }
+void PlayerManager::onDisable() { listener_.disconnect(); }
 
 void PlayerManager::update() {
     if (gameOver || !player || !input) return;

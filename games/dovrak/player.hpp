@@ -51,7 +51,7 @@ protected:
     void update() override;
 
 private:
-    GameOverListener listener_;
+    Connection listener_;
 };
 
 }  // namespace sextet::dovrak

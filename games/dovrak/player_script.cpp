@@ -8,7 +8,7 @@ namespace sextet::dovrak {
 void PlayerScript::onEnable() {
     if (!source) source = getComponent<AudioSource>();
     if (source) source->loop = true;
-    listener_.listen([this] {
+    listener_ = Events::GameOverEvent.connect([this] {
         // The saw sound is left to end with the block, which goes at once.
         if (!isPlaying) return;
         playSparks(false);
@@ -16,7 +16,7 @@ void PlayerScript::onEnable() {
     });
 }
 
-void PlayerScript::onDisable() { listener_.stop(); }
+void PlayerScript::onDisable() { listener_.disconnect(); }
 
 void PlayerScript::start() { playSparks(false); }
 

@@ -26,7 +26,7 @@ protected:
 
 private:
     void playSparks(bool on);
-    GameOverListener listener_;
+    Connection listener_;
 };
 
 }  // namespace sextet::dovrak

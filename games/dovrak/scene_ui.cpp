@@ -6,6 +6,7 @@
 #include "engine/render/animator.hpp"
 #include "engine/ui/ui.hpp"
 #include "games/dovrak/game_manager.hpp"
+#include "games/dovrak/pref_keys.hpp"
 #include "games/dovrak/labels.hpp"
 #include "games/dovrak/look.hpp"
 #include "games/dovrak/scene_parts.hpp"
@@ -82,21 +83,21 @@ void buildSettingsCard(GameObject& card, SettingsButtonController& opener) {
     struct Row {
         const char* name;
         const char* text;
-        const char* key;
+        const PrefKey<int>* key;
         float y;
         void (SettingsController::*set)(bool);
     };
-    const Row rows[] = {{"ToggleMusic", "Music", "Music", -280, &SettingsController::OnMusicToggled},
-                        {"ToggleSound", "Sound", "Sound", -430, &SettingsController::OnSoundToggled},
-                        {"ToggleTutorial", "Tutorial", "tutorial", -580, &SettingsController::OnTutorialToggled}};
+    const Row rows[] = {{"ToggleMusic", "Music", &kMusicPref, -280, &SettingsController::OnMusicToggled},
+                        {"ToggleSound", "Sound", &kSoundPref, -430, &SettingsController::OnSoundToggled},
+                        {"ToggleTutorial", "Tutorial", &kTutorialPref, -580, &SettingsController::OnTutorialToggled}};
     for (const Row& row : rows) {
         Toggle& t = makeToggle(card, row.name, row.text, true, [s, set = row.set](bool on) {
             if (s) (s.get()->*set)(on);
         });
         place(t.gameObject(), kTop, {0, row.y}, {720, 110});
         auto& initial = t.gameObject().addComponent<ToggleInitialStateController>();
-        initial.isMusic = std::string(row.key) == "Music";
-        if (std::string(row.key) == "tutorial") initial.key = "tutorial";
+        initial.isMusic = row.key == &kMusicPref;
+        if (row.key == &kTutorialPref) initial.pref = &kTutorialPref;
     }
     Ref<SettingsButtonController> o(opener);
     cardButton(card, "ButtonBack", "Back", {0, -930}, {520, 140}, theme::accent, [o] {

@@ -1,6 +1,6 @@
 #include "games/dovrak/settings.hpp"
 
-#include "engine/storage/storage.hpp"
+#include "games/dovrak/pref_keys.hpp"
 #include "engine/ui/selectable.hpp"
 #include "shell/user.hpp"
 
@@ -16,15 +16,15 @@ void MusicPlayer::start() {
     s->play();
 }
 
-void SettingsController::OnMusicToggled(bool on) { Prefs::setInt("Music", on ? 1 : 0); }
-void SettingsController::OnTutorialToggled(bool on) { Prefs::setInt("tutorial", on ? 1 : 0); }
-void SettingsController::OnSoundToggled(bool on) { Prefs::setInt("Sound", on ? 1 : 0); }
+void SettingsController::OnMusicToggled(bool on) { kMusicPref.set(on ? 1 : 0); }
+void SettingsController::OnTutorialToggled(bool on) { kTutorialPref.set(on ? 1 : 0); }
+void SettingsController::OnSoundToggled(bool on) { kSoundPref.set(on ? 1 : 0); }
 
 void ToggleInitialStateController::awake() {
     auto* toggle = getComponent<ui::Toggle>();
     if (!toggle) return;
-    const std::string stored = !key.empty() ? key : std::string(isMusic ? "Music" : "Sound");
-    toggle->setIsOnWithoutNotify(Prefs::getInt(stored, 1) == 1);
+    const PrefKey<int>& stored = pref ? *pref : isMusic ? kMusicPref : kSoundPref;
+    toggle->setIsOnWithoutNotify(stored.get() == 1);
 }
 
 void SettingsButtonController::OpenSettings() {

@@ -5,6 +5,7 @@
 #include "engine/audio/audio.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
+#include "games/common/pref_key.hpp"
 
 namespace sextet::dovrak {
 
@@ -29,8 +30,8 @@ public:
 // Puts the toggle on its object in the stored position when created.
 class ToggleInitialStateController final : public Component {
 public:
-    bool isMusic = false;   // "Music", else "Sound"
-    std::string key;        // another stored switch (the tutorial's); overrides isMusic when set
+    bool isMusic = false;                   // "Music", else "Sound"
+    const PrefKey<int>* pref = nullptr;     // another stored switch (the tutorial's); overrides isMusic
 
 protected:
     void awake() override;

@@ -10,13 +10,13 @@ namespace sextet::dovrak {
 float SpeedController::Speed = kStartSpeed;
 
 void SpeedController::onEnable() {
-    listener_.listen([this] {
+    listener_ = Events::GameOverEvent.connect([this] {
         Speed = kStartSpeed;
         isGameOver_ = true;
     });
 }
 
-void SpeedController::onDisable() { listener_.stop(); }
+void SpeedController::onDisable() { listener_.disconnect(); }
 
 void SpeedController::fixedUpdate() {
     // The speed rises with play only: not while the tutorial holds the obstacles back, and
@@ -26,10 +26,10 @@ void SpeedController::fixedUpdate() {
 }
 
 void SpikeSpeedController::onEnable() {
-    listener_.listen([this] { isMoving = false; });
+    listener_ = Events::GameOverEvent.connect([this] { isMoving = false; });
 }
 
-void SpikeSpeedController::onDisable() { listener_.stop(); }
+void SpikeSpeedController::onDisable() { listener_.disconnect(); }
 
 void SpikeSpeedController::start() {
     if (!rigidBody) rigidBody = getComponent<Rigidbody>();

@@ -22,7 +22,7 @@ protected:
     void fixedUpdate() override;
 
 private:
-    GameOverListener listener_;
+    Connection listener_;
     bool isGameOver_ = false;
 };
 
@@ -39,7 +39,7 @@ protected:
     void fixedUpdate() override;
 
 private:
-    GameOverListener listener_;
+    Connection listener_;
 };
 
 }  // namespace sextet::dovrak

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/time.hpp"
-#include "engine/storage/storage.hpp"
+#include "games/dovrak/pref_keys.hpp"
 #include "games/dovrak/game_manager.hpp"
 
 namespace sextet::dovrak {
@@ -38,7 +38,7 @@ void TutorialController::onEnable() {
     currentLevel = Level::left;
     touchTime = 0;
     input = gamePlayManager ? gamePlayManager->getComponent<InputManager>() : nullptr;
-    if (Prefs::getInt("tutorial", 1) == 0) isRunning = false;
+    if (kTutorialPref.get() == 0) isRunning = false;
 }
 
 void TutorialController::update() {
@@ -65,7 +65,7 @@ void TutorialController::finish() {
     // points on show instead of a plain "0".
     if (scoreCounter) scoreCounter->text = std::to_string(GameManager_dovrak::Score());
     isRunning = false;
-    Prefs::setInt("tutorial", 0);
+    kTutorialPref.set(0);
 }
 
 }  // namespace sextet::dovrak

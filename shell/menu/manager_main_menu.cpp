@@ -7,6 +7,7 @@
 #include "shell/menu/carousel_rules.hpp"
 #include "shell/menu/move_box_game_menu.hpp"
 #include "shell/user.hpp"
+#include "engine/core/guarded_call.hpp"
 
 namespace sextet::menu {
 
@@ -126,11 +127,7 @@ Routine ManagerMainMenu::frameRateCheck() {
 
 void ManagerMainMenu::buttonPlay() {
     std::string title = getNameGame(MoveBoxGameMenu::indexGameBox);
-    try {
-        Analytics::instance().logEvent("game_" + title, "start_" + title, title);
-    } catch (const std::exception& e) {
-        Log::error(e.what());
-    }
+    guardedCall([&] { Analytics::instance().logEvent("game_" + title, "start_" + title, title); }, "analytics event");
     SceneManager::loadScene("Game_" + title);
 }
 

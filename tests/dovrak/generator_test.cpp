@@ -98,7 +98,7 @@ TEST_F(DovrakGenerator, LongRunKeepsTheOrderRulesAndFewCopies) {
     EXPECT_GE(firstBlocks - ids.begin() + 1, 42) << "blocks join after 40 drops";
 
     // Obstacles that reach the kill zone go back to their pools.
-    for (auto& [id, pool] : generator().objectPoolers) EXPECT_LE(pool.PoolSize(), 5) << "pool " << id;
+    for (auto& [id, pool] : generator().objectPoolers) EXPECT_LE(pool.size(), 5) << "pool " << id;
     EXPECT_LE(SceneManager::activeScene().objects().size(), objectsEarly + 40);
 }
 
@@ -111,7 +111,7 @@ TEST_F(DovrakGenerator, DroppedCopiesTakeTheirColourAndTheBlocksSwing) {
     for (int drop = 0; drop < 80 && !blocks; ++drop) {
         watchDrops(1);
         for (auto& [id, pool] : generator().objectPoolers) {
-            for (auto& copy : pool.pooledObjects) {
+            for (auto& copy : pool.objects()) {
                 if (!copy || !copy->activeInHierarchy()) continue;
                 // The swinging blocks are the one kind named for the second colour.
                 const Color32 want = colorSpawn(id == kBlocks ? 1 : 0);

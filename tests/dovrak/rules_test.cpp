@@ -157,11 +157,11 @@ TEST(DovrakScore, PointsTruncationAndTexts) {
 }
 
 TEST(DovrakEvents, BroadcastRunsTheListenersOfTheMoment) {
-    CallList list;
-    list.invoke();   // nobody listening: nothing happens
+    Signal<> list;
+    list.emit();   // nobody listening: nothing happens
     std::vector<std::string> calls;
-    CallList::Id second = 0;
-    CallList::Id first = list.add([&] {
+    Signal<>::Id second = 0;
+    Signal<>::Id first = list.add([&] {
         calls.push_back("first");
         list.remove(first);          // removes itself
         list.remove(second);         // and a later one: it still runs this time
@@ -170,22 +170,21 @@ TEST(DovrakEvents, BroadcastRunsTheListenersOfTheMoment) {
     second = list.add([&] { calls.push_back("second"); });
     list.add([&] { calls.push_back("third"); });
 
-    list.invoke();
+    list.emit();
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "third"}));
     calls.clear();
-    list.invoke();
+    list.emit();
     EXPECT_EQ(calls, (std::vector<std::string>{"third", "late"}));
     list.remove(12345);   // unknown ids are ignored
     EXPECT_EQ(list.count(), 2);
 }
 
-TEST(DovrakEvents, ListenerHandleUnsubscribesWhenGone) {
+TEST(DovrakEvents, ConnectionUnsubscribesWhenGone) {
     const int before = Events::GameOverEvent.count();
     int hits = 0;
     {
-        GameOverListener l;
-        l.listen([&] { ++hits; });
-        l.listen([&] { hits += 10; });   // re-listening replaces, never doubles
+        Connection l = Events::GameOverEvent.connect([&] { ++hits; });
+        l = Events::GameOverEvent.connect([&] { hits += 10; });   // re-listening replaces, never doubles
         Events::CallGameOver();
         EXPECT_EQ(Events::GameOverEvent.count(), before + 1);
     }

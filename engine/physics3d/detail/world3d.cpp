@@ -11,6 +11,7 @@
 #include "engine/physics3d/detail/contacts3d.hpp"
 #include "engine/physics_common/collision_layers.hpp"
 #include "engine/render/camera/camera.hpp"
+#include "engine/core/guarded_call.hpp"
 
 namespace sextet::detail {
 
@@ -268,11 +269,7 @@ void World3D::pointerEvents() {
     for (std::size_t i = 0; i < n && i < comps.size(); ++i) {
         Component& c = *comps[i];
         if (!c.isActiveAndEnabled()) continue;
-        try {
-            ComponentEvents::pointerDown(c);
-        } catch (const std::exception& e) {
-            Log::error("onPointerDown of '", c.name(), "' failed: ", e.what());
-        }
+        guardedCall([&] { ComponentEvents::pointerDown(c); }, "onPointerDown of '", c.name(), "'");
     }
 }
 
