@@ -1,0 +1,15 @@
+#pragma once
+// Counts heap allocations made through operator new on the threads that ask for it. Linking
+// alloc_counter.cpp into an executable replaces the global operator new there; other threads
+// (the software rasteriser, the audio device, the save writer) are not counted.
+#include <cstdint>
+
+namespace sextet::bench {
+
+class AllocCounter {
+public:
+    static void countThisThread(bool on);   // start or stop counting this thread's allocations
+    static std::uint64_t count();           // allocations counted so far, on every counting thread
+};
+
+}  // namespace sextet::bench
