@@ -30,8 +30,8 @@ struct RenderSettings {
 enum class AnisotropicFiltering { Disable, Enable, ForceEnable };
 
 // How edges are smoothed: multisampling, or a post-process pass along edges. Auto picks
-// multisampling on graphics hardware and the post pass on software rasterisers, where
-// multisampling costs more than the rest of the frame.
+// multisampling on graphics hardware and leaves mesh edges hard on software rasterisers,
+// where either way costs more than the rest of the frame.
 enum class AntiAliasingMethod { Auto, Multisample, PostProcess };
 
 struct QualitySettings {

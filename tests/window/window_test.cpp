@@ -84,13 +84,17 @@ TEST_F(WindowTest, ScreenshotShowsTheSceneAndTheScreenLayer) {
                              << int(c.b);
     }
 
-    // Lit and shaded: the cube shows more than one tone of red.
-    std::set<int> reds, colours;
-    Vec2i cube = pixelOf(kCubeAt);
-    for (int y = cube.y - 60; y < cube.y + 60; y += 3)
-        for (int x = cube.x - 60; x < cube.x + 60; x += 3)
-            if (Color32 c = png->at(x, y); redDominant(c)) reds.insert(c.r);
-    EXPECT_GT(reds.size(), 10u) << "smooth lighting, not a flat colour";
+    // Lit and shaded: the cube's faces take different tones of red, and the sphere a smooth
+    // range of greens (mesh edges may be hard, so the tones come from the lighting alone).
+    std::set<int> reds, greens, colours;
+    Vec2i cube = pixelOf(kCubeAt), sphere = pixelOf(kSphereAt);
+    for (int y = -60; y < 60; ++y)
+        for (int x = -60; x < 60; ++x) {
+            if (Color32 c = png->at(cube.x + x, cube.y + y); redDominant(c)) reds.insert(c.r);
+            if (Color32 c = png->at(sphere.x + x, sphere.y + y); greenDominant(c)) greens.insert(c.g);
+        }
+    EXPECT_GT(reds.size(), 3u) << "faces lit differently, not a flat colour";
+    EXPECT_GT(greens.size(), 10u) << "smooth lighting across the sphere";
 
     // The title's dark glyphs inside the white panel.
     int dark = 0;

@@ -110,6 +110,7 @@ GLBackend::~GLBackend() {
     resolve_.destroy();
     bloomA_.destroy();
     bloomB_.destroy();
+    bloomC_.destroy();
     for (GLuint p : {meshProgram_, quadProgram_, brightProgram_, blurProgram_, postProgram_})
         if (p) glDeleteProgram(p);
     glDeleteBuffers(1, &instanceVbo_);
@@ -123,11 +124,15 @@ GLBackend::~GLBackend() {
 void GLBackend::ensureTargets(int w, int h) {
     int wanted = QualitySettings::msaaSamples();
     AntiAliasingMethod method = QualitySettings::antiAliasingMethod;
-    if (method == AntiAliasingMethod::Auto) method = software_ ? AntiAliasingMethod::PostProcess : AntiAliasingMethod::Multisample;
+    // On a software rasteriser either way of smoothing costs more than the rest of a frame
+    // (the edge pass alone is about 6 ms of two cores at 540x960), so Auto draws hard mesh
+    // edges there; sprites, text and widgets smooth their own edges in their shaders.
+    const bool automaticOff = method == AntiAliasingMethod::Auto && software_;
+    if (method == AntiAliasingMethod::Auto) method = AntiAliasingMethod::Multisample;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    int samples = method == AntiAliasingMethod::Multisample ? std::min(wanted, static_cast<int>(maxSamples)) : 0;
-    smoothEdges_ = wanted > 0 && samples == 0;
+    int samples = method == AntiAliasingMethod::Multisample && !automaticOff ? std::min(wanted, static_cast<int>(maxSamples)) : 0;
+    smoothEdges_ = wanted > 0 && samples == 0 && !automaticOff;
     if (w == width_ && h == height_ && samples == samples_ && smoothEdges_ == targetsSmooth_ && scene_.valid()) return;
     width_ = w;
     height_ = h;
@@ -146,8 +151,12 @@ void GLBackend::ensureTargets(int w, int h) {
     }
     if (!smoothEdges_) swap_.destroy();
     targetsSmooth_ = smoothEdges_;
+    // The bright parts are taken at a quarter of the size; a software rasteriser blurs them at
+    // an eighth (a quarter of the pixels), which the blur hides.
+    const int blurDivisor = software_ ? 8 : 4;
     bloomA_.create(std::max(1, w / 4), std::max(1, h / 4), 0, false, true);
-    bloomB_.create(std::max(1, w / 4), std::max(1, h / 4), 0, false, true);
+    bloomB_.create(std::max(1, w / blurDivisor), std::max(1, h / blurDivisor), 0, false, true);
+    bloomC_.create(std::max(1, w / blurDivisor), std::max(1, h / blurDivisor), 0, false, true);
 }
 
 void GLBackend::setupLighting() {

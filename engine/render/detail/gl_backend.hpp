@@ -65,7 +65,7 @@ private:
     std::size_t quadIndexCapacity_ = 0;
     // The scene is drawn into scene_; with edge smoothing, the smoothed meshes land in swap_
     // (which shares scene_'s depth) and sprites and text go on top of them there.
-    RenderTarget scene_, swap_, resolve_, bloomA_, bloomB_;
+    RenderTarget scene_, swap_, resolve_, bloomA_, bloomB_, bloomC_;   // bloom: bright parts, blur ping-pong
     int width_ = 0, height_ = 0, samples_ = -1;
     bool smoothEdges_ = false;     // post-process anti-aliasing this frame
     bool targetsSmooth_ = false;   // what the targets were made for

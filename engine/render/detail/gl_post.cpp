@@ -29,7 +29,7 @@ void GLBackend::finishScene(const RenderTarget& picture, float intensity, const 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    bool blooming = bloom && intensity > 0 && bloomA_.valid() && bloomB_.valid();
+    bool blooming = bloom && intensity > 0 && bloomA_.valid() && bloomB_.valid() && bloomC_.valid();
     if (letterboxed()) clearWindow();
     if (!blooming) {
         // A blit also resolves a multisampled picture.
@@ -60,7 +60,7 @@ void GLBackend::finishScene(const RenderTarget& picture, float intensity, const 
     glBindVertexArray(emptyVao_);
     glBindTexture(GL_TEXTURE_2D, source);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, bloomA_.color);
+    glBindTexture(GL_TEXTURE_2D, bloomC_.color);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
@@ -77,18 +77,22 @@ void GLBackend::drawBloom(GLuint source, const Bloom& bloom) {
     glBindTexture(GL_TEXTURE_2D, source);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 
+    // Steps are in picture units, so the glow spreads as far at either blur resolution.
     glUseProgram(blurProgram_);
     glUniform1i(uniform(blurProgram_, "uSource"), 0);
+    glViewport(0, 0, bloomB_.width, bloomB_.height);
     float spread = std::max(bloom.radius, 0.1f);
+    GLuint from = bloomA_.color;
     for (int pass = 0; pass < bloom.blurPasses(); ++pass) {
         glBindFramebuffer(GL_FRAMEBUFFER, bloomB_.fbo);
         glUniform2f(uniform(blurProgram_, "uStep"), spread / bloomA_.width, 0);
-        glBindTexture(GL_TEXTURE_2D, bloomA_.color);
+        glBindTexture(GL_TEXTURE_2D, from);
         glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindFramebuffer(GL_FRAMEBUFFER, bloomA_.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, bloomC_.fbo);
         glUniform2f(uniform(blurProgram_, "uStep"), 0, spread / bloomA_.height);
         glBindTexture(GL_TEXTURE_2D, bloomB_.color);
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        from = bloomC_.color;
         spread *= 1.8f;
     }
     RenderStats::last().drawCalls += 1 + 2 * bloom.blurPasses();
