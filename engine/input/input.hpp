@@ -19,7 +19,8 @@ struct Touch {
 };
 
 enum class Key {
-    Escape, Space, Return, Left, Right, Up, Down, A, D, W, S, Backspace, Tab, F1, F12, Count
+    Escape, Space, Return, Left, Right, Up, Down, A, D, W, S, Backspace, Tab, F1, F12,
+    Z, LeftCtrl, RightCtrl, Count
 };
 
 class Input {

@@ -23,6 +23,9 @@ std::optional<Key> SdlInput::keyOf(SDL_Scancode sc) {
     case SDL_SCANCODE_TAB: return Key::Tab;
     case SDL_SCANCODE_F1: return Key::F1;
     case SDL_SCANCODE_F12: return Key::F12;
+    case SDL_SCANCODE_Z: return Key::Z;
+    case SDL_SCANCODE_LCTRL: return Key::LeftCtrl;
+    case SDL_SCANCODE_RCTRL: return Key::RightCtrl;
     default: return std::nullopt;
     }
 }

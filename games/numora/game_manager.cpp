@@ -7,9 +7,12 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
+#include "engine/render/draw2d.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/services/config.hpp"
 #include "engine/services/leaderboard.hpp"
 #include "games/numora/rules_input.hpp"
+#include "games/numora/saved_game.hpp"
 #include "games/numora/tile_controller.hpp"
 #include "games/numora/translate_script.hpp"
 #include "shell/user.hpp"
@@ -20,6 +23,10 @@ constexpr const char* kGameScene = "Game_Numora";
 constexpr const char* kMenuScene = "MainMenu";
 const Vec3 kCamera4{1.5f, -0.5f, -8.7f};
 const Vec3 kCamera5{2.0f, -0.5f, -10.0f};
+constexpr float kPopSeconds = 0.7f;     // the "+N" rises and fades over this long
+constexpr float kPopRise = 90.0f;       // canvas units
+constexpr float kLabelFontSize = 44.0f; // both score boxes share one size, at most this
+constexpr Vec2 kLabelBox{228.0f, 110.0f};
 
 template <class T> void setText(const Ref<T>& label, const std::string& s) {
     if (T* t = label.get()) t->text = s;
@@ -40,20 +47,77 @@ void GameManagerNumora::awake() {
     if (GameObject* cam = Camera.get()) cam->transform().setPosition(sizeBoard == 5 ? kCamera5 : kCamera4);
 }
 
-// New game.
+// New game, or the game the player left (never in the menu demo).
 void GameManagerNumora::start() {
     transformXForMiniGame = 0;
     nextMove = 0;
     timeMove = kDemoMoveSeconds;
     if (SceneManager::activeSceneName() == kMenuScene) transformXForMiniGame = kDemoOffsetX;
     setActive(menuPanel, false);
+    setActive(newBestMark, false);
+    bestAtStart_ = bestScore();
+    slideClip_ = AudioClip::blip(330.0f, 0.05f);
+    mergeClip_ = AudioClip::blip(660.0f, 0.09f);
+    winClip_ = AudioClip::chime(660.0f);
+    loseClip_ = AudioClip::blip(196.0f, 0.35f);
+    if (isDemo() || !restoreGame()) newGame();
+}
+
+void GameManagerNumora::newGame() {
     keep = checking = win = lose = false;
     grid.clear();
     addRandomTile();
     addRandomTile();
     UpdateTiles();
     score = 0;
+    undo_.valid = false;
     updateLabels();
+}
+
+bool GameManagerNumora::restoreGame() {
+    auto saved = loadSavedGame(sizeBoard);
+    if (!saved) return false;
+    keep = saved->keep;
+    win = saved->win;
+    checking = lose = false;
+    grid.load(saved->cells);
+    score = saved->score;
+    rebuildTiles();
+    undo_.valid = false;
+    updateLabels();
+    // A stored board with no move left is over; show it as such rather than a dead board.
+    checking = true;
+    checkLose();
+    checking = false;
+    return true;
+}
+
+void GameManagerNumora::saveGame() {
+    if (isDemo()) return;
+    if (discardSavedGame_ || lose) {
+        clearSavedGame(sizeBoard);
+        return;
+    }
+    storeSavedGame({sizeBoard, {grid.cells().begin(), grid.cells().end()}, score, win, keep});
+}
+
+// Leaving the scene, going to the background and quitting all keep the board.
+void GameManagerNumora::onDestroy() { saveGame(); }
+void GameManagerNumora::onApplicationPause(bool paused) {
+    if (paused) saveGame();
+}
+void GameManagerNumora::onApplicationQuit() { saveGame(); }
+
+// Every tile view anew, for a board that changed without moves (a restore or an undo).
+void GameManagerNumora::rebuildTiles() {
+    tilegrid.forEach([](const TileObject& t) {
+        if (GameObject* go = t.tile.get()) Object::destroy(go);
+    });
+    tilegrid.clear();
+    for (int i = 0; i < sizeBoard; ++i)
+        for (int j = 0; j < sizeBoard; ++j)
+            if (grid.at(i, j) != 0) AddTile(i, j);
+    UpdateTiles();
 }
 
 void GameManagerNumora::update() {
@@ -65,7 +129,12 @@ void GameManagerNumora::update() {
     if (inputAllowed()) {
         handleSwipe();
         handleKeys();
+    } else {
+        pressCounts_ = false;
     }
+    const bool ctrl = Input::getKey(Key::LeftCtrl) || Input::getKey(Key::RightCtrl);
+    if (Input::getKeyDown(Key::Backspace) || (ctrl && Input::getKeyDown(Key::Z))) ButtonUndo();
+    animateScorePop();
     if (Input::getKeyDown(Key::Escape)) SceneManager::loadScene(kMenuScene);
 }
 
@@ -79,7 +148,10 @@ void GameManagerNumora::demoTick() {
     makeCheck();
 }
 
-void GameManagerNumora::ButtonNewGame() { SceneManager::loadScene(kGameScene); }
+void GameManagerNumora::ButtonNewGame() {
+    discardSavedGame_ = true;
+    SceneManager::loadScene(kGameScene);
+}
 
 void GameManagerNumora::ButtonExit() { SceneManager::loadScene(kMenuScene); }
 
@@ -96,8 +168,29 @@ void GameManagerNumora::ButtonKeepGoing() {
     setActive(menuPanel, false);
 }
 
+// The best score is the player's for good: an undo takes back the board and the score only.
+void GameManagerNumora::ButtonUndo() {
+    if (isDemo() || !undo_.valid || (win && !keep && !lose)) return;
+    grid.load(undo_.cells);
+    score = undo_.score;
+    undo_.valid = false;
+    lose = false;
+    if (win && grid.largestTile() < kWinningTile) win = keep = false;
+    setActive(menuPanel, false);
+    setActive(newBestMark, false);
+    rebuildTiles();
+    updateLabels();
+    playSound(slideClip_, 0.6f);
+    Log::debug("Numora undo");
+}
+
 void GameManagerNumora::makeMove(Direction d) {
-    if (!checking) ++movesPlayed;
+    if (!checking) {
+        ++movesPlayed;
+        pointsThisMove_ = 0;
+        beforeMove_.cells.assign(grid.cells().begin(), grid.cells().end());
+        beforeMove_.score = score;
+    }
     grid.move(d, checking ? nullptr : this);   // points are added merge by merge, with the bonus
 }
 
@@ -108,7 +201,9 @@ void GameManagerNumora::lineSlid(std::span<const Cell> from, std::span<const Cel
 }
 
 void GameManagerNumora::tilesMerged(Cell kept, Cell emptied, int value) {
-    score += value * User::Instance().bonusPoint;
+    const int points = value * User::Instance().bonusPoint;
+    score += points;
+    pointsThisMove_ += points;
     DeleteTile(emptied.row, emptied.column);
     AminateTile(kept.row, kept.column);
 }
@@ -116,9 +211,16 @@ void GameManagerNumora::tilesMerged(Cell kept, Cell emptied, int value) {
 void GameManagerNumora::makeCheck() {
     storeBestScore();
     updateLabels();
+    const bool changed = grid.changedByLastMove();
+    if (changed && !isDemo()) {
+        std::swap(undo_, beforeMove_);
+        undo_.valid = true;
+        playSound(pointsThisMove_ > 0 ? mergeClip_ : slideClip_, pointsThisMove_ > 0 ? 0.8f : 0.5f);
+        if (pointsThisMove_ > 0) showScorePop(pointsThisMove_);
+    }
     checking = true;
     if (!win || keep) {
-        if (grid.changedByLastMove()) addRandomTile();
+        if (changed) addRandomTile();
         checkLose();
     }
     const bool justWon = !win && !lose && !isDemo() && grid.largestTile() >= kWinningTile;
@@ -135,8 +237,9 @@ int GameManagerNumora::bestScore() const {
     return sizeBoard == 5 ? user.hightScoreNumora_x5 : user.hightScoreNumora_x4;
 }
 
+// The menu's self-playing board is decoration: its scores are not the player's.
 void GameManagerNumora::storeBestScore() {
-    if (score <= bestScore()) return;
+    if (isDemo() || score <= bestScore()) return;
     User& user = User::Instance();
     (sizeBoard == 5 ? user.hightScoreNumora_x5 : user.hightScoreNumora_x4) = score;
     Leaderboard::instance().reportScore(ServiceConfig::get().leaderboardId("Numora"), score, nullptr);
@@ -150,17 +253,73 @@ void GameManagerNumora::updateLabels() {
     shownBest_ = bestScore();
     setText(scoreBest, "Best: " + std::to_string(shownBest_));
     setText(scoreLabel, "Score: " + std::to_string(shownScore_));
+    fitLabelSizes();
+}
+
+// One type size for both boxes: the largest at which the longer of the two texts fits.
+void GameManagerNumora::fitLabelSizes() {
+    ui::Text* a = scoreLabel.get();
+    ui::Text* b = scoreBest.get();
+    if (!a || !b) return;
+    float size = kLabelFontSize;
+    for (const std::string* s : {&a->text, &b->text}) {
+        const Vec2 m = Font::measure(*s, kLabelFontSize, true);
+        if (m.x > kLabelBox.x) size = std::min(size, kLabelFontSize * kLabelBox.x / m.x);
+    }
+    a->fontSize = b->fontSize = std::floor(size);
+}
+
+void GameManagerNumora::playSound(const ClipRef& clip, float volume) {
+    if (AudioSource* s = sounds.get(); s && clip && User::Instance().volume) s->playOneShot(clip, volume);
+}
+
+void GameManagerNumora::showScorePop(int points) {
+    ui::Text* pop = scorePop.get();
+    if (!pop) return;
+    pop->text.assign(1, '+');
+    pop->text += std::to_string(points);
+    popAge_ = 0;
+    pop->gameObject().setActive(true);
+}
+
+void GameManagerNumora::animateScorePop() {
+    ui::Text* pop = scorePop.get();
+    if (!pop || popAge_ < 0) return;
+    popAge_ += Time::deltaTime();
+    const float k = std::min(popAge_ / kPopSeconds, 1.0f);
+    ui::rectOf(pop->gameObject()).anchoredPosition.y = popBaseY + kPopRise * k;
+    pop->color.a = 1.0f - k * k;
+    if (k >= 1.0f) {
+        popAge_ = -1;
+        pop->gameObject().setActive(false);
+    }
 }
 
 void GameManagerNumora::checkLose() {
     if (grid.canMove()) return;
-    // The demo goes on evaluating a lost board every tick; say it once.
-    if (!lose) Log::debug("LOST!");
+    if (isDemo()) {
+        // A lost demo would stand still on the menu; it deals itself a new board instead.
+        Log::debug("LOST!");
+        rebuildAfterDemoLoss();
+        return;
+    }
+    Log::debug("LOST!");
     lose = true;
     showPanel(false);
+    playSound(loseClip_, 0.7f);
+}
+
+void GameManagerNumora::rebuildAfterDemoLoss() {
+    grid.clear();
+    numora::addRandomTile(grid, Random::shared());
+    numora::addRandomTile(grid, Random::shared());
+    score = 0;
+    rebuildTiles();
 }
 
 void GameManagerNumora::showPanel(bool won) {
+    if (won) playSound(winClip_, 0.9f);
+    setActive(newBestMark, score > bestAtStart_ && score > 0);
     setActive(keepGoingButton, won);
     if (ui::Text* t = panelScore.get()) t->gameObject().setActive(!won);
     setText(panelScore, "Score: " + std::to_string(score));
@@ -175,15 +334,17 @@ void GameManagerNumora::addRandomTile() {
 void GameManagerNumora::handleSwipe() {
     if (Input::getMouseButtonDown(0)) {
         firstPressPos = Input::mousePosition();
-        pressOnWidget_ = Input::pointerOverWidget();
+        // A press that a button took is that button's, however far the finger drifted.
+        pressCounts_ = !Input::pointerOverWidget();
     }
     if (!Input::getMouseButtonUp(0)) return;
     secondPressPos = Input::mousePosition();
     const Vec2 drag = secondPressPos - firstPressPos;
     const float length = glm::length(drag);
     currentSwipe = length > 0 ? drag / length : Vec2{0, 0};
-    // A press that a button took is that button's, however far the finger drifted.
-    if (pressOnWidget_) return;
+    const bool counts = pressCounts_;
+    pressCounts_ = false;
+    if (!counts) return;
     if (auto d = swipeDirection(firstPressPos, secondPressPos)) {
         Log::debug("Numora swipe ", toString(*d));
         makeMove(*d);

@@ -7,6 +7,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/resources.hpp"
+#include "engine/audio/audio.hpp"
 #include "engine/ui/graphic.hpp"
 #include "games/numora/board.hpp"
 #include "games/numora/tile_queue.hpp"
@@ -48,6 +49,12 @@ public:
     Ref<ui::Text> panelTitle;
     Ref<ui::Text> panelScore;
     Ref<GameObject> keepGoingButton;
+    // Player comforts: the "New best!" mark on the end panel, the "+N" that rises from the
+    // score at each merging move, and the source the move sounds play on.
+    Ref<GameObject> newBestMark;
+    Ref<ui::Text> scorePop;
+    Ref<AudioSource> sounds;
+    float popBaseY = 0;   // the pop's resting height in its canvas
 
     int sizeBoard = 4;
     Board grid{4};
@@ -70,6 +77,9 @@ public:
     void ModeButton();
     // Sets `keep`, hides the panel and lets play go on past the winning tile.
     void ButtonKeepGoing();
+    // Takes back the last move that changed the board (one step; none across a new game).
+    void ButtonUndo();
+    bool canUndo() const { return undo_.valid; }
 
     void makeMoveUp() { makeMove(Direction::Up); }
     void makeMoveDown() { makeMove(Direction::Down); }
@@ -96,6 +106,9 @@ protected:
     void awake() override;
     void start() override;
     void update() override;
+    void onDestroy() override;
+    void onApplicationPause(bool paused) override;
+    void onApplicationQuit() override;
 
 private:
     void lineSlid(std::span<const Cell> from, std::span<const Cell> to) override;
@@ -108,8 +121,30 @@ private:
     void storeBestScore();
     void showPanel(bool won);
     bool inputAllowed() const { return !lose && (!win || keep); }
+    void newGame();
+    void rebuildAfterDemoLoss();
+    bool restoreGame();
+    void saveGame();
+    void rebuildTiles();
+    void playSound(const ClipRef& clip, float volume);
+    void showScorePop(int points);
+    void animateScorePop();
+    void fitLabelSizes();
 
-    bool pressOnWidget_ = false;   // the press that began the drag went to a screen widget
+    struct Snapshot {
+        std::vector<std::int32_t> cells;
+        int score = 0;
+        bool valid = false;
+    };
+    Snapshot undo_, beforeMove_;
+    // A drag counts only if its press landed on the board while moves were allowed; a press
+    // on a button or under the end panel is never read as a swipe when it is let go.
+    bool pressCounts_ = false;
+    bool discardSavedGame_ = false;   // a new game was asked for: leaving stores nothing
+    int bestAtStart_ = 0;
+    int pointsThisMove_ = 0;
+    float popAge_ = -1;
+    ClipRef slideClip_, mergeClip_, winClip_, loseClip_;
     int shownScore_ = -1, shownBest_ = -1;   // what the labels show
 };
 

@@ -1,6 +1,7 @@
 // Builds the scene "Game_Numora" and the menu demo: the values a scene editor would set.
 #include <string>
 
+#include "engine/audio/audio.hpp"
 #include "engine/core/core.hpp"
 #include "engine/ui/ui.hpp"
 #include "games/numora/board_view.hpp"
@@ -32,9 +33,10 @@ ui::Text& scoreBox(GameObject& parent, const std::string& name, Vec2 position) {
     ui::Image& box = ui::makeImage(parent, name + "Box", look::kScoreBoxColor, {260, 120});
     ui::place(box.gameObject(), ui::kTopRight, position, {260, 120});
     box.cornerRadius = 20;
+    // Not best-fit: the board gives both boxes one size, so the figures line up.
     ui::Text& t = ui::makeText(box.gameObject(), name, "", 44);
     t.bold = true;
-    t.bestFit = true;
+    t.wrap = false;
     ui::rectOf(t.gameObject()).stretch(16, 0, 16, 0);
     return t;
 }
@@ -52,18 +54,34 @@ Hud buildHud(GameObject& canvas, GameManagerNumora& board) {
     ui::place(hint.gameObject(), ui::kTopLeft, {60, -320}, {960, 70});
     hint.align = TextAlign::Left;
 
-    Ref<GameManagerNumora> ref(board);
-    styledButton(canvas, "ButtonMenu", "Menu", [ref] { if (ref) ref->ButtonExit(); },
-                 ui::kTopLeft, {60, -440}, {290, 110});
-    styledButton(canvas, "ButtonNewGame", "New game", [ref] { if (ref) ref->ButtonNewGame(); },
-                 ui::kTop, {0, -440}, {320, 110});
-    ui::Button& mode = styledButton(canvas, "ModeButton", "Mode 5x5", [ref] { if (ref) ref->ModeButton(); },
-                                    ui::kTopRight, {-60, -440}, {290, 110});
-    hud.modeText = mode.gameObject().transform().find("Text")->gameObject().getComponent<ui::Text>();
+    // The "+N" of a merging move rises from under the score box and fades.
+    ui::Text& pop = ui::makeText(canvas, "ScorePop", "", 48, look::kInkColor);
+    pop.bold = true;
+    ui::place(pop.gameObject(), ui::kTopRight, {-340, -230}, {260, 70});
+    pop.gameObject().setActive(false);
+    board.scorePop = &pop;
+    board.popBaseY = -230;
 
-    ui::Text& keys = ui::makeText(canvas, "Controls", "Swipe or use the arrow keys", 40, look::kInkColor);
+    Ref<GameManagerNumora> ref(board);
+    constexpr Vec2 kButton{216, 110};
+    styledButton(canvas, "ButtonMenu", "Menu", [ref] { if (ref) ref->ButtonExit(); },
+                 ui::kTopLeft, {60, -440}, kButton);
+    styledButton(canvas, "ButtonUndo", "Undo", [ref] { if (ref) ref->ButtonUndo(); },
+                 ui::kTopLeft, {308, -440}, kButton);
+    styledButton(canvas, "ButtonNewGame", "New game", [ref] { if (ref) ref->ButtonNewGame(); },
+                 ui::kTopLeft, {556, -440}, kButton);
+    ui::Button& mode = styledButton(canvas, "ModeButton", "Mode 5x5", [ref] { if (ref) ref->ModeButton(); },
+                                    ui::kTopLeft, {804, -440}, kButton);
+    hud.modeText = mode.gameObject().transform().find("Text")->gameObject().getComponent<ui::Text>();
+    // One label size along the row (best-fit alone would give each word its own size).
+    for (const char* name : {"ButtonMenu", "ButtonUndo", "ButtonNewGame", "ModeButton"})
+        if (Transform* label = canvas.transform().find(std::string(name) + "/Text"))
+            label->gameObject().getComponent<ui::Text>()->fontSize = 32;
+
+    ui::Text& keys = ui::makeText(canvas, "Controls", "Swipe or use the arrow keys; Backspace or Ctrl+Z undoes a move",
+                                  36, look::kInkColor);
     keys.color.a = 0.7f;
-    ui::place(keys.gameObject(), ui::kBottom, {0, 90}, {940, 70});
+    ui::place(keys.gameObject(), ui::kBottom, {0, 90}, {980, 70});
     return hud;
 }
 
@@ -87,8 +105,18 @@ void buildEndPanel(GameObject& canvas, GameManagerNumora& board) {
                  ui::kTop, {0, -390}, {560, 120});
     styledButton(card, "ButtonMode", "Change board size", [ref] { if (ref) ref->ModeButton(); },
                  ui::kTop, {0, -540}, {560, 120});
-    styledButton(card, "ButtonExit", "Exit", [ref] { if (ref) ref->ButtonExit(); }, ui::kTop, {0, -690},
-                 {560, 120});
+    styledButton(card, "ButtonUndo", "Undo", [ref] { if (ref) ref->ButtonUndo(); }, ui::kTop, {-145, -690},
+                 {270, 120});
+    styledButton(card, "ButtonExit", "Exit", [ref] { if (ref) ref->ButtonExit(); }, ui::kTop, {145, -690},
+                 {270, 120});
+    // Shown over the card's top edge when this game raised the best score.
+    ui::Image& mark = ui::makeImage(card, "NewBest", ui::theme::positive, {300, 80});
+    ui::place(mark.gameObject(), ui::kTop, {0, 40}, {300, 80});
+    mark.cornerRadius = 40;
+    ui::Text& markText = ui::makeText(mark.gameObject(), "Text", "New best!", 44, Color::white());
+    markText.bold = true;
+    ui::rectOf(markText.gameObject()).stretch(0, 0, 0, 0);
+    board.newBestMark = &mark.gameObject();
     board.panelScore = &final;
     board.menuPanel = &panel;
     board.panelTitle = &heading;
@@ -104,6 +132,7 @@ GameManagerNumora& buildBoard(Transform* parent, float offsetX, GameObject* came
     board.Grid_x5 = &x5;
     board.Camera = camera;
     board.Tile = look::tileTemplate();
+    board.sounds = &root.addComponent<AudioSource>();
     return board;
 }
 

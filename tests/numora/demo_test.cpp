@@ -1,4 +1,6 @@
 // The self-playing board of the main menu.
+#include "engine/storage/storage.hpp"
+#include "games/numora/saved_game.hpp"
 #include "tests/numora/numora_fixture.hpp"
 
 namespace sextet::numora::testing {
@@ -35,25 +37,31 @@ TEST_F(Demo, PlaysARandomMoveEveryTwoSecondsAtTheOffset) {
     EXPECT_TRUE(queueMatchesGrid());
 }
 
-TEST_F(Demo, KeepsPlayingPastALossAndStoresItsBest) {
+// The menu's board is decoration: its scores are not the player's, and a lost board is
+// replaced by a fresh one instead of standing still on the menu.
+TEST_F(Demo, StoresNoScoreAndDealsANewBoardAfterALoss) {
     bootMenu(ModeNumora::x4, 3);
     GameManagerNumora& b = *board();
-    h->stepSeconds(600);   // 300 ticks: enough to fill a 4x4 board with random moves
+    auto lostLines = [&] {
+        int n = 0;
+        for (const LogLine& l : h->log().lines()) n += l.text == "LOST!";
+        return n;
+    };
+    ASSERT_TRUE(h->stepUntil([&] { return lostLines() > 0; }, 60 * 600)) << "random moves fill a 4x4 board";
+    EXPECT_FALSE(b.lose) << "the demo plays on";
+    EXPECT_EQ(occupied(), 2) << "a new board of two tiles";
+    EXPECT_EQ(b.score, 0);
     EXPECT_TRUE(queueMatchesGrid());
-    EXPECT_GT(b.score, 0);
-    EXPECT_EQ(User::Instance().hightScoreNumora_x4, b.score) << "the demo's score is a score";
-    const int stored = User::Instance().hightScoreNumora_x4;
-    User::Instance().hightScoreNumora_x4 = 0;
-    User::Instance().loadUser();
-    EXPECT_EQ(User::Instance().hightScoreNumora_x4, stored) << "and it is saved";
     EXPECT_FALSE(b.win) << "the demo never shows the win panel";
-    ASSERT_TRUE(b.lose) << "300 random moves should fill a 4x4 board";
-    const std::vector<int> lostBoard(b.grid.cells().begin(), b.grid.cells().end());
+
+    EXPECT_EQ(User::Instance().hightScoreNumora_x4, 0);
+    User::Instance().loadUser();
+    EXPECT_EQ(User::Instance().hightScoreNumora_x4, 0) << "nothing saved";
+    EXPECT_TRUE(Leaderboard::instance().reports().empty()) << "nothing posted";
+
     h->stepSeconds(10);
-    EXPECT_EQ(std::vector<int>(b.grid.cells().begin(), b.grid.cells().end()), lostBoard);
-    int lostLines = 0;
-    for (const LogLine& l : h->log().lines()) lostLines += l.text == "LOST!";
-    EXPECT_EQ(lostLines, 1) << "the loss is logged once, not every tick";
+    EXPECT_GT(occupied(), 2) << "and the new board is played";
+    EXPECT_FALSE(fileExists(savedGamePath())) << "the demo keeps no game in progress";
 }
 
 TEST_F(Demo, OnTheLargeBoardAboutOneTickInFiveMakesNoMove) {

@@ -1,0 +1,238 @@
+// The game in progress across leaving and restarting, one-step undo, and the player comforts:
+// sounds, the "+N" pop, the "New best!" mark, one type size for both score boxes.
+#include <fstream>
+
+#include "engine/audio/audio.hpp"
+#include "engine/storage/storage.hpp"
+#include "games/numora/saved_game.hpp"
+#include "tests/numora/numora_fixture.hpp"
+
+namespace sextet::numora::testing {
+namespace {
+
+using Progress = NumoraScene;
+
+const std::vector<int> kMergeRow{2, 2, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+TEST_F(Progress, TheBoardSurvivesLeavingAndComingBack) {
+    boot();
+    setBoard(kMergeRow);
+    h->key(Key::Left);
+    const std::vector<int> played = cells();
+    const int score = board()->score;
+    ASSERT_EQ(score, 4);
+
+    h->key(Key::Escape);   // to the menu: the board is stored on the way out
+    h->step();
+    ASSERT_EQ(h->sceneName(), "MainMenu");
+    ASSERT_TRUE(h->loadScene("Game_Numora"));
+    h->step();
+    EXPECT_EQ(cells(), played);
+    EXPECT_EQ(board()->score, score);
+    EXPECT_EQ(board()->scoreLabel->text, "Score: 4");
+    EXPECT_TRUE(queueMatchesGrid());
+}
+
+TEST_F(Progress, QuitStoresTheBoardAndARestartReadsIt) {
+    boot();
+    setBoard(kMergeRow);
+    h->key(Key::Left);
+    const std::vector<int> played = cells();
+    h->engine().applicationQuit();
+
+    auto saved = loadSavedGame(4);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(std::vector<int>(saved->cells.begin(), saved->cells.end()), played);
+    EXPECT_EQ(saved->score, 4);
+    EXPECT_FALSE(loadSavedGame(5).has_value()) << "the other size's slot stays empty";
+}
+
+TEST_F(Progress, NewGameLossAndDamageStartAFreshBoard) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        bool damagedLine;
+    };
+    const Case cases[] = {
+        {"new game button", [this] { board()->ButtonNewGame(); }, false},
+        {"damaged file",
+         [this] {
+             board()->ButtonExit();
+             h->step();
+             std::ofstream(savedGamePath(), std::ios::binary) << "SXNG not really a record";
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        boot();
+        setBoard(kMergeRow);
+        h->key(Key::Left);
+        c.act();
+        h->step();
+        if (h->sceneName() != "Game_Numora") ASSERT_TRUE(h->loadScene("Game_Numora"));
+        h->step();
+        EXPECT_EQ(occupied(), 2) << c.name;
+        EXPECT_EQ(board()->score, 0) << c.name;
+        int damaged = 0;
+        for (const LogLine& l : h->log().lines()) damaged += l.text.find("damaged") != std::string::npos;
+        EXPECT_EQ(damaged, c.damagedLine ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(Progress, ALostBoardIsNotKeptForNextTime) {
+    boot();
+    setBoard({8, 16, 32, 0, 64, 128, 256, 512, 8, 16, 32, 64, 128, 256, 512, 1024});
+    h->key(Key::Right);
+    ASSERT_TRUE(board()->lose);
+    board()->ButtonExit();
+    h->step();
+    EXPECT_FALSE(loadSavedGame(4).has_value());
+}
+
+TEST_F(Progress, UndoTakesBackOneMoveByButtonAndKeys) {
+    struct Case {
+        const char* name;
+        std::function<void()> undo;
+    };
+    const Case cases[] = {
+        {"button", [this] { click("Canvas/ButtonUndo"); }},
+        {"Backspace", [this] { h->key(Key::Backspace); }},
+        {"Ctrl+Z",
+         [this] {
+             h->keyDown(Key::LeftCtrl);
+             h->key(Key::Z);
+             h->keyUp(Key::LeftCtrl);
+         }},
+    };
+    for (const auto& c : cases) {
+        boot();
+        setBoard(kMergeRow);
+        const std::vector<int> before = cells();
+        h->key(Key::Left);
+        ASSERT_NE(cells(), before);
+        c.undo();
+        h->step();
+        EXPECT_EQ(cells(), before) << c.name;
+        EXPECT_EQ(board()->score, 0) << c.name;
+        EXPECT_TRUE(queueMatchesGrid()) << c.name;
+        EXPECT_FALSE(board()->canUndo()) << c.name << ": one step only";
+        h->key(Key::Backspace);
+        EXPECT_EQ(cells(), before) << c.name;
+    }
+}
+
+TEST_F(Progress, UndoSkipsMovesThatChangedNothingAndNeverCrossesANewGame) {
+    boot();
+    setBoard(kMergeRow);
+    h->key(Key::Left);
+    const std::vector<int> afterMerge = cells();
+    h->key(Key::Left);   // may or may not change the board; undo reverts the last change only
+    const bool changed = cells() != afterMerge;
+    h->key(Key::Backspace);
+    if (changed) EXPECT_EQ(cells(), afterMerge);
+    EXPECT_FALSE(board()->canUndo());
+
+    board()->ButtonNewGame();
+    h->step(2);
+    EXPECT_FALSE(board()->canUndo()) << "a new game has nothing to take back";
+}
+
+TEST_F(Progress, UndoFromTheLossPanelPlaysOnAndKeepsTheBest) {
+    boot();
+    const std::vector<int> nearlyFull{8, 16, 32, 0, 64, 128, 256, 512, 8, 16, 32, 64, 128, 256, 512, 1024};
+    setBoard(nearlyFull);
+    board()->score = 50;
+    h->key(Key::Right);
+    ASSERT_TRUE(board()->lose);
+    ASSERT_EQ(User::Instance().hightScoreNumora_x4, 50);
+    click("Canvas/menuPanel/Card/ButtonUndo");
+    h->step();
+    EXPECT_FALSE(board()->lose);
+    EXPECT_FALSE(board()->menuPanel->activeSelf());
+    EXPECT_EQ(cells(), nearlyFull);
+    EXPECT_EQ(User::Instance().hightScoreNumora_x4, 50) << "an undo never lowers the best";
+}
+
+TEST_F(Progress, TheTapOnKeepGoingIsNotAlsoASwipe) {
+    boot();
+    setBoard({1024, 1024, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0});
+    h->drag(kBoardPoint, kBoardPoint + Vec2{-300, 0});   // the last swipe before the panel
+    ASSERT_TRUE(board()->win);
+    const std::vector<int> atWin = cells();
+    click("Canvas/menuPanel/Card/ButtonKeepGoing");
+    ASSERT_TRUE(board()->keep);
+    h->step();
+    EXPECT_EQ(cells(), atWin) << "the button's tap made a move";
+    h->drag(kBoardPoint, kBoardPoint + Vec2{0, -300});
+    EXPECT_NE(cells(), atWin) << "the next real swipe plays";
+}
+
+TEST_F(Progress, ADragThatBeganUnderThePanelMovesNothing) {
+    boot();
+    setBoard({1024, 1024, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0});
+    h->key(Key::Left);
+    ASSERT_TRUE(board()->win);
+    const std::vector<int> atWin = cells();
+    h->press(kBoardPoint);
+    h->step();
+    board()->ButtonKeepGoing();   // the panel goes while the finger is still down
+    h->move(kBoardPoint + Vec2{0, 300});
+    h->step();
+    h->release(kBoardPoint + Vec2{0, 300});
+    h->step();
+    EXPECT_EQ(cells(), atWin);
+}
+
+TEST_F(Progress, MoveSoundsFollowTheProfileVolume) {
+    for (bool volume : {true, false}) {
+        boot();
+        User::Instance().volume = volume;
+        setBoard(kMergeRow);
+        h->key(Key::Left);
+        EXPECT_EQ(Audio::voices().empty(), !volume) << "volume " << volume;
+    }
+}
+
+TEST_F(Progress, AMergeShowsThePointsItScored) {
+    boot(ModeNumora::x4, 3);
+    setBoard(kMergeRow);
+    h->key(Key::Left);
+    ui::Text* pop = board()->scorePop.get();
+    ASSERT_NE(pop, nullptr);
+    EXPECT_TRUE(pop->gameObject().activeSelf());
+    EXPECT_EQ(pop->text, "+12");
+    h->stepSeconds(1.0);
+    EXPECT_FALSE(pop->gameObject().activeSelf()) << "the pop fades away";
+}
+
+TEST_F(Progress, TheEndPanelMarksANewBest) {
+    struct Case {
+        int storedBest;
+        bool mark;
+    };
+    for (const Case c : {Case{0, true}, Case{1000, false}}) {
+        boot();
+        User::Instance().hightScoreNumora_x4 = c.storedBest;
+        User::Instance().saveUser();
+        ASSERT_TRUE(h->loadScene("Game_Numora"));
+        h->step();
+        setBoard({8, 16, 32, 0, 64, 128, 256, 512, 8, 16, 32, 64, 128, 256, 512, 1024});
+        board()->score = 40;
+        h->key(Key::Right);
+        ASSERT_TRUE(board()->lose);
+        EXPECT_EQ(board()->newBestMark->activeSelf(), c.mark) << "stored best " << c.storedBest;
+    }
+}
+
+TEST_F(Progress, BothScoreBoxesShareOneTypeSize) {
+    boot();
+    User::Instance().hightScoreNumora_x4 = 7;
+    board()->score = 123456780;
+    setBoard(kMergeRow);
+    h->key(Key::Left);
+    EXPECT_EQ(board()->scoreLabel->fontSize, board()->scoreBest->fontSize);
+    EXPECT_LT(board()->scoreLabel->fontSize, 44) << "a long score shrinks both";
+}
+
+}  // namespace
+}  // namespace sextet::numora::testing
