@@ -3,6 +3,7 @@
 #include <climits>
 #include <limits>
 
+#include "engine/storage/detail/cbor_guard.hpp"
 #include "engine/storage/storage.hpp"
 
 namespace sextet {
@@ -11,9 +12,6 @@ namespace {
 using json = nlohmann::json;
 
 constexpr std::size_t kHeaderWords = 3;   // version, payload size, payload CRC-32
-// Far deeper than any record we write; stops crafted input before the parser's recursion can
-// exhaust the stack.
-constexpr int kMaxNesting = 64;
 
 constexpr std::array<std::uint32_t, 256> makeCrcTable() {
     std::array<std::uint32_t, 256> table{};
@@ -48,48 +46,14 @@ std::uint32_t getWord(std::span<const std::uint8_t> bytes, std::size_t at) {
     return v;
 }
 
-// A parse pass that builds nothing and refuses nesting beyond kMaxNesting.
-struct NestingGuard {
-    int depth = 0;
-    bool tooDeep = false;
-    std::string parseError;
-
-    bool null() { return true; }
-    bool boolean(bool) { return true; }
-    bool number_integer(json::number_integer_t) { return true; }
-    bool number_unsigned(json::number_unsigned_t) { return true; }
-    bool number_float(json::number_float_t, const json::string_t&) { return true; }
-    bool string(json::string_t&) { return true; }
-    bool binary(json::binary_t&) { return true; }
-    bool start_object(std::size_t) { return enter(); }
-    bool key(json::string_t&) { return true; }
-    bool end_object() { return leave(); }
-    bool start_array(std::size_t) { return enter(); }
-    bool end_array() { return leave(); }
-    bool parse_error(std::size_t, const std::string&, const json::exception& e) {
-        parseError = e.what();
-        return false;
-    }
-
-    bool enter() {
-        tooDeep = ++depth > kMaxNesting;
-        return !tooDeep;
-    }
-    bool leave() {
-        --depth;
-        return true;
-    }
-};
-
 std::optional<Record> reject(std::string* error, std::string why) {
     if (error) *error = std::move(why);
     return std::nullopt;
 }
 
 std::optional<json> parsePayload(std::span<const std::uint8_t> payload, std::string* error) {
-    NestingGuard guard;
-    if (!json::sax_parse(payload.begin(), payload.end(), &guard, json::input_format_t::cbor, true)) {
-        if (error) *error = guard.tooDeep ? "record payload nests too deeply" : "record payload cannot be parsed: " + guard.parseError;
+    if (auto why = detail::checkCbor(payload)) {
+        if (error) *error = "record payload " + *why;
         return std::nullopt;
     }
     json fields = json::from_cbor(payload.begin(), payload.end(), true, false);

@@ -125,6 +125,14 @@ std::vector<std::uint8_t> deepArrays(int depth) {
     return frame(1, payload);
 }
 
+// A one-field map whose value opens indefinite-length texts inside each other: the parser
+// would recurse once per byte.
+std::vector<std::uint8_t> nestedIndefiniteTexts(int depth) {
+    std::vector<std::uint8_t> payload{0xA1};
+    payload.insert(payload.end(), static_cast<std::size_t>(depth), 0x7F);
+    return frame(1, payload);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Inputs, RecordReject,
     ::testing::Values(
@@ -132,10 +140,19 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"Empty", {}, "truncated"},
         RejectCase{"TrailingBytes", withTrailingByte(), "unexpected bytes"},
         RejectCase{"NotAMap", frame(1, json::to_cbor(json::array({1, 2}))), "not a field map"},
-        RejectCase{"BadCbor", frame(1, {0xFF, 0x00}), "cannot be parsed"},
+        RejectCase{"BadCbor", frame(1, {0xFF, 0x00}), "indefinite-length"},
         RejectCase{"HugeDeclaredArray", frame(1, {0x9B, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}),
-                   "cannot be parsed"},
-        RejectCase{"DeepNesting", deepArrays(200000), "nests too deeply"}),
+                   "longer than the input"},
+        RejectCase{"HugeDeclaredText", frame(1, {0xA1, 0x61, 'a', 0x7B, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}),
+                   "longer than the input"},
+        RejectCase{"DeepNesting", deepArrays(200000), "nests deeper"},
+        RejectCase{"NestedIndefiniteTexts", nestedIndefiniteTexts(100000), "indefinite-length"},
+        RejectCase{"IndefiniteMap", frame(1, {0xBF, 0x61, 'a', 0x01, 0xFF}), "indefinite-length"},
+        RejectCase{"IndefiniteBytes", frame(1, {0xA1, 0x61, 'a', 0x5F, 0x41, 0x00, 0xFF}), "indefinite-length"},
+        RejectCase{"Tagged", frame(1, {0xA1, 0x61, 'a', 0xC1, 0x01}), "tag"},
+        RejectCase{"ReservedHead", frame(1, {0xA1, 0x61, 'a', 0x1C}), "reserved"},
+        RejectCase{"ShortHead", frame(1, {0xA1, 0x61, 'a', 0x1A, 0x00}), "inside an item head"},
+        RejectCase{"MissingValue", frame(1, {0xA1, 0x61, 'a'}), "ends inside an item"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Record, FileRoundTripAndMissingFile) {
