@@ -1,5 +1,7 @@
 #include "shell/user.hpp"
 
+#include <limits>
+
 #include "engine/core/log.hpp"
 #include "engine/storage/storage.hpp"
 
@@ -32,7 +34,7 @@ nlohmann::json toFields(const User& u) {
     };
 }
 
-// Every persisted field; values are taken as stored, with no range checks.
+// Every persisted field as stored; ranges are checked afterwards, field by field.
 void readFields(RecordReader& r, User& u) {
     r.field("hightScoreNumora_x4", u.hightScoreNumora_x4)
         .field("hightScoreNumora_x5", u.hightScoreNumora_x5)
@@ -48,6 +50,42 @@ void readFields(RecordReader& r, User& u) {
         .field("countGameVindrel", u.countGameVindrel)
         .field("countGameDovrak", u.countGameDovrak)
         .field("acceptPrivacy", u.acceptPrivacy);
+}
+
+// The values a profile written by this app can hold. Levels and the multiplier stay far from
+// the integer limits so that the games' +1 and points x bonus cannot overflow.
+constexpr std::int32_t kMaxInt32 = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kMaxLevel = 1'000'000;
+constexpr std::int32_t kMaxBonusPoint = 1'000'000;
+
+template <class T> void keepInRange(const char* name, T& value, T lo, T hi, T fallback, const std::string& path) {
+    if (value >= lo && value <= hi) return;
+    Log::error("loading error ", path, ": field \"", name, "\" is out of range (", value, "); using ", fallback);
+    value = fallback;
+}
+
+template <class E> void keepInRange(const char* name, E& value, E last, const std::string& path) {
+    auto raw = static_cast<std::int32_t>(value);
+    keepInRange(name, raw, 0, static_cast<std::int32_t>(last), 0, path);
+    value = static_cast<E>(raw);
+}
+
+// An out-of-range field takes its default with one line; the other fields load as stored.
+void checkRanges(User& u, const std::string& path) {
+    const User d;
+    keepInRange<std::int64_t>("hightScoreBrakka", u.hightScoreBrakka, 0, std::numeric_limits<std::int64_t>::max(),
+                              d.hightScoreBrakka, path);
+    keepInRange("hightScoreDovrak", u.hightScoreDovrak, 0, kMaxInt32, d.hightScoreDovrak, path);
+    keepInRange("hightScoreVindrel", u.hightScoreVindrel, 0, kMaxInt32, d.hightScoreVindrel, path);
+    keepInRange("hightScoreNumora_x4", u.hightScoreNumora_x4, 0, kMaxInt32, d.hightScoreNumora_x4, path);
+    keepInRange("hightScoreNumora_x5", u.hightScoreNumora_x5, 0, kMaxInt32, d.hightScoreNumora_x5, path);
+    keepInRange("levelLintaro", u.levelLintaro, 0, kMaxLevel, d.levelLintaro, path);
+    keepInRange("levelUnlock", u.levelUnlock, 0, kMaxLevel, d.levelUnlock, path);
+    keepInRange("bonusPoint", u.bonusPoint, 1, kMaxBonusPoint, d.bonusPoint, path);
+    keepInRange("countGameDovrak", u.countGameDovrak, 0, kMaxInt32, d.countGameDovrak, path);
+    keepInRange("countGameVindrel", u.countGameVindrel, 0, kMaxInt32, d.countGameVindrel, path);
+    keepInRange("graphicSettings", u.graphicSettings, GraphicSettings::Low, path);
+    keepInRange("modeNumora", u.modeNumora, ModeNumora::x5, path);
 }
 
 }  // namespace
@@ -102,6 +140,7 @@ void User::loadUser() {
         Log::error("loading error ", path, ": ", reader.error());
         return;
     }
+    checkRanges(loaded, path);
     *this = loaded;
 }
 

@@ -12,6 +12,7 @@
 #include "games/dovrak/score_rules.hpp"
 #include "games/dovrak/speed_controllers.hpp"
 #include "shell/user.hpp"
+#include "engine/math/saturate.hpp"
 
 namespace sextet::dovrak {
 
@@ -58,12 +59,12 @@ void GameManager_dovrak::update() {
 
 void GameManager_dovrak::fillGameOverPanel() {
     User& user = User::Instance();
-    user.countGameDovrak += 1;
+    user.countGameDovrak = saturatingAdd(user.countGameDovrak, 1);
     if (user.countGameDovrak < 10) user.saveUser();
     if (score > static_cast<float>(user.hightScoreDovrak)) {
         user.hightScoreDovrak = Score();
+        user.saveUser();   // before the post, so the board is never ahead of the profile
         postDovrakScore(user.hightScoreDovrak);
-        user.saveUser();
     }
     if (gameOverG) gameOverG->setActive(true);
     if (bestScore) bestScore->text = "Best Score:\n" + std::to_string(user.hightScoreDovrak);

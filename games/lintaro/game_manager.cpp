@@ -14,6 +14,7 @@
 #include "games/lintaro/piece.hpp"
 #include "games/lintaro/piece_look.hpp"
 #include "shell/user.hpp"
+#include "engine/math/saturate.hpp"
 
 namespace sextet::lintaro {
 
@@ -239,12 +240,13 @@ void GameManager::NextLevel() {
     if (canClick || !panel || panel->alpha != 1.0f) return;
     panel->alpha = 0;
     User& user = User::Instance();
-    user.levelLintaro += 1;
-    user.levelUnlock += 1;
-    // The leaderboard's answer does not matter here: progress is kept in the profile.
+    user.levelLintaro = saturatingAdd(user.levelLintaro, 1);
+    user.levelUnlock = saturatingAdd(user.levelUnlock, 1);
+    // The profile first, so a kill between the two never leaves the board ahead of it; the
+    // leaderboard's answer does not matter here: progress is kept in the profile.
+    user.saveUser();
     Leaderboard::instance().reportScore(ServiceConfig::get().leaderboardId(kLeaderboardTitle), user.levelUnlock, nullptr);
     for (GameObject* go : GameObject::findGameObjectsWithTag("Pieces")) Object::destroy(go);
-    user.saveUser();
     setUp();
     newLevel = true;
     newLevelEnd = false;

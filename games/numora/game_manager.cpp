@@ -16,6 +16,7 @@
 #include "games/numora/tile_controller.hpp"
 #include "games/numora/translate_script.hpp"
 #include "shell/user.hpp"
+#include "engine/math/saturate.hpp"
 
 namespace sextet::numora {
 namespace {
@@ -201,9 +202,9 @@ void GameManagerNumora::lineSlid(std::span<const Cell> from, std::span<const Cel
 }
 
 void GameManagerNumora::tilesMerged(Cell kept, Cell emptied, int value) {
-    const int points = value * User::Instance().bonusPoint;
-    score += points;
-    pointsThisMove_ += points;
+    const int points = saturatingMul(value, User::Instance().bonusPoint);
+    score = saturatingAdd(score, points);
+    pointsThisMove_ = saturatingAdd(pointsThisMove_, points);
     DeleteTile(emptied.row, emptied.column);
     AminateTile(kept.row, kept.column);
 }
@@ -242,8 +243,9 @@ void GameManagerNumora::storeBestScore() {
     if (isDemo() || score <= bestScore()) return;
     User& user = User::Instance();
     (sizeBoard == 5 ? user.hightScoreNumora_x5 : user.hightScoreNumora_x4) = score;
-    Leaderboard::instance().reportScore(ServiceConfig::get().leaderboardId("Numora"), score, nullptr);
+    // The profile first: a kill between the two never leaves the board ahead of it.
     user.saveUser();
+    Leaderboard::instance().reportScore(ServiceConfig::get().leaderboardId("Numora"), score, nullptr);
 }
 
 // Most moves change neither figure; the texts are only rebuilt when one does.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/math.hpp"
+#include "engine/math/saturate.hpp"
 
 using namespace sextet;
 
@@ -94,3 +95,29 @@ TEST(Colors, Color32RoundsAndConverts) {
 }
 
 }  // namespace
+
+// ---- Saturating integers (stored values come from files a player can edit)
+
+
+TEST(Saturate, StopsAtTheLimitsInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int a, b, sum, product;
+    } cases[] = {
+        {2, 3, 5, 6},
+        {kMax, 1, kMax, kMax},
+        {kMax, kMax, kMax, kMax},
+        {kMin, -1, kMin, kMax},
+        {kMin, 1, kMin + 1, kMin},
+        {-kMax, kMax, 0, kMin},
+        {65536, 65536, 131072, kMax},
+        {-65536, 65536, 0, kMin},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << ", " << c.b);
+        EXPECT_EQ(sextet::saturatingAdd(c.a, c.b), c.sum);
+        EXPECT_EQ(sextet::saturatingMul(c.a, c.b), c.product);
+    }
+    EXPECT_EQ(sextet::saturatingAdd(std::numeric_limits<std::int64_t>::max(), std::int64_t{1}),
+              std::numeric_limits<std::int64_t>::max());
+}

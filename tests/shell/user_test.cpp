@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <tuple>
 
 #include "engine/core/log.hpp"
@@ -134,6 +135,22 @@ std::vector<std::uint8_t> savedProfileBytes() {
     return encodeRecord("SXUP", 1, {{"hightScoreBrakka", 5}, {"volume", true}, {"bonusPoint", 2}});
 }
 
+// Rewrites the size and checksum of a record whose payload starts at `head`, as a crafted
+// file would carry them.
+std::vector<std::uint8_t> reframed(std::vector<std::uint8_t> b, std::size_t head) {
+    const std::size_t magic = head - 12, payloadSize = b.size() - head;
+    for (int i = 0; i < 4; ++i) b[magic + 4 + i] = static_cast<std::uint8_t>(payloadSize >> (8 * i));
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t k = 0; k < b.size(); ++k) {
+        if (k >= magic + 8 && k < head) continue;   // the checksum covers every other byte
+        c ^= b[k];
+        for (int bit = 0; bit < 8; ++bit) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    c = ~c;
+    for (int i = 0; i < 4; ++i) b[magic + 8 + i] = static_cast<std::uint8_t>(c >> (8 * i));
+    return b;
+}
+
 class UserDamaged : public UserTest, public ::testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(UserDamaged, LogsOneLineChangesNothingAndTheNextSaveOverwritesIt) {
@@ -172,8 +189,56 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"WrongFieldType",
                     [] { return encodeRecord("SXUP", 1, {{"hightScoreBrakka", 5}, {"volume", 1}}); }},
         DamagedCase{"Int32FieldTooWide",
-                    [] { return encodeRecord("SXUP", 1, {{"bonusPoint", std::int64_t{1} << 40}}); }}),
+                    [] { return encodeRecord("SXUP", 1, {{"bonusPoint", std::int64_t{1} << 40}}); }},
+        // A valid header and checksum around indefinite-length texts nested 100,000 deep.
+        DamagedCase{"NestedIndefiniteTexts",
+                    [] {
+                        std::vector<std::uint8_t> payload{0xA1};
+                        payload.insert(payload.end(), 100000, 0x7F);
+                        auto b = encodeRecord("SXUP", 1, json::object());
+                        const std::size_t head = b.size() - json::to_cbor(json::object()).size();
+                        b.resize(head);
+                        b.insert(b.end(), payload.begin(), payload.end());
+                        return reframed(b, head);
+                    }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct RangeCase {
+    const char* field;
+    json stored;
+    std::function<bool(const User&)> tookDefault;
+};
+
+// A well-formed file with one value no game could have written: that field takes its
+// default with one line, every other field loads as stored.
+TEST_F(UserTest, OutOfRangeFieldsTakeTheirDefaultOthersLoad) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    const RangeCase cases[] = {
+        {"levelLintaro", kMax, [](const User& u) { return u.levelLintaro == 0; }},
+        {"levelUnlock", -1, [](const User& u) { return u.levelUnlock == 0; }},
+        {"bonusPoint", kMax, [](const User& u) { return u.bonusPoint == 1; }},
+        {"bonusPoint", 0, [](const User& u) { return u.bonusPoint == 1; }},
+        {"hightScoreBrakka", -5, [](const User& u) { return u.hightScoreBrakka == 0; }},
+        {"hightScoreNumora_x4", -1, [](const User& u) { return u.hightScoreNumora_x4 == 0; }},
+        {"countGameDovrak", -3, [](const User& u) { return u.countGameDovrak == 0; }},
+        {"graphicSettings", 7, [](const User& u) { return u.graphicSettings == GraphicSettings::High; }},
+        {"modeNumora", -1, [](const User& u) { return u.modeNumora == ModeNumora::x4; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.field << " = " << c.stored);
+        log.clear();
+        json fields = {{"hightScoreDovrak", 77}, {"volume", false}};
+        fields[c.field] = c.stored;
+        writeProfile(encodeRecord("SXUP", 1, fields));
+        user() = User{};
+        user().loadUser();
+        EXPECT_TRUE(c.tookDefault(user()));
+        EXPECT_EQ(user().hightScoreDovrak, 77);
+        EXPECT_FALSE(user().volume);
+        EXPECT_EQ(log.count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.contains(c.field));
+    }
+}
 
 TEST_F(UserTest, EmptyFileChangesNothing) {
     user() = played();
