@@ -1,8 +1,12 @@
 #include "engine/core/resources.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "engine/core/component.hpp"
@@ -23,6 +27,37 @@ std::string& rootOverride() {
     static std::string r;
     return r;
 }
+// The whole file if it is a regular one; a folder, a device or an unreadable path gives
+// nothing and the reason, never an exception.
+std::optional<std::vector<std::uint8_t>> readRegularFile(const std::string& path, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        why = errno == ENOENT ? "not found" : std::string("cannot be opened (") + std::strerror(errno) + ")";
+        return std::nullopt;
+    }
+    struct stat info {};
+    std::optional<std::vector<std::uint8_t>> bytes;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = "is not a file";
+    } else {
+        bytes.emplace();
+        bytes->reserve(static_cast<std::size_t>(info.st_size));
+        std::uint8_t buffer[16 * 1024];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                why = std::string("cannot be read (") + std::strerror(errno) + ")";
+                bytes.reset();
+            }
+            if (n <= 0) break;
+            bytes->insert(bytes->end(), buffer, buffer + n);
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
 }  // namespace
 
 GameObject& instantiate(const Template& t, Transform* parent) {
@@ -83,12 +118,10 @@ std::optional<std::vector<std::uint8_t>> Resources::loadBytes(const std::string&
         Log::error("asset name refused: '", name, "'");
         return std::nullopt;
     }
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) {
-        Log::error("asset not found: ", *path);
-        return std::nullopt;
-    }
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    std::string why;
+    auto bytes = readRegularFile(*path, why);
+    if (!bytes) Log::error("asset ", why, ": ", *path);
+    return bytes;
 }
 
 std::optional<std::string> Resources::loadText(const std::string& name) {

@@ -1,5 +1,7 @@
 #include "engine/services/config.hpp"
 
+#include <cmath>
+#include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -26,6 +28,29 @@ template <class T> void read(const json& obj, const char* key, T& out, const cha
     }
 }
 
+// Reads one number that must lie in lo..hi (and be whole for an integer): anything else,
+// 1e300 for a count or an infinite delay included, is one line and the key's default.
+template <class T> void readNumber(const json& obj, const char* key, T& out, T lo, T hi, const char* section) {
+    if (!obj.is_object() || !obj.contains(key)) return;
+    const json& v = obj.at(key);
+    const bool whole = v.is_number_integer() || (v.is_number_float() && std::isfinite(v.get<double>()) &&
+                                                  std::trunc(v.get<double>()) == v.get<double>());
+    bool ok = v.is_number() && (std::is_floating_point_v<T> || whole);
+    if (ok) {
+        // Compared as long double, which holds every 64-bit integer and every double exactly enough.
+        const long double value = v.is_number_unsigned() ? static_cast<long double>(v.get<std::uint64_t>())
+                                  : v.is_number_integer() ? static_cast<long double>(v.get<std::int64_t>())
+                                                          : static_cast<long double>(v.get<double>());
+        ok = std::isfinite(value) && value >= static_cast<long double>(lo) && value <= static_cast<long double>(hi);
+        if (ok) out = v.is_number_float() ? static_cast<T>(v.get<double>()) : static_cast<T>(value);
+    }
+    if (!ok)
+        Log::error("services: ", section, ".", key, " is not a number from ", lo, " to ", hi, " in ", kConfigName,
+                   "; using the default ", out);
+}
+
+constexpr double kMaxDelaySeconds = 3600;   // an hour: longer is a typo, not a test setting
+
 const json& section(const json& root, const char* name) {
     static const json empty = json::object();
     auto it = root.find(name);
@@ -36,15 +61,14 @@ void readLeaderboard(const json& j, LeaderboardConfig& c) {
     read(j, "supported", c.supported, "leaderboard");
     read(j, "signInSucceeds", c.signInSucceeds, "leaderboard");
     read(j, "playerName", c.playerName, "leaderboard");
-    read(j, "maxEntries", c.maxEntries, "leaderboard");
+    readNumber(j, "maxEntries", c.maxEntries, 1, 10000, "leaderboard");
     read(j, "ids", c.ids, "leaderboard");
     read(j, "titles", c.titles, "leaderboard");
-    if (c.maxEntries < 1) c.maxEntries = 1;
 }
 
 void readAnalytics(const json& j, AnalyticsConfig& c) {
     read(j, "dependencyStatus", c.dependencyStatus, "analytics");
-    read(j, "answerDelaySeconds", c.answerDelaySeconds, "analytics");
+    readNumber(j, "answerDelaySeconds", c.answerDelaySeconds, 0.0, kMaxDelaySeconds, "analytics");
     read(j, "file", c.file, "analytics");
     // The log lives in the data folder: a bare file name, never a path.
     if (c.file.empty() || c.file.find('/') != std::string::npos || c.file.find('\\') != std::string::npos ||
@@ -58,14 +82,14 @@ void readAdverts(const json& j, AdvertConfig& c) {
     read(j, "appId", c.appId, "adverts");
     read(j, "testDevice", c.testDevice, "adverts");
     read(j, "units", c.units, "adverts");
-    read(j, "loadDelaySeconds", c.loadDelaySeconds, "adverts");
-    read(j, "fillRate", c.fillRate, "adverts");
-    read(j, "watchSeconds", c.watchSeconds, "adverts");
-    read(j, "endCardSeconds", c.endCardSeconds, "adverts");
+    readNumber(j, "loadDelaySeconds", c.loadDelaySeconds, 0.0, kMaxDelaySeconds, "adverts");
+    readNumber(j, "fillRate", c.fillRate, 0.0, 1.0, "adverts");
+    readNumber(j, "watchSeconds", c.watchSeconds, 0.0, kMaxDelaySeconds, "adverts");
+    readNumber(j, "endCardSeconds", c.endCardSeconds, 0.0, kMaxDelaySeconds, "adverts");
     read(j, "clickUrl", c.clickUrl, "adverts");
-    read(j, "seed", c.seed, "adverts");
+    readNumber(j, "seed", c.seed, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(), "adverts");
     const json& reward = section(j, "reward");
-    read(reward, "amount", c.rewardAmount, "adverts.reward");
+    readNumber(reward, "amount", c.rewardAmount, 0.0, 1e9, "adverts.reward");
     read(reward, "type", c.rewardType, "adverts.reward");
     read(section(section(j, "mediation"), "boreal"), "sdkKey", c.borealSdkKey, "adverts.mediation.boreal");
 }

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/render/detail/text_layout.hpp"
 #include "engine/render/draw2d.hpp"
+#include "engine/core/resources.hpp"
+#include "tests/harness/harness.hpp"
 
 using namespace sextet;
 
@@ -61,6 +66,31 @@ TEST(TextLayout, DecodesUtf8AndSurvivesMalformedBytes) {
     ASSERT_EQ(broken.glyphs.size(), 4u);
     EXPECT_EQ(broken.glyphs[1].codepoint, 0xFFFDu);
     EXPECT_EQ(broken.glyphs[3].codepoint, static_cast<std::uint32_t>('b'));
+}
+
+}  // namespace
+
+namespace {
+
+// An assets folder that cannot be searched only means the system font is used.
+TEST(Font, AnUnsearchableAssetsFolderFallsBackToTheSystemFont) {
+    const std::string scratch = sextet::test::makeTempDir("sextet-fonts-");
+    ::symlink("loop-b", (scratch + "/loop-a").c_str());
+    ::symlink("loop-a", (scratch + "/loop-b").c_str());
+    const std::string roots[] = {
+        scratch + "/loop-a",
+        scratch + "/" + std::string(300, 'n'),
+        "/tmp/" + std::string(120000, 'a'),
+    };
+    for (const auto& root : roots) {
+        SCOPED_TRACE(root.substr(0, 80));
+        Resources::setAssetRoot(root);
+        std::string path;
+        EXPECT_NO_THROW(path = Font::path(false));
+        EXPECT_EQ(path, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    }
+    Resources::setAssetRoot("");
+    std::filesystem::remove_all(scratch);
 }
 
 }  // namespace

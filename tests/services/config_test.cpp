@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <future>
+#include <limits>
 
 #include "engine/services/detail/task_thread.hpp"
 #include "tests/services/support.hpp"
@@ -51,6 +54,57 @@ TEST(ServiceConfigTest, BadInputKeepsTheDefaults) {
         EXPECT_EQ(parsed.analytics.file, defaults.analytics.file);
     }
     EXPECT_EQ(ServiceConfig::parse(R"({"adverts": {"watchSeconds": 4}})").adverts.watchSeconds, 4);
+}
+
+// Every number is range-checked: out of range is one line and that key's default, never an
+// undefined conversion.
+TEST(ServiceConfigTest, OutOfRangeNumbersKeepTheirDefault) {
+    QuietLog quiet;
+    const ServiceConfig d;
+    const struct {
+        const char* json;
+        std::function<bool(const ServiceConfig&)> isDefault;
+    } cases[] = {
+        {R"({"leaderboard": {"maxEntries": 1e300}})", [&](auto& c) { return c.leaderboard.maxEntries == d.leaderboard.maxEntries; }},
+        {R"({"leaderboard": {"maxEntries": 0}})", [&](auto& c) { return c.leaderboard.maxEntries == d.leaderboard.maxEntries; }},
+        {R"({"leaderboard": {"maxEntries": 2.5}})", [&](auto& c) { return c.leaderboard.maxEntries == d.leaderboard.maxEntries; }},
+        {R"({"leaderboard": {"maxEntries": -4294967296}})", [&](auto& c) { return c.leaderboard.maxEntries == d.leaderboard.maxEntries; }},
+        {R"({"analytics": {"answerDelaySeconds": 1e999}})", [&](auto& c) { return c.analytics.answerDelaySeconds == d.analytics.answerDelaySeconds; }},
+        {R"({"adverts": {"loadDelaySeconds": -1}})", [&](auto& c) { return c.adverts.loadDelaySeconds == d.adverts.loadDelaySeconds; }},
+        {R"({"adverts": {"fillRate": 1.5}})", [&](auto& c) { return c.adverts.fillRate == d.adverts.fillRate; }},
+        {R"({"adverts": {"watchSeconds": 1e300}})", [&](auto& c) { return c.adverts.watchSeconds == d.adverts.watchSeconds; }},
+        {R"({"adverts": {"endCardSeconds": true}})", [&](auto& c) { return c.adverts.endCardSeconds == d.adverts.endCardSeconds; }},
+        {R"({"adverts": {"seed": -1}})", [&](auto& c) { return c.adverts.seed == d.adverts.seed; }},
+        {R"({"adverts": {"seed": 1e300}})", [&](auto& c) { return c.adverts.seed == d.adverts.seed; }},
+        {R"({"adverts": {"reward": {"amount": -1e300}}})", [&](auto& c) { return c.adverts.rewardAmount == d.adverts.rewardAmount; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        Log::Capture log;
+        EXPECT_TRUE(c.isDefault(ServiceConfig::parse(c.json)));
+        EXPECT_EQ(log.count(LogLevel::Error), 1);
+    }
+    const ServiceConfig edges = ServiceConfig::parse(
+        R"({"leaderboard": {"maxEntries": 1.0}, "adverts": {"fillRate": 0, "seed": 18446744073709551615, "watchSeconds": 0.5}})");
+    EXPECT_EQ(edges.leaderboard.maxEntries, 1);
+    EXPECT_EQ(edges.adverts.fillRate, 0.0);
+    EXPECT_EQ(edges.adverts.seed, std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(edges.adverts.watchSeconds, 0.5);
+}
+
+TEST(ServiceConfigTest, AFolderInPlaceOfTheFileKeepsTheDefaults) {
+    QuietLog quiet;
+    const std::string root = makeTempDir("sextet-config-");
+    std::filesystem::create_directories(root + "/config/services.json");
+    Resources::setAssetRoot(root);
+    Log::Capture log;
+    ServiceConfig::reload();
+    EXPECT_EQ(ServiceConfig::get().leaderboard.maxEntries, ServiceConfig{}.leaderboard.maxEntries);
+    EXPECT_TRUE(ServiceConfig::get().leaderboard.ids.empty());
+    EXPECT_EQ(log.count(LogLevel::Error), 2) << "the asset and the fallback, one line each";
+    Resources::setAssetRoot("");
+    std::filesystem::remove_all(root);
+    ServiceConfig::setForTests(testConfig());
 }
 
 TEST(ServiceConfigTest, AnUnconfiguredGameFallsBackToItsTitle) {

@@ -16,7 +16,10 @@ namespace sextet {
 std::string Font::path(bool bold) {
     const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
     // A copy among the assets wins, so a build can ship its own fonts.
-    if (auto asset = Resources::assetPath(std::string("fonts/") + file); asset && std::filesystem::exists(*asset))
+    // The non-throwing form: an assets folder that cannot be searched (no permission, a name
+    // too long, a symlink loop) only means the system copy is used.
+    std::error_code ec;
+    if (auto asset = Resources::assetPath(std::string("fonts/") + file); asset && std::filesystem::exists(*asset, ec))
         return *asset;
     return std::string("/usr/share/fonts/truetype/dejavu/") + file;
 }
