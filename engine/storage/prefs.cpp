@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <variant>
@@ -35,7 +37,11 @@ std::optional<Value> toValue(const json& v) {
         auto i = v.get<std::int64_t>();
         return i >= lo && i <= hi ? std::optional<Value>(static_cast<int>(i)) : std::nullopt;
     }
-    if (v.is_number_float()) return Value(static_cast<float>(v.get<double>()));
+    // A float beyond float range in an edited file is clamped: inf would be written as null.
+    if (v.is_number_float()) {
+        constexpr double kMax = std::numeric_limits<float>::max();
+        return Value(static_cast<float>(std::clamp(v.get<double>(), -kMax, kMax)));
+    }
     if (v.is_string()) return Value(v.get<std::string>());
     return std::nullopt;
 }
@@ -91,7 +97,7 @@ void set(const std::string& key, Value value) {
 
 json toJson(const Store& s) {
     json doc = json::object();
-    for (const auto& [key, value] : s.values) std::visit([&](const auto& v) { doc[key] = v; }, value);
+    for (const auto& entry : s.values) std::visit([&](const auto& v) { doc[entry.first] = v; }, entry.second);
     return doc;
 }
 
@@ -104,7 +110,14 @@ std::string Prefs::getString(const std::string& key, const std::string& defaultV
 }
 
 void Prefs::setInt(const std::string& key, int value) { set(key, value); }
-void Prefs::setFloat(const std::string& key, float value) { set(key, value); }
+void Prefs::setFloat(const std::string& key, float value) {
+    // JSON has no infinity or NaN: the key would be saved as null and lost.
+    if (!std::isfinite(value)) {
+        Log::error("preferences: ", key, " refused the non-finite value ", value, "; keeping ", getFloat(key));
+        return;
+    }
+    set(key, value);
+}
 void Prefs::setString(const std::string& key, const std::string& value) { set(key, value); }
 
 bool Prefs::hasKey(const std::string& key) { return loaded().values.contains(key); }

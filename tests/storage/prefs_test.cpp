@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <climits>
 #include <fstream>
 
@@ -136,6 +138,28 @@ TEST_F(PrefsTest, EntriesOfUnknownTypeAreSkippedOthersKept) {
     EXPECT_FALSE(Prefs::hasKey("d")) << "wider than the store's integers";
     EXPECT_EQ(log.count(LogLevel::Error), 0);
     EXPECT_EQ(log.count(LogLevel::Warning), 1);
+}
+
+// JSON holds no infinity: a float that is not finite would be saved as null and the key lost.
+TEST_F(PrefsTest, FloatsStayFiniteThroughASaveAndARestart) {
+    Prefs::setFloat("kept", 2.5f);
+    for (float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(bad);
+        log.clear();
+        Prefs::setFloat("kept", bad);
+        EXPECT_EQ(Prefs::getFloat("kept"), 2.5f);
+        EXPECT_EQ(log.count(LogLevel::Error), 1);
+    }
+    writeFile(R"({"huge": 1e300, "tiny": -1e300, "fine": 0.25})");
+    restart();
+    EXPECT_EQ(Prefs::getFloat("huge"), std::numeric_limits<float>::max());
+    EXPECT_EQ(Prefs::getFloat("tiny"), -std::numeric_limits<float>::max());
+    Prefs::setFloat("fine", 0.5f);
+    ASSERT_TRUE(Prefs::save());
+    restart();
+    EXPECT_EQ(Prefs::getFloat("huge"), std::numeric_limits<float>::max()) << "saved as a number, not null";
+    EXPECT_EQ(Prefs::getFloat("fine"), 0.5f);
 }
 
 TEST_F(PrefsTest, TextThatIsNotUtf8IsSavedNotThrown) {
