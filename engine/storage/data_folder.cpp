@@ -1,7 +1,12 @@
+#include <dirent.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <set>
+#include <string_view>
 #include <filesystem>
 #include <system_error>
 
@@ -37,12 +42,44 @@ std::string resolve() {
     return homeFolder() + "/.local/share/sextet";
 }
 
+// The temporary name writeFileAtomic gives a file: "<name>.tmp-" and mkstemp's six letters.
+bool isOurTemporaryName(std::string_view name) {
+    constexpr std::string_view kMark = ".tmp-";
+    constexpr std::size_t kLetters = 6;
+    if (name.size() <= kMark.size() + kLetters) return false;
+    const std::size_t mark = name.size() - kLetters - kMark.size();
+    if (name.substr(mark, kMark.size()) != kMark) return false;
+    for (char c : name.substr(name.size() - kLetters))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// A save interrupted by a kill leaves its temporary file; the target still holds the old
+// content, so the leftover is only clutter. Done once per folder and process, before this
+// process saves anything there.
+void removeStaleTemporaries(const std::string& dir) {
+    static std::set<std::string> swept;
+    if (!swept.insert(dir).second) return;
+    DIR* folder = ::opendir(dir.c_str());
+    if (!folder) return;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(folder)) {
+        if (!isOurTemporaryName(entry->d_name)) continue;
+        struct stat info {};
+        const std::string path = dir + "/" + entry->d_name;
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink(path.c_str()) == 0) ++removed;
+    }
+    ::closedir(folder);
+    if (removed > 0) Log::warning("removed ", removed, " unfinished save(s) from ", dir);
+}
+
 void ensureExists(const std::string& dir) {
     if (dir == lastEnsured) return;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!ec && std::filesystem::is_directory(dir, ec)) {
         lastEnsured = dir;
+        removeStaleTemporaries(dir);
         return;
     }
     // Retried on the next use (the disk may come back); the writes report their own failures.

@@ -74,3 +74,28 @@ TEST(DataFolder, GenerationMovesOnlyWhenTheOverrideChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// Kills during saves leave "<name>.tmp-XXXXXX" files; opening the folder clears ours and
+// nothing else.
+TEST(DataFolder, OpeningItRemovesUnfinishedSavesOfOurPatternOnly) {
+    TempFolder root;
+    const char* stale[] = {"usrData33.tmp-Ab12Cd", "prefs.json.tmp-zzzzzz", "leaderboards.json.tmp-000000"};
+    const char* kept[] = {"usrData33", "notes.tmp-1234567", "x.tmp-ab", "keep.tmp", "a.tmp-ab_cd!", ".tmp-abcdef"};
+    for (const char* name : stale) std::ofstream(root / name) << "half";
+    for (const char* name : kept) std::ofstream(root / name) << "mine";
+    std::filesystem::create_directory(root / "folder.tmp-Qwerty");
+    Log::Capture log;
+    Log::setQuiet(true);
+    setDataFolderOverride(root.path);
+    EXPECT_EQ(dataFolder(), root.path);
+    Log::setQuiet(false);
+    for (const char* name : stale) EXPECT_FALSE(fileExists(root / name)) << name;
+    for (const char* name : kept) EXPECT_EQ(readText(root / name), "mine") << name;
+    EXPECT_TRUE(std::filesystem::is_directory(root / "folder.tmp-Qwerty")) << "only files are ours";
+    EXPECT_EQ(log.count(LogLevel::Warning), 1);
+    setDataFolderOverride("");
+}
+
+}  // namespace
