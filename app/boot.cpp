@@ -3,13 +3,17 @@
 #include "app/assets_location.hpp"
 #include "app/icon.hpp"
 
+#include <signal.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/core.hpp"
 #include "engine/input/input.hpp"
 #include "engine/storage/storage.hpp"
+#include "app/monkey.hpp"
 #include "engine/window/window.hpp"
 #include "shell/menu/menu.hpp"
 
@@ -21,14 +25,36 @@ namespace sextet::app {
 namespace {
 constexpr int kWindowIconSize = 64;
 
+volatile std::sig_atomic_t stopSignal = 0;
+
+void onStopSignal(int signal) { stopSignal = signal; }
+
+// Ctrl+C or a service manager's stop ends a headless run through the quit step, so the
+// preferences and queued saves reach the disk; the window gets the same through SDL's quit.
+void catchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
 int runHeadless(Engine& engine, long frames) {
-    for (long i = 0; frames < 0 || i < frames; ++i) {
+    for (long i = 0; (frames < 0 || i < frames) && !stopSignal; ++i) {
         engine.frame();
         if (Application::quitRequested()) break;
     }
     engine.applicationQuit();
     return 0;
 }
+
+int runMonkeyMode(Engine& engine, const Options& options) {
+    const MonkeyReport report = runMonkey(engine, options.scene, options.monkeySeconds, options.seed);
+    engine.applicationQuit();
+    std::fputs(describe(report, options.scene).c_str(), stdout);
+    return report.clean() ? 0 : 1;
+}
+
 }  // namespace
 
 void registerBuiltinScenes() {
@@ -69,7 +95,9 @@ int run(const Options& options) {
         wc.iconRgba = drawIcon(kWindowIconSize);
         return runWindow(engine, wc, options.scene);
     }
+    catchStopSignals();
     if (!engine.boot(options.scene)) return 1;
+    if (options.monkeySeconds > 0) return runMonkeyMode(engine, options);
     return runHeadless(engine, options.frames);
 }
 

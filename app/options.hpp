@@ -17,6 +17,7 @@ struct Options {
     std::string dataDir;
     std::string assetsDir;
     std::string screenshot;           // write the window as PNG after `frames` frames
+    double monkeySeconds = 0;         // > 0: random input for that much game time, headless
     int width = 540;
     int height = 960;
 };
