@@ -29,7 +29,9 @@ TEST(Monkey, EveryRegisteredSceneSurvivesAMinuteOfRandomPlay) {
         EXPECT_GE(r.frames, 3600);
         EXPECT_EQ(r.errorLines, 0) << app::describe(r, name);
         EXPECT_EQ(r.escapeFailures, 0) << app::describe(r, name);
-        if (name.rfind("Game_", 0) == 0) EXPECT_GT(r.escapeChecks, 0);
+        if (name.rfind("Game_", 0) == 0) {
+            EXPECT_GT(r.escapeChecks, 0);
+        }
     }
 }
 
