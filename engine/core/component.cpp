@@ -8,11 +8,12 @@ void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (!awoken_ || !gameObject_->activeInHierarchy() || isDestroying()) return;
+    auto& in = Engine::get().internals();
     if (on && !enableCalled_) {
-        enableCalled_ = true;
+        in.markEnabled(*this);
         guarded(*this, "onEnable", [&] { onEnable(); });
     } else if (!on && enableCalled_) {
-        enableCalled_ = false;
+        in.markDisabled(*this);
         guarded(*this, "onDisable", [&] { onDisable(); });
     }
 }

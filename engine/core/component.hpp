@@ -1,9 +1,11 @@
 #pragma once
 // Behaviour attached to a game object; the engine calls the protected hooks below.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/gameobject.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/routine.hpp"
 
 namespace sextet {
@@ -12,6 +14,10 @@ class Collider;
 class Collision;
 class Collider2D;
 class Collision2D;
+
+// The hooks the engine calls every frame or physics step, each from its own list.
+enum class FrameHook : std::uint8_t { fixedUpdate, update, lateUpdate };
+inline constexpr int kFrameHookCount = 3;
 
 class Component : public Object {
 public:
@@ -40,9 +46,12 @@ protected:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixedUpdate() {}
-    virtual void lateUpdate() {}
+    // The frame hooks' own bodies only record that the class does not override them: the
+    // first call takes the component off that hook's list for good. An override has nothing
+    // to gain from calling them.
+    virtual void update() { markMissing(FrameHook::update); }
+    virtual void fixedUpdate() { markMissing(FrameHook::fixedUpdate); }
+    virtual void lateUpdate() { markMissing(FrameHook::lateUpdate); }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -62,18 +71,35 @@ protected:
     virtual void onApplicationPause(bool /*paused*/) {}
     virtual void onApplicationQuit() {}
 
+    // An engine module's base class (renderer, light, ...) names, in its constructor, the
+    // list the module keeps of its enabled components; the core keeps the component in it
+    // exactly while onEnable() has run without onDisable(), whatever subclasses override.
+    void joinEnabledList(Registry<Component>& list) { moduleList_ = &list; }
+
 private:
     friend class GameObject;
     friend class Engine;
     friend struct ComponentEvents;
     friend struct CoreAccess;
+    static constexpr std::uint8_t bit(FrameHook h) { return static_cast<std::uint8_t>(1u << static_cast<int>(h)); }
+    void markMissing(FrameHook h) { missingHooks_ |= bit(h); }
+    bool overrides(FrameHook h) const { return (missingHooks_ & bit(h)) == 0; }
+
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;   // onEnable ran without a matching onDisable
     bool pendingAwake_ = false;
+    std::uint8_t missingHooks_ = 0;   // frame hooks found not overridden
     int routineCount_ = 0;        // live routines owned; lets stopAllRoutines skip the scan
+    std::int32_t startSlot_ = -1; // place in the engine's list of components awaiting start()
+    RegistrySlot hookSlots_[kFrameHookCount];
+    RegistrySlot liveSlot_;       // every live component
+    RegistrySlot typeSlot_;       // enabled components of this exact class, in the scene
+    Registry<Component>* typeList_ = nullptr;
+    RegistrySlot moduleSlot_;
+    Registry<Component>* moduleList_ = nullptr;
 };
 
 // How engine modules (physics, pointer, window) deliver events to components.

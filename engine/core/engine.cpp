@@ -84,11 +84,11 @@ void Engine::frame(double unscaledDelta) {
     eachSystem([](System& s) { s.pointerEvents(); });
     // 4. update
     runStarts();
-    dispatch(&Component::update);
+    dispatch(FrameHook::update, &Component::update);
     // 5. routines
     internals_->resumePass(false, false);
     // 6. late update, rendering, end of frame
-    dispatch(&Component::lateUpdate);
+    dispatch(FrameHook::lateUpdate, &Component::lateUpdate);
     eachSystem([](System& s) { s.render(); });
     internals_->resumePass(true, false);
     // 7. removals and scene load
@@ -106,7 +106,7 @@ void Engine::runFixedSteps(double scaledDelta) {
         c.fixedTime += c.fixedDeltaTime;
         c.inFixedStep = true;
         runStarts();
-        dispatch(&Component::fixedUpdate);
+        dispatch(FrameHook::fixedUpdate, &Component::fixedUpdate);
         eachSystem([&](System& s) { s.physicsStep(static_cast<float>(c.fixedDeltaTime)); });
         internals_->resumePass(false, true);
         c.inFixedStep = false;
@@ -116,47 +116,45 @@ void Engine::runFixedSteps(double scaledDelta) {
 void Engine::runStarts() {
     auto& pending = internals_->pendingStart;
     if (pending.empty()) return;
-    // start() may create components; those join the next round.
-    std::vector<Component*> batch;
-    batch.swap(pending);
-    std::vector<Component*> keep;
-    for (Component* comp : batch) {
+    internals_->compactStarts();
+    // start() may enable components; those join the next pass.
+    const std::size_t count = pending.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* comp = pending[i];
+        if (!comp) continue;   // disabled by an earlier start()
+        pending[i] = nullptr;
+        CoreAccess::startSlot(*comp) = -1;
         if (comp->isDestroying() || CoreAccess::started(*comp)) continue;
-        if (!comp->isActiveAndEnabled() || !CoreAccess::awoken(*comp)) {
-            keep.push_back(comp);
-            continue;
-        }
         CoreAccess::started(*comp) = true;
         guarded(*comp, "start", [&] { CoreAccess::start(*comp); });
     }
-    pending.insert(pending.begin(), keep.begin(), keep.end());
+    internals_->compactStarts();
 }
 
-void Engine::dispatch(void (Component::*hook)()) {
-    if (internals_->componentsDirty) {
-        std::erase(components_, nullptr);
-        internals_->componentsDirty = false;
-    }
-    snapshot_.assign(components_.begin(), components_.end());
-    for (Component* comp : snapshot_) {
-        if (!comp || !CoreAccess::started(*comp) || !comp->isActiveAndEnabled()) continue;
-        guarded(*comp, "frame callback", [&] { (comp->*hook)(); });
-    }
+void Engine::dispatch(FrameHook hook, void (Component::*call)()) {
+    auto& list = internals_->hooks[static_cast<int>(hook)];
+    auto& hookless = internals_->hookless;
+    list.forEach([&](Component& comp) {
+        if (!CoreAccess::started(comp) || !comp.isActiveAndEnabled()) return;
+        guarded(comp, "frame callback", [&] { (comp.*call)(); });
+        if (!CoreAccess::overrides(comp, hook)) hookless.push_back(&comp);
+    });
+    // Taken off after the walk, so finding them does not make the walk copy the list.
+    for (Component* comp : hookless) list.remove(CoreAccess::hookSlot(*comp, hook));
+    hookless.clear();
 }
 
 void Engine::applicationPause(bool paused) {
     eachSystem([&](System& s) { s.applicationPause(paused); });
-    snapshot_.assign(components_.begin(), components_.end());
-    for (Component* comp : snapshot_)
-        if (comp && comp->isActiveAndEnabled())
-            guarded(*comp, "onApplicationPause", [&] { CoreAccess::pause(*comp, paused); });
+    components_.forEach([&](Component& comp) {
+        if (comp.isActiveAndEnabled()) guarded(comp, "onApplicationPause", [&] { CoreAccess::pause(comp, paused); });
+    });
 }
 
 void Engine::applicationQuit() {
-    snapshot_.assign(components_.begin(), components_.end());
-    for (Component* comp : snapshot_)
-        if (comp && comp->isActiveAndEnabled())
-            guarded(*comp, "onApplicationQuit", [&] { CoreAccess::quit(*comp); });
+    components_.forEach([&](Component& comp) {
+        if (comp.isActiveAndEnabled()) guarded(comp, "onApplicationQuit", [&] { CoreAccess::quit(comp); });
+    });
     eachSystem([](System& s) { s.applicationQuit(); });
 }
 

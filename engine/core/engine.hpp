@@ -83,8 +83,8 @@ public:
 
     void setWallClock(std::function<std::chrono::system_clock::time_point()> clock);
 
-    // Every live component, in creation order (for engine modules and tests).
-    const std::vector<Component*>& components() const { return components_; }
+    // Every live component (for engine modules and tests); order is not kept.
+    const Registry<Component>& components() const { return components_; }
     Scene& activeScene() { return *scene_; }
     std::uint64_t frameIndex() const { return frameCount_; }
 
@@ -104,7 +104,7 @@ private:
 
     void runFixedSteps(double scaledDelta);
     void runStarts();
-    void dispatch(void (Component::*hook)());
+    void dispatch(FrameHook hook, void (Component::*call)());
     void processDestroyQueue();
     void releaseObjects(const std::vector<GameObject*>& objects);
     void loadPendingScene();
@@ -119,8 +119,7 @@ private:
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Internals> internals_;
     std::vector<std::unique_ptr<System>> systems_;
-    std::vector<Component*> components_;
-    std::vector<Component*> snapshot_;
+    Registry<Component> components_;
     std::unique_ptr<Scene> scene_;
     std::uint64_t frameCount_ = 0;
 };

@@ -33,16 +33,28 @@ struct DelayedDestroy {
 struct Engine::Internals {
     int buildDepth = 0;                       // >0 while a scene or template is being built
     std::vector<Component*> pendingAwake;     // created during a build, woken when it ends
+    // Enabled components not yet started, started in creation order; a disabled one leaves
+    // its place empty (null) until the next start pass.
     std::vector<Component*> pendingStart;
+    Registry<Component> hooks[kFrameHookCount];   // enabled components overriding each hook
+    std::vector<Component*> hookless;             // found without a hook during a dispatch
     std::vector<Object*> destroyQueue;
     std::vector<DelayedDestroy> delayedDestroy;
     std::vector<std::unique_ptr<RoutineState>> routines;
     std::uint64_t nextRoutineId = 0;
     std::optional<std::string> pendingScene;
     Scene* buildingScene = nullptr;
-    bool componentsDirty = false;             // nulls in Engine::components_ to compact
 
     void wake(Component& c);
+    // onEnable()/onDisable() are about to run: the component joins or leaves the frame lists.
+    void markEnabled(Component& c);
+    void markDisabled(Component& c);
+    // The component is going away: out of every list.
+    void forget(Component& c);
+    void queueStart(Component& c);
+    void unqueueStart(Component& c);
+    // Drops the empty places and puts the rest back in creation order.
+    void compactStarts();
     void flushAwakes();
     void resume(RoutineState& st);
     void resumePass(bool endOfFrame, bool fixedStep);
@@ -66,6 +78,14 @@ struct CoreAccess {
     static bool& enableCalled(Component& c) { return c.enableCalled_; }
     static bool& pendingAwake(Component& c) { return c.pendingAwake_; }
     static int& routineCount(Component& c) { return c.routineCount_; }
+    static std::int32_t& startSlot(Component& c) { return c.startSlot_; }
+    static RegistrySlot& hookSlot(Component& c, FrameHook h) { return c.hookSlots_[static_cast<int>(h)]; }
+    static RegistrySlot& liveSlot(Component& c) { return c.liveSlot_; }
+    static RegistrySlot& typeSlot(Component& c) { return c.typeSlot_; }
+    static Registry<Component>*& typeList(Component& c) { return c.typeList_; }
+    static RegistrySlot& moduleSlot(Component& c) { return c.moduleSlot_; }
+    static Registry<Component>* moduleList(Component& c) { return c.moduleList_; }
+    static bool overrides(const Component& c, FrameHook h) { return c.overrides(h); }
     static bool& destroying(Object& o) { return o.destroying_; }
     static void awake(Component& c) { c.awake(); }
     static void onEnable(Component& c) { c.onEnable(); }

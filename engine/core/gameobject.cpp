@@ -1,5 +1,7 @@
 #include "engine/core/gameobject.hpp"
 
+#include <typeinfo>
+
 #include "engine/core/component.hpp"
 #include "engine/core/engine_internals.hpp"
 
@@ -29,9 +31,9 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     comp.name_ = name_;
     components_.push_back(std::move(c));
     Engine& e = Engine::get();
-    e.components_.push_back(&comp);
+    e.components_.add(comp, comp.liveSlot_);
+    comp.typeList_ = &scene_->componentsOfType(typeid(comp));
     auto& in = e.internals();
-    in.pendingStart.push_back(&comp);
     if (in.buildDepth > 0) {
         comp.pendingAwake_ = true;
         in.pendingAwake.push_back(&comp);
@@ -50,7 +52,7 @@ void GameObject::setActive(bool on) {
 void GameObject::runDisable() {
     for (auto& c : components_) {
         if (c->enableCalled_) {
-            c->enableCalled_ = false;
+            Engine::get().internals().markDisabled(*c);
             guarded(*c, "onDisable", [&] { c->onDisable(); });
         }
         c->stopAllRoutines();

@@ -44,6 +44,7 @@ public:
             return;
         }
         preserveWalks();
+        ++version_;
         slot.index_ = static_cast<std::int32_t>(entries_.size());
         entries_.push_back({&item, &slot});
     }
@@ -54,6 +55,7 @@ public:
         auto i = static_cast<std::size_t>(slot.index_);
         assert(i < entries_.size() && entries_[i].slot == &slot);
         preserveWalks();
+        ++version_;
         slot.index_ = -1;
         if (i + 1 != entries_.size()) {
             entries_[i] = entries_.back();
@@ -64,12 +66,15 @@ public:
 
     void clear() {
         preserveWalks();
+        ++version_;
         for (auto& e : entries_) e.slot->index_ = -1;
         entries_.clear();
     }
 
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
+    // Changes with every add and remove, so a view derived from the list knows when to rebuild.
+    std::uint64_t version() const { return version_; }
     T& operator[](std::size_t i) const { return *entries_[i].item; }
 
     // Calls f(T&) for every member present when the walk began and still present at its turn.
@@ -120,6 +125,7 @@ private:
     }
 
     std::vector<Entry> entries_;
+    std::uint64_t version_ = 0;
     std::vector<Walk> walks_;                  // walks under way, outermost first
     std::vector<std::vector<Entry>> copies_;   // per walk depth; capacity kept between walks
 };

@@ -59,7 +59,7 @@ void Engine::Internals::wake(Component& c) {
     }
     // awake() may have deactivated the object or disabled the component.
     if (c.enabled() && c.gameObject().activeInHierarchy() && !CoreAccess::enableCalled(c) && !c.isDestroying()) {
-        CoreAccess::enableCalled(c) = true;
+        markEnabled(c);
         guarded(c, "onEnable", [&] { CoreAccess::onEnable(c); });
     }
 }
@@ -96,15 +96,14 @@ void Engine::processDestroyQueue() {
                 collectTree(*go, objects);   // may repeat a child that was destroyed on its own
             } else if (auto* c = dynamic_cast<Component*>(o)) {
                 if (CoreAccess::enableCalled(*c)) {
-                    CoreAccess::enableCalled(*c) = false;
+                    in.markDisabled(*c);
                     guarded(*c, "onDisable", [&] { CoreAccess::onDisable(*c); });
                 }
                 c->stopAllRoutines();
                 if (CoreAccess::awoken(*c)) guarded(*c, "onDestroy", [&] { CoreAccess::onDestroy(*c); });
-                std::replace(components_.begin(), components_.end(), static_cast<Component*>(c), static_cast<Component*>(nullptr));
-                in.componentsDirty = true;
-                std::erase(in.pendingStart, c);
-                std::erase(in.pendingAwake, c);
+                in.forget(*c);
+                components_.remove(CoreAccess::liveSlot(*c));
+                if (CoreAccess::pendingAwake(*c)) std::erase(in.pendingAwake, c);
                 auto& owned = CoreAccess::components(c->gameObject());
                 std::erase_if(owned, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
             }
@@ -129,15 +128,12 @@ void Engine::releaseObjects(const std::vector<GameObject*>& objects) {
         for (auto& c : CoreAccess::components(*go)) {
             c->stopAllRoutines();
             c->link()->object = nullptr;
-            in.componentsDirty = true;
+            in.forget(*c);
+            components_.remove(CoreAccess::liveSlot(*c));
+            if (CoreAccess::pendingAwake(*c)) std::erase(in.pendingAwake, c.get());
         }
     }
-    // Null out engine-wide component pointers, then free the objects in one pass.
-    for (auto& c : components_)
-        if (c && !c->link()->object) c = nullptr;
-    for (auto& p : in.pendingStart)
-        if (p && !p->link()->object) p = nullptr;
-    std::erase(in.pendingStart, nullptr);
+    // Free the objects in one pass.
     auto& owned = CoreAccess::objects(*scene_);
     std::erase_if(owned, [](const std::unique_ptr<GameObject>& g) { return !g->link()->object; });
 }

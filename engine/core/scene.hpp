@@ -4,9 +4,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/core/component.hpp"
 #include "engine/core/gameobject.hpp"
+#include "engine/core/registry.hpp"
 
 namespace sextet {
 
@@ -19,12 +23,39 @@ public:
     // By name or path, active objects only.
     GameObject* find(std::string_view nameOrPath) const;
 
+    // Enabled components on active objects that are T or derive from it (none pending
+    // destruction). Costs the number of component classes in the scene plus the matches.
+    template <class T> std::vector<T*> findComponents() const {
+        std::vector<T*> out;
+        for (const auto& list : byType_) {
+            if (list->empty() || !dynamic_cast<T*>(&(*list)[0])) continue;
+            for (std::size_t i = 0; i < list->size(); ++i) {
+                Component& c = (*list)[i];
+                if (!c.isDestroying()) out.push_back(dynamic_cast<T*>(&c));
+            }
+        }
+        return out;
+    }
+    template <class T> T* findComponent() const {
+        for (const auto& list : byType_) {
+            if (list->empty() || !dynamic_cast<T*>(&(*list)[0])) continue;
+            for (std::size_t i = 0; i < list->size(); ++i)
+                if (!(*list)[i].isDestroying()) return dynamic_cast<T*>(&(*list)[i]);
+        }
+        return nullptr;
+    }
+
 private:
     friend class GameObject;
     friend class Engine;
     friend struct CoreAccess;
+    // The list of enabled components whose class is exactly `type`.
+    Registry<Component>& componentsOfType(std::type_index type);
+
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<Registry<Component>>> byType_;
+    std::unordered_map<std::type_index, Registry<Component>*> typeLookup_;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;

@@ -1,6 +1,10 @@
 #include "engine/render/light.hpp"
 
+#include "engine/render/render_system.hpp"
+
 namespace sextet {
+
+Light::Light() { joinEnabledList(detail::lightList()); }
 
 Color RenderSettings::ambientLight{0.42f, 0.43f, 0.5f, 1};
 bool RenderSettings::fog = false;

@@ -10,6 +10,7 @@ namespace sextet {
 // the scene; without any, a soft default light from the upper left front is used.
 class Light : public Component {
 public:
+    Light();
     Color color = Color::white();
     float intensity = 1.0f;
 };

@@ -1,5 +1,7 @@
 #include "engine/render/render_system.hpp"
 
+#include <algorithm>
+
 #include "engine/render/detail/draw_list.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/renderer.hpp"
@@ -13,11 +15,45 @@ Backend* backend = nullptr;
 Backend* activeBackend() { return backend; }
 void setActiveBackend(Backend* b) { backend = b; }
 
+Registry<Component>& rendererList() {
+    static Registry<Component> list;
+    return list;
+}
+
+Registry<Component>& lightList() {
+    static Registry<Component> list;
+    return list;
+}
+
+namespace {
+// The renderers in creation order, rebuilt only on frames where the list changed.
+const std::vector<const Renderer*>& renderersInOrder() {
+    static std::vector<const Renderer*> ordered;
+    static std::uint64_t builtFor = ~std::uint64_t{0};
+    const auto& list = rendererList();
+    if (builtFor == list.version()) return ordered;
+    builtFor = list.version();
+    ordered.clear();
+    for (std::size_t i = 0; i < list.size(); ++i) ordered.push_back(static_cast<const Renderer*>(&list[i]));
+    std::sort(ordered.begin(), ordered.end(),
+              [](const Renderer* a, const Renderer* b) { return a->instanceId() < b->instanceId(); });
+    return ordered;
+}
+}  // namespace
+
 void collectRenderers(DrawList& list) {
-    for (Component* c : Engine::get().components()) {
-        auto* r = dynamic_cast<Renderer*>(c);
-        if (r && r->isActiveAndEnabled()) r->submit(list);
+    for (const Renderer* r : renderersInOrder())
+        if (r->isActiveAndEnabled()) r->submit(list);
+}
+
+const Light* sceneLight() {
+    const Light* first = nullptr;
+    const auto& list = lightList();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto* light = static_cast<const Light*>(&list[i]);
+        if (light->isActiveAndEnabled() && (!first || light->instanceId() < first->instanceId())) first = light;
     }
+    return first;
 }
 
 }  // namespace detail

@@ -12,6 +12,8 @@
 
 namespace sextet {
 
+class Light;
+
 namespace detail {
 
 class DrawList;
@@ -30,8 +32,15 @@ public:
 Backend* activeBackend();
 void setActiveBackend(Backend* backend);   // the window sets and clears it around its GL context
 
-// Every active, enabled renderer's geometry for the view already set in `list`.
+// The enabled renderers and lights; each component joins its list on enable and leaves on disable.
+Registry<Component>& rendererList();
+Registry<Component>& lightList();
+
+// Every active, enabled renderer's geometry for the view already set in `list`, in creation
+// order (equal sorting orders draw in that order).
 void collectRenderers(DrawList& list);
+// The light of the scene: the earliest created enabled one, or null.
+const Light* sceneLight();
 
 }  // namespace detail
 

@@ -7,8 +7,11 @@
 #include "engine/core/screen.hpp"
 #include "engine/render/detail/draw_list.hpp"
 #include "engine/render/detail/text_layout.hpp"
+#include "engine/render/render_system.hpp"
 
 namespace sextet {
+
+Renderer::Renderer() { joinEnabledList(detail::rendererList()); }
 
 void Renderer::setSharedMaterial(std::shared_ptr<Material> m) {
     material_ = std::move(m);

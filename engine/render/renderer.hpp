@@ -19,6 +19,7 @@ struct TextMeshCache;
 
 class Renderer : public Component, public Fadable {
 public:
+    Renderer();
     // The material as shared with other renderers; changing it changes them all.
     const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
     void setSharedMaterial(std::shared_ptr<Material> m);

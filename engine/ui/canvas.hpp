@@ -5,6 +5,10 @@
 
 namespace sextet::ui {
 
+namespace detail {
+class UiSystem;
+}
+
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
@@ -31,6 +35,10 @@ public:
 protected:
     void onEnable() override;
     void onDisable() override;
+
+private:
+    friend class detail::UiSystem;
+    RegistrySlot enabledSlot_;   // place among the ui system's enabled canvases
 };
 
 // Fades and locks everything below it (itself included). Nested groups multiply alpha, and

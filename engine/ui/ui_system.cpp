@@ -57,16 +57,15 @@ UiSystem::~UiSystem() {
 }
 UiSystem* UiSystem::current() { return running; }
 
-void UiSystem::addCanvas(Canvas& c) {
-    if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end()) canvases_.push_back(&c);
-}
+void UiSystem::addCanvas(Canvas& c) { canvases_.add(c, c.enabledSlot_); }
 
-void UiSystem::removeCanvas(Canvas& c) { std::erase(canvases_, &c); }
+void UiSystem::removeCanvas(Canvas& c) { canvases_.remove(c.enabledSlot_); }
 
 std::vector<Canvas*> UiSystem::rootCanvases() const {
     std::vector<Canvas*> roots;
     Parts scratch;
-    for (Canvas* c : canvases_) {
+    for (std::size_t i = 0; i < canvases_.size(); ++i) {
+        Canvas* c = &canvases_[i];
         bool nested = false;
         for (Transform* t = c->transform().parent(); t && !nested; t = t->parent())
             if (Canvas* above = partsOf(t->gameObject(), scratch).canvas) nested = live(above);

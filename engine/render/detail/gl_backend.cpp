@@ -162,12 +162,9 @@ void GLBackend::ensureTargets(int w, int h) {
 void GLBackend::setupLighting() {
     lightDir_ = kDefaultLightDir;
     lightColor_ = kDefaultLightColor;
-    for (Component* c : Engine::get().components()) {
-        auto* light = dynamic_cast<Light*>(c);
-        if (!light || !light->isActiveAndEnabled()) continue;
+    if (const Light* light = sceneLight()) {
         lightDir_ = glm::normalize(light->transform().forward());
         lightColor_ = Vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
-        break;
     }
 }
 

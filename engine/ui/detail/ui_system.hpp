@@ -56,7 +56,7 @@ private:
     void trackPress(Vec2 p);
     void updateHover(Vec2 p);
 
-    std::vector<Canvas*> canvases_;   // enabled canvases, in enabling order
+    Registry<Canvas> canvases_;       // enabled canvases
     std::vector<Target> targets_;     // raycast targets in drawing order (last = topmost)
     Ref<Selectable> pressed_;
     Ref<Selectable> hovered_;

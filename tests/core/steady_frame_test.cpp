@@ -1,0 +1,74 @@
+// Steady play allocates nothing per frame in the core: hooks, the start queue and components
+// waiting inactive. Counts the main thread's allocations with a replaced operator new (not
+// under the sanitizers, which bring their own).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "tests/core/recorder.hpp"
+#include "tests/harness/harness.hpp"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SEXTET_COUNT_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SEXTET_COUNT_ALLOCATIONS 0
+#endif
+#endif
+#ifndef SEXTET_COUNT_ALLOCATIONS
+#define SEXTET_COUNT_ALLOCATIONS 1
+#endif
+
+namespace {
+thread_local bool counting = false;
+std::atomic<long> allocations{0};
+}  // namespace
+
+#if SEXTET_COUNT_ALLOCATIONS
+void* operator new(std::size_t n) {
+    if (counting) ++allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
+
+using namespace sextet;
+using namespace sextet::test;
+
+namespace {
+
+long allocationsDuring(Harness& h, int frames) {
+    allocations = 0;
+    counting = true;
+    h.step(frames);
+    counting = false;
+    return allocations.load();
+}
+
+class Quiet : public Recorder {
+public:
+    Quiet() { logFrames = false; }
+};
+
+TEST(SteadyFrame, FramesAllocateNothingOnceEveryoneHasStarted) {
+    if (!SEXTET_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under the sanitizers";
+    Harness h;
+    for (int i = 0; i < 50; ++i) GameObject::create("busy").addComponent<Quiet>();
+    for (int i = 0; i < 50; ++i) GameObject::create("idle").addComponent<Component>();
+    // Never started: an inactive object and a disabled component, waiting for many frames.
+    for (int i = 0; i < 50; ++i) {
+        auto& off = GameObject::create("off");
+        off.setActive(false);
+        off.addComponent<Quiet>();
+        GameObject::create("disabled").addComponent<Quiet>().setEnabled(false);
+    }
+    h.step(3);
+    journal().clear();
+    EXPECT_EQ(allocationsDuring(h, 30), 0);
+}
+
+}  // namespace
