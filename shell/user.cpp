@@ -15,43 +15,6 @@ constexpr int kVersion = 1;
 std::string savePath;                 // empty until first asked for
 std::uint64_t folderGeneration = 0;   // of the data folder savePath was taken from
 
-nlohmann::json toFields(const User& u) {
-    return {
-        {"hightScoreBrakka", u.hightScoreBrakka},
-        {"hightScoreDovrak", u.hightScoreDovrak},
-        {"hightScoreVindrel", u.hightScoreVindrel},
-        {"hightScoreNumora_x4", u.hightScoreNumora_x4},
-        {"hightScoreNumora_x5", u.hightScoreNumora_x5},
-        {"levelLintaro", u.levelLintaro},
-        {"levelUnlock", u.levelUnlock},
-        {"graphicSettings", static_cast<std::int32_t>(u.graphicSettings)},
-        {"modeNumora", static_cast<std::int32_t>(u.modeNumora)},
-        {"volume", u.volume},
-        {"bonusPoint", u.bonusPoint},
-        {"countGameDovrak", u.countGameDovrak},
-        {"countGameVindrel", u.countGameVindrel},
-        {"acceptPrivacy", u.acceptPrivacy},
-    };
-}
-
-// Every persisted field as stored; ranges are checked afterwards, field by field.
-void readFields(RecordReader& r, User& u) {
-    r.field("hightScoreNumora_x4", u.hightScoreNumora_x4)
-        .field("hightScoreNumora_x5", u.hightScoreNumora_x5)
-        .field("hightScoreBrakka", u.hightScoreBrakka)
-        .field("hightScoreVindrel", u.hightScoreVindrel)
-        .field("hightScoreDovrak", u.hightScoreDovrak)
-        .field("bonusPoint", u.bonusPoint)
-        .field("volume", u.volume)
-        .field("modeNumora", u.modeNumora)
-        .field("levelLintaro", u.levelLintaro)
-        .field("levelUnlock", u.levelUnlock)
-        .field("graphicSettings", u.graphicSettings)
-        .field("countGameVindrel", u.countGameVindrel)
-        .field("countGameDovrak", u.countGameDovrak)
-        .field("acceptPrivacy", u.acceptPrivacy);
-}
-
 // The values a profile written by this app can hold. Levels and the multiplier stay far from
 // the integer limits so that the games' +1 and points x bonus cannot overflow.
 constexpr std::int32_t kMaxInt32 = std::numeric_limits<std::int32_t>::max();
@@ -134,10 +97,8 @@ void User::loadUser() {
     }
     // Read into a copy so a bad field leaves every field of this profile as it was.
     User loaded = *this;
-    RecordReader reader(record->fields);
-    readFields(reader, loaded);
-    if (!reader.ok()) {
-        Log::error("loading error ", path, ": ", reader.error());
+    if (!readRecordFields(record->fields, loaded, &error)) {
+        Log::error("loading error ", path, ": ", error);
         return;
     }
     checkRanges(loaded, path);
@@ -146,7 +107,7 @@ void User::loadUser() {
 
 void User::saveUser() const {
     std::string error;
-    if (!writeRecordFile(PATH_TO_SAVE(), kMagic, kVersion, toFields(*this), &error))
+    if (!writeRecordFile(PATH_TO_SAVE(), kMagic, kVersion, recordFields(*this), &error))
         Log::error("saving error ", error);
 }
 

@@ -31,6 +31,24 @@ public:
     std::int32_t countGameVindrel = 0;
     bool acceptPrivacy = false;
 
+    // Every persisted field, once, for both reading and writing the record.
+    template <class Fields> void describe(Fields& f) {
+        f.field("hightScoreNumora_x4", hightScoreNumora_x4)
+            .field("hightScoreNumora_x5", hightScoreNumora_x5)
+            .field("hightScoreBrakka", hightScoreBrakka)
+            .field("hightScoreVindrel", hightScoreVindrel)
+            .field("hightScoreDovrak", hightScoreDovrak)
+            .field("bonusPoint", bonusPoint)
+            .field("volume", volume)
+            .field("modeNumora", modeNumora)
+            .field("levelLintaro", levelLintaro)
+            .field("levelUnlock", levelUnlock)
+            .field("graphicSettings", graphicSettings)
+            .field("countGameVindrel", countGameVindrel)
+            .field("countGameDovrak", countGameDovrak)
+            .field("acceptPrivacy", acceptPrivacy);
+    }
+
     // The single profile, with the defaults above until a load; never touches the file.
     static User& Instance();
     // The profile file: the data folder followed by "/usrData33", fixed on first use.

@@ -27,59 +27,44 @@ const json* RecordReader::find(std::string_view name) const {
 }
 
 void RecordReader::fail(std::string_view name, const char* why) {
-    if (error_.empty()) error_ = "field \"" + std::string(name) + "\" " + why;
+    if (error_.empty()) error_ = "field \"" + prefix_ + std::string(name) + "\" " + why;
 }
 
-const json* RecordReader::lookup(std::string_view name, bool (json::*isType)() const noexcept, const char* typeName) {
-    const json* v = find(name);
-    if (v && !(v->*isType)()) {
-        fail(name, typeName);
-        return nullptr;
-    }
-    return v;
+void RecordReader::value(const json& v, std::string_view label, bool& out) {
+    if (!v.is_boolean()) return fail(label, "is not a boolean");
+    out = v.get<bool>();
 }
 
-RecordReader& RecordReader::field(std::string_view name, bool& out) {
-    if (const json* v = lookup(name, &json::is_boolean, "is not a boolean")) out = v->get<bool>();
-    return *this;
+void RecordReader::value(const json& v, std::string_view label, std::int64_t& out) {
+    if (!v.is_number_integer()) return fail(label, "is not an integer");
+    if (auto value = asInt64(v)) out = *value;
+    else fail(label, "is out of range");
 }
 
-RecordReader& RecordReader::field(std::string_view name, std::int64_t& out) {
-    const json* v = lookup(name, &json::is_number_integer, "is not an integer");
-    if (!v) return *this;
-    if (auto value = asInt64(*v)) out = *value;
-    else fail(name, "is out of range");
-    return *this;
-}
-
-RecordReader& RecordReader::field(std::string_view name, std::int32_t& out) {
-    const json* v = lookup(name, &json::is_number_integer, "is not an integer");
-    if (!v) return *this;
-    auto value = asInt64(*v);
+void RecordReader::value(const json& v, std::string_view label, std::int32_t& out) {
+    if (!v.is_number_integer()) return fail(label, "is not an integer");
+    auto value = asInt64(v);
     if (value && *value >= std::numeric_limits<std::int32_t>::min() &&
         *value <= std::numeric_limits<std::int32_t>::max())
         out = static_cast<std::int32_t>(*value);
-    else fail(name, "is out of range");
-    return *this;
+    else fail(label, "is out of range");
 }
 
-RecordReader& RecordReader::field(std::string_view name, double& out) {
-    if (const json* v = lookup(name, &json::is_number, "is not a number")) out = v->get<double>();
-    return *this;
+void RecordReader::value(const json& v, std::string_view label, double& out) {
+    if (!v.is_number()) return fail(label, "is not a number");
+    out = v.get<double>();
 }
 
-RecordReader& RecordReader::field(std::string_view name, float& out) {
-    const json* v = lookup(name, &json::is_number, "is not a number");
-    if (!v) return *this;
-    const double value = v->get<double>();
-    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) fail(name, "is out of range");
+void RecordReader::value(const json& v, std::string_view label, float& out) {
+    if (!v.is_number()) return fail(label, "is not a number");
+    const double value = v.get<double>();
+    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) fail(label, "is out of range");
     else out = static_cast<float>(value);
-    return *this;
 }
 
-RecordReader& RecordReader::field(std::string_view name, std::string& out) {
-    if (const json* v = lookup(name, &json::is_string, "is not a text")) out = v->get<std::string>();
-    return *this;
+void RecordReader::value(const json& v, std::string_view label, std::string& out) {
+    if (!v.is_string()) return fail(label, "is not a text");
+    out = v.get<std::string>();
 }
 
 }  // namespace sextet
