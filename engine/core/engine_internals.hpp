@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
 #include "engine/core/guarded_call.hpp"
+#include "engine/core/log.hpp"
 
 namespace sextet {
 

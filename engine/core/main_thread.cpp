@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/log.hpp"
 #include "engine/core/guarded_call.hpp"
+#include "engine/core/log.hpp"
 
 namespace sextet {
 namespace {

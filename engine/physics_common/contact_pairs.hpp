@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
-#include "engine/core/log.hpp"
 #include "engine/core/guarded_call.hpp"
+#include "engine/core/log.hpp"
 
 namespace sextet::detail {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/gameobject.hpp"
+#include "engine/core/guarded_call.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/fadable.hpp"
@@ -181,6 +182,7 @@ bool Animator::evaluateTransitions() {
                 continue;
             }
             if (!t.trigger.empty()) resetTrigger(t.trigger);
+            runEvaluate();   // the state being left sees where it stopped (1 at its end)
             enter(target, 0);
             return true;
         }
@@ -189,9 +191,7 @@ bool Animator::evaluateTransitions() {
 
 void Animator::applyEffect() {
     const AnimatorState& s = states_[static_cast<std::size_t>(current_)];
-    float t = normalizedTime();
-    if (s.loop) t -= std::floor(t);
-    t = std::clamp(t, 0.0f, 1.0f);
+    const float t = stateTime();
     switch (s.effect) {
     case AnimEffect::None: writeScale(1); writeAlpha(1); break;
     case AnimEffect::ScalePulse: writeScale(1 + s.amount * std::sin(Mathf::PI * t)); break;
@@ -202,6 +202,21 @@ void Animator::applyEffect() {
     }
     if (!scales(s.effect) && s.effect != AnimEffect::None) writeScale(1);
     if (!fades(s.effect) && s.effect != AnimEffect::None) writeAlpha(1);
+    runEvaluate();
+}
+
+float Animator::stateTime() const {
+    const AnimatorState& s = states_[static_cast<std::size_t>(current_)];
+    float t = normalizedTime();
+    if (s.loop) t -= std::floor(t);
+    return std::clamp(t, 0.0f, 1.0f);
+}
+
+void Animator::runEvaluate() {
+    const AnimatorState& s = states_[static_cast<std::size_t>(current_)];
+    if (!s.evaluate) return;
+    const float t = stateTime();
+    guardedCall([&] { s.evaluate(t); }, "animator state '", s.name, "' of '", name(), "'");
 }
 
 void Animator::writeScale(float factor) {

@@ -3,6 +3,7 @@
 // built-in look per state (a scale pop or pulse, a fade) so panels and labels visibly animate.
 // It advances once per frame after update() (in lateUpdate), in scaled time unless
 // `unscaledTime`. Being enabled again restarts it in its default state; flags are kept.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,10 @@ struct AnimatorState {
     AnimEffect effect = AnimEffect::None;
     float amount = 0.15f;    // ScalePulse: how far the scale swings
     bool loop = false;
+    // Runs every frame the state plays (after its effect) with the state's normalised time,
+    // 0..1 (wrapped when looping); on leaving at its end it sees 1 once. Any motion or curve
+    // a closed effect cannot express.
+    std::function<void(float t)> evaluate{};
 };
 
 // Taken when every condition given holds; a transition without any condition waits for the
@@ -87,6 +92,8 @@ private:
     bool conditionsHold(const AnimatorTransition& t) const;
     bool evaluateTransitions();
     void applyEffect();
+    float stateTime() const;   // normalised time of the current state, clamped (wrapped when looping)
+    void runEvaluate();
     void writeScale(float factor);
     void writeAlpha(float alpha);
     bool knownParameter(std::string_view name) const;

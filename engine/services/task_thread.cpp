@@ -1,10 +1,10 @@
+#include "engine/core/guarded_call.hpp"
 #include "engine/services/detail/task_thread.hpp"
 
 #include <algorithm>
 #include <exception>
 
 #include "engine/core/log.hpp"
-#include "engine/core/guarded_call.hpp"
 
 namespace sextet::detail {
 namespace {

@@ -23,6 +23,7 @@
 #include "games/dovrak/settings.hpp"
 #include "games/dovrak/speed_controllers.hpp"
 #include "games/dovrak/tutorial_controller.hpp"
+#include "shell/menu/menu.hpp"
 
 namespace sextet::dovrak {
 namespace {
@@ -186,4 +187,7 @@ void buildScene(Scene&) {
 }  // namespace
 }  // namespace sextet::dovrak
 
-void register_dovrak_scenes() { sextet::SceneManager::registerScene("Game_Dovrak", sextet::dovrak::buildScene); }
+void register_dovrak_scenes() {
+    sextet::SceneManager::registerScene("Game_Dovrak", sextet::dovrak::buildScene);
+    sextet::menu::registerGame({.title = "Dovrak"});
+}

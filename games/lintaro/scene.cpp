@@ -11,6 +11,7 @@
 #include "games/lintaro/game_manager.hpp"
 #include "games/lintaro/menu.hpp"
 #include "games/lintaro/piece_look.hpp"
+#include "shell/menu/menu.hpp"
 #include "shell/user.hpp"
 
 namespace sextet::lintaro {
@@ -149,4 +150,7 @@ void buildScene(Scene&) {
 }  // namespace
 }  // namespace sextet::lintaro
 
-void register_lintaro_scenes() { sextet::SceneManager::registerScene("Game_Lintaro", sextet::lintaro::buildScene); }
+void register_lintaro_scenes() {
+    sextet::SceneManager::registerScene("Game_Lintaro", sextet::lintaro::buildScene);
+    sextet::menu::registerGame({.title = "Lintaro"});
+}

@@ -174,5 +174,5 @@ void register_numora_scenes() {
     Resources::registerTemplate({"Numora/MenuDemo", [](GameObject& root) {
                                      numora::addNumoraMenuDemo(&root.transform());
                                  }});
-    menu::setBoxPreview(4, numora::addMenuPreview);
+    menu::registerGame({.title = "Numora", .preview = numora::addMenuPreview});
 }

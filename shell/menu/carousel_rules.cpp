@@ -2,10 +2,19 @@
 
 namespace sextet::menu {
 
+namespace {
+const char* const kTitles[kGameCount] = {"Brakka", "Tollamo", "Vindrel", "Dovrak", "Numora", "Lintaro"};
+}  // namespace
+
 std::string getNameGame(int index) {
-    static const char* const titles[] = {"Brakka", "Tollamo", "Vindrel", "Dovrak", "Numora", "Lintaro"};
-    if (index < 0 || index >= 6) return "";
-    return titles[index];
+    if (index < 0 || index >= kGameCount) return "";
+    return kTitles[index];
+}
+
+int indexOfGame(const std::string& title) {
+    for (int i = 0; i < kGameCount; ++i)
+        if (title == kTitles[i]) return i;
+    return -1;
 }
 
 float PositionChange(float posY, float length) {

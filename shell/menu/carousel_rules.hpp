@@ -22,3 +22,12 @@ float PositionChange(float posY, float length);
 float selectedDepth(float posY, float snap);
 
 }  // namespace sextet::menu
+
+namespace sextet::menu {
+
+constexpr int kGameCount = 6;   // carousel indices 0 to 5 are games
+
+// The carousel index of a game title, or -1.
+int indexOfGame(const std::string& title);
+
+}  // namespace sextet::menu

@@ -1,13 +1,14 @@
 #include "shell/menu/manager_main_menu.hpp"
 
+#include "engine/core/guarded_call.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/particles.hpp"
 #include "engine/services/services.hpp"
 #include "engine/storage/storage.hpp"
 #include "shell/menu/carousel_rules.hpp"
+#include "shell/menu/menu.hpp"
 #include "shell/menu/move_box_game_menu.hpp"
 #include "shell/user.hpp"
-#include "engine/core/guarded_call.hpp"
 
 namespace sextet::menu {
 
@@ -43,7 +44,10 @@ std::string ManagerMainMenu::getNameGame(int index) { return menu::getNameGame(i
 
 void ManagerMainMenu::awake() {
     User::Instance().loadUser();
-    // Brakka's own progress file is read here too once that game exists.
+    // Games that keep their own files read them here (Brakka's progress).
+    for (int i = 0; i < kGameCount; ++i)
+        if (const GameEntry* game = registeredGame(i); game && game->onMenuLoad)
+            guardedCall(game->onMenuLoad, "menu load of ", game->title);
 }
 
 void ManagerMainMenu::start() {
@@ -128,7 +132,7 @@ Routine ManagerMainMenu::frameRateCheck() {
 void ManagerMainMenu::buttonPlay() {
     std::string title = getNameGame(MoveBoxGameMenu::indexGameBox);
     guardedCall([&] { Analytics::instance().logEvent("game_" + title, "start_" + title, title); }, "analytics event");
-    SceneManager::loadScene("Game_" + title);
+    SceneManager::loadScene(sceneOfGame(MoveBoxGameMenu::indexGameBox));
 }
 
 void ManagerMainMenu::PanelSettings() { show(panelSettings, true); }

@@ -1,5 +1,6 @@
 // Builds "MainMenu": the carousel of game boxes in 3D, and the menu's widgets over it.
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "engine/core/core.hpp"
@@ -38,9 +39,9 @@ const Color kBackground{0.05f, 0.06f, 0.13f, 1};
 const Vec2 kPreviewSize{4.8f, 2.2f};
 const Vec3 kPreviewCentre{0, 0.35f, -0.52f};
 
-std::array<BoxPreview, kBoxCount>& previews() {
-    static std::array<BoxPreview, kBoxCount> p;
-    return p;
+std::array<std::optional<GameEntry>, kGameCount>& games() {
+    static std::array<std::optional<GameEntry>, kGameCount> registered;
+    return registered;
 }
 
 // The unit cube stretched to a size; normals of an axis-aligned box survive the stretch.
@@ -67,11 +68,13 @@ void buildCamera() {
 
 void buildBox(Transform& carousel, int index, const std::shared_ptr<const Mesh>& mesh) {
     const BoxLook& look = kBoxes[static_cast<std::size_t>(index)];
+    const GameEntry* game = registeredGame(index);
+    const Color color = game && game->color ? *game->color : look.color;
     GameObject& box = GameObject::create("BoxGame_" + std::to_string(index), &carousel);
     box.setTag("BoxGame");
     box.transform().setLocalPosition({kParkX, -kBoxSpacing * static_cast<float>(index), kParkZ});
-    auto material = Material::create(look.color);
-    material->setColor("_RimColor", lerp(look.color, Color::white(), 0.55f));
+    auto material = Material::create(color);
+    material->setColor("_RimColor", lerp(color, Color::white(), 0.55f));
     box.addComponent<MeshRenderer>(mesh, material);
 
     GameObject& title = GameObject::create("Title", &box.transform());
@@ -82,18 +85,18 @@ void buildBox(Transform& carousel, int index, const std::shared_ptr<const Mesh>&
     text.bold = true;
     text.color = Color::white();
 
-    if (index >= 6) return;   // the "More soon" box has no preview
-    if (const BoxPreview& custom = previews()[static_cast<std::size_t>(index)]) {
+    if (index >= kGameCount) return;   // the "More soon" box has no preview
+    if (game && game->preview) {
         GameObject& area = GameObject::create("Preview", &box.transform());
         area.transform().setLocalPosition(kPreviewCentre);
-        custom(area.transform(), kPreviewSize);
+        game->preview(area.transform(), kPreviewSize);
         return;
     }
     GameObject& preview = GameObject::create("Video", &box.transform());
     preview.transform().setLocalPosition(kPreviewCentre);
     VideoPlayer& video = preview.addComponent<VideoPlayer>();
     video.size = kPreviewSize;
-    video.tint = lerp(look.color, Color::white(), 0.25f);
+    video.tint = lerp(color, Color::white(), 0.25f);
     video.previewSeed = index;
     video.playOnAwake = false;
     preview.addComponent<Video>();
@@ -136,8 +139,30 @@ void buildScene(Scene&) {
 
 }  // namespace
 
-void setBoxPreview(int index, BoxPreview build) {
-    if (index >= 0 && index < kBoxCount) previews()[static_cast<std::size_t>(index)] = std::move(build);
+int registerGame(GameEntry entry) {
+    const int index = indexOfGame(entry.title);
+    if (index < 0) {
+        Log::error("the carousel has no place for a game titled '", entry.title, "'");
+        return -1;
+    }
+    if (entry.scene.empty()) entry.scene = "Game_" + entry.title;
+    games()[static_cast<std::size_t>(index)] = std::move(entry);
+    return index;
+}
+
+const GameEntry* registeredGame(int index) {
+    if (index < 0 || index >= kGameCount) return nullptr;
+    const auto& slot = games()[static_cast<std::size_t>(index)];
+    return slot ? &*slot : nullptr;
+}
+
+void unregisterGamesForTests() {
+    for (auto& slot : games()) slot.reset();
+}
+
+std::string sceneOfGame(int index) {
+    if (const GameEntry* game = registeredGame(index)) return game->scene;
+    return "Game_" + getNameGame(index);
 }
 
 void registerMainMenuScene() { SceneManager::registerScene("MainMenu", buildScene); }

@@ -9,6 +9,7 @@
 #include "shell/menu/carousel_rules.hpp"
 #include "shell/components/builders.hpp"
 #include "shell/menu/manager_main_menu.hpp"
+#include "shell/menu/menu.hpp"
 #include "shell/menu/move_box_game_menu.hpp"
 
 namespace sextet::menu {
@@ -64,7 +65,7 @@ void buildPlayArea(GameObject& canvas, ManagerMainMenu& m) {
     for (int i = 0; i < 6; ++i) {
         std::string suffix = std::to_string(i);
         // A game not in this build still gets its button (play then logs and stays), but says so.
-        const bool built = SceneManager::isRegistered("Game_" + getNameGame(i));
+        const bool built = registeredGame(i) != nullptr;
         ui::Button& play = ui::makeButton(dock, "ButtonPlay_" + suffix, built ? "PLAY" : "COMING SOON",
                                           [&m] { m.buttonPlay(); });
         ui::place(play.gameObject(), ui::kCenter, {0, -20}, {560, 160});

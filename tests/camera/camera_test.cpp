@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/render/camera/camera.hpp"
 #include "tests/harness/harness.hpp"
 
@@ -73,6 +75,7 @@ struct RoundTrip {
     bool orthographic;
     Vec3 position;
     Vec3 euler;
+    bool flipped = false;   // an upside-down view through a custom projection
 };
 
 class CameraRoundTrip : public CameraTest, public ::testing::WithParamInterface<RoundTrip> {};
@@ -85,6 +88,7 @@ TEST_P(CameraRoundTrip, WorldToScreenToWorldIsIdentity) {
     cam.orthographicSize = 6.5f;
     cam.transform().setPosition(p.position);
     cam.transform().setEulerAngles(p.euler);
+    if (p.flipped) cam.setProjectionMatrix(cam.builtInProjection() * glm::scale(Mat4(1.0f), Vec3(1, -1, 1)));
     const Vec3 fwd = cam.transform().forward(), right = cam.transform().right(), up = cam.transform().up();
     for (float d : {0.5f, 3.0f, 17.0f, 250.0f})
         for (float sx : {-0.4f, 0.0f, 0.3f})
@@ -108,8 +112,36 @@ INSTANTIATE_TEST_SUITE_P(Modes, CameraRoundTrip,
                                            RoundTrip{"PerspectiveTurned", false, {1.05f, 2.84f, -3.2f}, {35, 0, 0}},
                                            RoundTrip{"PerspectiveRolled", false, {-4, 7, 12}, {10, 200, 30}},
                                            RoundTrip{"OrthographicAtOrigin", true, {0, 0, 0}, {0, 0, 0}},
-                                           RoundTrip{"OrthographicTurned", true, {1.5f, 1.5f, -10}, {-20, 45, 90}}),
+                                           RoundTrip{"OrthographicTurned", true, {1.5f, 1.5f, -10}, {-20, 45, 90}},
+                                           RoundTrip{"FlippedPerspective", false, {-4, 7, 12}, {10, 200, 30}, true},
+                                           RoundTrip{"FlippedOrthographic", true, {1.5f, 1.5f, -10}, {-20, 45, 90}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CameraTest, ACustomProjectionDrivesTheConversionsUntilReset) {
+    for (bool ortho : {false, true}) {
+        Camera& cam = makeCamera();
+        cam.orthographic = ortho;
+        cam.transform().setPosition({2, 1, -8});
+        const Vec3 world{3, 2.5f, 4};
+        const Vec3 plain = cam.worldToScreenPoint(world);
+
+        cam.setProjectionMatrix(cam.builtInProjection());   // the same matrix: the same answers
+        expectNear(cam.worldToScreenPoint(world), plain);
+        expectNear(cam.screenToWorldPoint(plain), world, 1e-3f);
+
+        cam.setProjectionMatrix(cam.builtInProjection() * glm::scale(Mat4(1.0f), Vec3(1, -1, 1)));
+        EXPECT_TRUE(cam.hasCustomProjection());
+        EXPECT_EQ(cam.projectionMatrix(), cam.builtInProjection() * glm::scale(Mat4(1.0f), Vec3(1, -1, 1)));
+        const Vec3 flipped = cam.worldToScreenPoint(world);
+        expectNear(flipped, {plain.x, 1920 - plain.y, plain.z});   // upside down, same depth
+        Ray ray = cam.screenPointToRay(Vec2(flipped));
+        expectNear(ray.getPoint(glm::dot(world - ray.origin, ray.direction)), world, 1e-3f);
+
+        cam.resetProjectionMatrix();
+        expectNear(cam.worldToScreenPoint(world), plain);
+        Object::destroy(cam.gameObject());
+    }
+}
 
 TEST_F(CameraTest, OrthographicRaysAreParallelAndPerspectiveRaysFanOut) {
     Camera& cam = makeCamera();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
 #include "engine/render/animator.hpp"
 #include "engine/render/renderer.hpp"
 #include "tests/harness/harness.hpp"
@@ -139,6 +143,42 @@ TEST(AnimatorStart, AStatePlayedBeforeTheFirstFrameStands) {
     ASSERT_TRUE(h.loadScene("AnimatorStart"));
     EXPECT_EQ(a->currentStateName(), "InitGame");
     EXPECT_EQ(a->currentClipCount(), 1);
+}
+
+TEST_F(AnimatorTest, AFunctionStateSeesItsNormalisedTimeAndOneOnLeaving) {
+    std::vector<float> seen;
+    anim->addTriggeredState("wave", {.name = "wave", .duration = 0.5f, .evaluate = [&](float t) { seen.push_back(t); }},
+                            "idle");
+    h.step();
+    anim->setTrigger("wave");
+    h.step();
+    ASSERT_EQ(anim->currentStateName(), "wave");
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), 0.0f) << "entered at its start";
+    h.stepSeconds(0.25);
+    EXPECT_NEAR(seen.back(), 0.5f, 0.04f);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    h.stepSeconds(0.3);
+    EXPECT_EQ(anim->currentStateName(), "idle");
+    EXPECT_EQ(seen.back(), 1.0f) << "the last call is the state's end";
+    const std::size_t calls = seen.size();
+    h.step(3);
+    EXPECT_EQ(seen.size(), calls) << "a state that is not playing is not evaluated";
+}
+
+TEST_F(AnimatorTest, ALoopingFunctionStateWrapsAndAThrowingOneIsLogged) {
+    std::vector<float> seen;
+    anim->addState({.name = "spin", .duration = 0.2f, .loop = true, .evaluate = [&](float t) {
+                        seen.push_back(t);
+                        if (seen.size() == 3) throw std::runtime_error("bad curve");
+                    }});
+    anim->play("spin");
+    h.stepSeconds(0.5);
+    EXPECT_EQ(anim->currentStateName(), "spin");
+    EXPECT_TRUE(std::any_of(seen.begin() + 1, seen.end(), [&](float t) { return t < seen[1]; })) << "wrapped";
+    EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](float t) { return t >= 0 && t < 1; }));
+    EXPECT_TRUE(h.log().contains("animator state 'spin' of 'Tile' failed: bad curve"));
+    EXPECT_EQ(h.log().count(LogLevel::Error), 1);
 }
 
 TEST_F(AnimatorTest, BeingEnabledAgainRestartsInTheDefaultStateKeepingFlags) {

@@ -5,13 +5,13 @@
 
 #include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 
+#include "engine/core/guarded_call.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics3d/detail/contacts3d.hpp"
 #include "engine/physics_common/collision_layers.hpp"
 #include "engine/render/camera/camera.hpp"
-#include "engine/core/guarded_call.hpp"
 
 namespace sextet::detail {
 

@@ -73,7 +73,16 @@ Mat4 Camera::viewMatrix() const {
     return view;
 }
 
-Mat4 Camera::projectionMatrix() const {
+Mat4 Camera::projectionMatrix() const { return customProjection_ ? custom_ : builtInProjection(); }
+
+void Camera::setProjectionMatrix(const Mat4& projection) {
+    custom_ = projection;
+    customProjection_ = true;
+}
+
+void Camera::resetProjectionMatrix() { customProjection_ = false; }
+
+Mat4 Camera::builtInProjection() const {
     if (orthographic) {
         float h = orthographicSize, w = orthographicSize * aspect();
         return glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farClipPlane);
@@ -81,7 +90,43 @@ Mat4 Camera::projectionMatrix() const {
     return glm::perspectiveLH_NO(fieldOfView * Mathf::Deg2Rad, aspect(), nearClipPlane, farClipPlane);
 }
 
+// Camera-space points of a viewport point on the near and far planes of the custom matrix.
+namespace {
+std::pair<Vec3, Vec3> unprojectBoth(const Mat4& projection, const Vec2& viewport) {
+    const Mat4 inv = glm::inverse(projection);
+    const float nx = viewport.x * 2.0f - 1.0f, ny = viewport.y * 2.0f - 1.0f;
+    Vec4 n = inv * Vec4(nx, ny, -1.0f, 1.0f);
+    Vec4 f = inv * Vec4(nx, ny, 1.0f, 1.0f);
+    return {Vec3(n) / n.w, Vec3(f) / f.w};
+}
+}  // namespace
+
+Vec3 Camera::viewportThroughMatrix(const Vec3& world) const {
+    const Vec4 cam = viewMatrix() * Vec4(world, 1.0f);
+    Vec4 clip = custom_ * cam;
+    const float w = safeDepth(clip.w);
+    return {0.5f + 0.5f * clip.x / w, 0.5f + 0.5f * clip.y / w, cam.z};
+}
+
+Vec3 Camera::worldThroughMatrix(const Vec3& p) const {
+    auto [n, f] = unprojectBoth(custom_, {p.x, p.y});
+    // The point of the line through both planes at the asked depth along the view axis.
+    const float dz = f.z - n.z;
+    const Vec3 cam = std::fabs(dz) > 1e-12f ? n + (f - n) * ((p.z - n.z) / dz) : n;
+    const Transform& t = transform();
+    return t.position() + glm::normalize(t.rotation()) * cam;
+}
+
+Ray Camera::rayThroughMatrix(const Vec2& p) const {
+    auto [n, f] = unprojectBoth(custom_, p);
+    const Quat r = glm::normalize(transform().rotation());
+    const Vec3 dir = f - n;
+    const float len = glm::length(dir);
+    return {transform().position() + r * n, len > 0.0f ? r * (dir / len) : transform().forward()};
+}
+
 Vec3 Camera::worldToViewportPoint(const Vec3& world) const {
+    if (customProjection_) return viewportThroughMatrix(world);
     const Transform& t = transform();
     Vec3 v = glm::conjugate(glm::normalize(t.rotation())) * (world - t.position());
     // Orthographic extents do not depend on depth; perspective ones grow with it (and flip
@@ -91,6 +136,7 @@ Vec3 Camera::worldToViewportPoint(const Vec3& world) const {
 }
 
 Vec3 Camera::viewportToWorldPoint(const Vec3& p) const {
+    if (customProjection_) return worldThroughMatrix(p);
     Vec2 half = halfExtentsAt(p.z);
     Vec3 v{(p.x * 2.0f - 1.0f) * half.x, (p.y * 2.0f - 1.0f) * half.y, p.z};
     const Transform& t = transform();
@@ -98,6 +144,7 @@ Vec3 Camera::viewportToWorldPoint(const Vec3& p) const {
 }
 
 Ray Camera::viewportPointToRay(const Vec2& p) const {
+    if (customProjection_) return rayThroughMatrix(p);
     // Rays start on the near plane, as picking expects, and never behind it.
     Vec3 origin = viewportToWorldPoint({p.x, p.y, nearClipPlane});
     if (orthographic) return {origin, transform().forward()};

@@ -34,6 +34,13 @@ public:
     float aspect() const;             // screen width / height; 1 while the screen has no size
     Mat4 viewMatrix() const;          // world -> camera space (x right, y up, z forward)
     Mat4 projectionMatrix() const;    // camera space -> OpenGL clip space (depth -1..1)
+    // Replaces the built-in projection until reset, for rendering and for every world <-> screen
+    // conversion alike (an upside-down view: builtInProjection() * scale(1, -1, 1)). A
+    // mirroring matrix also turns the faces drawn around.
+    void setProjectionMatrix(const Mat4& projection);
+    void resetProjectionMatrix();
+    bool hasCustomProjection() const { return customProjection_; }
+    Mat4 builtInProjection() const;   // the one fieldOfView/orthographic and the aspect give
 
     Vec3 worldToScreenPoint(const Vec3& world) const;
     Vec3 screenToWorldPoint(const Vec3& screenXYAndDepth) const;
@@ -53,6 +60,13 @@ protected:
 private:
     // Half the view's width and height at `depth` in front of the camera.
     Vec2 halfExtentsAt(float depth) const;
+    // The conversions through the custom matrix, for any projection it may hold.
+    Vec3 viewportThroughMatrix(const Vec3& world) const;
+    Vec3 worldThroughMatrix(const Vec3& viewportXYAndDepth) const;
+    Ray rayThroughMatrix(const Vec2& viewport) const;
+
+    Mat4 custom_{1.0f};
+    bool customProjection_ = false;
 };
 
 }  // namespace sextet
