@@ -99,8 +99,13 @@ int childWindow(const std::string& scene, double spawned, int frames, const std:
     installStorage();
     std::string error;
     WindowConfig wc;
+    double tA = monotonicNs();
     auto window = Window::open(engine, wc, Window::Options{.vsync = false, .offscreenWithoutDisplay = true}, error);
-    if (!window || !engine.boot(scene)) {
+    double tB = monotonicNs();
+    bool booted = window && engine.boot(scene);
+    double tC = monotonicNs();
+    if (getenv("FB_TRACE")) fprintf(stderr, "main->open %.1f open %.1f boot %.1f\n", (tA-spawned)/1e6, (tB-tA)/1e6, (tC-tB)/1e6);
+    if (!booted) {
         std::fprintf(stderr, "%s: %s\n", scene.c_str(), error.c_str());
         return 1;
     }
@@ -111,7 +116,13 @@ int childWindow(const std::string& scene, double spawned, int frames, const std:
         glFinish();
     };
     step();
+    if (getenv("FB_TRACE")) fprintf(stderr, "first frame %.1f\n", (monotonicNs()-tC)/1e6);
     const double firstMs = (monotonicNs() - spawned) / 1e6;
+    if (frames <= 0) {   // start-up alone (for profiling it)
+        std::printf("first_ms=%.2f\n", firstMs);
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
     for (int i = 0; i < kWarmUpFrames; ++i) step();
     const double t0 = monotonicNs(), c0 = cpuSeconds();
     for (int i = 0; i < frames; ++i) step();

@@ -2,7 +2,9 @@
 // Sound: clips synthesised in code, sources on game objects, the global listener volume and
 // mixer snapshots. Main thread only. Plays through SDL_mixer in a window and through a silent
 // backend when headless or when no sound device can be opened.
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,19 +14,31 @@
 
 namespace sextet {
 
+namespace detail {
+void holdClipSynthesis(bool held);
+}
+
 // Mono samples in -1..1. Shared by every source that plays it; immutable once made.
+// Synthesised clips are made once per process and kept for its life. In a window they are
+// made on a background thread: the factory returns at once and the clip is ready() a little
+// later (the audio system starts a sound when its clip is ready; silence meanwhile). Headless
+// runs make them on the spot, so every run is the same.
 class AudioClip {
 public:
     static constexpr int kSampleRate = 44100;
 
     AudioClip(std::string name, std::vector<float> samples, int sampleRate = kSampleRate);
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
 
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
-    const std::vector<float>& samples() const { return samples_; }
-    float length() const;   // seconds
+    bool ready() const;                          // the samples are made
+    const std::vector<float>& samples() const;   // waits for them if they are still being made
+    float length() const;                        // seconds; waits likewise
 
-    // Synthesised sounds. The same arguments return the same clip while anyone holds it.
+    // Synthesised sounds; the same arguments return the same clip.
     static std::shared_ptr<const AudioClip> click();
     static std::shared_ptr<const AudioClip> blip(float frequency = 880.0f, float seconds = 0.12f);
     static std::shared_ptr<const AudioClip> chime(float baseFrequency = 660.0f);   // rising pick-up
@@ -34,9 +48,16 @@ public:
     static constexpr int kMusicVariants = 4;
 
 private:
+    friend void detail::holdClipSynthesis(bool held);
+    struct Making;
+    AudioClip(std::string name, int sampleRate);   // samples to follow (see Making)
+    static std::shared_ptr<const AudioClip> synthesised(const std::string& name,
+                                                        std::function<std::vector<float>()> synthesis);
+
     std::string name_;
     std::vector<float> samples_;
     int sampleRate_;
+    std::atomic<bool> ready_{false};
 };
 
 using ClipRef = std::shared_ptr<const AudioClip>;

@@ -15,10 +15,7 @@ std::unique_ptr<AudioBackend> openBackend() {
     if (kind == AudioBackendKind::Automatic)
         kind = Application::isHeadless() ? AudioBackendKind::Null : AudioBackendKind::Sdl;
     if (kind == AudioBackendKind::Null) return makeNullBackend();
-    std::string why;
-    if (auto sdl = makeSdlBackend(why)) return sdl;
-    Log::warning("audio: no sound device (", why, "); playing on silently");
-    return makeNullBackend();
+    return makeSdlBackend();
 }
 
 }  // namespace
@@ -27,6 +24,27 @@ AudioSystem::AudioSystem() : backend_(openBackend()), backendName_(backend_->nam
     if (audioState().paused) backend_->pauseAll(true);
 }
 
+bool AudioSystem::deviceReady(bool wait) {
+    switch (backend_->state(wait)) {
+    case AudioBackend::State::Opening: return false;
+    case AudioBackend::State::Ready: return true;
+    case AudioBackend::State::Failed: break;
+    }
+    Log::warning("audio: no sound device (", backend_->failure(), "); playing on silently");
+    backend_ = makeNullBackend();
+    backendName_ = backend_->name();
+    backend_->pauseAll(appPaused_ || audioState().paused);
+    return true;
+}
+
+const std::string& AudioSystem::backendName() {
+    deviceReady(true);
+    return backendName_;
+}
+
+// A sound waits (silent, its clock still) for its delay, its clip and the device.
+bool AudioSystem::canStart(const Voice& v) { return v.delay <= 0 && v.clip->ready() && deviceReady(false); }
+
 AudioSystem::~AudioSystem() {
     for (auto& v : voices_)
         if (v.started) backend_->stop(v.id);
@@ -34,7 +52,7 @@ AudioSystem::~AudioSystem() {
 
 std::uint64_t AudioSystem::play(const ClipRef& clip, AudioSource* owner, float scale, bool loop,
                                 double delay) {
-    if (!clip || clip->samples().empty()) return 0;
+    if (!clip || (clip->ready() && clip->samples().empty())) return 0;
     Voice v;
     v.id = ++audioState().nextVoice;
     v.clip = clip;
@@ -43,7 +61,7 @@ std::uint64_t AudioSystem::play(const ClipRef& clip, AudioSource* owner, float s
     v.scale = scale;
     v.loop = loop;
     v.delay = std::max(0.0, delay);
-    if (v.delay <= 0) startVoice(v);
+    if (canStart(v)) startVoice(v);
     voices_.push_back(std::move(v));
     return voices_.back().id;
 }
@@ -90,6 +108,7 @@ void AudioSystem::applicationPause(bool paused) {
 }
 
 void AudioSystem::frameEnd() {
+    deviceReady(false);   // a device that failed to open is reported as soon as it is known
     auto& s = audioState();
     const double dt = Time::unscaledDeltaTime();
     s.advanceMixer(dt);
@@ -112,7 +131,7 @@ void AudioSystem::advance(double dt) {
         }
         if (!v.started) {
             v.delay -= dt;
-            if (v.delay <= 0) startVoice(v);
+            if (canStart(v)) startVoice(v);
             continue;
         }
         v.elapsed += dt;

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <atomic>
+#include <map>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/detail/backend.hpp"
@@ -15,39 +17,35 @@ namespace {
 constexpr int kChannels = 32;      // simultaneous sounds; more are skipped
 constexpr int kChunkSize = 1024;   // device buffer in frames: ~23 ms at 44.1 kHz
 
-// A clip converted once to the device format (16-bit stereo). SDL_mixer reads the samples in
-// place, so they live as long as the chunk.
-struct Chunk {
-    std::weak_ptr<const AudioClip> clip;
-    std::vector<Sint16> pcm;
-    Mix_Chunk* chunk = nullptr;
-};
-
-std::vector<Sint16> toStereo16(const AudioClip& clip) {
-    std::vector<Sint16> out;
-    out.reserve(clip.samples().size() * 2);
-    for (float s : clip.samples()) {
-        auto v = static_cast<Sint16>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-        out.push_back(v);
-        out.push_back(v);
-    }
-    return out;
-}
-
 int mixVolume(float gain) { return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
+// The mixer runs in the clips' own format (mono float at their rate; SDL converts for the
+// device), so a clip plays from its samples in place, with no copy made when it first plays.
 class SdlBackend final : public AudioBackend {
 public:
-    SdlBackend() : owner_(kChannels, 0) {}
+    // Opening a device can take a tenth of a second or more (ALSA probing every card): it
+    // happens beside the first frames instead of before them.
+    SdlBackend() : owner_(kChannels, 0), opener_([this] { open(); }) {}
 
     ~SdlBackend() override {
+        if (opener_.joinable()) opener_.join();
+        if (state_ != State::Ready) return;
         Mix_HaltChannel(-1);
-        for (auto& [key, c] : chunks_) Mix_FreeChunk(c.chunk);
+        for (auto& [clip, chunk] : chunks_) Mix_FreeChunk(chunk);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     std::string name() const override { return "sdl"; }
+
+    State state(bool wait) override {
+        if (opener_.joinable() && (wait || state_ != State::Opening)) {
+            opener_.join();
+            if (state_ == State::Ready && paused_) Mix_Pause(-1);
+        }
+        return state_;
+    }
+    std::string failure() const override { return why_; }
 
     bool start(std::uint64_t voice, const ClipRef& clip, bool loop, float gain) override {
         Mix_Chunk* chunk = chunkFor(clip);
@@ -71,11 +69,29 @@ public:
     }
 
     void pauseAll(bool paused) override {
+        paused_ = paused;
+        if (state(false) != State::Ready) return;   // applied once the device is open
         if (paused) Mix_Pause(-1);
         else Mix_Resume(-1);
     }
 
 private:
+    void open() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            why_ = SDL_GetError();
+            state_ = State::Failed;
+            return;
+        }
+        if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_F32SYS, 1, kChunkSize, nullptr, 0) != 0) {
+            why_ = Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            state_ = State::Failed;
+            return;
+        }
+        Mix_AllocateChannels(kChannels);
+        state_ = State::Ready;
+    }
+
     // A channel that finished on its own may already carry another sound: only the voice that
     // started it may touch it.
     int channelOf(std::uint64_t voice) const {
@@ -84,56 +100,31 @@ private:
         return -1;
     }
 
+    // Clips live as long as the process (they are cached), and so do their chunks.
     Mix_Chunk* chunkFor(const ClipRef& clip) {
         if (!clip || clip->samples().empty()) return nullptr;
-        pruneChunks();
-        auto it = chunks_.find(clip.get());
-        if (it != chunks_.end()) return it->second.chunk;
-        Chunk c;
-        c.clip = clip;
-        c.pcm = toStereo16(*clip);
-        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()),
-                                    static_cast<Uint32>(c.pcm.size() * sizeof(Sint16)));
-        if (!c.chunk) {
+        auto it = chunks_.find(clip);
+        if (it != chunks_.end()) return it->second;
+        const auto& samples = clip->samples();
+        Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<float*>(samples.data())),
+                                             static_cast<Uint32>(samples.size() * sizeof(float)));
+        if (!chunk) {
             Log::warning("audio: cannot prepare clip ", clip->name(), ": ", Mix_GetError());
             return nullptr;
         }
-        return chunks_.emplace(clip.get(), std::move(c)).first->second.chunk;
-    }
-
-    // Chunks of clips nobody holds any more; a clip that plays is held by its voice.
-    void pruneChunks() {
-        for (auto it = chunks_.begin(); it != chunks_.end();) {
-            if (it->second.clip.expired()) {
-                for (int ch = 0; ch < kChannels; ++ch)
-                    if (Mix_GetChunk(ch) == it->second.chunk) Mix_HaltChannel(ch);
-                Mix_FreeChunk(it->second.chunk);
-                it = chunks_.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        return chunks_.emplace(clip, chunk).first->second;
     }
 
     std::vector<std::uint64_t> owner_;   // voice id per channel, 0 = free
-    std::unordered_map<const AudioClip*, Chunk> chunks_;
+    std::map<ClipRef, Mix_Chunk*> chunks_;   // holds the clips whose samples the chunks read
+    std::atomic<State> state_{State::Opening};
+    std::string why_;                    // written by the opener before it sets state_
+    bool paused_ = false;
+    std::thread opener_;                 // last: starts once the rest is built
 };
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> makeSdlBackend(std::string& why) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        why = SDL_GetError();
-        return nullptr;
-    }
-    // The device may differ from our format; SDL converts (allowed_changes = 0).
-    if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, 2, kChunkSize, nullptr, 0) != 0) {
-        why = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
-    }
-    Mix_AllocateChannels(kChannels);
-    return std::make_unique<SdlBackend>();
-}
+std::unique_ptr<AudioBackend> makeSdlBackend() { return std::make_unique<SdlBackend>(); }
 
 }  // namespace sextet::detail

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/audio/audio.hpp"
+#include "engine/audio/detail/clip_making.hpp"
+#include "engine/audio/detail/synth.hpp"
 #include "tests/harness/harness.hpp"
 
 using namespace sextet;
@@ -64,6 +66,53 @@ TEST(AudioClipTest, LoopingClipsJoinWithoutAJump) {
         for (std::size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));
         EXPECT_LE(std::fabs(s.front() - s.back()), largestStep);
     }
+}
+
+TEST(AudioClipTest, ClipsAreKeptWhenNobodyHoldsThem) {
+    std::weak_ptr<const AudioClip> first = AudioClip::blip(523, 0.3f);
+    EXPECT_FALSE(first.expired()) << "a scene reload finds the clip made, not synthesised again";
+    EXPECT_EQ(first.lock(), AudioClip::blip(523, 0.3f));
+}
+
+// In a window clips are synthesised in the background: a sound asked for before its clip is
+// ready waits, silent, and then plays the whole clip.
+TEST(AudioClipTest, ASoundWaitsForItsClipThenPlaysItWhole) {
+    Audio::resetForTests();
+    Audio::setBackend(AudioBackendKind::Null);
+    Harness h(HarnessOptions{.headless = false});
+    SceneManager::registerScene("AudioLater", [](Scene&) { GameObject::create("Speaker").addComponent<AudioSource>(); });
+    ASSERT_TRUE(h.loadScene("AudioLater"));
+    auto* source = h.find("Speaker")->getComponent<AudioSource>();
+    detail::holdClipSynthesis(true);
+    source->clip = AudioClip::sawHum(131, 0.5f);
+    EXPECT_FALSE(source->clip->ready());
+    source->play();
+    h.step(5);
+    ASSERT_EQ(Audio::voices().size(), 1u);
+    EXPECT_TRUE(Audio::voices()[0].delayed) << "silent until the clip is made";
+    EXPECT_TRUE(source->isPlaying());
+
+    detail::holdClipSynthesis(false);
+    EXPECT_EQ(source->clip->samples(), detail::synthSawHum(131, 0.5f)) << "reading waits for the samples";
+    h.step();
+    ASSERT_EQ(Audio::voices().size(), 1u);
+    EXPECT_FALSE(Audio::voices()[0].delayed);
+    h.stepSeconds(0.45);
+    EXPECT_TRUE(source->isPlaying()) << "the clip plays from its start once ready";
+    h.stepSeconds(0.1);
+    EXPECT_FALSE(source->isPlaying());
+    Audio::resetForTests();
+}
+
+// Reading a clip still queued behind a held synthesis makes it there and then.
+TEST(AudioClipTest, ReadingAQueuedClipMakesItAtOnce) {
+    Harness h(HarnessOptions{.headless = false});
+    detail::holdClipSynthesis(true);
+    ClipRef clip = AudioClip::chime(587);
+    EXPECT_FALSE(clip->ready());
+    EXPECT_EQ(clip->samples(), detail::synthChime(587));
+    EXPECT_TRUE(clip->ready());
+    detail::holdClipSynthesis(false);
 }
 
 TEST(AudioClipTest, MusicVariantsDiffer) {

@@ -30,7 +30,7 @@ Harness::Harness(HarnessOptions options) {
     User::resetForTests();   // a fresh profile in the fresh folder, as on a first start
 #endif
     EngineOptions eo;
-    eo.headless = true;
+    eo.headless = options.headless;
     eo.fixedFrameTime = options.frameTime;
     eo.seed = options.seed;
     engine_ = std::make_unique<Engine>(eo);

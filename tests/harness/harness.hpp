@@ -21,6 +21,9 @@ struct HarnessOptions {
     int screenWidth = 1080;
     int screenHeight = 1920;
     bool quietLog = true;   // keep stderr clean; lines are still captured
+    // False runs the engine as a window would (without opening one): what a window does in
+    // the background, such as synthesising sound clips, happens in the background.
+    bool headless = true;
 };
 
 class Harness {

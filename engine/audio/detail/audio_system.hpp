@@ -22,7 +22,7 @@ struct Voice {
     bool loop = false;
     double delay = 0;         // real seconds before it starts
     double elapsed = 0;       // real seconds played
-    bool started = false;     // handed to the backend
+    bool started = false;     // handed to the backend (after any delay, once clip and device are ready)
     bool fresh = true;        // started this frame: no time has passed for it yet
 };
 
@@ -39,7 +39,7 @@ public:
     void stop(std::uint64_t voice);
     void stopOwnedBy(const AudioSource* owner);
     bool isPlaying(std::uint64_t voice) const;
-    const std::string& backendName() const { return backendName_; }
+    const std::string& backendName();   // waits until the device opened or failed
     std::vector<Audio::VoiceInfo> describe() const;
 
     // The listener's pause switch changed.
@@ -47,6 +47,8 @@ public:
 
 private:
     float gainOf(const Voice& v) const;
+    bool deviceReady(bool wait);   // a device that failed gives way to the silent backend here
+    bool canStart(const Voice& v);
     void startVoice(Voice& v);
     void advance(double dt);
 

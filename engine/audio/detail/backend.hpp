@@ -13,6 +13,11 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
     virtual std::string name() const = 0;
+    // A device may still be opening (in the background, so start-up does not wait for it);
+    // one that failed says why. `wait` blocks until it is decided.
+    enum class State { Opening, Ready, Failed };
+    virtual State state(bool /*wait*/) { return State::Ready; }
+    virtual std::string failure() const { return {}; }
     // False when the device cannot play another sound now; the sound is then skipped.
     virtual bool start(std::uint64_t voice, const ClipRef& clip, bool loop, float gain) = 0;
     virtual void setGain(std::uint64_t voice, float gain) = 0;
@@ -21,7 +26,7 @@ public:
 };
 
 std::unique_ptr<AudioBackend> makeNullBackend();
-// Null (and `why` set) when no device can be opened.
-std::unique_ptr<AudioBackend> makeSdlBackend(std::string& why);
+// SDL_mixer; the device opens on a background thread (see state()).
+std::unique_ptr<AudioBackend> makeSdlBackend();
 
 }  // namespace sextet::detail

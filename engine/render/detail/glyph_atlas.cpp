@@ -30,28 +30,39 @@ bool alphaBounds(SDL_Surface* s, int& x0, int& y0, int& x1, int& y1) {
 
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(int size, int padding, bool mipmaps) : size_(size), padding_(padding), mipmaps_(mipmaps) {
-    pixels_.assign(static_cast<std::size_t>(size) * size, 0);
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
-}
+GlyphAtlas::GlyphAtlas(int maxSize, int padding, bool mipmaps)
+    : size_(std::min(kStartSize, maxSize)), maxSize_(maxSize), padding_(padding), mipmaps_(mipmaps) {}
 
 GlyphAtlas::~GlyphAtlas() {
     if (texture_) glDeleteTextures(1, &texture_);
 }
 
+// The texture is made with the first glyph: a scene without text never pays for it.
+void GlyphAtlas::createStorage() {
+    pixels_.assign(static_cast<std::size_t>(size_) * size_, 0);
+    if (!texture_) glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size_, size_, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    cleared_ = true;   // the mipmaps follow with the first upload
+}
+
+// Full: a bigger texture while it may grow, else the same one emptied; either way the glyphs
+// still in use are drawn into it again as they are asked for.
 void GlyphAtlas::reset() {
-    Log::debug("glyph atlas full (", glyphs_.size(), " glyphs); starting it again");
+    Log::debug("glyph atlas full (", glyphs_.size(), " glyphs at ", size_, " px); starting it again");
     glyphs_.clear();
-    std::fill(pixels_.begin(), pixels_.end(), 0);
     penX_ = penY_ = rowHeight_ = 0;
+    if (size_ < maxSize_) {
+        size_ = std::min(size_ * 2, maxSize_);
+        createStorage();
+        return;
+    }
+    std::fill(pixels_.begin(), pixels_.end(), 0);
     cleared_ = true;
 }
 
@@ -76,6 +87,7 @@ const AtlasGlyph* GlyphAtlas::glyph(std::uint32_t cp, int px, bool bold) {
     std::uint64_t key = glyphKey(cp, px, bold);
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
     if (missing_.count(key)) return nullptr;
+    if (pixels_.empty()) createStorage();
     SDL_Surface* s = renderGlyph(cp, px, bold);
     int bx0, by0, bx1, by1;
     if (!s || !alphaBounds(s, bx0, by0, bx1, by1)) {
@@ -113,7 +125,7 @@ const AtlasGlyph* GlyphAtlas::glyph(std::uint32_t cp, int px, bool bold) {
 }
 
 void GlyphAtlas::upload() {
-    if (!cleared_ && dirtyMax_ <= dirtyMin_) return;
+    if (!texture_ || (!cleared_ && dirtyMax_ <= dirtyMin_)) return;
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     int y0 = cleared_ ? 0 : dirtyMin_, y1 = cleared_ ? size_ : dirtyMax_;

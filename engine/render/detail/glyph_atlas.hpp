@@ -1,6 +1,7 @@
 #pragma once
-// Glyphs rasterised once by SDL_ttf into one coverage texture and reused every frame. When
-// the texture fills up it is cleared and refilled with the glyphs still in use.
+// Glyphs rasterised once by SDL_ttf into one coverage texture and reused every frame. The
+// texture starts small and doubles (up to `maxSize`) when it fills up; at full size it is
+// cleared and refilled with the glyphs still in use.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -12,7 +13,7 @@ namespace sextet::detail {
 
 class GlyphAtlas {
 public:
-    GlyphAtlas(int size, int padding, bool mipmaps);
+    GlyphAtlas(int maxSize, int padding, bool mipmaps);
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
@@ -25,10 +26,13 @@ public:
     int glyphCount() const { return static_cast<int>(glyphs_.size()); }
 
 private:
+    static constexpr int kStartSize = 1024;
+
     bool place(int w, int h, int& x, int& y);
+    void createStorage();
     void reset();
 
-    int size_, padding_;
+    int size_, maxSize_, padding_;
     bool mipmaps_;
     GLuint texture_ = 0;
     std::vector<std::uint8_t> pixels_;
