@@ -99,13 +99,8 @@ int childWindow(const std::string& scene, double spawned, int frames, const std:
     installStorage();
     std::string error;
     WindowConfig wc;
-    double tA = monotonicNs();
     auto window = Window::open(engine, wc, Window::Options{.vsync = false, .offscreenWithoutDisplay = true}, error);
-    double tB = monotonicNs();
-    bool booted = window && engine.boot(scene);
-    double tC = monotonicNs();
-    if (getenv("FB_TRACE")) fprintf(stderr, "main->open %.1f open %.1f boot %.1f\n", (tA-spawned)/1e6, (tB-tA)/1e6, (tC-tB)/1e6);
-    if (!booted) {
+    if (!window || !engine.boot(scene)) {
         std::fprintf(stderr, "%s: %s\n", scene.c_str(), error.c_str());
         return 1;
     }
@@ -116,7 +111,6 @@ int childWindow(const std::string& scene, double spawned, int frames, const std:
         glFinish();
     };
     step();
-    if (getenv("FB_TRACE")) fprintf(stderr, "first frame %.1f\n", (monotonicNs()-tC)/1e6);
     const double firstMs = (monotonicNs() - spawned) / 1e6;
     if (frames <= 0) {   // start-up alone (for profiling it)
         std::printf("first_ms=%.2f\n", firstMs);
