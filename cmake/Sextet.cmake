@@ -7,10 +7,16 @@ function(sextet_module name)
   target_link_libraries(${name} PUBLIC ${M_DEPS})
 endfunction()
 
+# Tests keep assert() live whatever the build type (release builds define NDEBUG).
+function(sextet_assertions_on target)
+  target_compile_options(${target} PRIVATE -UNDEBUG)
+endfunction()
+
 # sextet_test(<name> SOURCES ... DEPS ...): one GoogleTest executable registered with ctest.
 function(sextet_test name)
   cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  sextet_assertions_on(${name})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES

@@ -21,7 +21,6 @@ Engine::Engine(EngineOptions options)
     current = this;
     Random::initState(options_.seed);
     Application::clearQuitRequest();
-    Mathf::deltaTimeSource = [] { return Time::deltaTime(); };
 }
 
 Engine::~Engine() {
@@ -32,7 +31,6 @@ Engine::~Engine() {
     while (!systems_.empty()) systems_.pop_back();
     // Work posted for this engine (by threads its systems have now joined) must not reach the next.
     MainThread::discardPending();
-    Mathf::deltaTimeSource = [] { return 1.0f / 60.0f; };
     current = nullptr;
 }
 

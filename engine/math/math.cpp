@@ -19,8 +19,6 @@ Color32::Color32(const Color& c) {
     a = byte(c.a);
 }
 
-float (*Mathf::deltaTimeSource)() = [] { return 1.0f / 60.0f; };
-
 float Mathf::clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 int Mathf::clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 float Mathf::clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
@@ -118,10 +116,6 @@ float Mathf::perlinNoise(float x, float y) {
     return clamp01((lerpUnclamped(x1, x2, v) + 1.0f) * 0.5f);
 }
 
-float Mathf::smoothDamp(float current, float target, float& velocity, float smoothTime) {
-    return smoothDamp(current, target, velocity, smoothTime, Infinity, deltaTimeSource());
-}
-
 Vec2 lerp(const Vec2& a, const Vec2& b, float t) { return a + (b - a) * Mathf::clamp01(t); }
 Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Mathf::clamp01(t); }
 Vec3 lerpUnclamped(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
@@ -150,10 +144,6 @@ Vec3 smoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float s
     for (int i = 0; i < 3; ++i)
         out[i] = Mathf::smoothDamp(current[i], limitedTarget[i], velocity[i], smoothTime, Mathf::Infinity, deltaTime);
     return out;
-}
-
-Vec3 smoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime) {
-    return smoothDamp(current, target, velocity, smoothTime, Mathf::Infinity, Mathf::deltaTimeSource());
 }
 
 float distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }

@@ -70,12 +70,10 @@ struct Mathf {
     static int roundToInt(float v);
     static int floorToInt(float v);
     static int ceilToInt(float v);
-    // Critically damped spring toward target; `velocity` is carried between calls.
+    // Critically damped spring toward target; `velocity` is carried between calls. Callers
+    // pass the step (usually Time::deltaTime()): math reads no clock of its own.
     static float smoothDamp(float current, float target, float& velocity, float smoothTime,
                             float maxSpeed, float deltaTime);
-    // Uses the frame's delta time (the core points deltaTimeSource at Time::deltaTime).
-    static float smoothDamp(float current, float target, float& velocity, float smoothTime);
-    static float (*deltaTimeSource)();
     static float smoothStep(float from, float to, float t);
     static float perlinNoise(float x, float y);
 };
@@ -89,7 +87,6 @@ Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 Vec2 moveTowards(const Vec2& current, const Vec2& target, float maxDelta);
 Vec3 smoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime,
                 float maxSpeed, float deltaTime);
-Vec3 smoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime);
 float distance(const Vec3& a, const Vec3& b);
 float distance(const Vec2& a, const Vec2& b);
 Vec3 normalizedOrZero(const Vec3& v);

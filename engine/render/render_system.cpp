@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/detail/draw_list.hpp"
+#include "engine/render/detail/gl_backend.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/renderer.hpp"
 
@@ -13,6 +14,7 @@ Backend* backend = nullptr;
 }
 
 Backend* activeBackend() { return backend; }
+std::unique_ptr<Backend> createGLBackend() { return GLBackend::create(); }
 void setActiveBackend(Backend* b) { backend = b; }
 
 Registry<Component>& rendererList() {

@@ -32,6 +32,10 @@ public:
 Backend* activeBackend();
 void setActiveBackend(Backend* backend);   // the window sets and clears it around its GL context
 
+// The OpenGL renderer, for the GL context current on this thread; null (with the reason
+// logged) if it cannot start.
+std::unique_ptr<Backend> createGLBackend();
+
 // The enabled renderers and lights; each component joins its list on enable and leaves on disable.
 Registry<Component>& rendererList();
 Registry<Component>& lightList();

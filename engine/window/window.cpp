@@ -10,7 +10,6 @@
 #include "engine/core/log.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/render/capture.hpp"
-#include "engine/render/detail/gl_backend.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/window/sdl_input.hpp"
 
@@ -98,7 +97,7 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config,
     w->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!w->vsync_) SDL_GL_SetSwapInterval(0);
 
-    auto backend = detail::GLBackend::create();
+    auto backend = detail::createGLBackend();
     if (!backend) {
         error = "the OpenGL renderer could not start (see the lines above)";
         return nullptr;

@@ -10,7 +10,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/math/math.hpp"
-#include "engine/render/camera/ray.hpp"
+#include "engine/math/ray.hpp"
 
 namespace sextet {
 

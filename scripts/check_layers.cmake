@@ -1,0 +1,105 @@
+# Fails when a source file includes a project header outside the modules its own module may
+# use, or another module's detail/ headers. ctest runs it:
+#   cmake -DSOURCE_DIR=<checkout> -P scripts/check_layers.cmake
+#
+# The module graph (each module may include itself and the modules listed for it):
+#   math
+#   core            <- math
+#   input, storage, camera, physics_common, audio   <- core
+#   physics2d       <- physics_common
+#   physics3d       <- physics_common (+ input and camera while pointer picking lives there)
+#   render          <- camera
+#   ui              <- input, render
+#   services        <- input, storage, render
+#   window          <- input, render, audio
+#   shell, ads      <- every engine module but the window
+#   games/common    <- shell, ads
+#   games/<name>    <- games/common; never another game
+#   app, tools      <- anything
+cmake_minimum_required(VERSION 3.25)
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "check_layers: pass -DSOURCE_DIR=<source root>")
+endif()
+
+set(base engine/math engine/core)
+set("allow_engine/math")
+set("allow_engine/core" engine/math)
+foreach(m input storage camera physics_common audio)
+  set("allow_engine/${m}" ${base})
+endforeach()
+set("allow_engine/physics2d" ${base} engine/physics_common)
+set("allow_engine/physics3d" ${base} engine/physics_common engine/input engine/camera)
+set("allow_engine/render" ${base} engine/camera)
+set("allow_engine/ui" ${base} engine/input engine/render engine/camera)
+set("allow_engine/services" ${base} engine/input engine/storage engine/render engine/camera)
+set("allow_engine/window" ${base} engine/input engine/render engine/camera engine/audio)
+set(engine_below_window
+  ${base} engine/input engine/storage engine/camera engine/physics_common engine/physics2d
+  engine/physics3d engine/render engine/ui engine/audio engine/services)
+set("allow_shell" ${engine_below_window})
+set("allow_ads" ${engine_below_window})
+set("allow_games/common" ${engine_below_window} shell ads)
+set(allow_game ${engine_below_window} shell ads games/common)
+
+# The module a source-relative path belongs to; empty for files outside every module.
+function(module_of path out)
+  if(path MATCHES "^engine/render/camera/")
+    set(m engine/camera)
+  elseif(path MATCHES "^(engine/[a-z0-9_]+)/")
+    set(m ${CMAKE_MATCH_1})
+  elseif(path MATCHES "^(shell|ads|app|tools)/")
+    set(m ${CMAKE_MATCH_1})
+  elseif(path MATCHES "^(games/[a-z0-9_]+)/")
+    set(m ${CMAKE_MATCH_1})
+  else()
+    set(m "")
+  endif()
+  set(${out} "${m}" PARENT_SCOPE)
+endfunction()
+
+# Headers that are private to their module even though they sit outside a detail/ folder.
+set(private_headers engine/core/engine_internals.hpp)
+
+set(violations "")
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}"
+  "${SOURCE_DIR}/engine/*.hpp" "${SOURCE_DIR}/engine/*.cpp"
+  "${SOURCE_DIR}/shell/*.hpp" "${SOURCE_DIR}/shell/*.cpp"
+  "${SOURCE_DIR}/ads/*.hpp" "${SOURCE_DIR}/ads/*.cpp"
+  "${SOURCE_DIR}/games/*.hpp" "${SOURCE_DIR}/games/*.cpp")
+foreach(src ${sources})
+  module_of("${src}" from)
+  if(from STREQUAL "")
+    continue()
+  endif()
+  if(from MATCHES "^games/" AND NOT from STREQUAL "games/common")
+    set(allowed ${allow_game})
+  else()
+    set(allowed ${allow_${from}})
+  endif()
+  file(STRINGS "${SOURCE_DIR}/${src}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line ${lines})
+    if(NOT line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+      continue()
+    endif()
+    set(inc "${CMAKE_MATCH_1}")
+    module_of("${inc}" to)
+    if(to STREQUAL "" OR to STREQUAL from)
+      continue()
+    endif()
+    if(inc MATCHES "/detail/" OR inc IN_LIST private_headers)
+      list(APPEND violations "${src}: includes ${inc}, private to ${to}")
+    elseif(NOT to IN_LIST allowed)
+      list(APPEND violations "${src}: includes ${inc}, but ${from} may not depend on ${to}")
+    endif()
+  endforeach()
+endforeach()
+
+if(violations)
+  list(LENGTH violations n)
+  foreach(v ${violations})
+    message(NOTICE "  ${v}")
+  endforeach()
+  message(FATAL_ERROR "check_layers: ${n} include(s) outside the module graph")
+endif()
+list(LENGTH sources n)
+message(STATUS "check_layers: ${n} files keep to the module graph")
