@@ -105,10 +105,11 @@ void User::loadUser() {
     *this = loaded;
 }
 
+// The writer thread does the disk work; the frame only encodes the record.
 void User::saveUser() const {
-    std::string error;
-    if (!writeRecordFile(PATH_TO_SAVE(), kMagic, kVersion, recordFields(*this), &error))
-        Log::error("saving error ", error);
+    saveRecordInBackground(PATH_TO_SAVE(), kMagic, kVersion, recordFields(*this), [](bool ok, const std::string& error) {
+        if (!ok) Log::error("saving error ", error);
+    });
 }
 
 void User::resetForTests() {

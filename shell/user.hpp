@@ -57,7 +57,8 @@ public:
     // Copies the stored profile into this one. A missing file changes nothing; a damaged one
     // logs one line and changes nothing; a field absent from the file keeps its value.
     void loadUser();
-    // Replaces the stored profile with this one; a failure logs "saving error <reason>".
+    // Replaces the stored profile with this one through the writer thread (a load reads the
+    // new content at once); a failure logs "saving error <reason>".
     void saveUser() const;
 
     // Recomputes PATH_TO_SAVE from the current data folder and restores the defaults.

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
+#include "engine/core/main_thread.hpp"
 #include "engine/core/time.hpp"
 #include "engine/services/config.hpp"
 #include "engine/services/detail/services_system.hpp"
@@ -127,19 +128,29 @@ void Leaderboard::reportScore(const std::string& leaderboardId, std::int64_t sco
     else if (!signedIn_) Log::debug("leaderboard: not signed in; ", score, " not posted to ", leaderboardId);
     else if (leaderboardId.empty()) Log::warning("leaderboard: a score was posted without a leaderboard id");
     else ok = true;
-    if (ok) {
-        ensureLoaded();
-        auto& board = boards_[leaderboardId];
-        board.push_back({score, ServiceConfig::get().leaderboard.playerName, utcStamp()});
-        sortBest(board, ServiceConfig::get().leaderboard.maxEntries);
-        std::string error;
-        ok = save(error);
-        if (!ok) Log::error("leaderboard: cannot save scores: ", error);
-        else debug("posted " + std::to_string(score) + " to " + leaderboardId);
-    }
     reports_.push_back({leaderboardId, score, ok});
-    answer([ok, done = std::move(done)] {
-        if (done) done(ok);
+    if (!ok) {
+        answer([done = std::move(done)] {
+            if (done) done(false);
+        });
+        return;
+    }
+    ensureLoaded();
+    auto& board = boards_[leaderboardId];
+    board.push_back({score, ServiceConfig::get().leaderboard.playerName, utcStamp()});
+    sortBest(board, ServiceConfig::get().leaderboard.maxEntries);
+    debug("posting " + std::to_string(score) + " to " + leaderboardId);
+    // The answer waits for the writer thread: the score counts as stored once it is on disk.
+    const std::size_t report = reports_.size() - 1;
+    saveInBackground(path(), boardsText(), [this, report, asked = resets, done = std::move(done)](bool stored, const std::string& error) {
+        if (!stored) Log::error("leaderboard: cannot save scores: ", error);
+        // Straight to the main thread's queue: this runs on the writer thread, which must not
+        // look at the engine.
+        MainThread::post([this, report, asked, stored, done] {
+            if (asked != resets || report >= reports_.size()) return;
+            reports_[report].accepted = stored;
+            if (done) done(stored);
+        });
     });
 }
 
@@ -201,7 +212,7 @@ void Leaderboard::load() {
     if (skipped > 0) Log::error("leaderboard: skipped ", skipped, " damaged entries in ", file);
 }
 
-bool Leaderboard::save(std::string& error) const {
+std::string Leaderboard::boardsText() const {
     json boards = json::object();
     for (const auto& [id, board] : boards_) {
         json list = json::array();
@@ -209,7 +220,7 @@ bool Leaderboard::save(std::string& error) const {
         boards[id] = std::move(list);
     }
     const json root = {{"version", kFileVersion}, {"boards", std::move(boards)}};
-    return writeFileAtomic(path(), root.dump(2), &error);
+    return root.dump(2);
 }
 
 }  // namespace sextet

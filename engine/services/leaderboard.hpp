@@ -41,8 +41,9 @@ public:
     bool isSignedIn() const { return signedIn_; }
     void setPopupGravity(PopupGravity g) { gravity_ = g; }   // where the welcome note appears
 
-    // Keeps the score under the id (needs sign-in) and writes the boards to disk. The callback
-    // learns whether the score is stored; null is fine.
+    // Keeps the score under the id (needs sign-in) and hands the boards to the writer thread.
+    // The callback learns on the main thread, once the write is done, whether the score is
+    // stored; null is fine.
     void reportScore(const std::string& leaderboardId, std::int64_t score, std::function<void(bool)> done);
     // Lists the board in an overlay, closed by a tap or the back key. Needs sign-in.
     void showLeaderboard(const std::string& leaderboardId);
@@ -60,7 +61,7 @@ private:
     Leaderboard() = default;
     void ensureLoaded();
     void load();
-    [[nodiscard]] bool save(std::string& error) const;
+    std::string boardsText() const;   // the whole file
     std::string path() const;
     void debug(const std::string& line) const;
 

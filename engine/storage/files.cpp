@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/storage/detail/writer.hpp"
 #include "engine/storage/storage.hpp"
 
 namespace sextet {
@@ -46,6 +47,7 @@ void syncFolder(const std::string& folder) {
 }  // namespace
 
 bool fileExists(const std::string& path) {
+    if (detail::pendingSave(path)) return true;
     std::error_code ec;
     return std::filesystem::exists(path, ec);
 }
@@ -79,6 +81,8 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, std::strin
 }
 
 std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::string* error) {
+    // A save still on its way to the disk is what the next start would read.
+    if (auto pending = detail::pendingSave(path)) return *pending;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         fail(error, "cannot open " + path, errno);

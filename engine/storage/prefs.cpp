@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -17,7 +18,6 @@ struct Store {
     bool loaded = false;
     std::uint64_t generation = 0;   // of the data folder the values were read from
     bool dirty = false;
-    bool failing = false;           // the last write failed; logged once until one succeeds
     std::map<std::string, Value, std::less<>> values;
 };
 
@@ -95,6 +95,8 @@ void set(const std::string& key, Value value) {
     s.dirty = true;
 }
 
+std::atomic<bool> writeFailing = false;   // set and cleared by the writer thread
+
 json toJson(const Store& s) {
     json doc = json::object();
     for (const auto& entry : s.values) std::visit([&](const auto& v) { doc[entry.first] = v; }, entry.second);
@@ -133,23 +135,37 @@ void Prefs::deleteAll() {
     s.dirty = true;
 }
 
-bool Prefs::save() {
+namespace {
+
+// Hands the store to the writer thread; `done` learns the result there. Nothing to write is
+// a success at once.
+bool handOver(const SaveDone& then) {
     Store& s = store();
-    if (!s.loaded || !s.dirty || s.generation != dataFolderGeneration()) return true;
+    if (!s.loaded || !Prefs::isDirty() || s.generation != dataFolderGeneration()) return false;
     // Text that is not valid UTF-8 is written with replacement characters rather than lost.
     const std::string text = toJson(s).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-    std::string error;
-    if (!writeFileAtomic(filePath(), text, &error)) {
-        if (!s.failing) Log::error("cannot save the preferences: ", error);
-        s.failing = true;
-        return false;
-    }
     s.dirty = false;
-    s.failing = false;
+    saveInBackground(Prefs::filePath(), text, [then](bool ok, const std::string& error) {
+        // A failed write leaves the store dirty for the next attempt; logged once until one works.
+        if (!ok && !writeFailing.exchange(true)) Log::error("cannot save the preferences: ", error);
+        if (ok) writeFailing = false;
+        if (then) then(ok, error);
+    });
     return true;
 }
 
-bool Prefs::isDirty() { return store().loaded && store().dirty; }
+}  // namespace
+
+bool Prefs::save() {
+    auto result = std::make_shared<std::atomic<bool>>(true);
+    if (!handOver([result](bool ok, const std::string&) { *result = ok; })) return true;
+    waitForSaves();
+    return *result;
+}
+
+void Prefs::saveInBackground() { (void)handOver({}); }
+
+bool Prefs::isDirty() { return store().loaded && (store().dirty || writeFailing); }
 
 std::string Prefs::filePath() { return dataFolder() + "/" + kFileName; }
 

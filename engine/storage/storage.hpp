@@ -3,6 +3,7 @@
 // binary records and the preference store. Main thread only, like every other runtime call.
 #include <charconv>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -40,6 +41,24 @@ bool fileExists(const std::string& path);
                                    std::string* error = nullptr);
 // The whole file, or nothing with the reason in *error.
 std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::string* error = nullptr);
+
+// ---- Writer thread -----------------------------------------------------------------------
+// Saves leave the frame: the bytes go to one writer thread that writes each with
+// writeFileAtomic, in the order handed over. A save of a path whose previous save is still
+// waiting replaces that one in its place. readFile and fileExists see handed-over content at
+// once. `done` runs on the writer thread with the result and, on failure, the reason.
+
+using SaveDone = std::function<void(bool ok, const std::string& error)>;
+void saveInBackground(std::string path, std::vector<std::uint8_t> bytes, SaveDone done = {});
+void saveInBackground(std::string path, std::string_view text, SaveDone done = {});
+// encodeRecord + saveInBackground.
+void saveRecordInBackground(std::string path, std::string_view magic, int version, const nlohmann::json& fields,
+                            SaveDone done = {});
+// Blocks until every handed-over save is on disk or has failed (quit, tests, a data folder
+// about to be removed). While paused, returns once the write in progress is done.
+void waitForSaves();
+// Holds the queue (saves still replace each other) so tests can see its order; false resumes.
+void pauseSavesForTests(bool paused);
 
 // ---- Records -----------------------------------------------------------------------------
 // Layout: magic bytes; version, payload size and a CRC-32 of all the other bytes (each 32-bit
@@ -242,7 +261,8 @@ template <class K> bool RecordReader::parseKey(const std::string& text, K& key) 
 // ---- Preference store --------------------------------------------------------------------
 // Integers, floats and strings by key in "prefs.json" in the data folder, loaded on first use.
 // A key read as another type than it was set with gives the default. Written by save(), and
-// by installStorage()'s system on scene change, pause, quit and every few seconds while dirty.
+// by installStorage()'s system on scene change, pause and every few seconds while dirty (in
+// the background), and at quit (waiting for every queued save).
 
 class Prefs {
 public:
@@ -258,8 +278,11 @@ public:
     static bool hasKey(const std::string& key);
     static void deleteKey(const std::string& key);
     static void deleteAll();
-    // Writes the store if it changed; false (and one error line) if the write failed.
+    // Writes the store if it changed (or its last write failed) and waits for the disk; false
+    // (and one error line until a write succeeds) if the write failed.
     static bool save();
+    // The same without waiting: the writer thread takes the text (what the frame calls).
+    static void saveInBackground();
     static bool isDirty();
     static std::string filePath();
     // Drops the in-memory store unsaved, so the next call reads the file like a fresh start.

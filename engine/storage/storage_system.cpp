@@ -15,13 +15,17 @@ public:
         if (now - lastWrite_ < Prefs::kAutosaveInterval) return;
         // A failed write waits for the next interval too, so a full disk is not hammered.
         lastWrite_ = now;
-        (void)Prefs::save();
+        Prefs::saveInBackground();
     }
-    void sceneWillUnload(Scene&) override { (void)Prefs::save(); }
+    void sceneWillUnload(Scene&) override { Prefs::saveInBackground(); }
     void applicationPause(bool paused) override {
-        if (paused) (void)Prefs::save();
+        if (paused) Prefs::saveInBackground();
     }
-    void applicationQuit() override { (void)Prefs::save(); }
+    // Quitting waits for every queued save, of the profile and the boards too.
+    void applicationQuit() override {
+        Prefs::saveInBackground();
+        waitForSaves();
+    }
 
 private:
     float lastWrite_ = 0.0f;   // real seconds of this engine's clock

@@ -49,9 +49,9 @@ std::optional<nlohmann::json> readSlots(bool logMissing = false) {
 }
 
 void writeSlots(const nlohmann::json& slots) {
-    std::string error;
-    if (!writeRecordFile(savedGamePath(), kMagic, kVersion, slots, &error))
-        Log::error("saving error ", error);
+    saveRecordInBackground(savedGamePath(), kMagic, kVersion, slots, [](bool ok, const std::string& error) {
+        if (!ok) Log::error("saving error ", error);
+    });
 }
 }  // namespace
 

@@ -45,6 +45,9 @@ Harness::Harness(HarnessOptions options) {
 Harness::~Harness() {
     engine_.reset();
     InputEvents::reset();
+#if HAS_SEXTET_STORAGE
+    waitForSaves();   // nothing is written into the folder after it is removed
+#endif
     std::error_code ec;
     if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
     Log::setQuiet(false);

@@ -59,6 +59,7 @@ TEST_F(Progress, NewGameLossAndDamageStartAFreshBoard) {
          [this] {
              board()->ButtonExit();
              h->step();
+             waitForSaves();   // the damage lands after the exit's save, as a later crash would
              std::ofstream(savedGamePath(), std::ios::binary) << "SXNG not really a record";
          },
          true},

@@ -25,6 +25,7 @@ struct LeaderboardTest : ServicesTest {
         std::optional<bool> answer;
         board.reportScore(id, score, [&](bool ok) { answer = ok; });
         EXPECT_FALSE(answer) << "the answer never comes inside the call";
+        waitForSaves();   // the answer follows the write
         h.step();
         return answer.value_or(false);
     }

@@ -294,6 +294,7 @@ TEST_F(UserTest, UnwritableDataFolderLogsSavingErrorAndKeepsTheInstance) {
     User::resetForTests();
     user() = played();
     user().saveUser();
+    waitForSaves();
     EXPECT_EQ(fieldsOf(user()), fieldsOf(played()));
     ASSERT_FALSE(log.lines().empty());
     EXPECT_EQ(log.lines().back().level, LogLevel::Error);
@@ -303,10 +304,12 @@ TEST_F(UserTest, UnwritableDataFolderLogsSavingErrorAndKeepsTheInstance) {
 TEST_F(UserTest, FullDiskKeepsTheOldProfileWhole) {
     user().hightScoreBrakka = 10;
     user().saveUser();
+    waitForSaves();   // on disk before the disk fills up
     user() = played();
     {
         FileSizeLimit full(8);
         user().saveUser();
+        waitForSaves();
     }
     EXPECT_EQ(log.count(LogLevel::Error), 1);
     EXPECT_TRUE(log.contains("saving error "));

@@ -20,6 +20,7 @@ struct TempFolder {
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     ~TempFolder() {
+        waitForSaves();
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
     }
@@ -34,6 +35,7 @@ struct DataFolderScope {
         Prefs::reloadForTests();
     }
     ~DataFolderScope() {
+        waitForSaves();
         Prefs::reloadForTests();
         setDataFolderOverride("");
     }

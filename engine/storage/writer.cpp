@@ -1,0 +1,144 @@
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "engine/storage/detail/writer.hpp"
+#include "engine/storage/storage.hpp"
+
+namespace sextet {
+namespace {
+
+using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+struct Job {
+    std::string path;
+    Bytes bytes;
+    std::vector<SaveDone> done;   // every caller whose content this write carries
+};
+
+// One thread, started on the first save, that writes jobs in the order they were handed over.
+class Writer {
+public:
+    static Writer& get() {
+        static Writer writer;
+        return writer;
+    }
+
+    void add(std::string path, Bytes bytes, SaveDone done) {
+        std::lock_guard lock(mutex_);
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        // Only a job still waiting is replaced; one being written keeps going, and the newer
+        // content follows it.
+        for (Job& job : queue_) {
+            if (job.path != path) continue;
+            job.bytes = std::move(bytes);
+            if (done) job.done.push_back(std::move(done));
+            return;
+        }
+        Job job{std::move(path), std::move(bytes), {}};
+        if (done) job.done.push_back(std::move(done));
+        queue_.push_back(std::move(job));
+        wake_.notify_all();
+    }
+
+    void waitUntilIdle() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return (queue_.empty() || paused_) && !writing_; });
+    }
+
+    Bytes pending(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        for (auto it = queue_.rbegin(); it != queue_.rend(); ++it)
+            if (it->path == path) return it->bytes;
+        if (writing_ && current_ == path) return currentBytes_;
+        return nullptr;
+    }
+
+    void setPaused(bool paused) {
+        std::lock_guard lock(mutex_);
+        paused_ = paused;
+        wake_.notify_all();
+        idle_.notify_all();
+    }
+
+private:
+    Writer() = default;
+    // Whatever is still queued at exit is written before the thread ends.
+    ~Writer() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            paused_ = false;
+            wake_.notify_all();
+        }
+        if (thread_.joinable()) thread_.join();
+    }
+
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || (!queue_.empty() && !paused_); });
+            if (queue_.empty() || (paused_ && !stopping_)) {
+                if (stopping_) return;
+                continue;
+            }
+            Job job = std::move(queue_.front());
+            queue_.pop_front();
+            writing_ = true;
+            current_ = job.path;
+            currentBytes_ = job.bytes;
+            lock.unlock();
+            write(job);
+            lock.lock();
+            writing_ = false;
+            current_.clear();
+            currentBytes_.reset();
+            if (queue_.empty() || paused_) idle_.notify_all();
+        }
+    }
+
+    static void write(const Job& job) {
+        std::string error;
+        const bool ok = writeFileAtomic(job.path, std::span<const std::uint8_t>(*job.bytes), &error);
+        for (const SaveDone& done : job.done) done(ok, error);
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<Job> queue_;
+    bool writing_ = false;
+    std::string current_;
+    Bytes currentBytes_;
+    bool paused_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace
+
+void saveInBackground(std::string path, std::vector<std::uint8_t> bytes, SaveDone done) {
+    Writer::get().add(std::move(path), std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)),
+                      std::move(done));
+}
+
+void saveInBackground(std::string path, std::string_view text, SaveDone done) {
+    saveInBackground(std::move(path), std::vector<std::uint8_t>(text.begin(), text.end()), std::move(done));
+}
+
+void saveRecordInBackground(std::string path, std::string_view magic, int version, const nlohmann::json& fields,
+                            SaveDone done) {
+    saveInBackground(std::move(path), encodeRecord(magic, version, fields), std::move(done));
+}
+
+void waitForSaves() { Writer::get().waitUntilIdle(); }
+
+void pauseSavesForTests(bool paused) { Writer::get().setPaused(paused); }
+
+namespace detail {
+std::shared_ptr<const std::vector<std::uint8_t>> pendingSave(const std::string& path) {
+    return Writer::get().pending(path);
+}
+}  // namespace detail
+
+}  // namespace sextet
