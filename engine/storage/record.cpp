@@ -66,9 +66,8 @@ std::optional<json> parsePayload(std::span<const std::uint8_t> payload, std::str
 
 }  // namespace
 
-std::vector<std::uint8_t> encodeRecord(std::string_view magic, int version, const json& fields) {
-    assert(!magic.empty() && version >= 0 && fields.is_object());
-    const std::vector<std::uint8_t> payload = json::to_cbor(fields);
+namespace {
+std::vector<std::uint8_t> frameRecord(std::string_view magic, int version, const std::vector<std::uint8_t>& payload) {
     std::vector<std::uint8_t> out(magic.begin(), magic.end());
     out.reserve(out.size() + 4 * kHeaderWords + payload.size());
     putWord(out, static_cast<std::uint32_t>(version));
@@ -76,6 +75,17 @@ std::vector<std::uint8_t> encodeRecord(std::string_view magic, int version, cons
     putWord(out, checksumOf(out, payload));
     out.insert(out.end(), payload.begin(), payload.end());
     return out;
+}
+}  // namespace
+
+std::vector<std::uint8_t> encodeRecord(std::string_view magic, int version, const json& fields) {
+    assert(!magic.empty() && version >= 0 && fields.is_object());
+    return frameRecord(magic, version, json::to_cbor(fields));
+}
+
+std::vector<std::uint8_t> encodeOrderedRecord(std::string_view magic, int version, const nlohmann::ordered_json& fields) {
+    assert(!magic.empty() && version >= 0 && fields.is_object());
+    return frameRecord(magic, version, nlohmann::ordered_json::to_cbor(fields));
 }
 
 std::optional<Record> decodeRecord(std::span<const std::uint8_t> bytes, std::string_view magic, std::string* error) {

@@ -71,6 +71,9 @@ struct Record {
 
 // Encodes a field map (a JSON object) under the given magic and version.
 std::vector<std::uint8_t> encodeRecord(std::string_view magic, int version, const nlohmann::json& fields);
+// The same, keeping the fields in the order they were inserted (for formats with a fixed
+// field order); read back with decodeRecord like any other record.
+std::vector<std::uint8_t> encodeOrderedRecord(std::string_view magic, int version, const nlohmann::ordered_json& fields);
 // Decodes bytes written by encodeRecord with the same magic; nothing (and the reason) for
 // truncated, damaged or foreign input. Never throws.
 std::optional<Record> decodeRecord(std::span<const std::uint8_t> bytes, std::string_view magic,

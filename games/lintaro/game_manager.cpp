@@ -1,6 +1,7 @@
 #include "games/lintaro/game_manager.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/audio/audio.hpp"
 #include "engine/render/camera/camera.hpp"
@@ -137,6 +138,7 @@ void GameManager::init() {
             if (piece) paintPiece(piece->gameObject(), levelColor);
     Shuffle();
     puzzle.curValue = Sweep();
+    refreshAllLinks();
 }
 
 Puzzle GameManager::getPuzzle(const Level& l) {
@@ -190,13 +192,60 @@ void GameManager::Shuffle() {
     }
 }
 
+// Progress is stored the moment a level is solved, so leaving during the win fade keeps it.
 void GameManager::Win() {
     canClick = false;
     Log::debug("Win");
+    advanceProgress();
+    advancedAtWin_ = true;
+    if (AudioSource* sound = turnSound.get(); sound && solveClip && User::Instance().volume)
+        sound->playOneShot(solveClip, 1.6f);
+}
+
+// Both counters move on (also after a replayed level); saved first, then posted, so a kill
+// between the two never leaves the leaderboard ahead of the profile.
+void GameManager::advanceProgress() {
+    User& user = User::Instance();
+    user.levelLintaro = saturatingAdd(user.levelLintaro, 1);
+    user.levelUnlock = saturatingAdd(user.levelUnlock, 1);
+    user.saveUser();
+    // The leaderboard's answer does not matter here: progress is kept in the profile.
+    Leaderboard::instance().reportScore(ServiceConfig::get().leaderboardId(kLeaderboardTitle), user.levelUnlock, nullptr);
+}
+
+int GameManager::levelOnScreen() const {
+    return User::Instance().levelLintaro - (!canClick && advancedAtWin_ ? 1 : 0);
 }
 
 void GameManager::playTurnSound() {
     if (AudioSource* sound = turnSound.get(); sound && User::Instance().volume) sound->playOneShot(sound->clip);
+}
+
+void GameManager::refreshAllLinks() {
+    for (int c = 0; c < puzzle.width; ++c)
+        for (int r = 0; r < puzzle.height; ++r) lightPiece(c, r);
+}
+
+void GameManager::refreshLinks(int c, int r) {
+    lightPiece(c, r);
+    lightPiece(c, r + 1);
+    lightPiece(c + 1, r);
+    lightPiece(c, r - 1);
+    lightPiece(c - 1, r);
+}
+
+void GameManager::lightPiece(int c, int r) {
+    Piece* piece = puzzle.at(c, r);
+    if (!piece) return;
+    // Neighbours by side (top, right, bottom, left): row + 1 is the row above.
+    static constexpr int kDc[4] = {0, 1, 0, -1}, kDr[4] = {1, 0, -1, 0};
+    std::array<bool, 4> linked{};
+    for (int side = 0; side < 4; ++side) {
+        const Piece* next = puzzle.at(c + kDc[side], r + kDr[side]);
+        linked[static_cast<size_t>(side)] = piece->values[static_cast<size_t>(side)] != 0 && next &&
+                                            next->values[static_cast<size_t>((side + 2) % 4)] != 0;
+    }
+    piece->showLinks(linked, levelColor);
 }
 
 void GameManager::update() {
@@ -207,7 +256,10 @@ void GameManager::update() {
 void GameManager::updateLevelLabel() {
     ui::Text* label = textLevel_.get();
     if (!label) return;
-    label->text = levelLabel(User::Instance().levelLintaro);
+    if (const int level = User::Instance().levelLintaro; level != labelLevel_) {   // no text rebuilt per frame
+        label->text = levelLabel(level);
+        labelLevel_ = level;
+    }
     float alpha = label->color.a;
     const float step = Time::deltaTime() * speed;
     if (newLevel) {
@@ -239,13 +291,8 @@ void GameManager::NextLevel() {
     ui::CanvasGroup* panel = winPanel.get();
     if (canClick || !panel || panel->alpha != 1.0f) return;
     panel->alpha = 0;
-    User& user = User::Instance();
-    user.levelLintaro = saturatingAdd(user.levelLintaro, 1);
-    user.levelUnlock = saturatingAdd(user.levelUnlock, 1);
-    // The profile first, so a kill between the two never leaves the board ahead of it; the
-    // leaderboard's answer does not matter here: progress is kept in the profile.
-    user.saveUser();
-    Leaderboard::instance().reportScore(ServiceConfig::get().leaderboardId(kLeaderboardTitle), user.levelUnlock, nullptr);
+    if (!advancedAtWin_) advanceProgress();
+    advancedAtWin_ = false;
     for (GameObject* go : GameObject::findGameObjectsWithTag("Pieces")) Object::destroy(go);
     setUp();
     newLevel = true;

@@ -2,6 +2,7 @@
 // Runs a Lintaro level: loads the level list, builds and shuffles the pieces, counts links,
 // fades the level number in and out, and on a solved level fades the win panel in and
 // advances the profile's level counters.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 
 namespace sextet {
 class AudioSource;
+class AudioClip;
+using ClipRef = std::shared_ptr<const AudioClip>;
 class Camera;
 class Bloom;
 namespace ui {
@@ -48,6 +51,7 @@ public:
 
     Ref<Camera> camera;               // set by the scene
     Ref<AudioSource> turnSound;       // played on each tap that turns a piece, sound allowed
+    ClipRef solveClip;                // played on turnSound's source when a level is solved
     Color levelColor = Color::white();   // the glow of the current level
 
     static Color hexToColor(const std::string& hex);
@@ -61,6 +65,14 @@ public:
     void Win();
     void NextLevel();
     void playTurnSound();
+    // Lights each arm that meets a neighbour's arm, for the piece at (c, r) and its neighbours.
+    void refreshLinks(int c, int r);
+    void refreshAllLinks();
+    // The level arrows work only while a level stands still: not during the label's fade-in
+    // and fade-out, nor during the win fade.
+    bool arrowsLive() const { return canClick && newLevelEnd; }
+    // The level the screen shows: a solved level's counters already moved on during its fade.
+    int levelOnScreen() const;
 
     // The level of that index: from the list, or generated past its end; null when none.
     const Level* levelAt(int index);
@@ -76,13 +88,17 @@ protected:
 
 private:
     void loadLevelList();
+    void advanceProgress();
     void placeCamera();
     void updateLevelLabel();
     void updateWinFade();
     Bloom* bloom() const;
     void setBloom(float intensity) const;
 
+    void lightPiece(int c, int r);
     Ref<ui::Text> textLevel_;
+    bool advancedAtWin_ = false;
+    int labelLevel_ = -1;          // the level the label's text was built for   // the solve already saved the next level's counters
     Level beyondList_;    // the last level generated past the end of the list
     int beyondIndex_ = -1;
 };

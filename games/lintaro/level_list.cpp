@@ -6,9 +6,14 @@ namespace sextet::lintaro {
 namespace {
 using nlohmann::json;
 
-json levelToJson(const Level& l) {
-    // Field order of the level record: winValue, width, height, pieces.
-    return json{{"winValue", l.winValue}, {"width", l.width}, {"height", l.height}, {"pieces", l.pieces}};
+// Written in the record's field order: winValue, width, height, pieces.
+nlohmann::ordered_json levelToJson(const Level& l) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    j["winValue"] = l.winValue;
+    j["width"] = l.width;
+    j["height"] = l.height;
+    j["pieces"] = l.pieces;
+    return j;
 }
 
 bool asInt32(const json& j, int& out) {
@@ -73,10 +78,12 @@ std::optional<Level> levelFromJson(const json& j, std::string& error) {
 }
 }  // namespace
 
-nlohmann::json levelListToJson(const std::vector<Level>& levels) {
-    json list = json::array();
+nlohmann::ordered_json levelListToJson(const std::vector<Level>& levels) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const auto& l : levels) list.push_back(levelToJson(l));
-    return json{{"levels", std::move(list)}};
+    nlohmann::ordered_json record = nlohmann::ordered_json::object();
+    record["levels"] = std::move(list);
+    return record;
 }
 
 std::optional<std::vector<Level>> levelListFromJson(const nlohmann::json& record, std::string& error) {

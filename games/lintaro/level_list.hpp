@@ -12,7 +12,8 @@
 
 namespace sextet::lintaro {
 
-nlohmann::json levelListToJson(const std::vector<Level>& levels);
+// Each level's fields in the record's order (a reader may meet them in any order).
+nlohmann::ordered_json levelListToJson(const std::vector<Level>& levels);
 // Empty (and `error` set) when any level is missing a field, has a wrong type or cannot be
 // built; a list is taken whole or not at all.
 std::optional<std::vector<Level>> levelListFromJson(const nlohmann::json& record, std::string& error);

@@ -6,7 +6,7 @@
 namespace sextet::lintaro {
 
 std::vector<std::uint8_t> encodeLevelList(const std::vector<Level>& levels) {
-    return encodeRecord(kLevelListMagic, kLevelListVersion, levelListToJson(levels));
+    return encodeOrderedRecord(kLevelListMagic, kLevelListVersion, levelListToJson(levels));
 }
 
 std::optional<std::vector<Level>> decodeLevelList(std::span<const std::uint8_t> bytes, std::string& error) {

@@ -2,6 +2,8 @@
 
 #include "engine/audio/audio.hpp"
 #include "engine/input/input.hpp"
+#include "engine/services/config.hpp"
+#include "engine/services/share.hpp"
 #include "engine/ui/ui.hpp"
 #include "games/lintaro/game_manager.hpp"
 #include "shell/user.hpp"
@@ -30,7 +32,9 @@ void Menu::start() {
 
 void Menu::update() {
     if (Input::getKeyDown(Key::Escape)) SceneManager::loadScene(kMainMenu);
-    const int shown = User::Instance().levelLintaro + 1;
+    updateArrows();
+    GameManager* gm = manager();
+    const int shown = (gm ? gm->levelOnScreen() : User::Instance().levelLintaro) + 1;
     if (ui::Text* caption = levelCaption.get(); caption && shown != captionLevel_) {
         caption->text = "Level " + std::to_string(shown);
         captionLevel_ = shown;
@@ -48,19 +52,38 @@ void Menu::MenuButton() {
     if (GameObject* panel = menuPanel_.get()) panel->setActive(panelOpen_);
 }
 
+// An arrow during a fade would build the level twice or skip the solved one.
 void Menu::LeftButton() {
+    GameManager* gm = manager();
+    if (!gm || !gm->arrowsLive()) return;
     User& user = User::Instance();
     if (user.levelLintaro - 1 < 0) return;
     user.levelLintaro -= 1;
-    if (GameManager* gm = manager()) gm->init();
+    gm->init();
 }
 
 void Menu::RightButton() {
     Log::debug("Lintaro: right arrow");
+    GameManager* gm = manager();
+    if (!gm || !gm->arrowsLive()) return;
     User& user = User::Instance();
     if (user.levelUnlock < user.levelLintaro + 1) return;
     user.levelLintaro += 1;
-    if (GameManager* gm = manager()) gm->init();
+    gm->init();
+}
+
+void Menu::updateArrows() {
+    GameManager* gm = manager();
+    const bool live = gm && gm->arrowsLive();
+    const User& user = User::Instance();
+    if (ui::Button* left = leftArrow.get()) left->interactable = live && user.levelLintaro > 0;
+    if (ui::Button* right = rightArrow.get()) right->interactable = live && user.levelUnlock >= user.levelLintaro + 1;
+}
+
+void Menu::StarButton() {
+    const std::string& url = ServiceConfig::get().links.rateUs;
+    if (url.empty()) Log::error("Lintaro: no store link in the services configuration");
+    else openURL(url);   // a refused address logs its own line
 }
 
 void Menu::ExitButton() { SceneManager::loadScene(kMainMenu); }

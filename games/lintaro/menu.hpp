@@ -5,6 +5,7 @@
 namespace sextet {
 class AudioSource;
 namespace ui {
+class Button;
 class Text;
 }
 }  // namespace sextet
@@ -18,9 +19,11 @@ public:
     Ref<GameManager> gameManager;   // found through "GameController" when unset
     Ref<AudioSource> music;
     Ref<ui::Text> levelCaption;     // the small "Level N" line at the top
+    Ref<ui::Button> leftArrow, rightArrow;   // dimmed while they cannot step
 
     void MenuButton();
-    void StarButton() {}
+    // Opens the store page of the services configuration ("Rate").
+    void StarButton();
     void LeftButton();
     void RightButton();
     void ExitButton();
@@ -33,6 +36,7 @@ protected:
 
 private:
     GameManager* manager();
+    void updateArrows();
     Ref<GameObject> menuPanel_;
     bool panelOpen_ = false;
     int captionLevel_ = -1;

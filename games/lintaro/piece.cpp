@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "games/lintaro/game_manager.hpp"
+#include "games/lintaro/piece_look.hpp"
 
 namespace sextet::lintaro {
 
@@ -17,6 +18,18 @@ void Piece::RotatePiece() {
     realRotation += 90;
     if (realRotation >= 360) realRotation = 0;
     RotateValues();
+}
+
+void Piece::showLinks(const std::array<bool, 4>& linkedSides, const Color& levelColor) {
+    const int k = quarterTurns();
+    bool all = true;
+    for (int side = 0; side < 4; ++side) {
+        if (values[static_cast<size_t>(side)] == 0) continue;
+        const bool lit = linkedSides[static_cast<size_t>(side)];
+        lit_[static_cast<size_t>((side + k) % 4)] = lit;
+        all = all && lit;
+    }
+    lightArms(gameObject(), lit_, all && type != 0, levelColor);
 }
 
 void Piece::start() {
@@ -44,6 +57,7 @@ void Piece::onPointerDown() {
     gm->playTurnSound();
     const int after = gm->QuickSweep(w, h);
     gm->puzzle.curValue += after - before;
+    gm->refreshLinks(w, h);
     if (gm->puzzle.curValue == gm->puzzle.winValue) gm->Win();
 }
 

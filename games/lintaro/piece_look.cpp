@@ -16,6 +16,19 @@ constexpr float kHubSize = 0.36f;
 constexpr Color kTileColor{0.12f, 0.13f, 0.2f, 1};
 constexpr Color kUnlitArm{0.85f, 0.87f, 0.95f, 1};
 constexpr float kGlowSize = 0.12f;
+constexpr Color kDimArm{0.36f, 0.38f, 0.5f, 1};
+constexpr const char* kArmName[4] = {"ArmTop", "ArmRight", "ArmBottom", "ArmLeft"};
+
+Color litColor(const Color& levelColor) {
+    return lerp(Color(levelColor.r, levelColor.g, levelColor.b, 1), Color::white(), 0.35f);
+}
+
+void light(Transform* part, bool lit, const Color& levelColor) {
+    if (!part) return;
+    GameObject& go = part->gameObject();
+    if (auto* sprite = go.getComponent<SpriteRenderer>()) sprite->color = lit ? litColor(levelColor) : kDimArm;
+    if (auto* glow = go.getComponent<SpriteGlow>()) glow->setEnabled(lit);
+}
 
 void addSprite(GameObject& root, const std::string& name, Vec3 position, Vec2 size, SpriteShape shape,
                Color color, int order, bool glow) {
@@ -43,11 +56,10 @@ void buildPiece(GameObject& root, int type) {
     addSprite(root, "Tile", {0, 0, 0}, {kTileSize, kTileSize}, SpriteShape::Rounded, kTileColor, 0, false);
     // Arms run from the centre to the edge of the cell, so facing arms of neighbours meet.
     const Vec3 armCentre[4] = {{0, 0.25f, 0}, {0.25f, 0, 0}, {0, -0.25f, 0}, {-0.25f, 0, 0}};
-    const char* armName[4] = {"ArmTop", "ArmRight", "ArmBottom", "ArmLeft"};
     for (int side = 0; side < 4; ++side) {
         if (piece.values[static_cast<size_t>(side)] == 0) continue;
         const Vec2 size = side % 2 == 0 ? Vec2(kArmWidth, 0.5f) : Vec2(0.5f, kArmWidth);
-        addSprite(root, armName[side], armCentre[side], size, SpriteShape::Square, kUnlitArm, 1, true);
+        addSprite(root, kArmName[side], armCentre[side], size, SpriteShape::Square, kUnlitArm, 1, true);
     }
     if (type != Blank) addSprite(root, "Hub", {0, 0, 0}, {kHubSize, kHubSize}, SpriteShape::Circle, kUnlitArm, 2, true);
 }
@@ -60,11 +72,17 @@ Template makePieceTemplate(int type) {
 void paintPiece(GameObject& piece, const Color& levelColor) {
     // Arms take the level colour lifted toward white, so they read on the dark tile; the glow
     // keeps the colour itself, with its own alpha.
-    const Color lit = lerp(Color(levelColor.r, levelColor.g, levelColor.b, 1), Color::white(), 0.35f);
+    const Color lit = litColor(levelColor);
     for (auto* glow : piece.getComponentsInChildren<SpriteGlow>(true)) {
         glow->glowColor = levelColor;
         if (auto* sprite = glow->getComponent<SpriteRenderer>()) sprite->color = lit;
     }
+}
+
+void lightArms(GameObject& piece, const std::array<bool, 4>& litByTemplateSide, bool hubLit, const Color& levelColor) {
+    for (int side = 0; side < 4; ++side)
+        light(piece.transform().find(kArmName[side]), litByTemplateSide[static_cast<size_t>(side)], levelColor);
+    light(piece.transform().find("Hub"), hubLit, levelColor);
 }
 
 }  // namespace sextet::lintaro

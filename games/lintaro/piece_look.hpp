@@ -1,6 +1,8 @@
 #pragma once
 // The six piece templates: a dark tile with glowing connector arms reaching its sides, a
 // collider for taps, and the Piece component with the template's connectors.
+#include <array>
+
 #include "engine/core/core.hpp"
 
 namespace sextet::lintaro {
@@ -9,5 +11,8 @@ namespace sextet::lintaro {
 Template makePieceTemplate(int type);
 // Lights the arms of a piece in the level colour and sets its glow colour.
 void paintPiece(GameObject& piece, const Color& levelColor);
+// Lit arms (by their template side) glow in the level colour; the others are dim and without
+// glow. The hub follows `hubLit`.
+void lightArms(GameObject& piece, const std::array<bool, 4>& litByTemplateSide, bool hubLit, const Color& levelColor);
 
 }  // namespace sextet::lintaro

@@ -48,6 +48,7 @@ GameManager& buildGameManager(Camera& camera) {
     sound.clip = AudioClip::click();
     sound.volume = 0.5f;
     gm.turnSound = &sound;
+    gm.solveClip = AudioClip::chime(660.0f);
     return gm;
 }
 
@@ -80,8 +81,9 @@ void buildControls(GameObject& canvas, Menu& menu) {
     ui::Button& menuButton = ui::makeButton(canvas, "ButtonMenu", "II", [m] { if (m) m->MenuButton(); });
     ui::place(menuButton.gameObject(), ui::kTopLeft, {40, -60}, {150, 150});
     if (auto* img = menuButton.getComponent<ui::Image>()) img->color = kArrowColor;
-    arrowButton(canvas, "ButtonLeft", "<", ui::kBottomLeft, {60, 70}, [m] { if (m) m->LeftButton(); });
-    arrowButton(canvas, "ButtonRight", ">", ui::kBottomRight, {-60, 70}, [m] { if (m) m->RightButton(); });
+    menu.leftArrow = &arrowButton(canvas, "ButtonLeft", "<", ui::kBottomLeft, {60, 70}, [m] { if (m) m->LeftButton(); });
+    menu.rightArrow =
+        &arrowButton(canvas, "ButtonRight", ">", ui::kBottomRight, {-60, 70}, [m] { if (m) m->RightButton(); });
     ui::Text& caption = ui::makeText(canvas, "LevelCaption", "", 56, kDim);
     caption.bold = true;
     ui::place(caption.gameObject(), ui::kTop, {0, -75}, {600, 120});
@@ -90,20 +92,21 @@ void buildControls(GameObject& canvas, Menu& menu) {
     ui::place(hint.gameObject(), ui::kBottom, {0, 115}, {500, 90});
 }
 
+// A banner over the top controls, so the finished picture stays in full view while it fades in.
 ui::CanvasGroup& buildWinPanel(GameObject& canvas) {
-    GameObject& root = ui::makePanel(canvas, "WinPanel", {}, Color(0.02f, 0.03f, 0.08f, 0.6f));
+    GameObject& root = ui::makePanel(canvas, "WinPanel", {}, Color(0, 0, 0, 0));
     root.getComponent<ui::Image>()->raycastTarget = false;   // taps are off while it shows anyway
     auto& group = root.addComponent<ui::CanvasGroup>();
     group.alpha = 0;
     group.interactable = false;
     group.blocksRaycasts = false;
-    GameObject& card = ui::makePanel(root, "Card", {{0.1f, 0.41f}, {0.9f, 0.59f}});
+    GameObject& card = ui::makePanel(root, "Card", {{0.05f, 0.855f}, {0.95f, 0.975f}});
     card.getComponent<ui::Image>()->raycastTarget = false;
-    ui::Text& title = ui::makeText(card, "TextWin", "Solved!", 130);
+    ui::Text& title = ui::makeText(card, "TextWin", "Solved!", 104);
     title.bold = true;
-    ui::place(title.gameObject(), ui::kCenter, {0, 35}, {820, 170});
-    ui::Text& sub = ui::makeText(card, "TextNext", "Next level", 56, kDim);
-    ui::place(sub.gameObject(), ui::kCenter, {0, -85}, {820, 90});
+    ui::place(title.gameObject(), ui::kCenter, {0, 28}, {900, 130});
+    ui::Text& sub = ui::makeText(card, "TextNext", "Next level", 46, kDim);
+    ui::place(sub.gameObject(), ui::kCenter, {0, -68}, {900, 70});
     return group;
 }
 

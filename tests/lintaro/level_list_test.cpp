@@ -11,7 +11,7 @@ using nlohmann::json;
 TEST(LintaroLevelList, RoundTripKeepsEveryField) {
     std::vector<Level> levels;
     LevelGenerator(3).generatePuzzles(levels);
-    const std::vector<std::uint8_t> bytes = json::to_cbor(levelListToJson(levels));
+    const std::vector<std::uint8_t> bytes = nlohmann::ordered_json::to_cbor(levelListToJson(levels));
     std::string error;
     const auto back = levelListFromJson(json::from_cbor(bytes), error);
     ASSERT_TRUE(back) << error;
@@ -20,6 +20,26 @@ TEST(LintaroLevelList, RoundTripKeepsEveryField) {
         EXPECT_EQ((*back)[i].winValue, levels[i].winValue);
         EXPECT_TRUE((*back)[i].sameLayout(levels[i])) << i;
     }
+}
+
+// The file keeps each level's fields in the record's order; a reader takes either order, so
+// lists written with sorted keys (alphabetical: height, pieces, width, winValue) still load.
+TEST(LintaroLevelList, FieldsAreWrittenInRecordOrderAndReadInAnyOrder) {
+    std::vector<Level> levels;
+    LevelGenerator(3).generatePuzzles(levels);
+    const auto written = nlohmann::ordered_json::from_cbor(nlohmann::ordered_json::to_cbor(levelListToJson(levels)));
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : written["levels"][0].items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"winValue", "width", "height", "pieces"}));
+
+    const json sorted = json::from_cbor(json::to_cbor(json(written)));   // std::map order
+    std::vector<std::string> sortedKeys;
+    for (const auto& [key, value] : sorted["levels"][0].items()) sortedKeys.push_back(key);
+    ASSERT_NE(sortedKeys, keys);
+    std::string error;
+    const auto back = levelListFromJson(sorted, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_TRUE((*back)[0].sameLayout(levels[0]));
 }
 
 TEST(LintaroLevelList, DamagedRecordsAreRefusedWhole) {
