@@ -33,24 +33,39 @@ RoutineHandle Component::startRoutine(Routine routine) {
     st->root.promise().state = st.get();
     RoutineState& ref = *st;
     in.routines.push_back(std::move(st));
-    ++routineCount_;
+    ref.nextOwned = routines_;
+    if (routines_) routines_->prevOwned = &ref;
+    routines_ = &ref;
     in.resume(ref);
     return {ref.done || ref.stopRequested ? 0 : ref.id};
 }
 
 void Component::stopRoutine(RoutineHandle handle) {
-    if (!handle || !Engine::exists() || routineCount_ == 0) return;
-    for (auto& st : Engine::get().internals().routines)
-        if (st && st->id == handle.id && st->owner == this) {
+    if (!handle || !Engine::exists()) return;
+    for (RoutineState* st = routines_; st; st = st->nextOwned)
+        if (st->id == handle.id) {
             Engine::get().internals().destroyRoutine(*st);
             return;
         }
 }
 
 void Component::stopAllRoutines() {
-    if (routineCount_ == 0 || !Engine::exists()) return;
-    for (auto& st : Engine::get().internals().routines)
-        if (st && st->owner == this) Engine::get().internals().destroyRoutine(*st);
+    if (!routines_ || !Engine::exists()) return;
+    auto& in = Engine::get().internals();
+    // A stopped routine leaves the list; one still running stays in it until it next
+    // suspends, so it is stepped over. Destroying a frame runs its locals' destructors, which
+    // may stop others: start again from the head after each one.
+    RoutineState* st = routines_;
+    while (st) {
+        if (st->running) {
+            in.destroyRoutine(*st);
+            st = st->nextOwned;
+            continue;
+        }
+        in.destroyRoutine(*st);
+        st = routines_;
+        while (st && st->running) st = st->nextOwned;
+    }
 }
 
 }  // namespace sextet

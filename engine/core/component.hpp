@@ -92,7 +92,7 @@ private:
     bool enableCalled_ = false;   // onEnable ran without a matching onDisable
     bool pendingAwake_ = false;
     std::uint8_t missingHooks_ = 0;   // frame hooks found not overridden
-    int routineCount_ = 0;        // live routines owned; lets stopAllRoutines skip the scan
+    RoutineState* routines_ = nullptr;   // live routines owned, newest first
     std::int32_t startSlot_ = -1; // place in the engine's list of components awaiting start()
     RegistrySlot hookSlots_[kFrameHookCount];
     RegistrySlot liveSlot_;       // every live component

@@ -39,6 +39,8 @@ struct Engine::Internals {
     Registry<Component> hooks[kFrameHookCount];   // enabled components overriding each hook
     std::vector<Component*> hookless;             // found without a hook during a dispatch
     std::vector<Object*> destroyQueue;
+    std::vector<Object*> destroyBatch;          // scratch of processDestroyQueue
+    std::vector<GameObject*> destroyObjects;    // scratch of processDestroyQueue
     std::vector<DelayedDestroy> delayedDestroy;
     std::vector<std::unique_ptr<RoutineState>> routines;
     std::uint64_t nextRoutineId = 0;
@@ -77,7 +79,7 @@ struct CoreAccess {
     static bool& started(Component& c) { return c.started_; }
     static bool& enableCalled(Component& c) { return c.enableCalled_; }
     static bool& pendingAwake(Component& c) { return c.pendingAwake_; }
-    static int& routineCount(Component& c) { return c.routineCount_; }
+    static RoutineState*& routines(Component& c) { return c.routines_; }
     static std::int32_t& startSlot(Component& c) { return c.startSlot_; }
     static RegistrySlot& hookSlot(Component& c, FrameHook h) { return c.hookSlots_[static_cast<int>(h)]; }
     static RegistrySlot& liveSlot(Component& c) { return c.liveSlot_; }
@@ -87,6 +89,7 @@ struct CoreAccess {
     static Registry<Component>* moduleList(Component& c) { return c.moduleList_; }
     static bool overrides(const Component& c, FrameHook h) { return c.overrides(h); }
     static bool& destroying(Object& o) { return o.destroying_; }
+    static bool& collected(GameObject& g) { return g.collected_; }
     static void awake(Component& c) { c.awake(); }
     static void onEnable(Component& c) { c.onEnable(); }
     static void onDisable(Component& c) { c.onDisable(); }

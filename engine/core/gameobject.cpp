@@ -66,11 +66,13 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
     if (Engine::exists() && !destroying_) {
         if (now) {
             auto& in = Engine::get().internals();
-            // Snapshot: onEnable may add components.
-            std::vector<Component*> list;
-            for (auto& c : components_) list.push_back(c.get());
-            for (Component* c : list)
+            // Components added by an onEnable() wake on their own; removals wait for the
+            // end of the frame, so the list only grows while this runs.
+            const std::size_t count = components_.size();
+            for (std::size_t i = 0; i < count; ++i) {
+                Component* c = components_[i].get();
                 if (!c->pendingAwake_) in.wake(*c);
+            }
         } else {
             runDisable();
         }

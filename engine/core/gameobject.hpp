@@ -102,6 +102,7 @@ private:
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
+    bool collected_ = false;   // gathered for removal at the end of this frame
     std::vector<std::unique_ptr<Component>> components_;
 };
 

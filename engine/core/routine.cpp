@@ -75,7 +75,12 @@ void Engine::Internals::destroyRoutine(RoutineState& st) {
     st.leaf = {};
     st.done = true;
     st.condition = nullptr;
-    if (st.owner) --CoreAccess::routineCount(*st.owner);
+    if (st.owner) {
+        if (st.prevOwned) st.prevOwned->nextOwned = st.nextOwned;
+        else CoreAccess::routines(*st.owner) = st.nextOwned;
+        if (st.nextOwned) st.nextOwned->prevOwned = st.prevOwned;
+        st.prevOwned = st.nextOwned = nullptr;
+    }
     st.owner = nullptr;
 }
 

@@ -70,6 +70,8 @@ private:
 struct RoutineState {
     std::uint64_t id = 0;
     Component* owner = nullptr;
+    RoutineState* prevOwned = nullptr;   // the owner's other live routines, so stopping
+    RoutineState* nextOwned = nullptr;   // them touches only its own
     Routine::Handle root;
     Routine::Handle leaf;          // the innermost frame, the one to resume
     WaitKind wait = WaitKind::None;

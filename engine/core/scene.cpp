@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_set>
 
 #include "engine/core/engine_internals.hpp"
 #include "engine/core/guarded_call.hpp"
@@ -15,9 +14,12 @@ std::map<std::string, SceneBuilder>& registry() {
 }
 const std::string noScene;
 
-// Collects the object and its descendants, children first, so parents outlive their children.
+// Collects the object and its descendants, children first, so parents outlive their children;
+// each once, though a child may also have been destroyed on its own.
 void collectTree(GameObject& go, std::vector<GameObject*>& out) {
+    if (CoreAccess::collected(go)) return;
     for (Transform* ch : go.transform().children()) collectTree(ch->gameObject(), out);
+    CoreAccess::collected(go) = true;
     out.push_back(&go);
 }
 }  // namespace
@@ -87,10 +89,13 @@ void Engine::processDestroyQueue() {
             ++it;
         }
     }
+    // The batch and object lists keep their capacity: churn every frame allocates nothing here.
+    auto& batch = in.destroyBatch;
+    auto& objects = in.destroyObjects;
     while (!in.destroyQueue.empty()) {
-        std::vector<Object*> batch;
+        batch.clear();
         batch.swap(in.destroyQueue);
-        std::vector<GameObject*> objects;
+        objects.clear();
         for (Object* o : batch) {
             if (auto* go = dynamic_cast<GameObject*>(o)) {
                 collectTree(*go, objects);   // may repeat a child that was destroyed on its own
@@ -108,8 +113,6 @@ void Engine::processDestroyQueue() {
                 std::erase_if(owned, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
             }
         }
-        std::unordered_set<GameObject*> seen;
-        std::erase_if(objects, [&seen](GameObject* go) { return !seen.insert(go).second; });
         for (GameObject* go : objects) {
             CoreAccess::runDisable(*go);
             for (auto& c : CoreAccess::components(*go))

@@ -182,4 +182,64 @@ TEST_F(RoutineTest, StoppingItselfWhileRunningIsSafe) {
     EXPECT_EQ(s.after, 1);
 }
 
+TEST_F(RoutineTest, StoppingTouchesOnlyTheOwnersRoutines) {
+    auto& u = GameObject::create("u").addComponent<Timed>();
+    auto mine = std::make_shared<int>(0);
+    auto theirs = std::make_shared<int>(0);
+    RoutineHandle a1 = t.startRoutine(t.forever(mine));
+    RoutineHandle a2 = t.startRoutine(t.forever(mine));
+    RoutineHandle a3 = t.startRoutine(t.forever(mine));
+    u.startRoutine(u.forever(theirs));
+    u.startRoutine(u.forever(theirs));
+    auto frames = [](const std::shared_ptr<int>& p) { return (p.use_count() - 1) / 2; };
+    ASSERT_EQ(frames(mine), 3);
+    u.stopRoutine(a2);   // not u's routine
+    EXPECT_EQ(frames(mine), 3);
+    t.stopRoutine(a2);   // the middle one of three
+    EXPECT_EQ(frames(mine), 2);
+    t.stopRoutine(a2);   // already gone
+    t.stopRoutine(a3);
+    EXPECT_EQ(frames(mine), 1);
+    t.stopRoutine(a1);
+    EXPECT_EQ(frames(mine), 0);
+    t.startRoutine(t.forever(mine));
+    t.startRoutine(t.forever(mine));
+    t.stopAllRoutines();
+    EXPECT_EQ(frames(mine), 0);
+    EXPECT_EQ(frames(theirs), 2);
+    h.step();
+    EXPECT_EQ(u.resumed, 2);
+}
+
+// A routine whose frame, when destroyed, stops its sibling (a local's destructor does it).
+class Entangled : public Component {
+public:
+    RoutineHandle sibling;
+    struct StopsSibling {
+        Entangled* owner;
+        ~StopsSibling() { owner->stopRoutine(owner->sibling); }
+    };
+    Routine holder() {
+        StopsSibling guard{this};
+        for (;;) co_await WaitNextFrame{};
+    }
+    Routine plain(std::shared_ptr<int> alive) {
+        auto keep = alive;
+        for (;;) co_await WaitNextFrame{};
+    }
+};
+
+TEST_F(RoutineTest, StoppingAllSurvivesFramesThatStopEachOther) {
+    auto& e = GameObject::create("e").addComponent<Entangled>();
+    auto alive = std::make_shared<int>(0);
+    e.startRoutine(e.plain(alive));
+    e.sibling = e.startRoutine(e.plain(alive));
+    e.startRoutine(e.holder());   // newest: stopped first, and stops the sibling with it
+    e.startRoutine(e.plain(alive));
+    h.step();
+    e.stopAllRoutines();
+    EXPECT_EQ(alive.use_count(), 1);
+    h.step();
+}
+
 }  // namespace

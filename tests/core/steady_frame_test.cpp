@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "tests/core/recorder.hpp"
 #include "tests/harness/harness.hpp"
@@ -69,6 +70,46 @@ TEST(SteadyFrame, FramesAllocateNothingOnceEveryoneHasStarted) {
     h.step(3);
     journal().clear();
     EXPECT_EQ(allocationsDuring(h, 30), 0);
+}
+
+// A pooled object's behaviour: frame hooks and enable/disable, nothing logged.
+class Pooled : public Component {
+public:
+    int updates = 0, enables = 0;
+
+protected:
+    void onEnable() override { ++enables; }
+    void update() override { ++updates; }
+    void lateUpdate() override { ++updates; }
+};
+
+// Hides one object and shows another every frame, as a pool does.
+class Toggler : public Component {
+public:
+    std::vector<GameObject*> pool;
+    std::size_t next = 0;
+
+protected:
+    void update() override {
+        pool[next % pool.size()]->setActive(false);
+        pool[(next + pool.size() / 2) % pool.size()]->setActive(true);
+        ++next;
+    }
+};
+
+TEST(SteadyFrame, PoolTogglesAllocateNothing) {
+    if (!SEXTET_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under the sanitizers";
+    Harness h;
+    auto& toggler = GameObject::create("pool").addComponent<Toggler>();
+    for (int i = 0; i < 40; ++i) {
+        auto& go = GameObject::create("item");
+        go.addComponent<Pooled>();
+        toggler.pool.push_back(&go);
+        if (i % 2) go.setActive(false);
+    }
+    h.step(toggler.pool.size() + 2);   // every item toggled once: lists at their full size
+    EXPECT_EQ(allocationsDuring(h, 30), 0);
+    EXPECT_GT(toggler.pool.back()->getComponent<Pooled>()->enables, 1);
 }
 
 }  // namespace
