@@ -98,6 +98,12 @@ Number ballPrice(const GrowthLine& p, int level, bool firstBall, int mod) {
     return n;
 }
 
+float headingDegrees(Vec2 velocity) {
+    if (velocity.x > 0) return 90;
+    if (velocity.x < 0) return 270;
+    return 0;
+}
+
 bool canAfford(const Number& points, const Number& price) {
     Number test(1, 0);
     test.Sum(points);

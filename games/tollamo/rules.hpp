@@ -62,6 +62,10 @@ Number ballDamage(const GrowthLine& damage, int level, bool firstBall);
 // makes it so) and its later levels cost base x 1.25^(L - 1); any other ball base x 1.25^L.
 Number ballPrice(const GrowthLine& price, int level, bool firstBall, int mod = 0);
 
+// The heading (angle about the vertical axis, 0..360) of a look along a velocity in the x-y
+// plane: 90 moving right, 270 moving left, 0 moving straight up or down (or not at all).
+float headingDegrees(Vec2 velocity);
+
 // Whether `points` buy `price`: points + 1 - price > 0, so an exact balance suffices and at
 // exponents of 1 and more a price up to one point above the balance passes too.
 bool canAfford(const Number& points, const Number& price);

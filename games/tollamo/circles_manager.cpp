@@ -1,0 +1,47 @@
+#include "games/tollamo/circles_manager.hpp"
+
+#include <algorithm>
+
+#include "games/tollamo/hit_circle.hpp"
+#include "games/tollamo/level_manager.hpp"
+#include "games/tollamo/rules.hpp"
+
+namespace sextet::tollamo {
+
+void CirclesManager::start() {
+    const LevelManager* lm = LevelManager::instance();
+    const int level = lm ? lm->level : 1;
+    SpawnCircles(level == 1 ? CirclesToSpawnInFirstPlay : CirclesToSpawnEachRound);
+}
+
+Vec3 CirclesManager::RandomInbound() {
+    FieldBounds b;
+    if (left_bound) b.left = left_bound->transform().position().x;
+    if (right_bound) b.right = right_bound->transform().position().x;
+    if (top_bound) b.top = top_bound->transform().position().y;
+    if (bottom_bound) b.bottom = bottom_bound->transform().position().y;
+    takenScratch_.clear();
+    for (const HitCircle* c : circles) takenScratch_.push_back(c->transform().position());
+    return randomInbound(b, bound_spawnOffset, minSpawnDistanceFromOthers, takenScratch_,
+                         [](float lo, float hi) { return Random::range(lo, hi); });
+}
+
+void CirclesManager::SpawnCircles(int number) {
+    if (!hitCircleTemplate) return;
+    Transform* parent = circleParent ? &circleParent->transform() : nullptr;
+    for (int i = 0; i < number; ++i) {
+        GameObject& go = instantiate(hitCircleTemplate, RandomInbound(), identityQuat(), parent);
+        if (auto* c = go.getComponent<HitCircle>()) circles.push_back(c);
+    }
+    if (LevelManager* lm = LevelManager::instance()) lm->OverrideTotalCircleValues();
+}
+
+void CirclesManager::RemoveCircle(HitCircle& circle) {
+    if (LevelManager* lm = LevelManager::instance()) lm->OverrideTotalCircleValues();
+    forget(circle);
+    Object::destroy(circle.gameObject());
+}
+
+void CirclesManager::forget(HitCircle& circle) { std::erase(circles, &circle); }
+
+}  // namespace sextet::tollamo

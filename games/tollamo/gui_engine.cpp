@@ -1,0 +1,92 @@
+#include "games/tollamo/gui_engine.hpp"
+
+#include <cmath>
+
+#include "engine/input/input.hpp"
+#include "games/tollamo/level_manager.hpp"
+#include "games/tollamo/points_manager.hpp"
+#include "games/tollamo/sounds.hpp"
+#include "shell/user.hpp"
+
+namespace sextet::tollamo {
+
+void GUIEngine::awake() {
+    if (levelText) levelTextString = levelText->text;
+    if (pointsText) pointsTextString = pointsText->text;
+}
+
+void GUIEngine::start() {
+    if (collectorPoolText) collectorPoolString = collectorPoolText->text;
+    Activate_Upgrade_Menu();
+}
+
+void GUIEngine::update() {
+    if (Input::getKeyDown(Key::Escape)) SceneManager::loadScene("MainMenu");
+    updateBar();
+    updateLabels();
+    if (const PointsManager* pm = PointsManager::instance(); pm && collectButton)
+        collectButton->interactable = pm->canCollect;
+}
+
+void GUIEngine::updateBar() {
+    const LevelManager* lm = LevelManager::instance();
+    if (!lm || !levelFillBar) return;
+    const float fraction = lm->levelCompletionLerperNumber.value;
+    // The first frame has no circles and no total: 0 / 0 leaves the bar as it is.
+    if (std::isnan(fraction)) return;
+    const float target = Mathf::clamp01(1 - fraction);
+    Transform& t = levelFillBar->transform();
+    Vec3 s = t.localScale();
+    s.x = Mathf::lerp(s.x, target, barFillSpeed * Time::deltaTime());
+    t.setLocalScale(s);
+}
+
+void GUIEngine::updateLabels() {
+    if (const LevelManager* lm = LevelManager::instance(); lm && levelText) {
+        scratch_.assign(levelTextString);
+        scratch_.append(" ");
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%d", lm->level);
+        scratch_.append(digits);
+        if (levelText->text != scratch_) levelText->text = scratch_;
+    }
+    const PointsManager* pm = PointsManager::instance();
+    if (!pm) return;
+    if (pointsText && pointsText->text != pm->points.numberString()) pointsText->text.assign(pm->points.numberString());
+    if (collectorPoolText) {
+        scratch_.assign(collectorPoolString);
+        scratch_.append(pm->collectPointsPool.numberString());
+        if (collectorPoolText->text != scratch_) collectorPoolText->text = scratch_;
+    }
+}
+
+void GUIEngine::setTabs(bool upgrade) {
+    if (upgradeMenuButton) upgradeMenuButton->color = upgrade ? ActiveColor : NotActiveColor;
+    if (upgradeMenuButtonTxt) upgradeMenuButtonTxt->color = upgrade ? ActiveColorText : NotActiveColorText;
+    if (powerupsMenuButton) powerupsMenuButton->color = upgrade ? NotActiveColor : ActiveColor;
+    if (powerUpsMenuButtonTxt) powerUpsMenuButtonTxt->color = upgrade ? NotActiveColorText : ActiveColorText;
+    if (settingsMenuButton) settingsMenuButton->color = NotActiveColor;
+    if (settingsMenuButtonImage) settingsMenuButtonImage->color = settingsMenuImageNotActive;
+}
+
+void GUIEngine::Activate_Upgrade_Menu() {
+    setTabs(true);
+    ActivateMenu(0);
+}
+
+void GUIEngine::Activate_Powerups_Menu() {
+    setTabs(false);
+    ActivateMenu(1);
+}
+
+void GUIEngine::Activate_Settings_Menu() { SceneManager::loadScene("MainMenu"); }
+
+void GUIEngine::ActivateMenu(int index) {
+    if (User::Instance().volume) SoundsManager::playSound(SoundsManager::kClick);
+    for (const Ref<GameObject>& m : Menus_Objects)
+        if (m) m->setActive(false);
+    if (index >= 0 && index < static_cast<int>(Menus_Objects.size()) && Menus_Objects[static_cast<size_t>(index)])
+        Menus_Objects[static_cast<size_t>(index)]->setActive(true);
+}
+
+}  // namespace sextet::tollamo

@@ -1,0 +1,142 @@
+#include "games/tollamo/hit_circle.hpp"
+
+#include "engine/physics2d/physics2d.hpp"
+#include "games/tollamo/ball.hpp"
+#include "games/tollamo/circles_manager.hpp"
+#include "games/tollamo/level_manager.hpp"
+#include "games/tollamo/points_manager.hpp"
+#include "games/tollamo/power_ups.hpp"
+#include "games/tollamo/rules.hpp"
+#include "games/tollamo/splash_circle_effect.hpp"
+#include "shell/user.hpp"
+
+namespace sextet::tollamo {
+
+void HitCircle::awake() {
+    damageTaken = Number(0, 0);
+    value = Number(0, 0);
+    colorLerper = Number(0, 0);
+}
+
+void HitCircle::start() {
+    startingScale = transform().localScale();
+    LoadCircle(true);
+    startRoutine(SpawnAnimation());
+    startRoutine(CheckTutorialCircle());
+}
+
+int HitCircle::gameLevel() const {
+    const LevelManager* lm = LevelManager::instance();
+    return lm ? lm->level : 1;
+}
+
+void HitCircle::LoadCircle(bool onStart, const Number& numb) {
+    const Number full = circleValue(baseValue, baseValueType, gameLevel(), levelIncreaseMultiplier);
+    if (onStart) value = full;
+    else value.Sum(numb, false, true);
+    startingValue = full;
+}
+
+void HitCircle::update() {
+    if (tutorialCircle) {
+        if (valueText) {
+            valueText->text = kTapMeText;
+            valueText->fontSize = TapMeTutorialCharacterSize;
+        }
+        if (sprite) sprite->color = tutorialColor;
+    } else {
+        showLabel();
+        UpdateSpriteColor();
+    }
+    if (!value.equals(baseValue, 0) || gameLevel() > 1) tutorialCircle = false;
+}
+
+void HitCircle::showLabel() {
+    if (!valueText) return;
+    const std::string_view s = value.numberString();
+    if (valueText->text != s) valueText->text.assign(s);
+    valueText->fontSize = originalCharacterSize;
+}
+
+void HitCircle::UpdateSpriteColor() {
+    if (!sprite) return;
+    Color c;
+    if (damageColor({baseSpriteColor, mid1Color, mid2Color, mid3Color}, startingValue, value, c, lerpVal))
+        sprite->color = c;
+}
+
+void HitCircle::ballContact(Collision2D& c) {
+    if (const Ball* ball = c.gameObject().getComponent<Ball>()) getDamageFromBall(*ball);
+}
+
+void HitCircle::getDamageFromBall(const Ball& ball) {
+    TakeDamage(ball.value.Multiply(Number(static_cast<float>(powerMultiplier()), 0)));
+}
+
+void HitCircle::TakeDamage(Number HitVal) {
+    // A circle broken earlier in this frame (two balls in one step) pays nothing twice.
+    if (isDestroying() || gameObject().isDestroying()) return;
+    if (!isSpawning) {
+        stopAllRoutines();
+        startRoutine(HitScaleAnimation());
+    }
+    HitVal.value *= static_cast<float>(User::Instance().bonusPoint);
+    startRoutine(HitColorAnimation());
+    const HitOutcome outcome = applyHit(value, HitVal);
+    if (PointsManager* pm = PointsManager::instance()) pm->AddPoints(outcome.paid, true, false);
+    if (outcome.broken) Die();
+}
+
+void HitCircle::Die() {
+    if (CirclesManager* cm = CirclesManager::instance()) cm->RemoveCircle(*this);
+    else Object::destroy(gameObject());
+    spawnEffect(DestructionEffect, transform().position());
+}
+
+void HitCircle::onDestroy() {
+    if (CirclesManager* cm = CirclesManager::instance()) cm->forget(*this);
+}
+
+Routine HitCircle::SpawnAnimation() {
+    isSpawning = true;
+    Transform& tr = transform();
+    const Vec3 full = tr.localScale();
+    tr.setLocalScale({0, 0, 0});
+    co_await WaitSeconds{Random::range(0.0f, kSpawnDelayMax)};
+    for (float f = 0; f < 1;) {
+        f += Time::deltaTime() / kSpawnSeconds;
+        tr.setLocalScale(lerp(Vec3{0, 0, 0}, full, f));
+        co_await WaitNextFrame{};
+    }
+    tr.setLocalScale(full);
+    isSpawning = false;
+}
+
+Routine HitCircle::HitScaleAnimation() {
+    Transform& tr = transform();
+    const Vec3 target = startingScale * kHitScale;
+    for (int leg = 0; leg < 2; ++leg) {
+        for (float f = 0; f <= 1;) {
+            f += Time::deltaTime() / kHitScaleSeconds;
+            tr.setLocalScale(leg == 0 ? lerp(startingScale, target, f) : lerp(target, startingScale, f));
+            co_await WaitNextFrame{};
+        }
+    }
+}
+
+Routine HitCircle::HitColorAnimation() {
+    if (valueText) valueText->color = hitTextColor;
+    co_await WaitSeconds{kHitColorSeconds};
+    if (valueText) valueText->color = normalTextColor;
+}
+
+Routine HitCircle::CheckTutorialCircle() {
+    co_await WaitSeconds{kTutorialCheckDelay};
+    LevelManager* lm = LevelManager::instance();
+    if (lm && value.equals(baseValue, 0) && !lm->tutorialHitCircleSet) {
+        lm->tutorialHitCircleSet = true;
+        tutorialCircle = true;
+    }
+}
+
+}  // namespace sextet::tollamo

@@ -1,0 +1,68 @@
+#pragma once
+// One numbered circle of the field: its hit points by level, the spawn and hit animations,
+// the "Tap me" tutorial look, the damage colour ramp and the damage from taps and balls.
+#include "engine/core/core.hpp"
+#include "engine/render/render.hpp"
+#include "games/tollamo/number.hpp"
+
+namespace sextet::tollamo {
+
+class Ball;
+
+class HitCircle final : public Component {
+public:
+    static constexpr float kSpawnDelayMax = 0.7f;
+    static constexpr float kSpawnSeconds = 0.3f;
+    static constexpr float kTutorialCheckDelay = 0.6f;
+    static constexpr float kHitScale = 0.9f;
+    static constexpr float kHitScaleSeconds = 0.1f;
+    static constexpr float kHitColorSeconds = 0.03f;
+    static constexpr const char* kTapMeText = "Tap me";
+
+    Template DestructionEffect;
+    Number startingValue;
+    Number value;
+    Number damageTaken;
+    Number colorLerper;
+    float baseValue = 5;
+    int baseValueType = 0;
+    float levelIncreaseMultiplier = 1.5f;
+    Ref<TextMesh> valueText;
+    Color normalTextColor = Color::white();
+    Color hitTextColor = Color::black();
+    Color tutorialColor;
+    Ref<SpriteRenderer> sprite;
+    Color baseSpriteColor, mid1Color, mid2Color, mid3Color;
+    Vec3 startingScale{1, 1, 1};
+    bool tutorialCircle = false;
+    int originalCharacterSize = 7;
+    int TapMeTutorialCharacterSize = 7;
+    float lerpVal = 0;
+    bool isSpawning = false;
+
+    // Sets the hit points: from the level when `onStart`, else to `numb` (a restored save).
+    void LoadCircle(bool onStart, const Number& numb = Number());
+    void getDamageFromBall(const Ball& ball);
+    void TakeDamage(Number HitVal);
+    void Die();
+    void UpdateSpriteColor();
+
+protected:
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+    void onCollisionEnter2D(Collision2D& c) override { ballContact(c); }
+    void onCollisionStay2D(Collision2D& c) override { ballContact(c); }
+
+private:
+    Routine SpawnAnimation();
+    Routine HitScaleAnimation();
+    Routine HitColorAnimation();
+    Routine CheckTutorialCircle();
+    void ballContact(Collision2D& c);
+    void showLabel();
+    int gameLevel() const;
+};
+
+}  // namespace sextet::tollamo

@@ -1,0 +1,39 @@
+#include "games/tollamo/level_manager.hpp"
+
+#include "engine/services/services.hpp"
+#include "games/tollamo/circles_manager.hpp"
+#include "games/tollamo/hit_circle.hpp"
+#include "games/tollamo/rules.hpp"
+
+namespace sextet::tollamo {
+
+void LevelManager::start() { Application::targetFrameRate = kTargetFrameRate; }
+
+void LevelManager::CheckLevelIncrease() {
+    CirclesManager* cm = CirclesManager::instance();
+    if (!cm) return;
+    levelCompletionCurrentValue = Number(0, 0);
+    for (const HitCircle* c : cm->circles) levelCompletionCurrentValue.Sum(c->value);
+    levelCompletionLerperNumber = levelCompletionCurrentValue.Divide(totalCircleValue);
+    if (!cm->circles.empty()) return;
+    cm->SpawnCircles(cm->CirclesToSpawnEachRound);
+    ++level;
+    const std::string id = ServiceConfig::get().leaderboardId("Tollamo");
+    Leaderboard::instance().reportScore(id, level, [](bool) {});
+    Log::debug("Tollamo: level ", level, " reached");
+}
+
+void LevelManager::OverrideTotalCircleValues() {
+    CirclesManager* cm = CirclesManager::instance();
+    if (!cm) return;
+    Number per(0, 0);
+    if (!cm->circles.empty()) {
+        const HitCircle& first = *cm->circles.front();
+        per = circleValue(first.baseValue, first.baseValueType, level, first.levelIncreaseMultiplier);
+    }
+    const int count = level == 1 ? cm->CirclesToSpawnInFirstPlay : cm->CirclesToSpawnEachRound;
+    totalCircleValue = per;
+    totalCircleValue.Sum(per.Multiply(Number(static_cast<float>(count - 1), 0)));
+}
+
+}  // namespace sextet::tollamo

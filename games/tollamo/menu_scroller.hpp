@@ -1,0 +1,53 @@
+#pragma once
+// Drags the upgrade menu sideways: only a press in the bottom third of the screen that moves
+// past a small threshold scrolls; a release glides on with the drag's momentum, and the
+// menu springs back when pulled past an end. Left and Right step one button on a keyboard.
+#include "engine/core/core.hpp"
+#include "engine/ui/ui.hpp"
+
+namespace sextet::tollamo {
+
+class MenuScroller final : public Component {
+public:
+    static constexpr float kDragGain = 400;       // canvas units per screen width dragged
+    static constexpr float kMomentumGain = 50;
+    static constexpr float kFlingDistance = 150;
+    static constexpr float kSpringInside = 10;
+
+    float maxXposition = -500;   // leftmost anchored x (the menu's width past the screen)
+    bool holding = false;
+    float yPositionScroll = 0;
+    float yScreen = 0, xScreen = 0;
+    float yPositionPercentageToScroll = 33;
+    float xDragPercentageToStartScroll = 2;
+    float ElasticOffset = 100;
+    Ref<ui::RectTransform> rectTransform;
+    Vec3 currentMagnitudeVector{0, 0, 0};
+    float currentMagnitude = 0;
+    static MenuScroller* current;
+    bool swiping = false;
+    float minXPosition = 0;      // rightmost anchored x: where the menu starts
+    bool isElasticScroll = true;
+    bool outOfBounds = false;
+    float keyStep = 310;         // canvas units per arrow key (a button and its spacing)
+
+    void CheckScroll();
+    void CheckElasticOffset();
+
+protected:
+    void start() override;
+    void onEnable() override { current = this; }
+    void onDisable() override;
+    void update() override;
+
+private:
+    Routine holdingCheckRoutine();
+    Routine continueScrollRelease();
+    void checkKeys();
+    float anchoredX() const { return rectTransform ? rectTransform->anchoredPosition.x : 0; }
+    void setAnchoredX(float x) {
+        if (rectTransform) rectTransform->anchoredPosition.x = x;
+    }
+};
+
+}  // namespace sextet::tollamo

@@ -1,0 +1,53 @@
+#include "games/tollamo/points_manager.hpp"
+
+#include "games/tollamo/number_text_effect.hpp"
+#include "games/tollamo/sounds.hpp"
+#include "games/tollamo/upgrade_menu.hpp"
+#include "shell/user.hpp"
+
+namespace sextet::tollamo {
+
+void PointsManager::AddPoints(const Number& numberToAdd, bool addToPool, bool addToIdle) {
+    if (!addToPool) points.Sum(numberToAdd);
+    else if (addToIdle) idlePointsPool.Sum(numberToAdd);
+    else collectPointsPool.Sum(numberToAdd);
+}
+
+void PointsManager::SubtractItemCost(const Number& cost) {
+    points.Sum(cost, true);
+    if (UpgradeMenu* menu = UpgradeMenu::instance()) menu->CalculateAllButtonsProperties();
+}
+
+void PointsManager::Collect(bool collectX2) {
+    if (!canCollect) return;
+    if (User::Instance().volume) SoundsManager::playSound(SoundsManager::kClick);
+    Number amount = collectFromIdleMenu ? idlePointsPool : collectPointsPool;
+    if (collectX2) amount = amount.Multiply(Number(2, 0));
+    points.Sum(amount);
+    if (NumberTextEffect* fx = NumberTextEffect::instance()) fx->DoTextEffect(fx->plusTextEffect, amount, true);
+    if (collectFromIdleMenu) {
+        idlePointsPool = Number(0, 0);
+    } else {
+        collectPointsPool = Number(0, 0);
+        startRoutine(CollectWaitTime());
+    }
+    if (UpgradeMenu* menu = UpgradeMenu::instance()) menu->CalculateAllButtonsProperties();
+}
+
+void PointsManager::CollectIdleMenu(bool collectx2) {
+    collectFromIdleMenu = true;
+    Collect(collectx2);
+    collectFromIdleMenu = false;
+}
+
+Routine PointsManager::CollectWaitTime() {
+    canCollect = false;
+    co_await WaitSeconds{kCollectRestSeconds};
+    canCollect = true;
+}
+
+void CollectButton::OnClick() {
+    if (PointsManager* pm = PointsManager::instance()) pm->Collect(false);
+}
+
+}  // namespace sextet::tollamo

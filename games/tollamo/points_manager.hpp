@@ -1,0 +1,39 @@
+#pragma once
+// Spendable points and the two pools: damage paid by circles waits in the collect pool for
+// the Collect button (which then rests for 5 s); offline income waits in the idle pool.
+#include "engine/core/core.hpp"
+#include "engine/ui/ui.hpp"
+#include "games/common/scene_singleton.hpp"
+#include "games/tollamo/number.hpp"
+
+namespace sextet::tollamo {
+
+class PointsManager final : public SceneSingleton<PointsManager> {
+public:
+    static constexpr float kCollectRestSeconds = 5;
+
+    Number points;
+    Number collectPointsPool;
+    Number idlePointsPool;
+    bool canCollect = true;
+    bool collectFromIdleMenu = false;
+    Ref<GameObject> startCollectMenu;   // the idle collect dialog
+
+    void AddPoints(const Number& numberToAdd, bool addToPool, bool addToIdle);
+    // Points minus the cost; a shortfall leaves 0, never a negative balance.
+    void SubtractItemCost(const Number& cost);
+    void Collect(bool collectX2);
+    void CollectIdleMenu(bool collectx2);
+    static Number DoubleToNumber(double value) { return tollamo::DoubleToNumber(value); }
+
+private:
+    Routine CollectWaitTime();
+};
+
+// The Collect button.
+class CollectButton final : public Component {
+public:
+    void OnClick();
+};
+
+}  // namespace sextet::tollamo

@@ -1,0 +1,85 @@
+// Builds the scene "Game_Tollamo": managers, the world, the screen and the values a scene
+// editor would set.
+#include "engine/audio/audio.hpp"
+#include "engine/core/core.hpp"
+#include "engine/ui/ui.hpp"
+#include "games/tollamo/circles_manager.hpp"
+#include "games/tollamo/gui_engine.hpp"
+#include "games/tollamo/level_manager.hpp"
+#include "games/tollamo/look.hpp"
+#include "games/tollamo/points_manager.hpp"
+#include "games/tollamo/power_ups.hpp"
+#include "games/tollamo/scene_parts.hpp"
+#include "games/tollamo/sounds.hpp"
+#include "games/tollamo/splash_circle_effect.hpp"
+#include "games/tollamo/tollamo.hpp"
+#include "games/tollamo/touch_breaker_manager.hpp"
+
+namespace sextet::tollamo {
+namespace {
+
+void buildSounds(GameObject& managers) {
+    auto& sounds = managers.addComponent<SoundsManager>();
+    GameObject& purchase = GameObject::create("PurchaseSound", &managers.transform());
+    auto& buy = purchase.addComponent<AudioSource>();
+    buy.clip = AudioClip::chime(740);
+    buy.volume = 0.6f;
+    GameObject& click = GameObject::create("ClickSound", &managers.transform());
+    auto& tick = click.addComponent<AudioSource>();
+    tick.clip = AudioClip::click();
+    tick.volume = 0.7f;
+    sounds.audioSources = {&buy, &tick};
+}
+
+// The managers come first: the level is in place before the circle spawner's first frame.
+GameObject& buildManagers() {
+    GameObject& managers = GameObject::create("GameManagers");
+    auto& levels = managers.addComponent<LevelManager>();
+    levels.ballLevels.assign(look::kBalls.size(), 0);
+    managers.addComponent<PointsManager>();
+    auto& touch = managers.addComponent<TouchBreakerManager>();
+    touch.level = 1;
+    touch.hitEffect = hitSplashTemplate();
+    managers.addComponent<PowerUpsManager>();
+    managers.addComponent<EffectPools>();
+    buildSounds(managers);
+    return managers;
+}
+
+void buildScreen() {
+    GameObject& canvas = ui::makeCanvas("Canvas");
+    // Everything sits in a portrait column, so wide windows keep the layout together.
+    GameObject& column = GameObject::create("Column", &canvas.transform());
+    ui::RectTransform& r = ui::rectOf(column);
+    r.setAnchors({0.5f, 0}, {0.5f, 1});
+    r.sizeDelta = {1080, 0};
+    GameObject& gui = GameObject::create("GUIEngine", &column.transform());
+    auto& engine = gui.addComponent<GUIEngine>();
+    buildHud(column, engine);
+    GameObject& upgrades = buildUpgradePanel(column);
+    buildUpgradeMenu(upgrades);
+    GameObject& powerUps = buildPowerUpPanel(column);
+    engine.Menus_Objects = {&upgrades, &powerUps};
+    buildTabs(column, engine);
+}
+
+void buildGameScene(Scene&) {
+    buildManagers();
+    buildCamera();
+    GameObject& spawner = GameObject::create("CirclesManager");
+    buildField(spawner.addComponent<CirclesManager>());
+    buildBalls();
+    buildScreen();
+}
+
+}  // namespace
+}  // namespace sextet::tollamo
+
+void register_tollamo_scenes() {
+    using namespace sextet;
+    SceneManager::registerScene("Game_Tollamo", tollamo::buildGameScene);
+    Resources::registerTemplate(tollamo::hitCircleTemplate());
+    Resources::registerTemplate(tollamo::menuButtonTemplate());
+    Resources::registerTemplate(tollamo::hitSplashTemplate());
+    Resources::registerTemplate(tollamo::breakSplashTemplate());
+}

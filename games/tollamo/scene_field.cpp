@@ -1,0 +1,177 @@
+// The world of "Game_Tollamo": camera, the walled field and its bounds, the circle and splash
+// templates, and the balls on offer.
+#include <string>
+
+#include "engine/physics2d/physics2d.hpp"
+#include "engine/render/camera/camera.hpp"
+#include "engine/render/render.hpp"
+#include "games/tollamo/ball.hpp"
+#include "games/tollamo/circles_manager.hpp"
+#include "games/tollamo/field_camera.hpp"
+#include "games/tollamo/hit_circle.hpp"
+#include "games/tollamo/look.hpp"
+#include "games/tollamo/scene_parts.hpp"
+#include "games/tollamo/splash_circle_effect.hpp"
+
+namespace sextet::tollamo {
+namespace {
+
+// Balls keep their speed: no friction and a full bounce off walls and circles.
+constexpr PhysicsMaterial2D kBouncy{0.0f, 1.0f};
+constexpr int kOrderField = 0, kOrderCircle = 10, kOrderLabel = 11, kOrderBall = 20, kOrderSplash = 30;
+
+SpriteRenderer& disc(GameObject& go, float diameter, Color color, int order) {
+    auto& s = go.addComponent<SpriteRenderer>();
+    s.shape = SpriteShape::Circle;
+    s.size = {diameter, diameter};
+    s.color = color;
+    s.sortingOrder = order;
+    return s;
+}
+
+void buildCircle(GameObject& root) {
+    auto& circle = root.addComponent<HitCircle>();
+    circle.sprite = &disc(root, look::kCircleDiameter, look::kCircleBase, kOrderCircle);
+    auto& glow = root.addComponent<SpriteGlow>();
+    glow.glowColor = {1, 1, 1, 0.18f};
+    glow.glowSize = 0.08f;
+    auto& collider = root.addComponent<CircleCollider2D>();
+    collider.radius = look::kCircleDiameter / 2;
+    collider.sharedMaterial = kBouncy;
+
+    GameObject& label = GameObject::create("Value", &root.transform());
+    label.transform().setLocalPosition({0, 0, -0.01f});
+    auto& text = label.addComponent<TextMesh>();
+    text.characterSize = 0.5f;
+    text.fontSize = 7;
+    text.bold = true;
+    text.sortingOrder = kOrderLabel;
+    circle.valueText = &text;
+    circle.normalTextColor = Color::white();
+    circle.originalCharacterSize = 7;
+    circle.TapMeTutorialCharacterSize = 5;
+    circle.tutorialColor = look::kCircleTutorial;
+    circle.baseSpriteColor = look::kCircleBase;
+    circle.mid1Color = look::kCircleMid1;
+    circle.mid2Color = look::kCircleMid2;
+    circle.mid3Color = look::kCircleMid3;
+    circle.DestructionEffect = breakSplashTemplate();
+}
+
+void buildSplash(GameObject& root, float diameter, Color color, bool burst) {
+    root.addComponent<PoolMember>();
+    disc(root, diameter, color, kOrderSplash);
+    root.addComponent<SplashCircleEffect>();
+    if (!burst) return;
+    GameObject& sparks = GameObject::create("Sparks", &root.transform());
+    auto& ps = sparks.addComponent<ParticleSystem>();
+    ps.playOnAwake = false;
+    ps.burstCount = 18;
+    ps.startSize = 0.14f;
+    ps.startSpeed = 3.5f;
+    ps.startLifetime = 0.45f;
+    ps.startColor = look::kGold;
+    ps.shape = ParticleShape::Circle;
+    ps.shapeRadius = 0.3f;
+    ps.sortingOrder = kOrderSplash + 1;
+}
+
+GameObject& marker(const std::string& name, Vec3 position) {
+    GameObject& go = GameObject::create(name);
+    go.transform().setPosition(position);
+    return go;
+}
+
+}  // namespace
+
+Template hitCircleTemplate() { return {"Tollamo/HitCircle", buildCircle}; }
+
+Template hitSplashTemplate() {
+    return {"Tollamo/HitSplash", [](GameObject& root) { buildSplash(root, 1.25f, {1, 1, 1, 0.55f}, false); }};
+}
+
+Template breakSplashTemplate() {
+    return {"Tollamo/BreakSplash", [](GameObject& root) { buildSplash(root, 1.9f, {1, 0.93f, 0.6f, 0.8f}, true); }};
+}
+
+void buildCamera() {
+    GameObject& go = GameObject::create("Main Camera");
+    go.setTag("MainCamera");
+    go.transform().setPosition({0, 0, -10});
+    auto& cam = go.addComponent<Camera>();
+    cam.orthographic = true;
+    cam.orthographicSize = look::kCameraHalfHeight;
+    cam.backgroundColor = look::kBackground;
+    auto& fit = go.addComponent<FieldCamera>();
+    fit.halfHeight = look::kCameraHalfHeight;
+    fit.halfWidth = look::kCameraHalfWidth;
+}
+
+void buildField(CirclesManager& circles) {
+    const float w = look::kFieldRight - look::kFieldLeft, h = look::kFieldTop - look::kFieldBottom;
+    const Vec3 centre{(look::kFieldLeft + look::kFieldRight) / 2, (look::kFieldTop + look::kFieldBottom) / 2, 0.1f};
+    GameObject& field = GameObject::create("Field");
+    field.transform().setPosition(centre);
+    auto& edge = field.addComponent<SpriteRenderer>();
+    edge.shape = SpriteShape::Rounded;
+    edge.size = {w + 0.12f, h + 0.12f};
+    edge.cornerRadius = 0.36f;
+    edge.color = look::kFieldEdge;
+    edge.sortingOrder = kOrderField;
+    GameObject& inner = GameObject::create("Inner", &field.transform());
+    inner.transform().setLocalPosition({0, 0, -0.01f});
+    auto& fill = inner.addComponent<SpriteRenderer>();
+    fill.shape = SpriteShape::Rounded;
+    fill.size = {w, h};
+    fill.cornerRadius = 0.3f;
+    fill.color = look::kField;
+    fill.sortingOrder = kOrderField + 1;
+
+    GameObject& walls = GameObject::create("Walls");
+    auto& loop = walls.addComponent<EdgeCollider2D>();
+    loop.points = {{look::kFieldLeft, look::kFieldBottom}, {look::kFieldRight, look::kFieldBottom},
+                   {look::kFieldRight, look::kFieldTop}, {look::kFieldLeft, look::kFieldTop},
+                   {look::kFieldLeft, look::kFieldBottom}};
+    loop.sharedMaterial = kBouncy;
+
+    circles.left_bound = &marker("left_bound", {look::kFieldLeft, 0, 0});
+    circles.right_bound = &marker("right_bound", {look::kFieldRight, 0, 0});
+    circles.top_bound = &marker("top_bound", {0, look::kFieldTop, 0});
+    circles.bottom_bound = &marker("bottom_bound", {0, look::kFieldBottom, 0});
+    circles.hitCircleTemplate = hitCircleTemplate();
+}
+
+void buildBalls() {
+    Physics2D::setLayerCollision(look::kBallLayer, look::kBallLayer, false);
+    GameObject& holder = GameObject::create("Balls");
+    auto& container = holder.addComponent<BallsContainer>();
+    const int n = static_cast<int>(look::kBalls.size());
+    for (int i = 0; i < n; ++i) {
+        const look::BallOffer& offer = look::kBalls[static_cast<size_t>(i)];
+        GameObject& go = GameObject::create(std::string("Ball_") + offer.name, &holder.transform());
+        go.layer = look::kBallLayer;
+        const float x = look::kFieldLeft + 0.8f + (look::kFieldRight - look::kFieldLeft - 1.6f) * i / (n - 1);
+        go.transform().setPosition({x, look::kFieldBottom + 0.45f, 0});
+        auto& body = go.addComponent<Rigidbody2D>();
+        body.setGravityScale(0);
+        auto& collider = go.addComponent<CircleCollider2D>();
+        collider.radius = look::kBallDiameter / 2;
+        collider.sharedMaterial = kBouncy;
+        GameObject& picture = GameObject::create("Picture", &go.transform());
+        auto& sprite = disc(picture, look::kBallDiameter, offer.color, kOrderBall);
+        auto& glow = picture.addComponent<SpriteGlow>();
+        glow.glowColor = {offer.color.r, offer.color.g, offer.color.b, 0.55f};
+        glow.glowSize = 0.12f;
+        auto& ball = go.addComponent<Ball>();
+        ball.name = offer.name;
+        ball.ballIndex = i;
+        ball.baseValue = offer.baseValue;
+        ball.baseValueType = offer.baseValueType;
+        ball.priceBaseValue = offer.priceBaseValue;
+        ball.priceBaseValueType = offer.priceBaseValueType;
+        ball.spriteRenderer = &sprite;
+        container.balls.push_back(&ball);
+    }
+}
+
+}  // namespace sextet::tollamo

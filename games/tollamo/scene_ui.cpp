@@ -1,0 +1,184 @@
+// The screen of "Game_Tollamo": level, progress bar and points at the top; the pool and the
+// Collect button above the menus; the upgrade and power-up panels; the tabs at the bottom.
+#include <string>
+
+#include "engine/ui/ui.hpp"
+#include "games/tollamo/gui_engine.hpp"
+#include "games/tollamo/look.hpp"
+#include "games/tollamo/number_text_effect.hpp"
+#include "games/tollamo/points_manager.hpp"
+#include "games/tollamo/scene_parts.hpp"
+#include "games/tollamo/sounds.hpp"
+
+namespace sextet::tollamo {
+namespace {
+
+using namespace ui;
+
+// Heights in canvas units, from the top and from the bottom of the screen.
+constexpr float kTopBar = 330;
+constexpr float kTabs = 130;
+constexpr float kMenuPanel = 430;
+constexpr float kCollectRow = 120;
+
+Text& label(GameObject& parent, const std::string& name, const std::string& text, float size, Color color,
+            Vec2 anchor, Vec2 position, Vec2 box, bool bold = false) {
+    Text& t = makeText(parent, name, text, size, color);
+    place(t.gameObject(), anchor, position, box);
+    t.bold = bold;
+    return t;
+}
+
+Image& bar(GameObject& parent, const std::string& name, Color color, Vec2 anchor, Vec2 position, Vec2 size) {
+    Image& img = makeImage(parent, name, color, size);
+    place(img.gameObject(), anchor, position, size);
+    img.cornerRadius = size.y / 2;
+    return img;
+}
+
+GameObject& panelStrip(GameObject& column, const std::string& name, float bottom, float height) {
+    GameObject& p = makePanel(column, name, {}, look::kPanel);
+    RectTransform& r = rectOf(p);
+    r.setAnchors({0, 0}, {1, 0});
+    r.pivot = {0.5f, 0};
+    r.anchoredPosition = {0, bottom};
+    r.sizeDelta = {0, height};
+    return p;
+}
+
+void buildSoundButton(GameObject& top) {
+    Button& b = makeButton(top, "AudioSettingsButton", "Turn Off");
+    place(b.gameObject(), kTopRight, {-36, -40}, {230, 84});
+    auto* img = b.gameObject().getComponent<Image>();
+    img->cornerRadius = 42;
+    Text* txt = b.gameObject().transform().find("Text")->gameObject().getComponent<Text>();
+    txt->fontSize = 34;
+    txt->color = look::kInk;
+    auto& audio = b.gameObject().addComponent<AudioSettingsButton>();
+    audio.img = img;
+    audio.txt = txt;
+    audio.on = look::kGold;
+    audio.off = look::kTabOff;
+    Ref<AudioSettingsButton> ref(audio);
+    b.onClick.addListener([ref] {
+        if (ref) ref->clickMute();
+    });
+}
+
+void buildProgressBar(GameObject& top, GUIEngine& gui) {
+    const Vec2 size{1000, 30};
+    bar(top, "LevelBar", {1, 1, 1, 0.12f}, kTop, {0, -140}, size);
+    Image& fill = bar(top, "LevelFill", look::kPositive, kTop, {0, -140}, size);
+    RectTransform& r = rectOf(fill.gameObject());
+    r.pivot = {0, 0.5f};
+    r.anchoredPosition = {-size.x / 2, -140 - size.y / 2};
+    fill.gameObject().transform().setLocalScale({0, 1, 1});
+    gui.levelFillBar = &r;
+}
+
+void buildPoints(GameObject& top, GUIEngine& gui, NumberTextEffect& effect) {
+    Image& coin = makeImage(top, "Coin", look::kGold, {74, 74});
+    coin.shape = Image::Shape::Disc;
+    place(coin.gameObject(), kTop, {-250, -205}, {74, 74});
+    label(coin.gameObject(), "Mark", "\xE2\x97\x8F", 40, {0.85f, 0.6f, 0.1f, 1}, kCenter, {0, 0}, {74, 74}, true);
+    Text& points = label(top, "PointsText", "0", 100, Color::white(), kTop, {20, -178}, {460, 130}, true);
+    points.bestFit = true;
+    points.minFontSize = 40;
+    points.shadow = true;
+    gui.pointsText = &points;
+    Text& plus = label(top, "PlusTextEffect", "", 54, look::kPositive, kTop, {390, -198}, {300, 90}, true);
+    plus.align = TextAlign::Left;
+    effect.plusTextEffect = &plus;
+}
+
+}  // namespace
+
+void buildHud(GameObject& column, GUIEngine& gui) {
+    GameObject& top = makePanel(column, "TopBar", {}, look::kPanel);
+    RectTransform& r = rectOf(top);
+    r.setAnchors({0, 1}, {1, 1});
+    r.pivot = {0.5f, 1};
+    r.sizeDelta = {0, kTopBar};
+    Text& level = label(top, "LevelText", "Level", 56, Color::white(), kTopLeft, {44, -40}, {500, 84}, true);
+    level.align = TextAlign::Left;
+    gui.levelText = &level;
+    buildSoundButton(top);
+    buildProgressBar(top, gui);
+    auto& effect = top.addComponent<NumberTextEffect>();
+    buildPoints(top, gui, effect);
+
+    GameObject& row = panelStrip(column, "CollectRow", kTabs + kMenuPanel, kCollectRow);
+    rectOf(row).sizeDelta = {0, kCollectRow};
+    Text& pool = label(row, "CollectorPoolText", "Pool  ", 48, look::kSoftText, kLeft, {44, 0}, {560, 90}, true);
+    pool.align = TextAlign::Left;
+    pool.bestFit = true;
+    gui.collectorPoolText = &pool;
+    Button& collect = makeButton(row, "CollectButton", "Collect");
+    place(collect.gameObject(), ui::kRight, {-36, 0}, {340, 96});
+    auto* img = collect.gameObject().getComponent<Image>();
+    img->color = look::kGold;
+    img->cornerRadius = 48;
+    img->shadow = true;
+    collect.gameObject().transform().find("Text")->gameObject().getComponent<Text>()->color = look::kInk;
+    collect.colors.disabledColor = {0.55f, 0.55f, 0.6f, 0.6f};
+    auto& handler = collect.gameObject().addComponent<CollectButton>();
+    Ref<CollectButton> ref(handler);
+    collect.onClick.addListener([ref] {
+        if (ref) ref->OnClick();
+    });
+    gui.collectButton = &collect;
+}
+
+GameObject& buildUpgradePanel(GameObject& column) {
+    return panelStrip(column, "UpgradeMenuPanel", kTabs, kMenuPanel);
+}
+
+GameObject& buildPowerUpPanel(GameObject& column) {
+    GameObject& p = panelStrip(column, "PowerUpsMenuPanel", kTabs, kMenuPanel);
+    label(p, "Heading", "Power-ups", 56, Color::white(), kTop, {0, -50}, {900, 80}, true);
+    return p;
+}
+
+void buildTabs(GameObject& column, GUIEngine& gui) {
+    GameObject& strip = panelStrip(column, "Tabs", 0, kTabs);
+    struct Tab {
+        const char* name;
+        const char* text;
+        float x;
+    };
+    const Tab tabs[] = {{"UpgradeTab", "Upgrades", -350}, {"PowerUpsTab", "Power-ups", 0}, {"MenuTab", "Menu", 350}};
+    Ref<GUIEngine> ref(gui);
+    for (int i = 0; i < 3; ++i) {
+        Button& b = makeButton(strip, tabs[i].name, tabs[i].text);
+        place(b.gameObject(), kCenter, {tabs[i].x, 0}, {330, 100});
+        auto* img = b.gameObject().getComponent<Image>();
+        img->cornerRadius = 30;
+        Text* txt = b.gameObject().transform().find("Text")->gameObject().getComponent<Text>();
+        txt->fontSize = 42;
+        txt->color = look::kInk;
+        b.onClick.addListener([ref, i] {
+            if (!ref) return;
+            if (i == 0) ref->Activate_Upgrade_Menu();
+            else if (i == 1) ref->Activate_Powerups_Menu();
+            else ref->Activate_Settings_Menu();
+        });
+        if (i == 0) {
+            gui.upgradeMenuButton = img;
+            gui.upgradeMenuButtonTxt = txt;
+        } else if (i == 1) {
+            gui.powerupsMenuButton = img;
+            gui.powerUpsMenuButtonTxt = txt;
+        } else {
+            gui.settingsMenuButton = img;
+            gui.settingsMenuButtonImage = txt;
+        }
+    }
+    gui.ActiveColor = look::kGold;
+    gui.NotActiveColor = look::kCard;
+    gui.ActiveColorText = look::kInk;
+    gui.NotActiveColorText = look::kSoftText;
+    gui.settingsMenuImageActive = look::kInk;
+    gui.settingsMenuImageNotActive = look::kSoftText;
+}
+
+}  // namespace sextet::tollamo

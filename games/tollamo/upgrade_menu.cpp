@@ -1,0 +1,203 @@
+#include "games/tollamo/upgrade_menu.hpp"
+
+#include "games/tollamo/ball.hpp"
+#include "games/tollamo/level_manager.hpp"
+#include "games/tollamo/menu_scroller.hpp"
+#include "games/tollamo/points_manager.hpp"
+#include "games/tollamo/rules.hpp"
+#include "games/tollamo/sounds.hpp"
+#include "games/tollamo/touch_breaker_manager.hpp"
+#include "shell/user.hpp"
+
+namespace sextet::tollamo {
+namespace {
+
+void setText(const Ref<ui::Text>& t, std::string_view s) {
+    if (t && t->text != s) t->text.assign(s);
+}
+
+}  // namespace
+
+// ---- UpgradeMenu -------------------------------------------------------------------------
+
+void UpgradeMenu::start() {
+    if (firstButton) buttons.push_back(firstButton.get());
+    if (const MenuScroller* s = getComponent<MenuScroller>()) maxXposition = s->maxXposition;
+    rectTransform = getComponent<ui::RectTransform>();
+    startRoutine(MenuStart());
+}
+
+Routine UpgradeMenu::MenuStart() {
+    co_await WaitEndOfFrame{};
+    if (!firstButton) co_return;
+    const ui::RectTransform& first = ui::rectOf(firstButton->gameObject());
+    xButtonStartingPosition = first.anchoredPosition.x;
+    buttonsSize = first.sizeDelta.x;
+    distForNextButton = buttonsSize + 2 * spaceBetweenButtons;
+    if (SpawnBallButtons) {
+        const BallsContainer* bc = BallsContainer::instance();
+        SpawnButtons(bc ? static_cast<int>(bc->balls.size()) : 0);
+    }
+}
+
+void UpgradeMenu::SpawnButtons(int numbers) {
+    if (!firstButton || !buttonTemplate) return;
+    firstButton->ButtonIndex = 0;
+    const ui::RectTransform& first = ui::rectOf(firstButton->gameObject());
+    for (int k = 1; k <= numbers; ++k) {
+        GameObject& copy = instantiate(buttonTemplate, &gameObject().transform());
+        ui::RectTransform& r = ui::rectOf(copy);
+        r.anchorMin = first.anchorMin;
+        r.anchorMax = first.anchorMax;
+        r.pivot = first.pivot;
+        r.sizeDelta = first.sizeDelta;
+        r.anchoredPosition = {xButtonStartingPosition + static_cast<float>(k) * distForNextButton,
+                              first.anchoredPosition.y};
+        copy.transform().setLocalScale(firstButton->transform().localScale());
+        if (auto* b = copy.getComponent<MenuButton>()) {
+            b->ButtonIndex = k;
+            buttons.push_back(b);
+        }
+    }
+}
+
+void UpgradeMenu::CalculateAllButtonsProperties() {
+    for (MenuButton* b : buttons) b->CheckButtonProperties();
+}
+
+// ---- MenuButton --------------------------------------------------------------------------
+
+void MenuButton::awake() { SetTutorial(false, true); }
+
+void MenuButton::start() {
+    ItemUpgradeCost = Number(0, 0);
+    bindBall();
+    calculateProperty();
+    canPurchase();
+}
+
+void MenuButton::bindBall() {
+    if (ButtonIndex < 1) return;
+    const BallsContainer* bc = BallsContainer::instance();
+    if (!bc || ButtonIndex > static_cast<int>(bc->balls.size())) return;
+    ball = bc->balls[static_cast<size_t>(ButtonIndex - 1)];
+    if (buttonIcon && ball->spriteRenderer) {
+        buttonIcon->color = ball->spriteRenderer->color;
+        buttonIcon->shape = ui::Image::Shape::Disc;
+    }
+    setText(buttonName, ball->name);
+}
+
+void MenuButton::update() {
+    GetItemLevel();
+    // A press that turns into a drag of the menu is a scroll, not a held purchase.
+    if (isHolding && MenuScroller::current && MenuScroller::current->swiping) isHolding = false;
+    if (isHolding) {
+        holdingTimer += Time::deltaTime();
+        if (holdingTimer >= kHoldDelay) PurchaseItem();
+    } else {
+        holdingTimer = 0;
+    }
+    showLevel();
+    setText(CostTxt, ItemUpgradeCost.numberString());
+}
+
+void MenuButton::showLevel() {
+    if (!levelTxt) return;
+    if (ItemLevel <= 0) {
+        setText(levelTxt, "");
+        return;
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s%d", levelstr.c_str(), ItemLevel);
+    setText(levelTxt, buf);
+}
+
+void MenuButton::GetItemLevel() {
+    if (ButtonIndex == 0) {
+        if (const TouchBreakerManager* t = TouchBreakerManager::instance()) ItemLevel = t->level;
+        return;
+    }
+    const LevelManager* lm = LevelManager::instance();
+    const size_t i = static_cast<size_t>(ButtonIndex - 1);
+    if (lm && i < lm->ballLevels.size()) ItemLevel = lm->ballLevels[i];
+}
+
+void MenuButton::OnHold(bool value) {
+    isHolding = value;
+    if (value) PurchaseItem();
+}
+
+void MenuButton::PurchaseItem() {
+    calculateProperty();
+    if (!canPurchase()) return;
+    if (PointsManager* pm = PointsManager::instance()) pm->SubtractItemCost(ItemUpgradeCost);
+    IncreaseLevel();
+    if (User::Instance().volume) SoundsManager::playSound(SoundsManager::kPurchase);
+}
+
+void MenuButton::calculateProperty() {
+    if (ButtonIndex >= 1 && !ball) bindBall();
+    if (ButtonIndex >= 1 && ball) {
+        ItemUpgradeCost = ball->getNextLevelPriceNumber(0);
+        GetItemLevel();
+        setText(DamageTxt, ball->getCurrentLevelDamageNumber(0).numberString());
+    } else if (const TouchBreakerManager* t = TouchBreakerManager::instance(); ButtonIndex == 0 && t) {
+        ItemUpgradeCost = t->getNextLevelPriceNumber();
+        ItemLevel = t->level;
+        setText(DamageTxt, t->getCurrentLevelDamageNumber().numberString());
+    }
+    setText(CostTxt, ItemUpgradeCost.numberString());
+}
+
+bool MenuButton::canPurchase() {
+    if (ButtonIndex == 1) {
+        SetTutorial(false, true);
+        if (ItemLevel == 0) {
+            if (thisButton) thisButton->interactable = true;
+            ItemUpgradeCost = Number(0, 0);
+            SetButtonColors(true);
+            SetTutorial(false, false);
+            return true;   // the first ball is free
+        }
+    }
+    const PointsManager* pm = PointsManager::instance();
+    const bool affordable = pm && canAfford(pm->points, ItemUpgradeCost);
+    if (thisButton) thisButton->interactable = affordable;
+    SetButtonColors(affordable);
+    if (affordable && ButtonIndex == 1 && ItemLevel == 1) SetTutorial(true, false);
+    return affordable;
+}
+
+bool MenuButton::CheckButtonProperties() {
+    calculateProperty();
+    return canPurchase();
+}
+
+void MenuButton::IncreaseLevel() {
+    if (ButtonIndex == 0) {
+        if (TouchBreakerManager* t = TouchBreakerManager::instance()) t->IncreaseLevel();
+    } else if (ball) {
+        ball->IncreaseLevel();
+    }
+}
+
+void MenuButton::SetButtonColors(bool active) {
+    if (DamageTxt) DamageTxt->color = active ? damageColorActive : damageColorNotActive;
+    if (bottomButtonImage) bottomButtonImage->color = active ? bottomButtonColorActive : bottomButtonColorNotActive;
+    if (bottomButtonIcon) {
+        bottomButtonIcon->color = active ? bottomButtonIconColorActive : bottomButtonIconColorNotActive;
+        const std::string& glyph = ItemLevel != 0 ? bottomButtonImageUpgrade
+                                   : active       ? bottomButtonImageUnlock
+                                                  : bottomButtonImageLock;
+        setText(bottomButtonIcon, glyph);
+    }
+}
+
+// `upgrade` picks the marker to show; `closeAll` hides both.
+void MenuButton::SetTutorial(bool upgrade, bool closeAll) {
+    if (tutorialBuy) tutorialBuy->setActive(!closeAll && !upgrade);
+    if (tutorialUpgrade) tutorialUpgrade->setActive(!closeAll && upgrade);
+}
+
+}  // namespace sextet::tollamo

@@ -1,0 +1,86 @@
+#pragma once
+// The upgrade menu: one button for the tap upgrade and one per ball, each press buying the
+// next level of its item; holding a button keeps buying after 0.75 s.
+#include <string>
+#include <vector>
+
+#include "engine/core/core.hpp"
+#include "engine/ui/ui.hpp"
+#include "games/common/scene_singleton.hpp"
+#include "games/tollamo/number.hpp"
+
+namespace sextet::tollamo {
+
+class Ball;
+class MenuButton;
+
+class UpgradeMenu final : public SceneSingleton<UpgradeMenu> {
+public:
+    float buttonsSize = 0;
+    bool SpawnBallButtons = true;
+    float spaceBetweenButtons = 5;
+    float distForNextButton = 0;
+    Ref<MenuButton> firstButton;   // the tap upgrade's button, placed in the scene
+    Template buttonTemplate;       // what the ball buttons are copied from
+    float xButtonStartingPosition = 0;
+    float maxXposition = 0;
+    std::vector<MenuButton*> buttons;
+    Ref<ui::RectTransform> rectTransform;
+
+    void SpawnButtons(int numbers);
+    // Refreshes every button's price, level and affordability (after any level or points change).
+    void CalculateAllButtonsProperties();
+
+protected:
+    void start() override;
+
+private:
+    Routine MenuStart();
+};
+
+class MenuButton final : public Component {
+public:
+    static constexpr float kHoldDelay = 0.75f;
+
+    int ButtonIndex = 0;   // 0 = tap upgrade; k >= 1 = ball k - 1
+    int ItemLevel = 0;
+    Number ItemUpgradeCost;
+    Ball* ball = nullptr;
+    Ref<ui::Button> thisButton;
+    Ref<ui::Image> buttonIcon;
+    Ref<ui::Text> buttonName;
+    Color damageColorActive = Color::white(), damageColorNotActive = Color::gray();
+    Color bottomButtonColorActive = Color::white(), bottomButtonColorNotActive = Color::gray();
+    Color bottomButtonIconColorActive = Color::yellow(), bottomButtonIconColorNotActive = Color::gray();
+    Ref<ui::Image> bottomButtonImage;
+    Ref<ui::Text> bottomButtonIcon;   // a glyph stands for the strip's icon
+    std::string bottomButtonImageUpgrade = "\xE2\x96\xB2";   // owned: upgrade
+    std::string bottomButtonImageLock = "\xE2\x9C\x96";      // not owned, not affordable
+    std::string bottomButtonImageUnlock = "\xE2\x9C\x94";    // not owned, affordable
+    Ref<ui::Text> levelTxt, DamageTxt, CostTxt;
+    std::string levelstr = "Lvl ";
+    bool isHolding = false;
+    float holdingTimer = 0;
+    Ref<GameObject> tutorialBuy, tutorialUpgrade;
+
+    void OnHold(bool value);
+    void PurchaseItem();
+    bool canPurchase();
+    void calculateProperty();
+    bool CheckButtonProperties();
+    void GetItemLevel();
+    void IncreaseLevel();
+    void SetButtonColors(bool active);
+    void SetTutorial(bool upgrade, bool closeAll);
+
+protected:
+    void awake() override;
+    void start() override;
+    void update() override;
+
+private:
+    void showLevel();
+    void bindBall();
+};
+
+}  // namespace sextet::tollamo
