@@ -17,10 +17,14 @@ void TouchBreakerManager::start() {
 }
 
 void TouchBreakerManager::update() {
+    // The primary pointer (the mouse, or the first finger) by its press, which also catches a
+    // click whose press and release fall in the same frame; further fingers by their touches.
+    const bool primaryPressed = Input::getMouseButtonDown(0);
+    const Vec2 primary = Input::mousePosition();
+    if (primaryPressed && !Input::pointerOverWidget()) ClickBreak(primary);
     for (const Touch& t : Input::touches()) {
         if (t.phase != TouchPhase::Began) continue;
-        // A press that a button took (the mouse or the first finger) is not also a tap.
-        if (t.fingerId == 0 && Input::pointerOverWidget()) continue;
+        if (primaryPressed && t.position == primary) continue;
         ClickBreak(t.position);
     }
 }

@@ -1,0 +1,63 @@
+// A visit as a player makes it: from the main menu's PLAY into the game, taps on circles, a
+// purchase, the Collect button, and back to the menu, all through pointer input.
+#include "engine/ui/ui.hpp"
+#include "shell/menu/menu.hpp"
+#include "shell/menu/move_box_game_menu.hpp"
+#include "tests/tollamo/tollamo_fixture.hpp"
+
+namespace sextet::tollamo::test {
+namespace {
+
+Vec2 centreOf(sextet::test::Harness& h, const std::string& path) {
+    GameObject* go = h.find(path);
+    EXPECT_NE(go, nullptr) << path;
+    return go ? ui::rectOf(*go).screenCenter() : Vec2{0, 0};
+}
+
+TEST(TollamoPlaythrough, MenuPlayTapsAPurchaseAndBack) {
+    sextet::test::Harness h;
+    register_tollamo_scenes();
+    menu::registerMainMenuScene();
+    menu::MoveBoxGameMenu::indexGameBox = 1;
+    ASSERT_TRUE(h.loadScene("MainMenu"));
+    h.step(30);
+    h.tap(centreOf(h, "ButtonPlay_1"));
+    h.step();
+    ASSERT_EQ(h.sceneName(), "Game_Tollamo");
+
+    CirclesManager& cm = *CirclesManager::instance();
+    ASSERT_TRUE(h.stepUntil([&] {
+        for (const HitCircle* c : cm.circles)
+            if (c->isSpawning || c->startingValue.isZero()) return false;
+        return !cm.circles.empty();
+    }));
+    // Tap the first circle until it breaks: each click is one tap of 1.
+    HitCircle* target = cm.circles[0];
+    const Vec2 at(Camera::main()->worldToScreenPoint(target->transform().position()));
+    const size_t before = cm.circles.size();
+    for (int i = 0; i < 5; ++i) h.tap(at);
+    EXPECT_EQ(cm.circles.size(), before - 1);
+    PointsManager& pm = *PointsManager::instance();
+    EXPECT_EQ(std::string(pm.collectPointsPool.numberString()), "5 ");
+
+    h.tap(centreOf(h, "Canvas/Column/CollectRow/CollectButton"));
+    EXPECT_EQ(std::string(pm.points.numberString()), "5 ");
+
+    // The free first ball, then the tap upgrade for 1 point.
+    UpgradeMenu& menu = *UpgradeMenu::instance();
+    ASSERT_GE(menu.buttons.size(), 2u);
+    h.tap(ui::rectOf(menu.buttons[1]->gameObject()).screenCenter());
+    EXPECT_EQ(LevelManager::instance()->ballLevels[0], 1);
+    h.tap(ui::rectOf(menu.buttons[0]->gameObject()).screenCenter());
+    EXPECT_EQ(TouchBreakerManager::instance()->level, 2);
+    EXPECT_EQ(std::string(pm.points.numberString()), "4 ");
+    h.step(60);
+    EXPECT_TRUE(BallsContainer::instance()->balls[0]->active);
+
+    h.tap(centreOf(h, "Canvas/Column/Tabs/MenuTab"));
+    h.step();
+    EXPECT_EQ(h.sceneName(), "MainMenu");
+}
+
+}  // namespace
+}  // namespace sextet::tollamo::test

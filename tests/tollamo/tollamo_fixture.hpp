@@ -1,0 +1,51 @@
+#pragma once
+// Boots "Game_Tollamo" headless with a fixed clock and seed, with lookups of its managers.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/render/camera/camera.hpp"
+#include "games/tollamo/ball.hpp"
+#include "games/tollamo/circles_manager.hpp"
+#include "games/tollamo/gui_engine.hpp"
+#include "games/tollamo/hit_circle.hpp"
+#include "games/tollamo/level_manager.hpp"
+#include "games/tollamo/menu_scroller.hpp"
+#include "games/tollamo/points_manager.hpp"
+#include "games/tollamo/tollamo.hpp"
+#include "games/tollamo/touch_breaker_manager.hpp"
+#include "games/tollamo/upgrade_menu.hpp"
+#include "tests/harness/harness.hpp"
+
+namespace sextet::tollamo::test {
+
+class TollamoTest : public ::testing::Test {
+protected:
+    void SetUp() override { boot(); }
+    void TearDown() override { harness_.reset(); }
+
+    // A fresh harness (new data folder) and the scene, one frame in.
+    void boot(sextet::test::HarnessOptions options = {});
+    sextet::test::Harness& h() { return *harness_; }
+
+    CirclesManager& circles() { return *CirclesManager::instance(); }
+    LevelManager& levels() { return *LevelManager::instance(); }
+    PointsManager& points() { return *PointsManager::instance(); }
+    TouchBreakerManager& touch() { return *TouchBreakerManager::instance(); }
+    UpgradeMenu& menu() { return *UpgradeMenu::instance(); }
+    BallsContainer& balls() { return *BallsContainer::instance(); }
+    MenuButton& button(int index) { return *menu().buttons.at(static_cast<size_t>(index)); }
+
+    // Until every circle has finished its spawn animation.
+    void settle();
+    // Where a world point shows on screen, in pixels.
+    Vec2 screenOf(const Vec3& world) const { return Vec2(Camera::main()->worldToScreenPoint(world)); }
+    Vec2 screenOf(const HitCircle& c) const { return screenOf(c.transform().position()); }
+    // Moves a circle (and its collider) to a world point.
+    void place(HitCircle& c, Vec3 world) { c.transform().setPosition(world); }
+
+private:
+    std::unique_ptr<sextet::test::Harness> harness_;
+};
+
+}  // namespace sextet::tollamo::test
