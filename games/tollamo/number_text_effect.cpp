@@ -30,7 +30,8 @@ Routine NumberTextEffect::EffectRoutine(Ref<ui::Text> txt, Number number, bool a
     for (int k = kCountUpSteps; k >= 1; --k) {
         if (!txt) co_return;
         std::string& s = txt->text;
-        s.assign(addPlusAndFade ? "+" : "");
+        s.clear();
+        if (addPlusAndFade) s.push_back('+');
         s.append(steps[static_cast<size_t>(k - 1)].numberString());
         co_await WaitSeconds{kStepSeconds};
     }

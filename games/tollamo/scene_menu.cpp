@@ -17,14 +17,6 @@ constexpr Vec2 kButtonSize{300, 360};
 constexpr float kSpacing = 5;
 constexpr float kRowStart = 24;
 
-Text& label(GameObject& parent, const std::string& name, const std::string& text, float size, Color color,
-            Vec2 anchor, Vec2 position, Vec2 box, bool bold = false) {
-    Text& t = makeText(parent, name, text, size, color);
-    place(t.gameObject(), anchor, position, box);
-    t.bold = bold;
-    return t;
-}
-
 GameObject& hint(GameObject& card, const std::string& name, const std::string& text) {
     Image& bubble = makeImage(card, name, look::kPositive, {220, 58});
     place(bubble.gameObject(), kTop, {0, 40}, {220, 58});

@@ -1,5 +1,7 @@
 #pragma once
 // The pieces scene.cpp assembles "Game_Tollamo" from.
+#include <string>
+
 #include "engine/core/core.hpp"
 #include "engine/ui/ui.hpp"
 
@@ -8,6 +10,10 @@ namespace sextet::tollamo {
 class CirclesManager;
 class GUIEngine;
 class UpgradeMenu;
+
+// A label placed at a point of its parent (anchor and pivot there), then offset and sized.
+ui::Text& label(GameObject& parent, const std::string& name, const std::string& text, float size, Color color,
+                Vec2 anchor, Vec2 position, Vec2 box, bool bold = false);
 
 // World: camera, field walls and bounds, the circle spawner, the balls.
 Template hitCircleTemplate();

@@ -21,14 +21,6 @@ constexpr float kTabs = 130;
 constexpr float kMenuPanel = 430;
 constexpr float kCollectRow = 120;
 
-Text& label(GameObject& parent, const std::string& name, const std::string& text, float size, Color color,
-            Vec2 anchor, Vec2 position, Vec2 box, bool bold = false) {
-    Text& t = makeText(parent, name, text, size, color);
-    place(t.gameObject(), anchor, position, box);
-    t.bold = bold;
-    return t;
-}
-
 Image& bar(GameObject& parent, const std::string& name, Color color, Vec2 anchor, Vec2 position, Vec2 size) {
     Image& img = makeImage(parent, name, color, size);
     place(img.gameObject(), anchor, position, size);
@@ -92,6 +84,14 @@ void buildPoints(GameObject& top, GUIEngine& gui, NumberTextEffect& effect) {
 }
 
 }  // namespace
+
+ui::Text& label(GameObject& parent, const std::string& name, const std::string& text, float size, Color color,
+                Vec2 anchor, Vec2 position, Vec2 box, bool bold) {
+    ui::Text& t = ui::makeText(parent, name, text, size, color);
+    ui::place(t.gameObject(), anchor, position, box);
+    t.bold = bold;
+    return t;
+}
 
 void buildHud(GameObject& column, GUIEngine& gui) {
     GameObject& top = makePanel(column, "TopBar", {}, look::kPanel);
