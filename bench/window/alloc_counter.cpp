@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 

@@ -9,92 +9,105 @@
 namespace sextet {
 namespace {
 
-std::vector<Draw2DCommand>& queue() {
-    static std::vector<Draw2DCommand> q;
+// The frame's commands in slots kept from frame to frame: a text keeps its string's capacity,
+// so a screen that draws what it drew before allocates nothing.
+struct Queue {
+    std::vector<Draw2DCommand> slots;
+    std::size_t used = 0;
+
+    Draw2DCommand& next() {
+        if (used == slots.size()) slots.emplace_back();
+        Draw2DCommand& c = slots[used++];
+        std::string keep = std::move(c.text);
+        c = Draw2DCommand{};
+        keep.clear();
+        c.text = std::move(keep);
+        return c;
+    }
+
+    // Stable by layer; commands mostly arrive in order, so this is one pass.
+    void sortByLayer() {
+        for (std::size_t i = 1; i < used; ++i)
+            for (std::size_t j = i; j > 0 && slots[j].layer < slots[j - 1].layer; --j) std::swap(slots[j], slots[j - 1]);
+    }
+
+    std::span<const Draw2DCommand> commands() const { return {slots.data(), used}; }
+};
+
+Queue& queue() {
+    static Queue q;
     return q;
 }
 
 // Without an engine nothing would ever take the queue; keep it from growing without bound.
 constexpr std::size_t kMaxQueued = 200000;
 
+Draw2DCommand& nextCommand(Draw2DCommand::Kind kind, const Rect& r, const Color& c, int layer) {
+    auto& q = queue();
+    if (q.used == 0 && Engine::exists()) ensurePresentSystem(Engine::get());
+    if (q.used >= kMaxQueued) {
+        Log::warning("Draw2D: ", q.used, " commands were never drawn; dropping them");
+        q.used = 0;
+    }
+    Draw2DCommand& cmd = q.next();
+    cmd.kind = kind;
+    cmd.rect = r;
+    cmd.color = c;
+    cmd.layer = layer;
+    return cmd;
+}
+
 }  // namespace
 
 void Draw2D::roundedRect(const Rect& r, float radius, const Color& c, int layer) {
-    Draw2DCommand cmd;
-    cmd.kind = Draw2DCommand::Kind::RoundedRect;
-    cmd.rect = r;
-    cmd.radius = radius;
-    cmd.color = c;
-    cmd.layer = layer;
-    push(std::move(cmd));
+    nextCommand(Draw2DCommand::Kind::RoundedRect, r, c, layer).radius = radius;
 }
 
 void Draw2D::disc(const Vec2& center, float radius, const Color& c, int layer) {
-    Draw2DCommand cmd;
-    cmd.kind = Draw2DCommand::Kind::Disc;
-    cmd.rect = {center.x - radius, center.y - radius, radius * 2, radius * 2};
-    cmd.radius = radius;
-    cmd.color = c;
-    cmd.layer = layer;
-    push(std::move(cmd));
+    const Rect r{center.x - radius, center.y - radius, radius * 2, radius * 2};
+    nextCommand(Draw2DCommand::Kind::Disc, r, c, layer).radius = radius;
 }
 
 void Draw2D::text(const std::string& s, const Rect& box, float fontSize, const Color& c, TextAlign align,
                   TextVAlign valign, bool bold, int layer) {
     if (s.empty()) return;
-    Draw2DCommand cmd;
-    cmd.kind = Draw2DCommand::Kind::Text;
-    cmd.rect = box;
-    cmd.text = s;
+    Draw2DCommand& cmd = nextCommand(Draw2DCommand::Kind::Text, box, c, layer);
+    cmd.text.assign(s);
     cmd.fontSize = fontSize;
-    cmd.color = c;
     cmd.align = align;
     cmd.valign = valign;
     cmd.bold = bold;
-    cmd.layer = layer;
-    push(std::move(cmd));
 }
 
 void Draw2D::image(const Rect& r, std::uint32_t texture, const Color& c, float radius, int layer) {
-    Draw2DCommand cmd;
-    cmd.kind = Draw2DCommand::Kind::Image;
-    cmd.rect = r;
+    Draw2DCommand& cmd = nextCommand(Draw2DCommand::Kind::Image, r, c, layer);
     cmd.texture = texture;
-    cmd.color = c;
     cmd.radius = radius;
-    cmd.layer = layer;
-    push(std::move(cmd));
 }
 
 void Draw2D::line(const Vec2& from, const Vec2& to, float width, const Color& c, int layer) {
-    Draw2DCommand cmd;
-    cmd.kind = Draw2DCommand::Kind::Line;
-    cmd.rect = {from.x, from.y, to.x - from.x, to.y - from.y};
-    cmd.radius = width;
-    cmd.color = c;
-    cmd.layer = layer;
-    push(std::move(cmd));
+    const Rect r{from.x, from.y, to.x - from.x, to.y - from.y};
+    nextCommand(Draw2DCommand::Kind::Line, r, c, layer).radius = width;
 }
 
-void Draw2D::push(Draw2DCommand cmd) {
-    auto& q = queue();
-    if (q.empty() && Engine::exists()) ensurePresentSystem(Engine::get());
-    if (q.size() >= kMaxQueued) {
-        Log::warning("Draw2D: ", q.size(), " commands were never drawn; dropping them");
-        q.clear();
-    }
-    q.push_back(std::move(cmd));
+void Draw2D::push(const Draw2DCommand& cmd) { nextCommand(cmd.kind, cmd.rect, cmd.color, cmd.layer) = cmd; }
+
+Draw2DCommand& Draw2D::add(Draw2DCommand::Kind kind, int layer) { return nextCommand(kind, {}, {}, layer); }
+
+std::span<const Draw2DCommand> Draw2D::frame() {
+    queue().sortByLayer();
+    return queue().commands();
 }
 
 std::vector<Draw2DCommand> Draw2D::take() {
-    std::vector<Draw2DCommand> out;
-    out.swap(queue());
-    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.layer < b.layer; });
+    auto commands = frame();
+    std::vector<Draw2DCommand> out(commands.begin(), commands.end());
+    discard();
     return out;
 }
 
-const std::vector<Draw2DCommand>& Draw2D::pending() { return queue(); }
+std::span<const Draw2DCommand> Draw2D::pending() { return queue().commands(); }
 
-void Draw2D::discard() { queue().clear(); }
+void Draw2D::discard() { queue().used = 0; }
 
 }  // namespace sextet

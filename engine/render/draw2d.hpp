@@ -4,6 +4,7 @@
 // Commands are drawn in the order issued; `layer` lets overlays (adverts, leaderboards) sit on
 // top of the widgets regardless of when they are issued.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,11 +49,15 @@ public:
                      bool bold = false, int layer = 0);
     static void image(const Rect& r, std::uint32_t texture, const Color& c, float radius = 0, int layer = 0);
     static void line(const Vec2& from, const Vec2& to, float width, const Color& c, int layer = 0);
-    static void push(Draw2DCommand cmd);
-    // The frame's commands, sorted by layer (stable), then cleared by the backend.
-    static std::vector<Draw2DCommand> take();
-    static const std::vector<Draw2DCommand>& pending();   // tests inspect what a frame drew
-    static void discard();   // the null backend drops each frame's commands
+    static void push(const Draw2DCommand& cmd);
+    // A command to fill in place; its text keeps the capacity it had in earlier frames, so
+    // redrawing the same screen allocates nothing. Valid until the next command.
+    static Draw2DCommand& add(Draw2DCommand::Kind kind, int layer = 0);
+    // The frame's commands sorted by layer (stable); valid until the next command or discard().
+    static std::span<const Draw2DCommand> frame();
+    static std::vector<Draw2DCommand> take();             // a sorted copy, and the queue emptied
+    static std::span<const Draw2DCommand> pending();      // tests inspect what a frame drew
+    static void discard();   // after drawing (the null backend drops each frame's commands)
 };
 
 // Text measurement with the bundled DejaVu fonts; works headless (SDL_ttf needs no window).

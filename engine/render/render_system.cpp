@@ -76,7 +76,10 @@ void PresentSystem::frameStart() {
 }
 
 void PresentSystem::render() {
-    if (auto* b = detail::activeBackend()) b->present2D(Draw2D::take());
+    if (auto* b = detail::activeBackend()) {
+        b->present2D(Draw2D::frame());
+        Draw2D::discard();
+    }
 }
 
 void installRender(Engine& engine) {

@@ -22,7 +22,7 @@ class Backend {
 public:
     virtual ~Backend() = default;
     virtual void renderScene() = 0;
-    virtual void present2D(std::vector<Draw2DCommand> commands) = 0;
+    virtual void present2D(std::span<const Draw2DCommand> commands) = 0;
     virtual RgbImage readScreen() = 0;
     // Where the picture (Screen::width() x Screen::height()) goes in a window of the given
     // size; the rest is black (a portrait game letterboxed on a landscape screen).

@@ -79,24 +79,19 @@ void Text::draw(const detail::DrawContext& ctx) {
     drawnSize_ = px;
     if (text.empty() || px <= 0 || drawn.a <= 0) return;
 
-    Draw2DCommand cmd;
-    cmd.kind = Draw2DCommand::Kind::Text;
-    cmd.rect = ctx.rect;
-    cmd.text = text;
-    cmd.fontSize = px;
-    cmd.bold = bold;
-    cmd.align = align;
-    cmd.valign = valign;
-    cmd.wrap = wrap && !bestFit;
-    cmd.layer = ctx.layer;
-    if (shadow) {
-        Draw2DCommand s = cmd;
-        s.rect = offsetRect(ctx.rect, Vec2(0.04f, -0.07f) * px);
-        s.color = shadowOf(drawn, kTextShadowAlpha);
-        Draw2D::push(std::move(s));
-    }
-    cmd.color = drawn;
-    Draw2D::push(std::move(cmd));
+    auto add = [&](const Rect& rect, const Color& color) {
+        Draw2DCommand& cmd = Draw2D::add(Draw2DCommand::Kind::Text, ctx.layer);
+        cmd.rect = rect;
+        cmd.color = color;
+        cmd.text.assign(text);
+        cmd.fontSize = px;
+        cmd.bold = bold;
+        cmd.align = align;
+        cmd.valign = valign;
+        cmd.wrap = wrap && !bestFit;
+    };
+    if (shadow) add(offsetRect(ctx.rect, Vec2(0.04f, -0.07f) * px), shadowOf(drawn, kTextShadowAlpha));
+    add(ctx.rect, drawn);
 }
 
 // ---- Image ----
@@ -150,10 +145,10 @@ void Image::draw(const detail::DrawContext& ctx) {
         if (clip.width > 0) s.clip = offsetRect(clip, Vec2(0, -kShadowDrop * k));
         s.color = shadowOf(drawn, kShadowAlpha);
         s.softness = kShadowSoftness * k;
-        Draw2D::push(std::move(s));
+        Draw2D::push(s);
     }
     cmd.color = drawn;
-    Draw2D::push(std::move(cmd));
+    Draw2D::push(cmd);
 }
 
 }  // namespace sextet::ui

@@ -30,18 +30,21 @@ Vec2 planarScale(const GameObject& go) {
     return {s.x, s.y};
 }
 
+}  // namespace
+
 // Position of an object in the hierarchy, comparable across trees: the root's creation order,
-// then sibling indices down to the object.
-std::vector<std::uint64_t> hierarchyKey(const GameObject& go) {
-    std::vector<std::uint64_t> key;
+// then sibling indices down to the object (deeper than the key holds compares as equal).
+UiSystem::HierarchyKey UiSystem::hierarchyKey(const GameObject& go) {
+    HierarchyKey key{};
+    std::size_t depth = 0;
+    for (const Transform* t = &go.transform(); t->parent(); t = t->parent()) ++depth;
     const Transform* t = &go.transform();
-    for (; t->parent(); t = t->parent()) key.push_back(static_cast<std::uint64_t>(t->siblingIndex()));
-    key.push_back(t->gameObject().instanceId());
-    std::reverse(key.begin(), key.end());
+    for (std::size_t level = depth; t; t = t->parent(), --level) {
+        if (level >= key.size()) continue;
+        key[level] = t->parent() ? static_cast<std::uint64_t>(t->siblingIndex()) : t->gameObject().instanceId();
+    }
     return key;
 }
-
-}  // namespace
 
 Selectable* handlerFor(GameObject* hit) {
     Parts scratch;
@@ -61,25 +64,27 @@ void UiSystem::addCanvas(Canvas& c) { canvases_.add(c, c.enabledSlot_); }
 
 void UiSystem::removeCanvas(Canvas& c) { canvases_.remove(c.enabledSlot_); }
 
-std::vector<Canvas*> UiSystem::rootCanvases() const {
-    std::vector<Canvas*> roots;
+// Rebuilt every frame into kept storage: canvases and their order may change at any time.
+const std::vector<Canvas*>& UiSystem::rootCanvases() {
     Parts scratch;
+    keyed_.clear();
     for (std::size_t i = 0; i < canvases_.size(); ++i) {
         Canvas* c = &canvases_[i];
         bool nested = false;
         for (Transform* t = c->transform().parent(); t && !nested; t = t->parent())
             if (Canvas* above = partsOf(t->gameObject(), scratch).canvas) nested = live(above);
-        if (!nested && c->isActiveAndEnabled()) roots.push_back(c);
+        if (!nested && c->isActiveAndEnabled()) keyed_.push_back({hierarchyKey(c->gameObject()), c});
     }
-    std::vector<std::pair<std::vector<std::uint64_t>, Canvas*>> keyed;
-    for (Canvas* c : roots) keyed.emplace_back(hierarchyKey(c->gameObject()), c);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        if (a.second->sortingOrder != b.second->sortingOrder) return a.second->sortingOrder < b.second->sortingOrder;
-        return a.first < b.first;
-    });
-    roots.clear();
-    for (auto& [key, c] : keyed) roots.push_back(c);
-    return roots;
+    // Insertion sort: stable, allocation-free, and the list is short and mostly in order.
+    auto before = [](const KeyedCanvas& a, const KeyedCanvas& b) {
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        return a.key < b.key;
+    };
+    for (std::size_t i = 1; i < keyed_.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(keyed_[j], keyed_[j - 1]); --j) std::swap(keyed_[j], keyed_[j - 1]);
+    roots_.clear();
+    for (const auto& k : keyed_) roots_.push_back(k.canvas);
+    return roots_;
 }
 
 void UiSystem::visit(GameObject& go, const Frame& frame, float alpha, bool blocks, Pass pass, int layer, float dt) {
@@ -127,8 +132,10 @@ void UiSystem::visitChildren(GameObject& go, const Frame& frame, float alpha, bo
 
 void UiSystem::collectTargets() {
     targets_.clear();
-    for (Canvas* c : rootCanvases())
-        visit(c->gameObject(), screenFrame(c), 1.0f, true, Pass::Hit, c->sortingOrder, 0.0f);
+    // By index: a widget may ask for a raycast while we visit, which rebuilds the list.
+    const auto& roots = rootCanvases();
+    for (std::size_t i = 0; i < roots.size(); ++i)
+        visit(roots[i]->gameObject(), screenFrame(roots[i]), 1.0f, true, Pass::Hit, roots[i]->sortingOrder, 0.0f);
 }
 
 GameObject* UiSystem::topmostAt(Vec2 point) const {
@@ -215,7 +222,9 @@ void UiSystem::updateHover(Vec2 p) {
 
 void UiSystem::render() {
     const float dt = Time::unscaledDeltaTime();
-    for (Canvas* c : rootCanvases()) {
+    const auto& roots = rootCanvases();
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        Canvas* c = roots[i];
         GameObject& go = c->gameObject();
         Parts scratch;
         for (Selectable* s : partsOf(go, scratch).selectables)

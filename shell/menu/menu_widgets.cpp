@@ -164,8 +164,9 @@ void buildPopup(GameObject& canvas, ManagerMainMenu& m) {
 }  // namespace
 
 void SelectedGameLeaderboard::update() {
-    if (!button) return;
-    std::string title = getNameGame(MoveBoxGameMenu::indexGameBox);
+    if (!button || shownIndex_ == MoveBoxGameMenu::indexGameBox) return;
+    shownIndex_ = MoveBoxGameMenu::indexGameBox;   // looked up when the selection changes
+    std::string title = getNameGame(shownIndex_);
     if (!title.empty()) button->liderboardID = ServiceConfig::get().leaderboardId(title);
 }
 

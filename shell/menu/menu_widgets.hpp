@@ -34,6 +34,9 @@ public:
 
 protected:
     void update() override;
+
+private:
+    int shownIndex_ = -1;
 };
 
 }  // namespace sextet::menu

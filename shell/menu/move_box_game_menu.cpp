@@ -29,6 +29,8 @@ void MoveBoxGameMenu::start() {
     BoxGame = findBox(indexGameBox);
     strzalki.clear();
     for (GameObject* arrow : GameObject::findGameObjectsWithTag("strzalki")) strzalki.emplace_back(arrow);
+    boxes_.clear();
+    for (GameObject* box : GameObject::findGameObjectsWithTag("BoxGame")) boxes_.emplace_back(box);
     if (BoxGame) changeColor(boxColor(*BoxGame));
     Vec3 p = transform().position();
     transform().setPosition({p.x, static_cast<float>(indexGameBox) * kBoxSpacing, p.z});
@@ -91,8 +93,9 @@ void MoveBoxGameMenu::TransformZ(const Vec3& position) {
 }
 
 void MoveBoxGameMenu::refreshOtherPosytion() {
-    for (GameObject* box : GameObject::findGameObjectsWithTag("BoxGame")) {
-        if (box == BoxGame.get()) continue;
+    for (const auto& ref : boxes_) {
+        GameObject* box = ref.get();
+        if (!box || box == BoxGame.get()) continue;
         Vec3 b = box->transform().position();
         box->transform().setPosition({kParkX, b.y, kParkZ});
     }

@@ -33,6 +33,8 @@ protected:
 
 private:
     Vec3 fingerWorldPoint() const;
+    // The boxes, tagged "BoxGame": built with the scene, found once instead of every step.
+    std::vector<Ref<GameObject>> boxes_;
     static Color boxColor(GameObject& box);
 };
 

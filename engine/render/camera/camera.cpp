@@ -49,6 +49,8 @@ Camera* Camera::main() {
     return nullptr;
 }
 
+const std::vector<Camera*>& Camera::enabledCameras() { return registry(); }
+
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out = registry();
     std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });

@@ -30,6 +30,8 @@ public:
     static Camera* main();
     // Enabled cameras on active objects, by depth (equal depths in the order they were enabled).
     static std::vector<Camera*> allCameras();
+    // The same in the order they were enabled, without a copy (the renderer, every frame).
+    static const std::vector<Camera*>& enabledCameras();
 
     float aspect() const;             // screen width / height; 1 while the screen has no size
     Mat4 viewMatrix() const;          // world -> camera space (x right, y up, z forward)

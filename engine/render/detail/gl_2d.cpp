@@ -70,7 +70,7 @@ void addText(const Draw2DCommand& cmd, GlyphAtlas& atlas, DrawList& out) {
     if (cmd.text.empty() || cmd.fontSize <= 0) return;
     int px = std::max(1, static_cast<int>(std::lround(cmd.fontSize)));
     float k = cmd.fontSize / static_cast<float>(px);
-    TextLayout layout = layoutText(cmd.text, px, cmd.bold, cmd.align, cmd.wrap ? cmd.rect.width / k : 0);
+    const TextLayout& layout = cachedLayout(cmd.text, px, cmd.bold, cmd.align, cmd.wrap ? cmd.rect.width / k : 0);
     float bw = layout.width * k, bh = layout.height * k;
     const Rect& r = cmd.rect;
     float x0 = cmd.align == TextAlign::Left ? r.x : cmd.align == TextAlign::Center ? r.x + (r.width - bw) * 0.5f : r.xMax() - bw;
@@ -100,7 +100,7 @@ void addText(const Draw2DCommand& cmd, GlyphAtlas& atlas, DrawList& out) {
 
 }  // namespace
 
-void buildQuads2D(const std::vector<Draw2DCommand>& commands, GlyphAtlas* atlas, DrawList& out,
+void buildQuads2D(std::span<const Draw2DCommand> commands, GlyphAtlas* atlas, DrawList& out,
                   std::vector<QuadRun>& runs) {
     out.clear();
     runs.clear();

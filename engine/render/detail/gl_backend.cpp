@@ -177,10 +177,13 @@ void GLBackend::renderScene() {
     glViewport(0, 0, width_, height_);
     setupLighting();
 
-    std::vector<Camera*> cams;
-    for (Camera* c : Camera::allCameras())
+    std::vector<Camera*>& cams = cameraScratch_;
+    cams.clear();
+    for (Camera* c : Camera::enabledCameras())
         if (c && c->isActiveAndEnabled()) cams.push_back(c);
-    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // By depth, ties in creation order (insertion sort: stable, and there are only a few).
+    for (std::size_t i = 1; i < cams.size(); ++i)
+        for (std::size_t j = i; j > 0 && cams[j]->depth < cams[j - 1]->depth; --j) std::swap(cams[j], cams[j - 1]);
 
     glDepthMask(GL_TRUE);
     if (cams.empty()) {
@@ -208,8 +211,9 @@ void GLBackend::renderScene() {
             picture = other;
         }
         drawWorldQuads();
-        for (Bloom* b : cam.gameObject().getComponents<Bloom>())
-            if (b->isActiveAndEnabled() && b->intensity > bloomIntensity) bloom = b, bloomIntensity = b->intensity;
+        for (const auto& c : cam.gameObject().components())
+            if (auto* b = dynamic_cast<Bloom*>(c.get()); b && b->isActiveAndEnabled() && b->intensity > bloomIntensity)
+                bloom = b, bloomIntensity = b->intensity;
     }
     stats.cameras = static_cast<int>(cams.size());
     stats.msaaSamples = samples_;
@@ -237,7 +241,7 @@ void GLBackend::collectView(Camera& cam) {
     atlas3D_->upload();
 }
 
-void GLBackend::present2D(std::vector<Draw2DCommand> commands) {
+void GLBackend::present2D(std::span<const Draw2DCommand> commands) {
     int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!sceneDrawn_) clearWindow();

@@ -28,7 +28,7 @@ struct QuadRun {
 
 // The 2D queue as quads in `out.vertices`, drawn in the order of `runs`; glyphs come from
 // `atlas` (text is skipped without one).
-void buildQuads2D(const std::vector<Draw2DCommand>& commands, GlyphAtlas* atlas, DrawList& out,
+void buildQuads2D(std::span<const Draw2DCommand> commands, GlyphAtlas* atlas, DrawList& out,
                   std::vector<QuadRun>& runs);
 
 class GLBackend : public Backend {
@@ -38,7 +38,7 @@ public:
     ~GLBackend() override;
 
     void renderScene() override;
-    void present2D(std::vector<Draw2DCommand> commands) override;
+    void present2D(std::span<const Draw2DCommand> commands) override;
     RgbImage readScreen() override;
     void setOutput(int x, int y, int windowWidth, int windowHeight) override;
 
@@ -75,6 +75,9 @@ private:
     DrawList list_, list2D_;
     std::vector<QuadVertex> quadScratch_;
     std::vector<QuadRun> runScratch_;
+    std::vector<QuadItem> itemScratch_;
+    std::vector<std::uint32_t> orderScratch_;
+    std::vector<Camera*> cameraScratch_;
     std::vector<float> instanceScratch_;
 
     struct GpuMesh {

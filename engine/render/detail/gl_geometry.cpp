@@ -118,9 +118,16 @@ GLuint GLBackend::gpuTexture(std::uint32_t id) {
 void GLBackend::drawMeshes() {
     auto& draws = list_.meshes;
     if (draws.empty()) return;
-    std::vector<std::uint32_t> order(draws.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    auto split = std::stable_partition(order.begin(), order.end(), [&](std::uint32_t i) { return !transparentDraw(draws[i]); });
+    // Opaque draws first, then transparent ones, each in submission order; kept storage and
+    // index tie-breaks instead of stable algorithms, which allocate.
+    auto& order = orderScratch_;
+    order.clear();
+    for (std::uint32_t i = 0; i < draws.size(); ++i)
+        if (!transparentDraw(draws[i])) order.push_back(i);
+    const auto opaque = static_cast<std::ptrdiff_t>(order.size());
+    for (std::uint32_t i = 0; i < draws.size(); ++i)
+        if (transparentDraw(draws[i])) order.push_back(i);
+    const auto split = order.begin() + opaque;
     // Batches by mesh and texture; near to far inside a batch so hidden pixels are rejected
     // by the depth test before any shading.
     std::sort(order.begin(), split, [&](std::uint32_t a, std::uint32_t b) {
@@ -129,7 +136,9 @@ void GLBackend::drawMeshes() {
         if (textureOf(x) != textureOf(y)) return textureOf(x) < textureOf(y);
         return x.depth < y.depth;
     });
-    std::stable_sort(split, order.end(), [&](std::uint32_t a, std::uint32_t b) { return draws[a].depth > draws[b].depth; });
+    std::sort(split, order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return draws[a].depth != draws[b].depth ? draws[a].depth > draws[b].depth : a < b;
+    });
 
     instanceScratch_.resize(order.size() * kInstanceFloats);
     auto opaqueCount = static_cast<std::size_t>(split - order.begin());
@@ -197,13 +206,17 @@ void GLBackend::drawMeshes() {
 
 void GLBackend::drawWorldQuads() {
     if (list_.items.empty()) return;
-    std::vector<QuadItem> items = list_.items;
-    std::stable_sort(items.begin(), items.end(), [](const QuadItem& a, const QuadItem& b) {
-        return a.order != b.order ? a.order < b.order : a.depth > b.depth;
+    // Sorting order, then back to front; ties keep submission order (firstQuad grows with it),
+    // which std::sort honours without the buffer a stable sort would allocate.
+    itemScratch_.assign(list_.items.begin(), list_.items.end());
+    std::sort(itemScratch_.begin(), itemScratch_.end(), [](const QuadItem& a, const QuadItem& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.firstQuad < b.firstQuad;
     });
     quadScratch_.clear();
     runScratch_.clear();
-    for (const auto& it : items) {
+    for (const auto& it : itemScratch_) {
         if (it.quadCount == 0) continue;
         auto first = static_cast<std::uint32_t>(quadScratch_.size() / 4);
         auto src = list_.vertices.begin() + static_cast<std::ptrdiff_t>(it.firstQuad) * 4;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <unordered_map>
 
 #include "engine/core/log.hpp"
@@ -27,7 +29,7 @@ std::string Font::path(bool bold) {
 Vec2 Font::measure(const std::string& s, float fontSize, bool bold) {
     if (s.empty() || fontSize <= 0) return {0, 0};
     int px = std::max(1, static_cast<int>(std::lround(fontSize)));
-    auto layout = detail::layoutText(s, px, bold);
+    const auto& layout = detail::cachedLayout(s, px, bold);
     float k = fontSize / static_cast<float>(px);
     return {layout.width * k, layout.height * k};
 }
@@ -49,7 +51,9 @@ public:
         if (!ok_) return nullptr;
         std::uint32_t key = static_cast<std::uint32_t>(px) << 1 | (bold ? 1u : 0u);
         if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-        TTF_Font* f = TTF_OpenFont(Font::path(bold).c_str(), px);
+        const std::vector<char>& data = fileOf(bold);
+        TTF_Font* f = data.empty() ? nullptr
+                                   : TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, px);
         if (!f) {
             Log::error("cannot open font ", Font::path(bold), ": ", TTF_GetError());
             ok_ = false;
@@ -91,6 +95,17 @@ public:
     }
 
 private:
+    // Each face is read from disk once, in one piece; every size opens from that copy instead
+    // of reading the file again in small pieces.
+    const std::vector<char>& fileOf(bool bold) {
+        std::vector<char>& data = files_[bold ? 1 : 0];
+        if (!data.empty()) return data;
+        std::ifstream in(Font::path(bold), std::ios::binary);
+        data.assign(std::istreambuf_iterator<char>(in), {});
+        if (data.empty()) Log::error("cannot read font ", Font::path(bold));
+        return data;
+    }
+
     FontLibrary() {
         if (TTF_WasInit() == 0 && TTF_Init() != 0) {
             Log::error("text is unavailable: ", TTF_GetError());
@@ -107,6 +122,7 @@ private:
     bool ok_ = true;
     std::unordered_map<std::uint32_t, TTF_Font*> fonts_;
     std::unordered_map<std::uint64_t, GlyphMetrics> glyphs_;
+    std::vector<char> files_[2];   // regular, bold
 };
 
 bool isSpace(std::uint32_t cp) { return cp == ' ' || cp == '\t' || cp == 0xA0; }
@@ -213,6 +229,55 @@ TextLayout layoutText(std::string_view text, int px, bool bold, TextAlign align,
     }
     out.height = fm.height + fm.lineSkip * static_cast<float>(lines.size() - 1);
     return out;
+}
+
+namespace {
+
+// Texts drawn frame after frame keep their layout: no layout work and no allocation while a
+// text does not change. Entries not asked for in a while are dropped.
+class LayoutCache {
+public:
+    const TextLayout& get(std::string_view text, int px, bool bold, TextAlign align, float wrapWidth) {
+        const std::uint64_t now = ++uses_;
+        std::size_t key = std::hash<std::string_view>{}(text);
+        key ^= (static_cast<std::size_t>(px) << 1 | (bold ? 1u : 0u)) * 0x9E3779B97F4A7C15ull;
+        key ^= static_cast<std::size_t>(align) * 0xC2B2AE3D27D4EB4Full;
+        key ^= std::hash<float>{}(wrapWidth) * 0x165667B19E3779F9ull;
+        Entry& e = entries_[key];
+        if (e.lastUse == 0 || e.px != px || e.bold != bold || e.align != align || e.wrapWidth != wrapWidth ||
+            e.text != text) {
+            e.text.assign(text);
+            e.px = px, e.bold = bold, e.align = align, e.wrapWidth = wrapWidth;
+            e.layout = layoutText(text, px, bold, align, wrapWidth);
+        }
+        e.lastUse = now;
+        if (now % kSweepEvery == 0) sweep(now);
+        return e.layout;
+    }
+
+private:
+    static constexpr std::uint64_t kSweepEvery = 1u << 14;   // uses between sweeps
+    struct Entry {
+        std::string text;
+        int px = 0;
+        bool bold = false;
+        TextAlign align = TextAlign::Left;
+        float wrapWidth = 0;
+        TextLayout layout;
+        std::uint64_t lastUse = 0;
+    };
+    void sweep(std::uint64_t now) {
+        std::erase_if(entries_, [&](const auto& kv) { return now - kv.second.lastUse > kSweepEvery; });
+    }
+    std::unordered_map<std::size_t, Entry> entries_;
+    std::uint64_t uses_ = 0;
+};
+
+}  // namespace
+
+const TextLayout& cachedLayout(std::string_view text, int pixelSize, bool bold, TextAlign align, float wrapWidth) {
+    static LayoutCache cache;
+    return cache.get(text, std::max(1, pixelSize), bold, align, wrapWidth);
 }
 
 SDL_Surface* renderGlyph(std::uint32_t cp, int px, bool bold) {

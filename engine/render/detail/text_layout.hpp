@@ -38,6 +38,11 @@ struct TextLayout {
 TextLayout layoutText(std::string_view text, int pixelSize, bool bold, TextAlign align = TextAlign::Left,
                       float wrapWidth = 0);
 
+// The same, kept from the last time the same text was laid out alike (main thread only). The
+// reference holds until the next call.
+const TextLayout& cachedLayout(std::string_view text, int pixelSize, bool bold, TextAlign align = TextAlign::Left,
+                               float wrapWidth = 0);
+
 FontMetrics fontMetrics(int pixelSize, bool bold);
 GlyphMetrics glyphMetrics(std::uint32_t codepoint, int pixelSize, bool bold);
 

@@ -1,6 +1,8 @@
 #pragma once
 // The widget system: pointer dispatch at the start of the frame, drawing after lateUpdate.
 // Created by the first enabled Canvas; lives as long as the engine.
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/engine.hpp"
@@ -44,7 +46,13 @@ private:
     };
     enum class Pass { Hit, Draw };
 
-    std::vector<Canvas*> rootCanvases() const;
+    using HierarchyKey = std::array<std::uint64_t, 24>;
+    struct KeyedCanvas {
+        HierarchyKey key;
+        Canvas* canvas;
+    };
+    static HierarchyKey hierarchyKey(const GameObject& go);
+    const std::vector<Canvas*>& rootCanvases();
     void collectTargets();
     GameObject* topmostAt(Vec2 point) const;
     void visit(GameObject& go, const Frame& frame, float alpha, bool blocks, Pass pass, int layer, float dt);
@@ -58,6 +66,8 @@ private:
 
     Registry<Canvas> canvases_;       // enabled canvases
     std::vector<Target> targets_;     // raycast targets in drawing order (last = topmost)
+    std::vector<KeyedCanvas> keyed_;  // rootCanvases() storage, kept between frames
+    std::vector<Canvas*> roots_;
     Ref<Selectable> pressed_;
     Ref<Selectable> hovered_;
     Ref<GameObject> selected_;
