@@ -1,0 +1,363 @@
+// Whole frames of scenes that stress the 3D world as the large games will, each timed in
+// several rounds on a fresh headless engine; the median round is printed beside its target.
+//   churn: balls (body, trigger sphere, renderer) living 60 frames, 10, 20 or 40 spawned per
+//          frame, beside 500 static boxes; balls on a layer that never pairs with itself.
+//   scale: the shooter lane (500 boxes, 900 balls with three short rays each per step) at 1x
+//          to 8x its length, same density; also checks our rays against Bullet's rayTest on a
+//          Bullet world built from the same shapes.
+//   pool:  2,400 pooled balls, 40 deactivated and 40 reactivated per frame, against none.
+// Usage: bench_physics_world [churn|scale|pool]... (all by default)
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+
+#include "engine/core/core.hpp"
+#include "engine/physics3d/detail/world3d.hpp"
+#include "engine/physics3d/physics3d.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/renderer.hpp"
+
+using namespace sextet;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kStep = 0.02f;
+constexpr int kRounds = 7;
+constexpr int kBallLayer = 8;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+std::unique_ptr<Engine> freshEngine() {
+    Log::setQuiet(true);
+    EngineOptions o;
+    o.fixedFrameTime = kStep;   // one physics step per frame
+    auto e = std::make_unique<Engine>(o);
+    Screen::setSize(1080, 1920);
+    SceneManager::registerScene("Bench", [](Scene&) {});
+    e->boot("Bench");
+    return e;
+}
+
+// Milliseconds per frame of `frames` frames, median of the rounds; each round builds its own
+// scene with `build` and warms it up with `warm` frames first.
+double timeFrames(const std::function<void()>& build, int warm, int frames, const std::function<void()>& perFrame = {}) {
+    std::vector<double> rounds;
+    for (int r = 0; r < kRounds; ++r) {
+        auto engine = freshEngine();
+        build();
+        for (int i = 0; i < warm; ++i) {
+            if (perFrame) perFrame();
+            engine->frame();
+        }
+        const auto t0 = Clock::now();
+        for (int i = 0; i < frames; ++i) {
+            if (perFrame) perFrame();
+            engine->frame();
+        }
+        rounds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / frames);
+    }
+    return median(rounds);
+}
+
+void staticBoxes(int count) {
+    for (int i = 0; i < count; ++i) {
+        GameObject& go = GameObject::create("Box");
+        go.transform().setPosition({(i % 25) * 1.1f - 13.2f, 4.0f + (i / 25) * 1.1f, 0});
+        go.addComponent<BoxCollider>().size = Vec3(1.0f);
+    }
+}
+
+// ---- churn ----------------------------------------------------------------------------------
+
+class ShortLived : public Component {
+public:
+    int framesLeft = 60;
+
+protected:
+    void update() override {
+        if (--framesLeft == 0) Object::destroy(gameObject());
+    }
+};
+
+void spawnBall(const Vec3& at, const Vec3& velocity) {
+    GameObject& go = GameObject::create("Ball");
+    go.layer = kBallLayer;
+    go.transform().setPosition(at);
+    go.transform().setLocalScale(Vec3(0.2f));
+    auto& c = go.addComponent<SphereCollider>();
+    c.radius = 0.5f;
+    c.isTrigger = true;
+    go.addComponent<Rigidbody>().setVelocity(velocity);
+    go.addComponent<MeshRenderer>(Mesh::sphere());
+    go.addComponent<ShortLived>();
+}
+
+// `perFrame` balls a frame, fanned upwards from one muzzle or from points spread along x.
+double churn(int perFrame, bool spread) {
+    int shot = 0;
+    auto fire = [&] {
+        for (int i = 0; i < perFrame; ++i, ++shot) {
+            const float a = Mathf::Deg2Rad * (30.0f + 120.0f * ((shot * 37) % 101) / 100.0f);
+            const Vec3 dir{std::cos(a), std::sin(a), 0};
+            const Vec3 at = spread ? Vec3{(shot % 40) * 0.6f - 12.0f, 0, 0} : Vec3{0, 0, 0};
+            spawnBall(at, dir * 10.0f);
+        }
+    };
+    auto build = [] {
+        Physics::setLayerCollision(kBallLayer, kBallLayer, false);
+        staticBoxes(500);
+    };
+    return timeFrames(build, 120, 240, fire);
+}
+
+void runChurn() {
+    std::printf("churn: balls living 60 frames beside 500 static boxes (ms per frame, median of %d rounds)\n", kRounds);
+    const double muzzle = churn(10, false);
+    std::printf("  10 per frame from one muzzle (~600 live): %.3f ms (target < 1 ms)\n", muzzle);
+    double spread[3];
+    const int rates[3] = {10, 20, 40};
+    for (int i = 0; i < 3; ++i) {
+        spread[i] = churn(rates[i], true);
+        std::printf("  %2d per frame spread out (~%d live): %.3f ms (%.3f ms per spawn a frame)%s\n", rates[i], rates[i] * 60,
+                    spread[i], spread[i] / rates[i], rates[i] == 40 ? " (target < 2 ms)" : "");
+    }
+    std::printf("  40 against 10: %.2fx the cost for 4x the balls (target: about 4x)\n", spread[2] / spread[0]);
+}
+
+// ---- scale ----------------------------------------------------------------------------------
+
+constexpr int kColumns = 7;
+struct RaySpec {
+    Vec3 direction;
+    float length;
+};
+constexpr RaySpec kRays[] = {{{0, 0, 1}, 0.4f}, {{-1, 0, 0}, 0.1f}, {{1, 0, 0}, 0.1f}};
+float laneLength = 144.0f;
+
+void wrap(Transform& t) {
+    Vec3 p = t.position();
+    if (p.z < 0.0f) t.setPosition({p.x, p.y, p.z + laneLength});
+    else if (p.z >= laneLength) t.setPosition({p.x, p.y, p.z - laneLength});
+}
+
+class LaneBox : public Component {
+protected:
+    void fixedUpdate() override { wrap(transform()); }
+};
+
+class LaneBall : public Component {
+protected:
+    void fixedUpdate() override {
+        const Vec3 p = transform().position();
+        RaycastHit hit;
+        for (const RaySpec& r : kRays) Physics::raycast(p, r.direction, r.length, hit);
+        wrap(transform());
+    }
+};
+
+void buildLane(int scale) {
+    laneLength = 144.0f * scale;
+    for (int i = 0; i < 500 * scale; ++i) {
+        GameObject& go = GameObject::create("Box");
+        go.transform().setPosition({(i % kColumns) - 0.5f, 0.5f, 2.0f * (i / kColumns)});
+        go.addComponent<BoxCollider>().size = Vec3(0.9f);
+        go.addComponent<Rigidbody>().setVelocity({0, 0, -3.5f});
+        go.addComponent<LaneBox>();
+    }
+    for (int i = 0; i < 900 * scale; ++i) {
+        GameObject& go = GameObject::create("Ball");
+        go.transform().setPosition({(i % kColumns) - 0.5f, 0.5f, 0.3f + 1.1f * (i / kColumns)});
+        auto& c = go.addComponent<SphereCollider>();
+        c.radius = 0.1f;
+        c.isTrigger = true;
+        go.addComponent<Rigidbody>().setVelocity({0, 0, 10});
+        go.addComponent<LaneBall>();
+    }
+}
+
+// A Bullet collision world holding the same shapes where the colliders stand now.
+struct BulletMirror {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+
+    explicit BulletMirror(const std::vector<Collider*>& colliders) {
+        for (Collider* c : colliders) {
+            const Bounds b = c->bounds();
+            const Transform& t = c->transform();
+            std::unique_ptr<btConvexInternalShape> shape;
+            if (c->shape() == Collider::Shape::Sphere) {
+                shape = std::make_unique<btSphereShape>(b.extents.x);
+            } else {
+                const Vec3 half = static_cast<BoxCollider*>(c)->size * t.lossyScale() * 0.5f;
+                shape = std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
+                shape->setMargin(0.0f);
+            }
+            auto obj = std::make_unique<btCollisionObject>();
+            const Quat q = t.rotation();
+            obj->setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), detail::toBt(b.center)));
+            obj->setCollisionShape(shape.get());
+            obj->setUserPointer(c);
+            world.addCollisionObject(obj.get());
+            objects.push_back(std::move(obj));
+            shapes.push_back(std::move(shape));
+        }
+    }
+};
+
+// The first collider a ray meets in Bullet's world, not counting one that holds the origin.
+Collider* bulletFirstHit(btCollisionWorld& world, const Vec3& from, const Vec3& to) {
+    btCollisionWorld::AllHitsRayResultCallback cb(detail::toBt(from), detail::toBt(to));
+    world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+    Collider* best = nullptr;
+    float bestF = 2.0f;
+    for (int i = 0; i < cb.m_collisionObjects.size(); ++i) {
+        auto* c = static_cast<Collider*>(cb.m_collisionObjects[i]->getUserPointer());
+        const Bounds b = c->bounds();
+        const bool holdsOrigin = c->shape() == Collider::Shape::Sphere ? glm::distance(from, b.center) <= b.extents.x
+                                                                       : b.contains(from);
+        if (!holdsOrigin && cb.m_hitFractions[i] < bestF) {
+            bestF = cb.m_hitFractions[i];
+            best = c;
+        }
+    }
+    return best;
+}
+
+struct RayAgreement {
+    long rays = 0, hits = 0, agree = 0;
+};
+
+RayAgreement compareRays(int scale) {
+    auto engine = freshEngine();
+    buildLane(scale);
+    for (int i = 0; i < 50; ++i) engine->frame();
+    std::vector<Collider*> colliders;
+    std::vector<Transform*> balls;
+    for (Component* comp : engine->components())
+        if (auto* c = dynamic_cast<Collider*>(comp)) {
+            colliders.push_back(c);
+            if (c->shape() == Collider::Shape::Sphere) balls.push_back(&c->transform());
+        }
+    BulletMirror mirror(colliders);
+    RayAgreement out;
+    for (Transform* t : balls) {
+        const Vec3 p = t->position();
+        for (const RaySpec& r : kRays) {
+            RaycastHit hit;
+            const bool ours = Physics::raycast(p, r.direction, r.length, hit);
+            Collider* theirs = bulletFirstHit(mirror.world, p, p + r.direction * r.length);
+            ++out.rays;
+            out.hits += ours || theirs;
+            out.agree += (ours ? hit.collider : nullptr) == theirs;
+        }
+    }
+    return out;
+}
+
+void runScale() {
+    std::printf("scale: the shooter lane step at 1x..8x its length (ms per step, median of %d rounds)\n", kRounds);
+    double one = 0;
+    for (int scale : {1, 2, 4, 8}) {
+        const int frames = std::max(20, 200 / scale);
+        const double ms = timeFrames([scale] { buildLane(scale); }, 50, frames);
+        if (scale == 1) one = ms;
+        const RayAgreement a = compareRays(scale);
+        std::printf("  %dx (%5d colliders): %8.3f ms, %5.2fx the 1x figure%s; rays agreeing with Bullet: %ld of %ld (%ld hit)\n",
+                    scale, 1400 * scale, ms, ms / one,
+                    scale == 1 ? " (target < 2 ms)" : scale == 8 ? " (target < 8x)" : "", a.agree, a.rays, a.hits);
+    }
+}
+
+// ---- pool -----------------------------------------------------------------------------------
+
+constexpr int kPooled = 2400;
+constexpr int kToggles = 40;
+
+// Pooled balls fly about the box field and wrap around its edges.
+class Drifter : public Component {
+protected:
+    void fixedUpdate() override {
+        Vec3 p = transform().position();
+        const Vec3 before = p;
+        if (p.x < -15.0f) p.x += 30.0f;
+        if (p.x > 15.0f) p.x -= 30.0f;
+        if (p.y < -4.0f) p.y += 32.0f;
+        if (p.y > 28.0f) p.y -= 32.0f;
+        if (p != before) transform().setPosition(p);
+    }
+};
+
+double poolFrames(bool toggle) {
+    std::vector<GameObject*> pool;
+    std::size_t next = 0;
+    auto build = [&] {
+        pool.clear();
+        next = 0;
+        Physics::setLayerCollision(kBallLayer, kBallLayer, false);
+        staticBoxes(500);
+        for (int i = 0; i < kPooled; ++i) {
+            GameObject& go = GameObject::create("Pooled");
+            go.layer = kBallLayer;
+            go.transform().setPosition({(i % 60) * 0.5f - 15.0f, -4.0f + (i / 60) * 0.8f, 0});
+            go.transform().setLocalScale(Vec3(0.2f));
+            auto& c = go.addComponent<SphereCollider>();
+            c.radius = 0.5f;
+            c.isTrigger = true;
+            const float a = (i * 137) % 360 * Mathf::Deg2Rad;
+            go.addComponent<Rigidbody>().setVelocity(Vec3{std::cos(a), std::sin(a), 0} * 3.0f);
+            go.addComponent<MeshRenderer>(Mesh::sphere());
+            go.addComponent<Drifter>();
+            pool.push_back(&go);
+        }
+        // Every other one starts in the pool, so each frame has objects to take and give back.
+        for (int i = 0; i < kPooled; i += 2) pool[i]->setActive(false);
+    };
+    auto perFrame = [&] {
+        if (!toggle) return;
+        for (int k = 0; k < kToggles; ++k) {
+            pool[next]->setActive(!pool[next]->activeSelf());
+            pool[next + 1]->setActive(!pool[next + 1]->activeSelf());
+            next = (next + 2) % pool.size();
+        }
+    };
+    return timeFrames(build, 60, 300, perFrame);
+}
+
+void runPool() {
+    std::printf("pool: %d pooled balls (half in play, flying) beside 500 static boxes (ms per frame, median of %d rounds)\n", kPooled, kRounds);
+    const double quiet = poolFrames(false);
+    const double busy = poolFrames(true);
+    std::printf("  no toggles: %.3f ms; %d off and %d on per frame: %.3f ms; difference %.3f ms (target < 0.3 ms)\n", quiet,
+                kToggles, kToggles, busy, busy - quiet);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto wanted = [&](const char* name) {
+        if (argc < 2) return true;
+        for (int i = 1; i < argc; ++i)
+            if (std::strcmp(argv[i], name) == 0) return true;
+        return false;
+    };
+    if (wanted("churn")) runChurn();
+    if (wanted("scale")) runScale();
+    if (wanted("pool")) runPool();
+    return 0;
+}
