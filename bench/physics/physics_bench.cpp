@@ -1,7 +1,8 @@
 // A brick shooter's worst case on the 3D world: 500 boxes sliding toward the turret and 900
 // small trigger balls flying the other way, each ball casting three short rays every physics
 // step, with the trigger contacts where they meet. Prints the cost of one step, of one ray
-// through Physics::raycast and of one raw Bullet rayTest on the same world, and their ratio.
+// through Physics::raycast and of one raw Bullet rayTest on a Bullet world holding the same
+// shapes, and their ratio.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/physics/bullet_mirror.hpp"
 #include "engine/core/core.hpp"
 #include "engine/physics3d/detail/world3d.hpp"
 #include "engine/physics3d/physics3d.hpp"
@@ -117,7 +119,8 @@ BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // alternating rounds so both see the same caches and the same world.
 void BM_RayCost(benchmark::State& state) {
     Lane& l = lane();
-    btCollisionWorld& bullet = detail::World3D::get().bullet();
+    bench::BulletMirror mirror;   // the lane as it stands; the rounds below do not step it
+    btCollisionWorld& bullet = mirror.world;
     using Clock = std::chrono::steady_clock;
     Clock::duration ours{}, raw{};
     long rays = 0, oursHits = 0, rawHits = 0;
@@ -132,7 +135,7 @@ void BM_RayCost(benchmark::State& state) {
         for (Transform* t : l.balls) {
             const Vec3 p = t->position();
             for (const RaySpec& r : kRays) {
-                const btVector3 from = detail::toBt(p), to = detail::toBt(p + r.direction * r.length);
+                const btVector3 from = bench::bt(p), to = bench::bt(p + r.direction * r.length);
                 btCollisionWorld::ClosestRayResultCallback cb(from, to);
                 bullet.rayTest(from, to, cb);
                 rawHits += cb.hasHit();

@@ -11,16 +11,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <btBulletCollisionCommon.h>
-
+#include "bench/physics/bullet_mirror.hpp"
 #include "engine/core/core.hpp"
-#include "engine/physics3d/detail/world3d.hpp"
 #include "engine/physics3d/physics3d.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/renderer.hpp"
@@ -187,58 +186,6 @@ void buildLane(int scale) {
     }
 }
 
-// A Bullet collision world holding the same shapes where the colliders stand now.
-struct BulletMirror {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btCollisionWorld world{&dispatcher, &broadphase, &config};
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-
-    explicit BulletMirror(const std::vector<Collider*>& colliders) {
-        for (Collider* c : colliders) {
-            const Bounds b = c->bounds();
-            const Transform& t = c->transform();
-            std::unique_ptr<btConvexInternalShape> shape;
-            if (c->shape() == Collider::Shape::Sphere) {
-                shape = std::make_unique<btSphereShape>(b.extents.x);
-            } else {
-                const Vec3 half = static_cast<BoxCollider*>(c)->size * t.lossyScale() * 0.5f;
-                shape = std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
-                shape->setMargin(0.0f);
-            }
-            auto obj = std::make_unique<btCollisionObject>();
-            const Quat q = t.rotation();
-            obj->setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), detail::toBt(b.center)));
-            obj->setCollisionShape(shape.get());
-            obj->setUserPointer(c);
-            world.addCollisionObject(obj.get());
-            objects.push_back(std::move(obj));
-            shapes.push_back(std::move(shape));
-        }
-    }
-};
-
-// The first collider a ray meets in Bullet's world, not counting one that holds the origin.
-Collider* bulletFirstHit(btCollisionWorld& world, const Vec3& from, const Vec3& to) {
-    btCollisionWorld::AllHitsRayResultCallback cb(detail::toBt(from), detail::toBt(to));
-    world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
-    Collider* best = nullptr;
-    float bestF = 2.0f;
-    for (int i = 0; i < cb.m_collisionObjects.size(); ++i) {
-        auto* c = static_cast<Collider*>(cb.m_collisionObjects[i]->getUserPointer());
-        const Bounds b = c->bounds();
-        const bool holdsOrigin = c->shape() == Collider::Shape::Sphere ? glm::distance(from, b.center) <= b.extents.x
-                                                                       : b.contains(from);
-        if (!holdsOrigin && cb.m_hitFractions[i] < bestF) {
-            bestF = cb.m_hitFractions[i];
-            best = c;
-        }
-    }
-    return best;
-}
-
 struct RayAgreement {
     long rays = 0, hits = 0, agree = 0;
 };
@@ -247,21 +194,17 @@ RayAgreement compareRays(int scale) {
     auto engine = freshEngine();
     buildLane(scale);
     for (int i = 0; i < 50; ++i) engine->frame();
-    std::vector<Collider*> colliders;
     std::vector<Transform*> balls;
     for (Component* comp : engine->components())
-        if (auto* c = dynamic_cast<Collider*>(comp)) {
-            colliders.push_back(c);
-            if (c->shape() == Collider::Shape::Sphere) balls.push_back(&c->transform());
-        }
-    BulletMirror mirror(colliders);
+        if (auto* c = dynamic_cast<Collider*>(comp); c && c->shape() == Collider::Shape::Sphere) balls.push_back(&c->transform());
+    bench::BulletMirror mirror;
     RayAgreement out;
     for (Transform* t : balls) {
         const Vec3 p = t->position();
         for (const RaySpec& r : kRays) {
             RaycastHit hit;
             const bool ours = Physics::raycast(p, r.direction, r.length, hit);
-            Collider* theirs = bulletFirstHit(mirror.world, p, p + r.direction * r.length);
+            Collider* theirs = mirror.firstHit(p, p + r.direction * r.length);
             ++out.rays;
             out.hits += ours || theirs;
             out.agree += (ours ? hit.collider : nullptr) == theirs;
@@ -273,7 +216,9 @@ RayAgreement compareRays(int scale) {
 void runScale() {
     std::printf("scale: the shooter lane step at 1x..8x its length (ms per step, median of %d rounds)\n", kRounds);
     double one = 0;
+    const char* only = std::getenv("SEXTET_BENCH_SCALE");   // one scale alone, for profiling
     for (int scale : {1, 2, 4, 8}) {
+        if (only && std::atoi(only) != scale) continue;
         const int frames = std::max(20, 200 / scale);
         const double ms = timeFrames([scale] { buildLane(scale); }, 50, frames);
         if (scale == 1) one = ms;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/math/math.hpp"
 
 class b2Body;
@@ -91,6 +92,7 @@ private:
     bool freezeRotation_ = false;
     std::uint64_t syncedVersion_ = ~0ull;  // the transform version after our last write
     float syncedAngle_ = 0.0f;             // the body angle (radians) last put on the transform
+    RegistrySlot slot_;                    // among the world's bodies
 };
 
 // Base of the 2D collider shapes; `offset` is in the object's local x-y (scaled with it).

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/math/math.hpp"
 #include "engine/math/ray.hpp"
 
@@ -55,6 +56,8 @@ enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 // units per second; gravity applies only when useGravity is set.
 class Rigidbody final : public Component {
 public:
+    ~Rigidbody() override;
+
     Vec3 velocity() const { return velocity_; }
     void setVelocity(const Vec3& v) { velocity_ = v; }
     Vec3 angularVelocity() const { return angularVelocity_; }   // radians per second, world axes
@@ -91,7 +94,8 @@ private:
     bool kinematic_ = false;
     bool useGravity_ = false;
     bool freezeRotation_ = false;
-    bool registered_ = false;
+    RegistrySlot slot_;                           // among the world's bodies
+    Registry<detail::ColliderState> colliders_;   // the colliders that move with it
 };
 
 // Base of the collider shapes. `center` is in the object's local space (scaled with it).

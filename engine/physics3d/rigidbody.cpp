@@ -22,13 +22,14 @@ Quat Rigidbody::rotation() const { return transform().rotation(); }
 void Rigidbody::movePosition(const Vec3& p) { transform().setPosition(p); }
 void Rigidbody::moveRotation(const Quat& q) { transform().setRotation(q); }
 
-void Rigidbody::onEnable() {
-    registered_ = true;
-    detail::World3D::get().addBody(*this);
+Rigidbody::~Rigidbody() {
+    // Normally gone since onDisable.
+    if (auto* w = detail::World3D::current()) w->removeBody(*this);
 }
 
+void Rigidbody::onEnable() { detail::World3D::get().addBody(*this); }
+
 void Rigidbody::onDisable() {
-    registered_ = false;
     if (auto* w = detail::World3D::current()) w->removeBody(*this);
 }
 

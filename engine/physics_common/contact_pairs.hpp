@@ -3,9 +3,13 @@
 // the enter / stay / exit events that follow from one step to the next, and their delivery to
 // the components of both sides. What a touch carries and how one side hears it stay with each
 // world. Private to the physics modules.
+//
+// Each collider lists its own pairs (PairLinks), so finding a pair, or ending every pair of a
+// collider that leaves, costs in proportion to that collider's pairs, never to the table.
+#include <algorithm>
 #include <cstdint>
 #include <exception>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -15,6 +19,11 @@
 namespace sextet::detail {
 
 enum class ContactKind : std::uint8_t { Enter, Stay, Exit };
+
+// A collider's side of the table: the pairs it is in.
+struct PairLinks {
+    std::vector<std::uint32_t> pairs;
+};
 
 // Calls the hook on every component of the object that is not being destroyed; components
 // added by a callback join at the end of the list, so indices stay valid.
@@ -38,26 +47,28 @@ template <class F> void notifySide(const Component& collider, const Component* b
 }
 
 // `Tracker` derives from this table and provides
+//   PairLinks& links(ColliderT&);
 //   void deliverSide(ColliderT& self, ColliderT& other, ContactKind, bool trigger,
 //                    const Payload* payload, bool selfIsA);
 // which tells one side about the other; the payload is what the touch of this step left for
-// the pair (null for an exit). Pairs are keyed by the world's slots of their colliders, the
-// lower slot as side a.
+// the pair (null for an exit). The world orders each pair, side a first (by its numbering of
+// the colliders), so both sides always hear in the same order.
 template <class Tracker, class ColliderT, class Payload> class ContactPairs {
 public:
     // Delivers the queued events. Callbacks may destroy or deactivate anything.
     void dispatch() {
         for (std::size_t i = 0; i < events_.size(); ++i) {
             const Event e = events_[i];
-            auto it = pairs_.find(e.key);
-            if (it == pairs_.end()) continue;   // ended meanwhile, by a removal inside a callback
-            Pair p = it->second;                // a copy: callbacks may erase the entry
+            // Ended meanwhile (a removal inside a callback), perhaps with its entry reused.
+            if (!current(e.pair, e.generation)) continue;
+            Pair& entry = pool_[e.pair];
+            const Pair p = entry;   // a copy: callbacks may end the pair
             if (e.kind == ContactKind::Exit) {
-                pairs_.erase(it);
+                erase(e.pair);
                 if (p.notified) deliver(p, ContactKind::Exit, nullptr);
                 continue;
             }
-            if (e.kind == ContactKind::Enter) it->second.notified = true;
+            if (e.kind == ContactKind::Enter) entry.notified = true;
             deliver(p, e.kind, &e.payload);
         }
         events_.clear();
@@ -66,25 +77,35 @@ public:
     // The collider leaves the world now: its pairs end, with an exit to the sides still
     // alive when `deliverExits` is set.
     void removeCollider(ColliderT& c, bool deliverExits) {
-        std::vector<Pair> ended;
-        for (auto it = pairs_.begin(); it != pairs_.end();) {
-            if (it->second.a == &c || it->second.b == &c) {
-                if (deliverExits && it->second.notified) ended.push_back(it->second);
-                it = pairs_.erase(it);
-            } else {
-                ++it;
-            }
+        PairLinks& own = tracker().links(c);
+        if (own.pairs.empty()) return;
+        // Taken out whole (keeping its buffer), as the exits may bring the collider back.
+        std::vector<std::uint32_t> mine = std::move(own.pairs);
+        own.pairs.clear();
+        const std::size_t firstEnded = ended_.size();
+        for (std::uint32_t idx : mine) {
+            if (deliverExits && pool_[idx].notified) ended_.push_back(pool_[idx]);
+            unlink(other(pool_[idx], c), idx);
+            release(idx);
         }
-        for (const Pair& p : ended) deliver(p, ContactKind::Exit, nullptr);
+        mine.clear();
+        if (own.pairs.empty()) own.pairs = std::move(mine);
+        // Delivered from a list of our own, which a nested removal only appends to.
+        for (std::size_t i = firstEnded; i < ended_.size(); ++i) deliver(Pair(ended_[i]), ContactKind::Exit, nullptr);
+        ended_.resize(firstEnded);
     }
 
     // Forgets every pair without callbacks (the scene is going away).
     void clear() {
-        pairs_.clear();
+        for (std::uint32_t idx : active_) {
+            tracker().links(*pool_[idx].a).pairs.clear();
+            tracker().links(*pool_[idx].b).pairs.clear();
+        }
+        while (!active_.empty()) release(active_.back());
         events_.clear();
     }
 
-    std::size_t pairCount() const { return pairs_.size(); }
+    std::size_t pairCount() const { return active_.size(); }
 
 protected:
     // Starts taking the touches of a new step.
@@ -93,50 +114,120 @@ protected:
         events_.clear();
     }
 
-    // The pair of slots touches in this step: queues its enter, or its stay when it touched
+    // Side a touches side b in this step: queues the pair's enter, or its stay when it touched
     // before. `trigger` is fixed when the pair begins, so its exit matches its enter. False
     // when the pair was already taken in this step.
-    bool touch(std::uint32_t slotA, std::uint32_t slotB, ColliderT* a, ColliderT* b, bool trigger, const Payload& payload) {
-        const std::uint64_t key = (std::uint64_t{slotA} << 32) | slotB;
-        auto [it, inserted] = pairs_.try_emplace(key, Pair{a, b, stamp_, trigger, false});
-        Pair& p = it->second;
-        if (!inserted && p.stamp == stamp_) return false;
-        p.stamp = stamp_;
-        events_.push_back({key, inserted ? ContactKind::Enter : ContactKind::Stay, payload});
+    bool touch(ColliderT& a, ColliderT& b, bool trigger, const Payload& payload) {
+        std::uint32_t idx = find(a, b);
+        const bool fresh = idx == kNone;
+        if (fresh) {
+            idx = acquire(Pair{&a, &b, stamp_, 0, 0, trigger, false});
+            tracker().links(a).pairs.push_back(idx);
+            tracker().links(b).pairs.push_back(idx);
+        } else if (pool_[idx].stamp == stamp_) {
+            return false;
+        }
+        pool_[idx].stamp = stamp_;
+        events_.push_back({idx, pool_[idx].generation, fresh ? ContactKind::Enter : ContactKind::Stay, payload});
         return true;
     }
 
     // Queues the exits of the pairs that touched before and not in this step.
     void endStep() {
-        for (const auto& [key, p] : pairs_)
-            if (p.stamp != stamp_) events_.push_back({key, ContactKind::Exit, Payload{}});
+        for (std::uint32_t idx : active_)
+            if (pool_[idx].stamp != stamp_) events_.push_back({idx, pool_[idx].generation, ContactKind::Exit, Payload{}});
     }
 
 private:
+    static constexpr std::uint32_t kNone = ~0u;
+
     struct Pair {
         ColliderT* a;
         ColliderT* b;
         std::uint64_t stamp;
+        std::uint32_t generation;   // grows each time the entry is reused, so old events miss it
+        std::uint32_t activeIndex;  // where it stands in active_
         bool trigger;
         bool notified;   // the enter was delivered; only then is an exit owed
     };
     struct Event {
-        std::uint64_t key;
+        std::uint32_t pair;
+        std::uint32_t generation;
         ContactKind kind;
         Payload payload;
     };
+
+    Tracker& tracker() { return static_cast<Tracker&>(*this); }
+    static ColliderT& other(const Pair& p, const ColliderT& c) { return p.a == &c ? *p.b : *p.a; }
+    bool current(std::uint32_t idx, std::uint32_t generation) const {
+        return idx < pool_.size() && pool_[idx].generation == generation && pool_[idx].activeIndex != kNone;
+    }
+
+    // Looked up in the shorter of the two sides' lists.
+    std::uint32_t find(ColliderT& a, ColliderT& b) {
+        const auto& la = tracker().links(a).pairs;
+        const auto& lb = tracker().links(b).pairs;
+        for (std::uint32_t idx : la.size() <= lb.size() ? la : lb)
+            if (pool_[idx].a == &a && pool_[idx].b == &b) return idx;
+        return kNone;
+    }
+
+    std::uint32_t acquire(Pair p) {
+        std::uint32_t idx;
+        if (free_.empty()) {
+            idx = static_cast<std::uint32_t>(pool_.size());
+            pool_.push_back(p);
+        } else {
+            idx = free_.back();
+            free_.pop_back();
+            p.generation = pool_[idx].generation;
+            pool_[idx] = p;
+        }
+        pool_[idx].activeIndex = static_cast<std::uint32_t>(active_.size());
+        active_.push_back(idx);
+        return idx;
+    }
+
+    // Takes the entry out of the table; its sides' lists are the caller's business.
+    void release(std::uint32_t idx) {
+        Pair& p = pool_[idx];
+        const std::uint32_t at = p.activeIndex;
+        active_[at] = active_.back();
+        pool_[active_[at]].activeIndex = at;
+        active_.pop_back();
+        p.activeIndex = kNone;
+        ++p.generation;
+        free_.push_back(idx);
+    }
+
+    void unlink(ColliderT& c, std::uint32_t idx) {
+        auto& list = tracker().links(c).pairs;
+        auto it = std::find(list.begin(), list.end(), idx);
+        if (it == list.end()) return;
+        *it = list.back();
+        list.pop_back();
+    }
+
+    void erase(std::uint32_t idx) {
+        unlink(*pool_[idx].a, idx);
+        unlink(*pool_[idx].b, idx);
+        release(idx);
+    }
 
     static bool sideAlive(const ColliderT& c) { return !c.isDestroying() && c.gameObject().activeInHierarchy(); }
 
     void deliver(const Pair& p, ContactKind kind, const Payload* payload) {
         // Each side hears about the other while its own object is still in play.
-        Tracker& tracker = static_cast<Tracker&>(*this);
-        if (sideAlive(*p.a)) tracker.deliverSide(*p.a, *p.b, kind, p.trigger, payload, true);
-        if (sideAlive(*p.b)) tracker.deliverSide(*p.b, *p.a, kind, p.trigger, payload, false);
+        Tracker& t = tracker();
+        if (sideAlive(*p.a)) t.deliverSide(*p.a, *p.b, kind, p.trigger, payload, true);
+        if (sideAlive(*p.b)) t.deliverSide(*p.b, *p.a, kind, p.trigger, payload, false);
     }
 
-    std::unordered_map<std::uint64_t, Pair> pairs_;
+    std::vector<Pair> pool_;
+    std::vector<std::uint32_t> free_;
+    std::vector<std::uint32_t> active_;   // entries in use
     std::vector<Event> events_;
+    std::vector<Pair> ended_;             // exits owed by removals under way
     std::uint64_t stamp_ = 0;
 };
 

@@ -23,10 +23,12 @@ void ContactTracker2D::collect(std::vector<Touch2D>& touches) {
             t.normal = -t.normal;
         }
         // A second touch of a pair in one step is another segment of an edge collider.
-        touch(t.a->slot, t.b->slot, t.a->owner, t.b->owner, t.trigger, i);
+        touch(*t.a->owner, *t.b->owner, t.trigger, i);
     }
     endStep();
 }
+
+PairLinks& ContactTracker2D::links(Collider2D& c) { return c.state_->pairs; }
 
 void ContactTracker2D::deliverSide(Collider2D& self, Collider2D& other, ContactKind kind, bool trigger,
                                    const std::uint32_t* touchIndex, bool selfIsA) {

@@ -17,18 +17,33 @@ constexpr int kPositionIterations = 3;
 // Shapes never shrink below this, which Box2D could not handle.
 constexpr float kSmallest = b2_linearSlop;
 
-enum ShapeKind : int { kCircle, kBox, kEdge };
-
 float zAngle(const Transform& t) { return t.eulerAngles().z * Mathf::Deg2Rad; }
 
 Collider2DState* stateOf(b2Fixture* f) { return reinterpret_cast<Collider2DState*>(f->GetUserData().pointer); }
 
 // Values recomputed from transforms wobble in the last bits; that is no change of shape.
-bool sameNumbers(const std::vector<float>& a, const std::vector<float>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::fabs(a[i] - b[i]) > 1e-5f * (1.0f + std::fabs(a[i]))) return false;
-    return true;
+bool near(float a, float b) { return std::fabs(a - b) <= 1e-5f * (1.0f + std::fabs(a)); }
+bool near(const Vec2& a, const Vec2& b) { return near(a.x, b.x) && near(a.y, b.y); }
+
+bool samePlacement(const FixtureShape& a, const FixtureShape& b) {
+    return near(a.scale, b.scale) && near(a.position, b.position) && near(a.angle, b.angle);
+}
+
+ShapeKind2D kindOf(const Collider2D& c) {
+    if (dynamic_cast<const BoxCollider2D*>(&c)) return ShapeKind2D::Box;
+    if (dynamic_cast<const EdgeCollider2D*>(&c)) return ShapeKind2D::Edge;
+    return ShapeKind2D::Circle;
+}
+
+// Whether the collider's own fields still read as they did when the fixtures were built.
+bool sameFields(const Collider2D& c, ShapeKind2D kind, const FixtureShape& f) {
+    if (c.offset != f.offset || !(c.sharedMaterial == f.material) || c.isTrigger != f.trigger) return false;
+    switch (kind) {
+        case ShapeKind2D::Circle: return static_cast<const CircleCollider2D&>(c).radius == f.size.x;
+        case ShapeKind2D::Box: return static_cast<const BoxCollider2D&>(c).size == f.size;
+        case ShapeKind2D::Edge: return static_cast<const EdgeCollider2D&>(c).points == f.points;
+    }
+    return false;
 }
 
 b2BodyType toBox2D(RigidbodyType2D t) {
@@ -52,6 +67,8 @@ struct LayerFilter final : b2ContactFilter {
 
 }  // namespace
 
+Collider2DState::Collider2DState(Collider2D& c) : owner(&c), kind(kindOf(c)) {}
+
 World2D::World2D()
     : filter_(std::make_unique<LayerFilter>()),
       world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))),
@@ -61,14 +78,18 @@ World2D::World2D()
 
 World2D::~World2D() {
     contacts_->clear();
-    for (Collider2DState* s : colliders_) {
-        if (!s) continue;
-        s->fixtures.clear();
-        s->host = s->ownBody = nullptr;
-        s->inWorld = false;
-        s->slot = kNoSlot;
+    while (!colliders_.empty()) {
+        Collider2DState& s = colliders_[colliders_.size() - 1];
+        s.fixtures.clear();
+        s.host = s.ownBody = nullptr;
+        s.inWorld = false;
+        s.slot = kNoSlot;
+        colliders_.remove(s.listed);
     }
-    for (Rigidbody2D* rb : bodies_) rb->body_ = nullptr;
+    while (!bodies_.empty()) {
+        bodies_[0].body_ = nullptr;
+        bodies_.remove(bodies_[0].slot_);
+    }
     world_.reset();   // takes every body and fixture with it
 }
 
@@ -98,7 +119,7 @@ void World2D::addBody(Rigidbody2D& rb) {
     rb.body_ = world_->CreateBody(&def);
     rb.syncedVersion_ = t.version();
     rb.syncedAngle_ = def.angle;
-    bodies_.push_back(&rb);
+    bodies_.add(rb, rb.slot_);
     for (Collider2D* c : rb.gameObject().getComponentsInChildren<Collider2D>())
         if (c->state_ && c->state_->inWorld) resolveBody(*c->state_);
     applyMass(rb);
@@ -109,18 +130,19 @@ void World2D::removeBody(Rigidbody2D& rb) {
     const b2Vec2 v = rb.body_->GetLinearVelocity();
     rb.velocity_ = {v.x, v.y};
     rb.angularVelocity_ = rb.body_->GetAngularVelocity() * Mathf::Rad2Deg;
-    std::erase(bodies_, &rb);
-    // Its colliders move to another body (or one of their own) once this one is gone.
-    std::vector<Collider2DState*> moved;
-    for (Collider2DState* s : colliders_)
-        if (s && s->body == &rb) {
-            detach(*s);
-            s->body = nullptr;
-            moved.push_back(s);
-        }
+    bodies_.remove(rb.slot_);
+    // Its colliders move to another body (or one of their own) once this one is gone; they
+    // are the ones with fixtures on it. Any removal inside is over before the walk goes on.
+    const std::size_t first = onBody_.size();
+    eachColliderOn(*rb.body_, [&](Collider2DState& s) { onBody_.push_back(&s); });
+    for (std::size_t i = first; i < onBody_.size(); ++i) {
+        detach(*onBody_[i]);
+        onBody_[i]->body = nullptr;
+    }
     world_->DestroyBody(rb.body_);
     rb.body_ = nullptr;
-    for (Collider2DState* s : moved) resolveBody(*s);
+    for (std::size_t i = first; i < onBody_.size(); ++i) resolveBody(*onBody_[i]);
+    onBody_.resize(first);
 }
 
 void World2D::applyMass(Rigidbody2D& rb) {
@@ -139,7 +161,8 @@ void World2D::addCollider(Collider2D& c) {
     if (!c.state_) c.state_ = std::make_unique<Collider2DState>(c);
     Collider2DState& s = *c.state_;
     if (s.inWorld) return;
-    colliders_.assign(s);
+    slots_.assign(s);
+    colliders_.add(s, s.listed);
     s.inWorld = true;
     resolveBody(s);
 }
@@ -150,7 +173,8 @@ void World2D::removeCollider(Collider2D& c, bool deliverExits) {
     detach(s);
     s.body = nullptr;
     s.inWorld = false;
-    colliders_.release(s);
+    colliders_.remove(s.listed);
+    slots_.release(s);
     contacts_->removeCollider(c, deliverExits);
 }
 
@@ -179,9 +203,9 @@ void World2D::attach(Collider2DState& s) {
         s.placedVersion = t.version();
     }
     s.layer = s.owner->gameObject().layer;
-    describe(s, scratch_);
-    buildFixtures(s, scratch_);
-    s.built = scratch_;
+    describe(s, s.built);
+    buildFixtures(s, s.built);
+    s.checkedVersion = s.owner->transform().version();
     if (s.body) applyMass(*s.body);
 }
 
@@ -192,72 +216,78 @@ void World2D::detach(Collider2DState& s) {
     if (s.ownBody) world_->DestroyBody(s.ownBody);
     s.ownBody = nullptr;
     s.host = nullptr;
-    s.built.clear();
+    s.checkedVersion = ~0ull;
 }
 
-void World2D::describe(const Collider2DState& s, std::vector<float>& out) const {
+void World2D::describe(const Collider2DState& s, FixtureShape& out) const {
     const Collider2D& c = *s.owner;
     const Transform& t = c.transform();
-    out.clear();
     const Vec3 scale = glm::abs(t.lossyScale());
-    // Where the collider's frame sits in the host body's frame (apart for child colliders).
-    Vec2 rel{0, 0};
-    float relAngle = 0.0f;
+    out.scale = {scale.x, scale.y};
+    out.position = {0, 0};
+    out.angle = 0.0f;
     if (s.body && &s.body->gameObject() != &c.gameObject() && s.body->body_) {
         const b2Transform& host = s.body->body_->GetTransform();
         const Vec3 p = t.position();
         const b2Vec2 local = b2MulT(host, b2Vec2(p.x, p.y));
-        rel = {local.x, local.y};
-        relAngle = zAngle(t) - host.q.GetAngle();
+        out.position = {local.x, local.y};
+        out.angle = zAngle(t) - host.q.GetAngle();
     }
-    const PhysicsMaterial2D& m = c.sharedMaterial;
-    out.insert(out.end(), {scale.x, scale.y, rel.x, rel.y, relAngle, c.offset.x, c.offset.y, m.friction, m.bounciness,
-                           c.isTrigger ? 1.0f : 0.0f});
-    if (auto* circle = dynamic_cast<const CircleCollider2D*>(&c)) {
-        out.insert(out.end(), {float(kCircle), circle->radius});
-    } else if (auto* box = dynamic_cast<const BoxCollider2D*>(&c)) {
-        out.insert(out.end(), {float(kBox), box->size.x, box->size.y});
-    } else if (auto* edge = dynamic_cast<const EdgeCollider2D*>(&c)) {
-        out.push_back(float(kEdge));
-        for (const Vec2& p : edge->points) out.insert(out.end(), {p.x, p.y});
+    out.offset = c.offset;
+    out.material = c.sharedMaterial;
+    out.trigger = c.isTrigger;
+    out.kind = s.kind;
+    out.points.clear();
+    switch (s.kind) {
+        case ShapeKind2D::Circle: out.size = {static_cast<const CircleCollider2D&>(c).radius, 0}; break;
+        case ShapeKind2D::Box: out.size = static_cast<const BoxCollider2D&>(c).size; break;
+        case ShapeKind2D::Edge:
+            out.size = {0, 0};
+            out.points = static_cast<const EdgeCollider2D&>(c).points;
+            break;
     }
 }
 
-void World2D::buildFixtures(Collider2DState& s, const std::vector<float>& d) {
-    const Vec2 scale{d[0], d[1]}, rel{d[2], d[3]}, offset{d[5], d[6]};
-    const float relAngle = d[4];
-    const b2Rot q(relAngle);
+void World2D::buildFixtures(Collider2DState& s, const FixtureShape& d) {
+    const b2Rot q(d.angle);
     // A point of the collider's local x-y, in the host body's frame.
-    auto place = [&](Vec2 p) { return b2Vec2(rel.x, rel.y) + b2Mul(q, b2Vec2((p.x + offset.x) * scale.x, (p.y + offset.y) * scale.y)); };
+    auto place = [&](Vec2 p) {
+        return b2Vec2(d.position.x, d.position.y) + b2Mul(q, b2Vec2((p.x + d.offset.x) * d.scale.x, (p.y + d.offset.y) * d.scale.y));
+    };
     b2FixtureDef def;
-    def.friction = d[7];
-    def.restitution = d[8];
-    def.isSensor = d[9] != 0.0f;
+    def.friction = d.material.friction;
+    def.restitution = d.material.bounciness;
+    def.isSensor = d.trigger;
     def.density = 1.0f;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&s);
     auto add = [&](const b2Shape& shape) {
         def.shape = &shape;
         s.fixtures.push_back(s.host->CreateFixture(&def));
     };
-    const int kind = static_cast<int>(d[10]);
-    if (kind == kCircle) {
-        b2CircleShape circle;
-        circle.m_p = place({0, 0});
-        circle.m_radius = std::max(std::fabs(d[11]) * std::max(scale.x, scale.y), kSmallest);
-        add(circle);
-    } else if (kind == kBox) {
-        b2PolygonShape box;
-        box.SetAsBox(std::max(std::fabs(d[11]) * scale.x * 0.5f, kSmallest), std::max(std::fabs(d[12]) * scale.y * 0.5f, kSmallest),
-                     place({0, 0}), relAngle);
-        add(box);
-    } else if (kind == kEdge) {
-        for (std::size_t i = 11; i + 3 < d.size(); i += 2) {
-            const b2Vec2 a = place({d[i], d[i + 1]}), b = place({d[i + 2], d[i + 3]});
-            if (b2Distance(a, b) < kSmallest) continue;
-            b2EdgeShape edge;
-            edge.SetTwoSided(a, b);
-            add(edge);
+    switch (d.kind) {
+        case ShapeKind2D::Circle: {
+            b2CircleShape circle;
+            circle.m_p = place({0, 0});
+            circle.m_radius = std::max(std::fabs(d.size.x) * std::max(d.scale.x, d.scale.y), kSmallest);
+            add(circle);
+            break;
         }
+        case ShapeKind2D::Box: {
+            b2PolygonShape box;
+            box.SetAsBox(std::max(std::fabs(d.size.x) * d.scale.x * 0.5f, kSmallest),
+                         std::max(std::fabs(d.size.y) * d.scale.y * 0.5f, kSmallest), place({0, 0}), d.angle);
+            add(box);
+            break;
+        }
+        case ShapeKind2D::Edge:
+            for (std::size_t i = 0; i + 1 < d.points.size(); ++i) {
+                const b2Vec2 a = place(d.points[i]), b = place(d.points[i + 1]);
+                if (b2Distance(a, b) < kSmallest) continue;
+                b2EdgeShape edge;
+                edge.SetTwoSided(a, b);
+                add(edge);
+            }
+            break;
     }
 }
 
@@ -270,7 +300,8 @@ void World2D::placeOwnBody(Collider2DState& s) {
 }
 
 void World2D::syncBodies() {
-    for (Rigidbody2D* rb : bodies_) {
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody2D* rb = &bodies_[i];
         Transform& t = rb->transform();
         if (!rb->body_ || t.version() == rb->syncedVersion_) continue;
         // Moved by hand since the last step: take the body there.
@@ -304,26 +335,48 @@ void World2D::syncColliders() {
     const std::uint64_t revision = layers ? layers->revision() : 0;
     const bool layersChanged = revision != layersRevision_;
     layersRevision_ = revision;
-    for (Collider2DState* s : colliders_) {
-        if (!s) continue;
-        if (s->owner->transform().parent() != s->parent) resolveBody(*s);
-        if (layersChanged || s->owner->gameObject().layer != s->layer) refilter(*s);
-        placeOwnBody(*s);
-        describe(*s, scratch_);
-        if (sameNumbers(scratch_, s->built)) continue;
-        for (b2Fixture* f : s->fixtures) s->host->DestroyFixture(f);
-        s->fixtures.clear();
-        buildFixtures(*s, scratch_);
-        s->built.swap(scratch_);
-        if (s->body) applyMass(*s->body);
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        Collider2DState& s = colliders_[i];
+        if (s.owner->transform().parent() != s.parent) resolveBody(s);
+        if (layersChanged || s.owner->gameObject().layer != s.layer) refilter(s);
+        placeOwnBody(s);
+        refreshFixtures(s);
+    }
+}
+
+void World2D::refreshFixtures(Collider2DState& s) {
+    const std::uint64_t version = s.owner->transform().version();
+    if (version == s.checkedVersion && sameFields(*s.owner, s.kind, s.built)) return;
+    s.checkedVersion = version;
+    describe(s, scratch_);
+    if (samePlacement(scratch_, s.built) && sameFields(*s.owner, s.kind, s.built)) return;
+    for (b2Fixture* f : s.fixtures) s.host->DestroyFixture(f);
+    s.fixtures.clear();
+    std::swap(s.built, scratch_);
+    buildFixtures(s, s.built);
+    if (s.body) applyMass(*s.body);
+}
+
+template <class F> void World2D::eachColliderOn(b2Body& body, F&& f) {
+    // An edge collider's segments follow each other in the list; skip the repeats.
+    const Collider2DState* last = nullptr;
+    for (b2Fixture* fx = body.GetFixtureList(); fx; fx = fx->GetNext()) {
+        Collider2DState* s = stateOf(fx);
+        if (!s || s == last) continue;
+        last = s;
+        f(*s);
     }
 }
 
 void World2D::writeBack() {
-    for (Rigidbody2D* rb : bodies_) {
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody2D* rb = &bodies_[i];
         b2Body* b = rb->body_;
         if (!b || b->GetType() == b2_staticBody || !b->IsEnabled() || !b->IsAwake()) continue;
         Transform& t = rb->transform();
+        // The body's colliders move with it and keep their shape on it: those up to date
+        // before this move still are after it.
+        eachColliderOn(*b, [](Collider2DState& s) { s.carried = s.checkedVersion == s.owner->transform().version(); });
         const b2Vec2 p = b->GetPosition();
         const Vec3 cur = t.position();
         if (cur.x != p.x || cur.y != p.y) t.setPosition({p.x, p.y, cur.z});
@@ -334,6 +387,9 @@ void World2D::writeBack() {
             rb->syncedAngle_ = b->GetAngle();
         }
         rb->syncedVersion_ = t.version();
+        eachColliderOn(*b, [](Collider2DState& s) {
+            if (s.carried) s.checkedVersion = s.owner->transform().version();
+        });
     }
 }
 

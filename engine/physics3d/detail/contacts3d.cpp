@@ -4,28 +4,15 @@
 
 namespace sextet::detail {
 
-namespace {
-
-bool bodyAlive(const ColliderState& s) { return s.body && !s.body->isDestroying(); }
-
-}  // namespace
-
 void ContactTracker::collect(const std::vector<Touch>& touches) {
     beginStep();
-    for (const Touch& t : touches) {
-        const ColliderState* sa = t.a;
-        const ColliderState* sb = t.b;
-        if (!sa->live() || !sb->live() || (!bodyAlive(*sa) && !bodyAlive(*sb))) continue;
-        if (sa->slot > sb->slot) {
-            std::swap(sa, sb);
-            for (std::uint32_t k = 0; k < t.pointCount; ++k) points_[t.firstPoint + k].normal *= -1.0f;
-        }
-        // A pair listed twice by the broadphase is taken once. Trigger pairs carry no points.
-        touch(sa->slot, sb->slot, sa->owner, sb->owner, sa->owner->isTrigger || sb->owner->isTrigger,
-              {t.firstPoint, t.pointCount});
-    }
+    // Trigger pairs carry no points.
+    for (const Touch& t : touches)
+        touch(*t.a->owner, *t.b->owner, t.a->owner->isTrigger || t.b->owner->isTrigger, {t.firstPoint, t.pointCount});
     endStep();
 }
+
+PairLinks& ContactTracker::links(Collider& c) { return c.state_->pairs; }
 
 void ContactTracker::deliverSide(Collider& self, Collider& other, ContactKind kind, bool trigger, const PointRange* range,
                                  bool selfIsA) {

@@ -21,11 +21,13 @@ class ContactTracker final : public ContactPairs<ContactTracker, Collider, Point
 public:
     // Contact points of this step's solid pairs, filled before collect(); normals from b to a.
     std::vector<Contact>& points() { return points_; }
-    // Queues the events of this step's touching pairs (and of the pairs that stopped).
+    // Queues the events of this step's touching pairs (and of the pairs that stopped); the
+    // touches come ordered, side a the lower slot.
     void collect(const std::vector<Touch>& touches);
 
 private:
     friend ContactPairs;
+    static PairLinks& links(Collider& c);
     void deliverSide(Collider& self, Collider& other, ContactKind kind, bool trigger, const PointRange* range, bool selfIsA);
 
     std::vector<Contact> points_;

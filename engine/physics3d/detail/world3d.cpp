@@ -17,21 +17,8 @@ namespace sextet::detail {
 
 namespace {
 
-// Pairs need a body on at least one side (the group masks) and never join two colliders of
-// the same body.
-struct PairFilter final : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
-            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
-            return false;
-        auto* a = static_cast<const ColliderState*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
-        auto* b = static_cast<const ColliderState*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
-        return !a || !b || !a->body || a->body != b->body;
-    }
-};
-
-// Broadphase boxes reach this far past the shape, plus this many steps of its motion (up
-// to a limit, so that a jump across the world does not make a huge box).
+// Tree boxes reach this far past the shape, plus this many steps of its motion (up to a
+// limit, so that a jump across the world does not make a huge box).
 constexpr float kFatMargin = 0.05f;
 constexpr float kFatSteps = 8.0f;
 constexpr float kFatReach = 2.0f;
@@ -47,85 +34,100 @@ float boxMargin(const Vec3& half) {
     return std::clamp(smallest * 0.1f, 1e-4f, 0.04f);
 }
 
+btDbvtVolume tightBox(const Solid& s) {
+    const Vec3 ext = s.extents();
+    return btDbvtVolume::FromMM(toBt(s.center - ext), toBt(s.center + ext));
+}
+
 }  // namespace
 
-World3D::World3D()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
-      filter_(std::make_unique<PairFilter>()),
-      world_(std::make_unique<btCollisionWorld>(dispatcher_.get(), broadphase_.get(), config_.get())),
-      contacts_(std::make_unique<ContactTracker>()) {
-    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
-    world_->setForceUpdateAllAabbs(false);
-}
+World3D::World3D() : contacts_(std::make_unique<ContactTracker>()) {}
 
 World3D::~World3D() {
     contacts_->clear();
-    for (ColliderState* s : colliders_) {
-        if (!s) continue;
-        world_->removeCollisionObject(&s->object);
-        s->inWorld = false;
-        s->slot = kNoSlot;
+    while (!colliders_.empty()) {
+        ColliderState& s = colliders_[colliders_.size() - 1];
+        treeOf(s).remove(s.leaf);
+        s.leaf = nullptr;
+        s.inWorld = false;
+        s.slot = kNoSlot;
+        if (s.body) s.body->colliders_.remove(s.onBody);
+        s.body = nullptr;
+        movers_.remove(s.mover);
+        stale_.remove(s.stale);
+        colliders_.remove(s.listed);
     }
+    while (!bodies_.empty()) bodies_.remove(bodies_[0].slot_);
 }
 
 void World3D::addCollider(Collider& c) {
     if (!c.state_) c.state_ = std::make_unique<ColliderState>(c);
     ColliderState& s = *c.state_;
     if (s.inWorld) return;
-    colliders_.assign(s);
-    s.object.setUserPointer(&s);
+    slots_.assign(s);
     s.version = ~0ull;
     applyPlacement(s);
     s.parent = c.transform().parent();
-    s.body = c.attachedRigidbody();
-    insert(s);
-}
-
-void World3D::insert(ColliderState& s) {
-    const bool hasBody = s.body != nullptr;
-    s.object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                               (hasBody ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
-    const int group = hasBody ? kBodyGroup : kStaticGroup;
-    const int mask = hasBody ? (kBodyGroup | kStaticGroup | kQueryGroup) : (kBodyGroup | kQueryGroup);
-    world_->addCollisionObject(&s.object, group, mask);
     s.inWorld = true;
-    updateBroadphase(s, true);
+    colliders_.add(s, s.listed);
+    setBody(s, c.attachedRigidbody());
+    placeLeaf(s, true);
 }
 
 void World3D::removeCollider(Collider& c, bool deliverExits) {
     if (!c.state_ || !c.state_->inWorld) return;
     ColliderState& s = *c.state_;
-    world_->removeCollisionObject(&s.object);
+    treeOf(s).remove(s.leaf);
+    s.leaf = nullptr;
     s.inWorld = false;
-    colliders_.release(s);
+    setBody(s, nullptr);
+    movers_.remove(s.mover);
+    stale_.remove(s.stale);
+    colliders_.remove(s.listed);
+    slots_.release(s);
     // Exits go out after the collider has left, so a callback that queries sees it gone;
-    // the tracker drops the pairs before any exit, so a callback may take the slot again.
+    // the tracker drops the pairs before any exit, so a callback may bring it back at once.
     contacts_->removeCollider(c, deliverExits);
 }
 
 void World3D::addBody(Rigidbody& rb) {
-    if (std::find(bodies_.begin(), bodies_.end(), &rb) == bodies_.end()) bodies_.push_back(&rb);
+    bodies_.add(rb, rb.slot_);
     for (Collider* c : rb.gameObject().getComponentsInChildren<Collider>())
         if (c->state_ && c->state_->inWorld) resolveBody(*c->state_);
 }
 
 void World3D::removeBody(Rigidbody& rb) {
-    std::erase(bodies_, &rb);
-    for (ColliderState* s : colliders_)
-        if (s && s->body == &rb) resolveBody(*s);
+    bodies_.remove(rb.slot_);
+    // Its colliders look for another body (or none) at the next use, so the usual case, a
+    // whole object going away, costs nothing more here.
+    while (!rb.colliders_.empty()) {
+        ColliderState& s = rb.colliders_[0];
+        setBody(s, nullptr);
+        stale_.add(s, s.stale);
+    }
+}
+
+void World3D::setBody(ColliderState& s, Rigidbody* body) {
+    if (s.body == body) return;
+    if (s.body) s.body->colliders_.remove(s.onBody);
+    s.body = body;
+    if (body) body->colliders_.add(s, s.onBody);
 }
 
 void World3D::resolveBody(ColliderState& s) {
+    stale_.remove(s.stale);
     s.parent = s.owner->transform().parent();
-    Rigidbody* body = s.owner->attachedRigidbody();
-    if (body == s.body) return;
-    s.body = body;
-    // Another body (or none) changes which pairs may exist: let the broadphase find them
-    // again under the new rules.
-    world_->removeCollisionObject(&s.object);
-    insert(s);
+    setBody(s, s.owner->attachedRigidbody());
+    const bool moving = s.body != nullptr;
+    if (moving == s.moving) return;
+    // With a body it moves and looks for its own pairs; without, it waits to be found.
+    treeOf(s).remove(s.leaf);
+    s.leaf = nullptr;
+    placeLeaf(s, true);
+}
+
+void World3D::refreshStale() {
+    while (!stale_.empty()) resolveBody(stale_[stale_.size() - 1]);
 }
 
 bool World3D::applyPlacement(ColliderState& s) {
@@ -142,61 +144,66 @@ bool World3D::applyPlacement(ColliderState& s) {
     solid.center = Vec3(m * Vec4(c.center, 1.0f));
     s.motion = solid.center - before;
     solid.axes = glm::mat3_cast(rot);
-    if (!s.shape || dims != s.dims || !sameScale(scale, s.scale)) {
-        // Bullet's copy of the shape serves its own queries and box contact points.
+    if (dims != s.dims || !sameScale(scale, s.scale) || (!solid.sphere && !s.box)) {
         if (solid.sphere) {
-            const float r = std::fabs(dims.x) * std::max({scale.x, scale.y, scale.z});
-            solid.half = Vec3(r);
-            if (s.shape) static_cast<btSphereShape&>(*s.shape).setUnscaledRadius(r);
-            else s.shape = std::make_unique<btSphereShape>(r);
+            solid.half = Vec3(std::fabs(dims.x) * std::max({scale.x, scale.y, scale.z}));
+            s.box.reset();
         } else {
             solid.half = glm::abs(dims) * scale * 0.5f;
-            auto box = std::make_unique<btBoxShape>(toBt(solid.half));
-            box->setMargin(boxMargin(solid.half));
-            s.shape = std::move(box);
+            s.box = std::make_unique<btBoxShape>(toBt(solid.half));
+            s.box->setMargin(boxMargin(solid.half));
         }
-        s.object.setCollisionShape(s.shape.get());
         s.dims = dims;
         s.scale = scale;
     }
-    s.object.setWorldTransform(btTransform(toBt(rot), toBt(solid.center)));
+    s.where = btTransform(toBt(rot), toBt(solid.center));
     s.version = t.version();
     s.center = c.center;
     return true;
 }
 
-void World3D::updateBroadphase(ColliderState& s, bool force) {
+void World3D::placeLeaf(ColliderState& s, bool fresh) {
     const Vec3 ext = s.solid.extents();
     const Vec3 lo = s.solid.center - ext, hi = s.solid.center + ext;
-    if (!force && glm::all(glm::lessThanEqual(s.fatMin, lo)) && glm::all(glm::lessThanEqual(hi, s.fatMax))) return;
+    if (!fresh && glm::all(glm::lessThanEqual(s.fatMin, lo)) && glm::all(glm::lessThanEqual(hi, s.fatMax))) return;
     // Stretch the box the way the shape went in its last move, as a guess of where it goes.
-    const Vec3 moved = force ? Vec3(0) : s.motion;
+    const Vec3 moved = fresh ? Vec3(0) : s.motion;
     const bool jump = glm::length(moved) > kFatReach;
     const Vec3 ahead = jump ? Vec3(0) : glm::clamp(moved * kFatSteps, Vec3(-kFatReach), Vec3(kFatReach));
     s.fatMin = lo - kFatMargin + glm::min(ahead, Vec3(0));
     s.fatMax = hi + kFatMargin + glm::max(ahead, Vec3(0));
-    broadphase_->setAabb(s.object.getBroadphaseHandle(), toBt(s.fatMin), toBt(s.fatMax), dispatcher_.get());
+    if (s.leaf) {
+        treeOf(s).move(s.leaf, s.fatMin, s.fatMax);
+        return;
+    }
+    s.moving = s.body != nullptr;
+    s.leaf = treeOf(s).insert(s.fatMin, s.fatMax, &s);
+    if (s.moving) movers_.add(s, s.mover);
+    else movers_.remove(s.mover);
 }
 
 void World3D::sync(ColliderState& s) {
     if (s.owner->transform().parent() != s.parent) resolveBody(s);
-    if (applyPlacement(s)) updateBroadphase(s, false);
+    if (applyPlacement(s)) placeLeaf(s, false);
 }
 
 void World3D::syncTransforms() {
-    for (std::size_t i = 0; i < colliders_.size(); ++i)
-        if (ColliderState* s = colliders_[i]) sync(*s);
+    refreshStale();
+    for (std::size_t i = 0; i < colliders_.size(); ++i) sync(colliders_[i]);
+    moving_.upkeep();
+    still_.upkeep();
 }
 
 void World3D::moveBodies(float dt) {
-    for (Rigidbody* rb : bodies_)
-        if (!rb->isDestroying()) rb->integrate(dt, gravity);
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody& rb = bodies_[i];
+        if (!rb.isDestroying()) rb.integrate(dt, gravity);
+    }
 }
 
 void World3D::physicsStep(float dt) {
     moveBodies(dt);
     syncTransforms();
-    world_->computeOverlappingPairs();
     findTouches();
     contacts_->collect(touches_);
     contacts_->dispatch();
@@ -205,17 +212,37 @@ void World3D::physicsStep(float dt) {
 void World3D::findTouches() {
     touches_.clear();
     contacts_->points().clear();
-    btBroadphasePairArray& pairs = broadphase_->getOverlappingPairCache()->getOverlappingPairArray();
-    for (int i = 0; i < pairs.size(); ++i) {
-        auto* a = static_cast<ColliderState*>(static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject)->getUserPointer());
-        auto* b = static_cast<ColliderState*>(static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject)->getUserPointer());
-        if (!a || !b || !a->live() || !b->live()) continue;
-        if (!CollisionLayers::layersCollide(a->owner->gameObject().layer, b->owner->gameObject().layer)) continue;
-        if (!overlaps(a->solid, b->solid)) continue;
-        Touch t{a, b, static_cast<std::uint32_t>(contacts_->points().size()), 0};
-        if (!a->owner->isTrigger && !b->owner->isTrigger) addContacts(t);
-        touches_.push_back(t);
+    // Each collider with a body looks around its own box: through the still tree for its
+    // pairs with still colliders, through the moving tree for those with other movers, where
+    // the lower slot of the two takes the pair (both find it; a pair needs a body).
+    for (std::size_t i = 0; i < movers_.size(); ++i) {
+        ColliderState& m = movers_[i];
+        if (!m.live() || !m.body || m.body->isDestroying()) continue;
+        const btDbvtVolume box = tightBox(m.solid);
+        auto withStill = [&](const btDbvtNode* leaf) { consider(m, *ColliderTree::stateOf(leaf)); };
+        auto withMoving = [&](const btDbvtNode* leaf) {
+            ColliderState& o = *ColliderTree::stateOf(leaf);
+            if (m.slot < o.slot) consider(m, o);
+        };
+        visitOverlaps(still_.root(), box, withStill);
+        visitOverlaps(moving_.root(), box, withMoving);
     }
+    // The trees' order depends on their history; the events' order should not.
+    std::sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) {
+        return x.a->slot != y.a->slot ? x.a->slot < y.a->slot : x.b->slot < y.b->slot;
+    });
+}
+
+void World3D::consider(ColliderState& m, ColliderState& o) {
+    if (!o.live() || (o.body && o.body == m.body)) return;
+    if (!CollisionLayers::layersCollide(m.owner->gameObject().layer, o.owner->gameObject().layer)) return;
+    if (!overlaps(m.solid, o.solid)) return;
+    ColliderState* a = &m;
+    ColliderState* b = &o;
+    if (a->slot > b->slot) std::swap(a, b);
+    Touch t{a, b, static_cast<std::uint32_t>(contacts_->points().size()), 0};
+    if (!a->owner->isTrigger && !b->owner->isTrigger) addContacts(t);
+    touches_.push_back(t);
 }
 
 namespace {
@@ -246,10 +273,10 @@ void World3D::addContacts(Touch& t) {
         }
         return;
     }
-    btBoxBoxDetector detector(static_cast<btBoxShape*>(t.a->shape.get()), static_cast<btBoxShape*>(t.b->shape.get()));
+    btBoxBoxDetector detector(t.a->box.get(), t.b->box.get());
     btDiscreteCollisionDetectorInterface::ClosestPointInput in;
-    in.m_transformA = t.a->object.getWorldTransform();
-    in.m_transformB = t.b->object.getWorldTransform();
+    in.m_transformA = t.a->where;
+    in.m_transformB = t.b->where;
     BoxPoints collect(out);
     detector.getClosestPoints(in, collect, nullptr);
     t.pointCount = collect.count;

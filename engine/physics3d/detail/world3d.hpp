@@ -1,16 +1,20 @@
 #pragma once
-// The engine's 3D collision world. Bullet's collision world keeps the objects and its
-// dynamic AABB tree finds candidate pairs and query candidates; exact box and sphere tests
-// (geometry.hpp) decide. Private to engine/physics3d (the benchmark reaches Bullet here too).
+// The engine's 3D collision world. Two of Bullet's AABB trees hold loose boxes around the
+// colliders, one for those with a body (they move) and one for the still ones; each step the
+// colliders with a body look for candidates around themselves, and exact box and sphere tests
+// (geometry.hpp) decide. Private to engine/physics3d.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include <btBulletCollisionCommon.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
 
+#include "engine/core/registry.hpp"
+#include "engine/physics3d/detail/collider_tree.hpp"
 #include "engine/physics3d/detail/geometry.hpp"
 #include "engine/physics3d/physics3d.hpp"
 #include "engine/physics_common/collider_slots.hpp"
+#include "engine/physics_common/contact_pairs.hpp"
 #include "engine/physics_common/world_system.hpp"
 
 namespace sextet::detail {
@@ -19,35 +23,42 @@ inline btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 inline btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
-// Broadphase groups: colliders without a body never pair with each other.
-enum FilterGroup : int { kBodyGroup = 1, kStaticGroup = 2, kQueryGroup = 4 };
+class ContactTracker;
 
-// Bullet's side of one collider, and its shape in world space; kept by the collider across
+// The world's side of one collider, and its shape in world space; kept by the collider across
 // enable/disable.
 struct ColliderState {
     explicit ColliderState(Collider& c) : owner(&c) {}
     // Alive for contacts and queries: registered and not being destroyed.
     bool live() const { return inWorld && !owner->isDestroying(); }
 
-    btCollisionObject object;
-    std::unique_ptr<btConvexInternalShape> shape;
     Solid solid;
+    std::unique_ptr<btBoxShape> box;     // Bullet's copy of a box, for its box-box contact points
+    btTransform where;                   // the box's place, for the same
     Collider* owner;
-    Rigidbody* body = nullptr;
+    Rigidbody* body = nullptr;           // the body it moves with, or none
     const Transform* parent = nullptr;   // the parent the body was looked up under
     std::uint64_t version = ~0ull;       // transform version last applied
     Vec3 dims{-1, -1, -1};               // unscaled dimensions last applied
     Vec3 center{0, 0, 0};
     Vec3 scale{0, 0, 0};
-    // The broadphase keeps a box a little larger than the shape, stretched the way it moves,
-    // so that most steps need no tree update.
+    // The tree keeps a box a little larger than the shape, stretched the way it moves, so
+    // that most steps need no tree update.
     Vec3 fatMin{0, 0, 0}, fatMax{0, 0, 0};
     Vec3 motion{0, 0, 0};                // how far the centre went in the last placement
-    std::uint32_t slot = kNoSlot;
+    btDbvtNode* leaf = nullptr;          // in the moving tree while it has a body, else the still one
+    bool moving = false;
+    PairLinks pairs;                     // its open contact pairs
+    RegistrySlot listed;                 // in the world's colliders
+    RegistrySlot mover;                  // in the world's movers (those with a body)
+    RegistrySlot onBody;                 // in its body's colliders
+    RegistrySlot stale;                  // its body must be looked up again
+    std::uint32_t slot = kNoSlot;        // orders the sides of its pairs
     bool inWorld = false;
 };
 
-// A touching pair of this step; contact points (solid pairs only) are in a shared list.
+// A touching pair of this step, side a the lower slot; contact points (solid pairs only) are
+// in a shared list, normals from b toward a.
 struct Touch {
     ColliderState* a;
     ColliderState* b;
@@ -75,10 +86,9 @@ public:
     std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& dir, float maxDistance, const QueryFilter& f);
     std::vector<Collider*> overlap(const Solid& probe, const QueryFilter& f);
 
-    btCollisionWorld& bullet() { return *world_; }
-    btDbvtBroadphase& broadphase() { return *broadphase_; }
-    std::size_t colliderCount() const { return colliders_.count(); }
+    std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t touchingPairs() const { return touches_.size(); }
+    long treeRebuilds() const { return moving_.rebuilds() + still_.rebuilds(); }
 
     Vec3 gravity{0.0f, -9.81f, 0.0f};
 
@@ -86,21 +96,24 @@ private:
     void moveBodies(float dt);
     // Applies the transform and dimensions; true when anything changed.
     bool applyPlacement(ColliderState& s);
-    void updateBroadphase(ColliderState& s, bool force);
+    void placeLeaf(ColliderState& s, bool fresh);
     void sync(ColliderState& s);
     void resolveBody(ColliderState& s);
-    void insert(ColliderState& s);
+    void setBody(ColliderState& s, Rigidbody* body);
+    void refreshStale();
     void findTouches();
+    void consider(ColliderState& a, ColliderState& b);
     void addContacts(Touch& t);
+    ColliderTree& treeOf(const ColliderState& s) { return s.moving ? moving_ : still_; }
 
-    std::unique_ptr<btDefaultCollisionConfiguration> config_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btDbvtBroadphase> broadphase_;
-    std::unique_ptr<btOverlapFilterCallback> filter_;
-    std::unique_ptr<btCollisionWorld> world_;
+    ColliderTree moving_;
+    ColliderTree still_;
     std::unique_ptr<ContactTracker> contacts_;
-    ColliderSlots<ColliderState> colliders_;
-    std::vector<Rigidbody*> bodies_;
+    ColliderSlots slots_;
+    Registry<ColliderState> colliders_;
+    Registry<ColliderState> movers_;
+    Registry<ColliderState> stale_;
+    Registry<Rigidbody> bodies_;
     std::vector<Touch> touches_;
 };
 

@@ -1,0 +1,140 @@
+#pragma once
+// One of the 3D world's two trees of collider boxes (Bullet's dynamic AABB tree, btDbvt):
+// leaves hold loose boxes around the colliders, so that most moves need no tree update. The
+// tree is rebuilt top-down whenever an insertion lands too deep: moving leaves re-inserted
+// near the edges of a crowd build long one-sided chains, which every query then walks.
+// Private to engine/physics3d.
+#include <cmath>
+#include <cstdint>
+
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+
+#include "engine/math/math.hpp"
+
+namespace sextet::detail {
+
+struct ColliderState;
+
+class ColliderTree {
+public:
+    ColliderTree() = default;
+    ColliderTree(const ColliderTree&) = delete;
+    ColliderTree& operator=(const ColliderTree&) = delete;
+    ~ColliderTree() { tree_.clear(); }
+
+    btDbvtNode* insert(const Vec3& lo, const Vec3& hi, ColliderState* s) {
+        btDbvtNode* leaf = tree_.insert(volume(lo, hi), s);
+        checkDepth(leaf);
+        return leaf;
+    }
+    void move(btDbvtNode* leaf, const Vec3& lo, const Vec3& hi) {
+        btDbvtVolume v = volume(lo, hi);
+        tree_.update(leaf, v);
+        checkDepth(leaf);
+    }
+    void remove(btDbvtNode* leaf) { tree_.remove(leaf); }
+
+    // Rebuilds a tree that grew lopsided; leaves (and so the colliders' handles) stay.
+    void upkeep() {
+        if (!lopsided_) return;
+        lopsided_ = false;
+        tree_.optimizeTopDown(kBottomUpBelow);
+        ++rebuilds_;
+    }
+
+    const btDbvtNode* root() const { return tree_.m_root; }
+    int leaves() const { return tree_.m_leaves; }
+    long rebuilds() const { return rebuilds_; }
+
+    static ColliderState* stateOf(const btDbvtNode* leaf) { return static_cast<ColliderState*>(leaf->data); }
+
+private:
+    // Bullet's bottom-up pass is quadratic in the group size; small groups build it cheaply.
+    static constexpr int kBottomUpBelow = 4;
+
+    static btDbvtVolume volume(const Vec3& lo, const Vec3& hi) {
+        return btDbvtVolume::FromMM(btVector3(lo.x, lo.y, lo.z), btVector3(hi.x, hi.y, hi.z));
+    }
+
+    // A balanced tree of n leaves is about log2(n) deep; well past that, queries slow down.
+    void checkDepth(const btDbvtNode* leaf) {
+        int depth = 0;
+        for (const btDbvtNode* n = leaf->parent; n; n = n->parent) ++depth;
+        const float limit = 2.0f * std::log2(static_cast<float>(tree_.m_leaves) + 1.0f) + 8.0f;
+        if (static_cast<float>(depth) > limit) lopsided_ = true;
+    }
+
+    btDbvt tree_;
+    bool lopsided_ = false;
+    long rebuilds_ = 0;
+};
+
+// Every leaf under `node` whose box meets `box`. Bullet's own walks allocate their stack on
+// each call, which costs more than a short query's whole test.
+template <class F> void visitOverlaps(const btDbvtNode* node, const btDbvtVolume& box, F& visit) {
+    constexpr int kDepth = 64;
+    const btDbvtNode* stack[kDepth];
+    int n = 0;
+    if (node) stack[n++] = node;
+    while (n > 0) {
+        const btDbvtNode* at = stack[--n];
+        if (!Intersect(at->volume, box)) continue;
+        if (!at->isinternal()) {
+            visit(at);
+        } else if (n + 2 <= kDepth) {
+            stack[n++] = at->childs[0];
+            stack[n++] = at->childs[1];
+        } else {
+            visitOverlaps(at->childs[0], box, visit);   // a deep tree: finish this branch apart
+            visitOverlaps(at->childs[1], box, visit);
+        }
+    }
+}
+
+// A ray for walking the tree: where it starts, one over its unit direction, and how far it
+// still matters (a closest-hit search shortens it as it goes).
+struct TreeRay {
+    Vec3 origin;
+    Vec3 inverse;
+    float reach;
+
+    // Whether the ray meets the box within reach (slab test).
+    bool meets(const btDbvtVolume& v) const {
+        const btVector3& lo = v.Mins();
+        const btVector3& hi = v.Maxs();
+        float enter = 0.0f, leave = reach;
+        for (int i = 0; i < 3; ++i) {
+            float t0 = (lo[i] - origin[i]) * inverse[i];
+            float t1 = (hi[i] - origin[i]) * inverse[i];
+            if (t0 > t1) std::swap(t0, t1);
+            // NaN from 0 * infinity (a ray in the slab's plane) leaves the bounds alone.
+            if (t0 > enter) enter = t0;
+            if (t1 < leave) leave = t1;
+            if (enter > leave) return false;
+        }
+        return true;
+    }
+};
+
+// Every leaf whose box the ray meets; `visit` may shorten ray.reach.
+template <class F> void visitRay(const btDbvtNode* node, TreeRay& ray, F& visit) {
+    constexpr int kDepth = 64;
+    const btDbvtNode* stack[kDepth];
+    int n = 0;
+    if (node) stack[n++] = node;
+    while (n > 0) {
+        const btDbvtNode* at = stack[--n];
+        if (!ray.meets(at->volume)) continue;
+        if (!at->isinternal()) {
+            visit(at);
+        } else if (n + 2 <= kDepth) {
+            stack[n++] = at->childs[0];
+            stack[n++] = at->childs[1];
+        } else {
+            visitRay(at->childs[0], ray, visit);
+            visitRay(at->childs[1], ray, visit);
+        }
+    }
+}
+
+}  // namespace sextet::detail
