@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/physics/bullet_mirror.hpp"
+#include "tests/physics3d/bullet_mirror.hpp"
 #include "engine/core/core.hpp"
 #include "engine/physics3d/detail/world3d.hpp"
 #include "engine/physics3d/physics3d.hpp"
@@ -119,7 +119,7 @@ BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // alternating rounds so both see the same caches and the same world.
 void BM_RayCost(benchmark::State& state) {
     Lane& l = lane();
-    bench::BulletMirror mirror;   // the lane as it stands; the rounds below do not step it
+    test::BulletMirror mirror;   // the lane as it stands; the rounds below do not step it
     btCollisionWorld& bullet = mirror.world;
     using Clock = std::chrono::steady_clock;
     Clock::duration ours{}, raw{};
@@ -135,7 +135,7 @@ void BM_RayCost(benchmark::State& state) {
         for (Transform* t : l.balls) {
             const Vec3 p = t->position();
             for (const RaySpec& r : kRays) {
-                const btVector3 from = bench::bt(p), to = bench::bt(p + r.direction * r.length);
+                const btVector3 from = test::bt(p), to = test::bt(p + r.direction * r.length);
                 btCollisionWorld::ClosestRayResultCallback cb(from, to);
                 bullet.rayTest(from, to, cb);
                 rawHits += cb.hasHit();

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/physics/bullet_mirror.hpp"
+#include "tests/physics3d/bullet_mirror.hpp"
 #include "engine/core/core.hpp"
 #include "engine/physics3d/physics3d.hpp"
 #include "engine/render/mesh.hpp"
@@ -197,7 +197,7 @@ RayAgreement compareRays(int scale) {
     std::vector<Transform*> balls;
     for (Component* comp : engine->components())
         if (auto* c = dynamic_cast<Collider*>(comp); c && c->shape() == Collider::Shape::Sphere) balls.push_back(&c->transform());
-    bench::BulletMirror mirror;
+    test::BulletMirror mirror;
     RayAgreement out;
     for (Transform* t : balls) {
         const Vec3 p = t->position();

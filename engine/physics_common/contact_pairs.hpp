@@ -61,15 +61,13 @@ public:
             const Event e = events_[i];
             // Ended meanwhile (a removal inside a callback), perhaps with its entry reused.
             if (!current(e.pair, e.generation)) continue;
-            Pair& entry = pool_[e.pair];
-            const Pair p = entry;   // a copy: callbacks may end the pair
             if (e.kind == ContactKind::Exit) {
+                const Pair p = pool_[e.pair];
                 erase(e.pair);
-                if (p.notified) deliver(p, ContactKind::Exit, nullptr);
+                deliverExit(p);
                 continue;
             }
-            if (e.kind == ContactKind::Enter) entry.notified = true;
-            deliver(p, e.kind, &e.payload);
+            deliverOpen(e.pair, e.generation, e.kind, &e.payload);
         }
         events_.clear();
     }
@@ -84,14 +82,14 @@ public:
         own.pairs.clear();
         const std::size_t firstEnded = ended_.size();
         for (std::uint32_t idx : mine) {
-            if (deliverExits && pool_[idx].notified) ended_.push_back(pool_[idx]);
+            if (deliverExits && (pool_[idx].heardA || pool_[idx].heardB)) ended_.push_back(pool_[idx]);
             unlink(other(pool_[idx], c), idx);
             release(idx);
         }
         mine.clear();
         if (own.pairs.empty()) own.pairs = std::move(mine);
         // Delivered from a list of our own, which a nested removal only appends to.
-        for (std::size_t i = firstEnded; i < ended_.size(); ++i) deliver(Pair(ended_[i]), ContactKind::Exit, nullptr);
+        for (std::size_t i = firstEnded; i < ended_.size(); ++i) deliverExit(Pair(ended_[i]));
         ended_.resize(firstEnded);
     }
 
@@ -121,7 +119,7 @@ protected:
         std::uint32_t idx = find(a, b);
         const bool fresh = idx == kNone;
         if (fresh) {
-            idx = acquire(Pair{&a, &b, stamp_, 0, 0, trigger, false});
+            idx = acquire(Pair{&a, &b, stamp_, 0, 0, trigger, false, false});
             tracker().links(a).pairs.push_back(idx);
             tracker().links(b).pairs.push_back(idx);
         } else if (pool_[idx].stamp == stamp_) {
@@ -148,7 +146,9 @@ private:
         std::uint32_t generation;   // grows each time the entry is reused, so old events miss it
         std::uint32_t activeIndex;  // where it stands in active_
         bool trigger;
-        bool notified;   // the enter was delivered; only then is an exit owed
+        // Which sides heard the enter; only they are owed an exit.
+        bool heardA;
+        bool heardB;
     };
     struct Event {
         std::uint32_t pair;
@@ -216,11 +216,26 @@ private:
 
     static bool sideAlive(const ColliderT& c) { return !c.isDestroying() && c.gameObject().activeInHierarchy(); }
 
-    void deliver(const Pair& p, ContactKind kind, const Payload* payload) {
-        // Each side hears about the other while its own object is still in play.
-        Tracker& t = tracker();
-        if (sideAlive(*p.a)) t.deliverSide(*p.a, *p.b, kind, p.trigger, payload, true);
-        if (sideAlive(*p.b)) t.deliverSide(*p.b, *p.a, kind, p.trigger, payload, false);
+    // An enter or a stay, side a first, to each side still in play. Side b hears only while
+    // the pair is still open after side a's callbacks, which may have ended it (its exit then
+    // went to the sides that heard the enter). A side being destroyed stays in its pairs to
+    // the end of the frame, so the other side hears the enter and the matching exit.
+    void deliverOpen(std::uint32_t idx, std::uint32_t generation, ContactKind kind, const Payload* payload) {
+        for (const bool sideA : {true, false}) {
+            if (!current(idx, generation)) return;
+            Pair& p = pool_[idx];
+            ColliderT& self = sideA ? *p.a : *p.b;
+            ColliderT& other = sideA ? *p.b : *p.a;
+            if (!sideAlive(self)) continue;
+            if (kind == ContactKind::Enter) (sideA ? p.heardA : p.heardB) = true;
+            tracker().deliverSide(self, other, kind, p.trigger, payload, sideA);
+        }
+    }
+
+    // Each side that heard the enter hears the exit, while its own object is still in play.
+    void deliverExit(const Pair& p) {
+        if (p.heardA && sideAlive(*p.a)) tracker().deliverSide(*p.a, *p.b, ContactKind::Exit, p.trigger, nullptr, true);
+        if (p.heardB && sideAlive(*p.b)) tracker().deliverSide(*p.b, *p.a, ContactKind::Exit, p.trigger, nullptr, false);
     }
 
     std::vector<Pair> pool_;

@@ -15,16 +15,18 @@ Vec2 velocityOf(const Rigidbody2D* rb) { return rb ? rb->velocity() : Vec2(0); }
 void ContactTracker2D::collect(std::vector<Touch2D>& touches) {
     beginStep();
     touches_ = &touches;
-    for (std::uint32_t i = 0; i < touches.size(); ++i) {
-        Touch2D& t = touches[i];
-        if (!t.a->live() || !t.b->live() || t.a == t.b) continue;
-        if (t.a->slot > t.b->slot) {
-            std::swap(t.a, t.b);
-            t.normal = -t.normal;
-        }
-        // A second touch of a pair in one step is another segment of an edge collider.
-        touch(*t.a->owner, *t.b->owner, t.trigger, i);
+    std::erase_if(touches, [](const Touch2D& t) { return !t.a->live() || !t.b->live() || t.a == t.b; });
+    for (Touch2D& t : touches) {
+        if (t.a->slot < t.b->slot) continue;
+        std::swap(t.a, t.b);
+        t.normal = -t.normal;
     }
+    // In the order of the colliders' slots, as the 3D world has it, not Box2D's list order.
+    std::stable_sort(touches.begin(), touches.end(), [](const Touch2D& x, const Touch2D& y) {
+        return x.a->slot != y.a->slot ? x.a->slot < y.a->slot : x.b->slot < y.b->slot;
+    });
+    // A second touch of a pair in one step is another segment of an edge collider.
+    for (std::uint32_t i = 0; i < touches.size(); ++i) touch(*touches[i].a->owner, *touches[i].b->owner, touches[i].trigger, i);
     endStep();
 }
 
