@@ -195,8 +195,7 @@ RayAgreement compareRays(int scale) {
     buildLane(scale);
     for (int i = 0; i < 50; ++i) engine->frame();
     std::vector<Transform*> balls;
-    for (Component* comp : engine->components())
-        if (auto* c = dynamic_cast<Collider*>(comp); c && c->shape() == Collider::Shape::Sphere) balls.push_back(&c->transform());
+    for (SphereCollider* c : engine->activeScene().findComponents<SphereCollider>()) balls.push_back(&c->transform());
     test::BulletMirror mirror;
     RayAgreement out;
     for (Transform* t : balls) {

@@ -24,8 +24,7 @@ struct BulletMirror {
 
     // The colliders of the running engine.
     BulletMirror() {
-        for (Component* comp : Engine::get().components())
-            if (auto* c = dynamic_cast<Collider*>(comp); c && c->isActiveAndEnabled()) add(*c);
+        for (Collider* c : Engine::get().activeScene().findComponents<Collider>()) add(*c);
     }
 
     void add(Collider& c) {
