@@ -12,7 +12,7 @@ namespace sextet {
 namespace {
 
 struct RawEvent {
-    enum class Kind { Down, Move, Up, Cancel, KeyDown, KeyUp } kind;
+    enum class Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, ButtonDown, ButtonUp } kind;
     int id = 0;
     Vec2 pos{0, 0};
     Key key = Key::Escape;
@@ -26,6 +26,7 @@ struct FingerState {
 };
 
 constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
+constexpr int kMouseButtons = 3;   // 0 is the primary pointer; 1 right, 2 middle
 
 struct State {
     std::mutex mutex;                 // sources may push from the event thread
@@ -33,6 +34,7 @@ struct State {
     std::vector<FingerState> fingers; // live this frame, including ones that just ended
     std::vector<Touch> touches;
     std::array<bool, kKeys> held{}, down{}, up{};
+    std::array<bool, kMouseButtons> buttonHeld{}, buttonDown{}, buttonUp{};   // index 0 unused
     int primaryId = -1;
     bool primaryDown = false, primaryHeld = false, primaryUp = false;
     Vec2 pointer{0, 0};
@@ -99,6 +101,18 @@ void applyEvent(State& s, const RawEvent& e) {
         s.held[k] = false;
         break;
     }
+    case RawEvent::Kind::ButtonDown: {
+        auto b = static_cast<std::size_t>(e.id);
+        if (!s.buttonHeld[b]) s.buttonDown[b] = true;
+        s.buttonHeld[b] = true;
+        break;
+    }
+    case RawEvent::Kind::ButtonUp: {
+        auto b = static_cast<std::size_t>(e.id);
+        if (s.buttonHeld[b]) s.buttonUp[b] = true;
+        s.buttonHeld[b] = false;
+        break;
+    }
     }
 }
 
@@ -127,6 +141,8 @@ void sample() {
     }
     s.down.fill(false);
     s.up.fill(false);
+    s.buttonDown.fill(false);
+    s.buttonUp.fill(false);
     s.primaryDown = s.primaryUp = false;
     for (const auto& e : events) applyEvent(s, e);
     for (auto& f : s.fingers)
@@ -162,9 +178,22 @@ int Input::touchCount() { return static_cast<int>(state().touches.size()); }
 const Touch& Input::getTouch(int index) { return state().touches.at(static_cast<std::size_t>(index)); }
 const std::vector<Touch>& Input::touches() { return state().touches; }
 
-bool Input::getMouseButtonDown(int button) { return button == 0 && state().primaryDown; }
-bool Input::getMouseButton(int button) { return button == 0 && state().primaryHeld; }
-bool Input::getMouseButtonUp(int button) { return button == 0 && state().primaryUp; }
+namespace {
+bool otherButton(int button) { return button > 0 && button < kMouseButtons; }
+}  // namespace
+
+bool Input::getMouseButtonDown(int button) {
+    if (button == 0) return state().primaryDown;
+    return otherButton(button) && state().buttonDown[static_cast<std::size_t>(button)];
+}
+bool Input::getMouseButton(int button) {
+    if (button == 0) return state().primaryHeld;
+    return otherButton(button) && state().buttonHeld[static_cast<std::size_t>(button)];
+}
+bool Input::getMouseButtonUp(int button) {
+    if (button == 0) return state().primaryUp;
+    return otherButton(button) && state().buttonUp[static_cast<std::size_t>(button)];
+}
 Vec2 Input::mousePosition() { return state().pointer; }
 
 bool Input::getKeyDown(Key k) { return state().down[static_cast<std::size_t>(k)]; }
@@ -192,6 +221,12 @@ void InputEvents::touchUp(int id, Vec2 p) { push({RawEvent::Kind::Up, id, p, Key
 void InputEvents::touchCancel(int id) { push({RawEvent::Kind::Cancel, id, {0, 0}, Key::Escape}); }
 void InputEvents::keyDown(Key k) { push({RawEvent::Kind::KeyDown, 0, {0, 0}, k}); }
 void InputEvents::keyUp(Key k) { push({RawEvent::Kind::KeyUp, 0, {0, 0}, k}); }
+void InputEvents::mouseButtonDown(int button) {
+    if (otherButton(button)) push({RawEvent::Kind::ButtonDown, button, {0, 0}, Key::Escape});
+}
+void InputEvents::mouseButtonUp(int button) {
+    if (otherButton(button)) push({RawEvent::Kind::ButtonUp, button, {0, 0}, Key::Escape});
+}
 
 void InputEvents::reset() {
     auto& s = state();
@@ -202,6 +237,9 @@ void InputEvents::reset() {
     s.held.fill(false);
     s.down.fill(false);
     s.up.fill(false);
+    s.buttonHeld.fill(false);
+    s.buttonDown.fill(false);
+    s.buttonUp.fill(false);
     s.primaryId = -1;
     s.primaryDown = s.primaryHeld = s.primaryUp = false;
     s.horizontal = 0.0f;

@@ -30,7 +30,8 @@ public:
     static const Touch& getTouch(int index);
     static const std::vector<Touch>& touches();
 
-    // The primary pointer (the mouse, or the first finger). Button 0 only.
+    // Button 0 is the primary pointer (the mouse's left button, or the first finger); 1 is the
+    // right and 2 the middle mouse button, which are no touches.
     static bool getMouseButtonDown(int button = 0);
     static bool getMouseButton(int button = 0);
     static bool getMouseButtonUp(int button = 0);
@@ -66,6 +67,8 @@ public:
     static void touchCancel(int fingerId);
     static void keyDown(Key k);
     static void keyUp(Key k);
+    static void mouseButtonDown(int button);   // 1 right, 2 middle; the left one is touch 0
+    static void mouseButtonUp(int button);
     static void reset();   // forget every pressed key and touch (scene tests, focus loss)
 };
 

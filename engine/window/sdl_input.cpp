@@ -51,16 +51,33 @@ Vec2 SdlInput::fromNormalized(float x, float y) const {
             static_cast<float>(viewHeight_) - (y * static_cast<float>(drawableH_) - static_cast<float>(viewTop_))};
 }
 
+namespace {
+std::optional<int> otherButtonOf(Uint8 sdlButton) {
+    if (sdlButton == SDL_BUTTON_RIGHT) return 1;
+    if (sdlButton == SDL_BUTTON_MIDDLE) return 2;
+    return std::nullopt;
+}
+}  // namespace
+
 bool SdlInput::handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
         // Touchscreens also send emulated mouse events; the finger events already count.
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
+        if (e.button.which == SDL_TOUCH_MOUSEID) return true;
+        if (e.button.button != SDL_BUTTON_LEFT) {
+            if (auto b = otherButtonOf(e.button.button)) InputEvents::mouseButtonDown(*b);
+            return true;
+        }
         mouseDown_ = true;
         InputEvents::touchDown(0, fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         return true;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return true;
+        if (e.button.which == SDL_TOUCH_MOUSEID) return true;
+        if (e.button.button != SDL_BUTTON_LEFT) {
+            if (auto b = otherButtonOf(e.button.button)) InputEvents::mouseButtonUp(*b);
+            return true;
+        }
+        if (!mouseDown_) return true;
         mouseDown_ = false;
         InputEvents::touchUp(0, fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         return true;
@@ -103,6 +120,8 @@ bool SdlInput::handle(const SDL_Event& e) {
 }
 
 void SdlInput::releaseAll() {
+    InputEvents::mouseButtonUp(1);
+    InputEvents::mouseButtonUp(2);
     if (mouseDown_) InputEvents::touchCancel(0);
     mouseDown_ = false;
     for (auto& [sdlId, id] : fingers_) InputEvents::touchCancel(id);

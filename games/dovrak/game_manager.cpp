@@ -61,6 +61,8 @@ void GameManager_dovrak::fillGameOverPanel() {
     User& user = User::Instance();
     user.countGameDovrak = saturatingAdd(user.countGameDovrak, 1);
     if (user.countGameDovrak < 10) user.saveUser();
+    const bool newBest = score > static_cast<float>(user.hightScoreDovrak) && Score() > 0;
+    if (GameObject* mark = newBestMark.get()) mark->setActive(newBest);
     if (score > static_cast<float>(user.hightScoreDovrak)) {
         user.hightScoreDovrak = Score();
         user.saveUser();   // before the post, so the board is never ahead of the profile

@@ -21,6 +21,7 @@ public:
     Ref<GameObject> gameOverG;    // the game-over panel
     Ref<ui::Text> bestScore;
     Ref<ui::Text> currentluScore;
+    Ref<GameObject> newBestMark;  // on the game-over card when the run beat the stored best
     bool gameOver = false;
     bool end = false;    // fill the panel on this frame
     bool once = false;   // the panel is filled at most once per visit

@@ -20,15 +20,26 @@ void InputManager::takeScreenWidth() {
 
 void InputManager::fixedUpdate() {
     if (Screen::width() != screenWidth_) takeScreenWidth();
-    // The mouse and real fingers are touches; with none down the keyboard steers.
-    if (Input::touchCount() > 0) mappedInput_ = mapTouchesOfThisStep();
-    else mappedInput_ = mapAxis(Input::getAxis("Horizontal"), Input::getButton("Jump"));
+    // The mouse and real fingers are touches; with none down the keyboard steers. The right
+    // mouse button splits whatever else is held.
+    if (Input::getMouseButton(1)) mappedInput_ = InputType::Both;
+    else if (Input::touchCount() > 0) mappedInput_ = mapTouchesOfThisStep();
+    else mappedInput_ = mapDesktopOfThisStep();
+}
+
+// The raw keys, not the smoothed axis: a released arrow brings the blocks back at once, as a
+// lifted finger does.
+InputType InputManager::mapDesktopOfThisStep() {
+    const bool left = Input::getKey(Key::Left) || Input::getKey(Key::A);
+    const bool right = Input::getKey(Key::Right) || Input::getKey(Key::D);
+    return mapDesktop(left, right, Input::getButton("Jump"));
 }
 
 InputType InputManager::mapTouchesOfThisStep() {
     // Only the first two touches count, whatever their phase.
     const int n = std::min(Input::touchCount(), 2);
     for (int i = 0; i < n; ++i) touchX[i] = Input::getTouch(i).position.x;
+    for (const Touch& t : Input::touches()) fingerSeen_ = fingerSeen_ || t.fingerId != 0;   // 0 is the mouse
     InputType mapped = mapTouches(touchX[0], touchX[1], halfScreenWidth);
     touchX[0] = touchX[1] = kNoTouch;
     return mapped;

@@ -14,6 +14,9 @@ public:
 
     InputType MappedInput() const { return mappedInput_; }
     void setMappedInput(InputType input) { mappedInput_ = input; }
+    // Whether a real finger (not the mouse) has touched the screen in this scene: until one
+    // has, the tutorial names the desktop controls.
+    bool fingerSeen() const { return fingerSeen_; }
 
 protected:
     void start() override;
@@ -23,7 +26,9 @@ protected:
 private:
     void takeScreenWidth();
     InputType mapTouchesOfThisStep();
+    static InputType mapDesktopOfThisStep();
     InputType mappedInput_ = InputType::None;
+    bool fingerSeen_ = false;
     int screenWidth_ = -1;
 };
 

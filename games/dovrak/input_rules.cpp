@@ -15,6 +15,13 @@ InputType mapAxis(float horizontal, bool jumpHeld) {
     return InputType::None;
 }
 
+InputType mapDesktop(bool leftHeld, bool rightHeld, bool splitHeld) {
+    if (splitHeld || (leftHeld && rightHeld)) return InputType::Both;
+    if (rightHeld) return InputType::Right;
+    if (leftHeld) return InputType::Left;
+    return InputType::None;
+}
+
 Pair<float> targetsFor(InputType input) {
     switch (input) {
     case InputType::Left: return {-2.2f, -1.6f};

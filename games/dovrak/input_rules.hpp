@@ -16,6 +16,10 @@ InputType mapTouches(float firstX, float secondX, float halfScreenWidth);
 // Gesture on a keyboard: the horizontal axis, overridden by the jump button for a split.
 InputType mapAxis(float horizontal, bool jumpHeld);
 
+// Gesture of the desktop controls: Left/A and Right/D steer; Space, both directions at once or
+// the right mouse button split (one pointer cannot hold both halves of the screen).
+InputType mapDesktop(bool leftHeld, bool rightHeld, bool splitHeld);
+
 // x of the left and right block for a gesture.
 Pair<float> targetsFor(InputType input);
 

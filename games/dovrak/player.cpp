@@ -1,5 +1,7 @@
 #include "games/dovrak/player.hpp"
 
+#include "games/dovrak/settings.hpp"
+
 #include "engine/core/time.hpp"
 #include "engine/math/math.hpp"
 #include "games/dovrak/speed_controllers.hpp"
@@ -46,7 +48,7 @@ void PlayerController::Dead(int /*index*/) {
     if (playerTransform.Left()) Object::destroy(playerTransform.Left().get());
     if (playerTransform.Right()) Object::destroy(playerTransform.Right().get());
     if (explosionTemplate) instantiate(explosionTemplate, where, identityQuat());
-    if (User::Instance().volume && source && explosionClip) source->playOneShot(explosionClip, 1.0f);
+    if (soundAllowed() && source && explosionClip) source->playOneShot(explosionClip, 1.0f);
     if (connector) {
         Object::destroy(connector.get());
         connector = nullptr;

@@ -1,7 +1,7 @@
 #include "games/dovrak/player_script.hpp"
 
 #include "engine/physics3d/physics3d.hpp"
-#include "shell/user.hpp"
+#include "games/dovrak/settings.hpp"
 
 namespace sextet::dovrak {
 
@@ -32,12 +32,8 @@ void PlayerScript::onTriggerEnter(Collider& other) {
     if (!other.gameObject().compareTag("Wall")) return;
     playSparks(true);
     isPlaying = true;
-    if (User::Instance().volume && source && sawClip) {
-        // Started once per contact; the looping source keeps it going until the block leaves.
-        source->clip = sawClip;
-        source->volume = kSawVolume;
-        source->play();
-    }
+    // Once per contact at its own volume: a one-shot, so the looping source never drags it out.
+    if (soundAllowed() && source && sawClip) source->playOneShot(sawClip, kSawVolume);
 }
 
 void PlayerScript::onTriggerExit(Collider& other) {

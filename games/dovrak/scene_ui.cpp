@@ -138,6 +138,14 @@ void buildGameOver(GameObject& canvas, GameManager_dovrak& manager) {
     buildSettingsCard(settingsCard, opener);
     settingsCard.setActive(false);
 
+    // A badge over the card's top edge when the run beat the stored best.
+    Image& mark = makeImage(card, "NewBest", theme::positive, {320, 84});
+    place(mark.gameObject(), kTop, {0, 42}, {320, 84});
+    mark.cornerRadius = 42;
+    label(mark.gameObject(), "Text", "New best!", 46, Color::white(), kCenter, {0, 0}, {320, 84}, true);
+    mark.gameObject().setActive(false);
+    manager.newBestMark = &mark.gameObject();
+
     auto& pop = card.addComponent<Animator>();
     pop.addState({"Show", 0.35f, 1, AnimEffect::PopIn});
     manager.gameOverG = &panel;

@@ -1,22 +1,35 @@
 #include "games/dovrak/settings.hpp"
 
 #include "games/dovrak/pref_keys.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/ui/selectable.hpp"
 #include "shell/user.hpp"
 
 namespace sextet::dovrak {
 
-void MusicPlayer::start() {
-    if (!User::Instance().volume) return;
+bool musicAllowed() { return User::Instance().volume && kMusicPref.get() == 1; }
+bool soundAllowed() { return User::Instance().volume && kSoundPref.get() == 1; }
+
+void MusicPlayer::start() { apply(); }
+
+void MusicPlayer::apply() {
     AudioSource* s = source ? source.get() : getComponent<AudioSource>();
     if (!s) return;
+    if (!musicAllowed()) {
+        s->stop();
+        return;
+    }
+    if (s->isPlaying()) return;
     s->clip = clip;
     s->loop = loop;
     s->volume = volume;
     s->play();
 }
 
-void SettingsController::OnMusicToggled(bool on) { kMusicPref.set(on ? 1 : 0); }
+void SettingsController::OnMusicToggled(bool on) {
+    kMusicPref.set(on ? 1 : 0);
+    for (MusicPlayer* music : SceneManager::activeScene().findComponents<MusicPlayer>()) music->apply();
+}
 void SettingsController::OnTutorialToggled(bool on) { kTutorialPref.set(on ? 1 : 0); }
 void SettingsController::OnSoundToggled(bool on) { kSoundPref.set(on ? 1 : 0); }
 

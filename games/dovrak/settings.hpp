@@ -9,12 +9,19 @@
 
 namespace sextet::dovrak {
 
+// The profile's volume is the master switch; "Music" and "Sound" each silence their part.
+bool musicAllowed();
+bool soundAllowed();
+
 class MusicPlayer final : public Component {
 public:
     ClipRef clip;
     bool loop = true;
     float volume = 0.03f;
     Ref<AudioSource> source;
+
+    // Starts or stops the music to match the switches (the settings toggle calls it at once).
+    void apply();
 
 protected:
     void start() override;

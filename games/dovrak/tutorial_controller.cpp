@@ -32,6 +32,16 @@ const char* TutorialController::instructionFor(Level level) {
     return "";
 }
 
+const char* TutorialController::desktopInstructionFor(Level level) {
+    switch (level) {
+    case Level::left: return "Hold the left side, or Left / A, to move left";
+    case Level::right: return "Hold the right side, or Right / D, to move right";
+    case Level::both: return "Hold Space, both arrows or the right mouse button to split";
+    case Level::none: break;
+    }
+    return "";
+}
+
 void TutorialController::onEnable() {
     if (scoreCounter) scoreCounter->gameObject().setActive(true);
     isRunning = true;
@@ -47,7 +57,11 @@ void TutorialController::update() {
         finish();
         return;
     }
-    if (scoreCounter) scoreCounter->text = instructionFor(currentLevel);
+    if (scoreCounter) {
+        const bool touchScreen = input && input->fingerSeen();
+        const char* text = touchScreen ? instructionFor(currentLevel) : desktopInstructionFor(currentLevel);
+        if (scoreCounter->text != text) scoreCounter->text = text;   // no new text every frame
+    }
     const InputType held = input ? input->MappedInput() : InputType::None;
     if (held != awaitedGesture(currentLevel)) {
         touchTime = 0;

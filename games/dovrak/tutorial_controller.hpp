@@ -21,6 +21,8 @@ public:
 
     static bool isTutorialRunning() { return isRunning; }
     static const char* instructionFor(Level level);
+    // The same steps for the mouse and keyboard, shown until a real finger touches the screen.
+    static const char* desktopInstructionFor(Level level);
 
 protected:
     void onEnable() override;

@@ -23,6 +23,7 @@ void DovrakTest::SetUp() {
 void DovrakTest::TearDown() { harness_.reset(); }
 
 void DovrakTest::boot(bool tutorial) {
+    harness_.reset();   // one engine at a time, also when a table of cases boots again
     harness_ = std::make_unique<sextet::test::Harness>();
     Prefs::setInt("tutorial", tutorial ? 1 : 0);
     ASSERT_TRUE(harness_->loadScene("Game_Dovrak"));

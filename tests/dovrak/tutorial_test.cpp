@@ -27,7 +27,7 @@ TEST_F(DovrakTutorial, EachStepWaitsForItsGestureHeldOverASecond) {
     h().step();
     ASSERT_TRUE(TutorialController::isRunning);
     EXPECT_EQ(generator().state, ObstacleGenerator::State::tutorial);
-    EXPECT_EQ(label().text, "Tap and hold left side of screen to move left");
+    EXPECT_EQ(label().text, "Hold the left side, or Left / A, to move left") << "no finger yet: the desktop words";
 
     // 0.9 s on the left, then a second finger on the right: the count starts again.
     h().press({100, 400}, 0);
@@ -38,6 +38,7 @@ TEST_F(DovrakTutorial, EachStepWaitsForItsGestureHeldOverASecond) {
     h().step(3);
     EXPECT_EQ(tutorial().currentLevel, Level::left);
     EXPECT_EQ(tutorial().touchTime, 0.0f);
+    EXPECT_EQ(label().text, "Tap and hold left side of screen to move left") << "a finger touched: the touch words";
     h().release({900, 400}, 1);
     h().stepSeconds(0.5);
     EXPECT_EQ(tutorial().currentLevel, Level::left) << "0.9 + 0.5 s in two holds is not one hold";
