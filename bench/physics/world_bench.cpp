@@ -122,6 +122,10 @@ double churn(int perFrame, bool spread) {
 }
 
 void runChurn() {
+    if (const char* only = std::getenv("SEXTET_BENCH_CHURN")) {   // one rate alone, for profiling
+        std::printf("  %s per frame spread out: %.3f ms\n", only, churn(std::atoi(only), true));
+        return;
+    }
     std::printf("churn: balls living 60 frames beside 500 static boxes (ms per frame, median of %d rounds)\n", kRounds);
     const double muzzle = churn(10, false);
     std::printf("  10 per frame from one muzzle (~600 live): %.3f ms (target < 1 ms)\n", muzzle);

@@ -24,16 +24,14 @@ struct RayQuery {
         ray.origin = o;
         ray.reach = len;
     }
-    void run(const ColliderTree& a, const ColliderTree& b) {
+    void run(const ColliderTree& tree) {
         if (ray.reach > kShortRay) {
-            visitRay(a.root(), ray, *this);
-            visitRay(b.root(), ray, *this);
+            visitRay(tree.root(), ray, *this);
             return;
         }
         const Vec3 end = origin + dir * ray.reach;
         const btDbvtVolume box = btDbvtVolume::FromMM(toBt(glm::min(origin, end)), toBt(glm::max(origin, end)));
-        visitOverlaps(a.root(), box, *this);
-        visitOverlaps(b.root(), box, *this);
+        visitOverlaps(tree.root(), box, *this);
     }
     void operator()(const btDbvtNode* leaf) {
         const ColliderState& s = *ColliderTree::stateOf(leaf);
@@ -85,7 +83,7 @@ bool World3D::raycast(const Vec3& origin, const Vec3& dir, float maxDistance, Ra
     float length;
     if (!prepareRay(dir, maxDistance, unit, length)) return false;
     RayQuery q(origin, unit, length, f, false);
-    q.run(moving_, still_);
+    eachTree(f, [&q](const ColliderTree& t) { q.run(t); });
     if (!q.best) return false;
     hit = {q.best->owner, origin + unit * q.ray.reach, q.bestNormal, q.ray.reach};
     return true;
@@ -96,7 +94,7 @@ std::vector<RaycastHit> World3D::raycastAll(const Vec3& origin, const Vec3& dir,
     float length;
     if (!prepareRay(dir, maxDistance, unit, length)) return {};
     RayQuery q(origin, unit, length, f, true);
-    q.run(moving_, still_);
+    eachTree(f, [&q](const ColliderTree& t) { q.run(t); });
     std::sort(q.hits.begin(), q.hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return std::move(q.hits);
 }
@@ -106,8 +104,7 @@ std::vector<Collider*> World3D::overlap(const Solid& probe, const QueryFilter& f
     const Vec3 ext = probe.extents();
     const btDbvtVolume box = btDbvtVolume::FromMM(toBt(probe.center - ext), toBt(probe.center + ext));
     OverlapQuery q{probe, f, {}};
-    visitOverlaps(moving_.root(), box, q);
-    visitOverlaps(still_.root(), box, q);
+    eachTree(f, [&](const ColliderTree& t) { visitOverlaps(t.root(), box, q); });
     return std::move(q.found);
 }
 

@@ -47,8 +47,7 @@ World3D::~World3D() {
     contacts_->clear();
     while (!colliders_.empty()) {
         ColliderState& s = colliders_[colliders_.size() - 1];
-        treeOf(s).remove(s.leaf);
-        s.leaf = nullptr;
+        removeLeaf(s);
         s.inWorld = false;
         s.slot = kNoSlot;
         if (s.body) s.body->colliders_.remove(s.onBody);
@@ -77,8 +76,7 @@ void World3D::addCollider(Collider& c) {
 void World3D::removeCollider(Collider& c, bool deliverExits) {
     if (!c.state_ || !c.state_->inWorld) return;
     ColliderState& s = *c.state_;
-    treeOf(s).remove(s.leaf);
-    s.leaf = nullptr;
+    removeLeaf(s);
     s.inWorld = false;
     setBody(s, nullptr);
     movers_.remove(s.mover);
@@ -118,12 +116,34 @@ void World3D::resolveBody(ColliderState& s) {
     stale_.remove(s.stale);
     s.parent = s.owner->transform().parent();
     setBody(s, s.owner->attachedRigidbody());
-    const bool moving = s.body != nullptr;
-    if (moving == s.moving) return;
+    const std::uint8_t tree = s.body ? movingTree(s.owner->gameObject().layer) : kStillTree;
+    if (tree == s.tree) return;
     // With a body it moves and looks for its own pairs; without, it waits to be found.
-    treeOf(s).remove(s.leaf);
-    s.leaf = nullptr;
+    removeLeaf(s);
     placeLeaf(s, true);
+}
+
+void World3D::insertLeaf(ColliderState& s) {
+    s.tree = s.body ? movingTree(s.owner->gameObject().layer) : kStillTree;
+    ColliderTree& tree = trees_[s.tree];
+    s.leaf = tree.insert(s.fatMin, s.fatMax, &s);
+    if (tree.leaves() == 1) activeTrees_.insert(std::upper_bound(activeTrees_.begin(), activeTrees_.end(), s.tree), s.tree);
+    if (s.tree != kStillTree) movers_.add(s, s.mover);
+    else movers_.remove(s.mover);
+}
+
+void World3D::removeLeaf(ColliderState& s) {
+    if (!s.leaf) return;
+    ColliderTree& tree = trees_[s.tree];
+    tree.remove(s.leaf);
+    s.leaf = nullptr;
+    if (tree.leaves() == 0) std::erase(activeTrees_, s.tree);
+}
+
+long World3D::treeRebuilds() const {
+    long n = 0;
+    for (const ColliderTree& t : trees_) n += t.rebuilds();
+    return n;
 }
 
 void World3D::refreshStale() {
@@ -172,26 +192,24 @@ void World3D::placeLeaf(ColliderState& s, bool fresh) {
     const Vec3 ahead = jump ? Vec3(0) : glm::clamp(moved * kFatSteps, Vec3(-kFatReach), Vec3(kFatReach));
     s.fatMin = lo - kFatMargin + glm::min(ahead, Vec3(0));
     s.fatMax = hi + kFatMargin + glm::max(ahead, Vec3(0));
-    if (s.leaf) {
-        treeOf(s).move(s.leaf, s.fatMin, s.fatMax);
-        return;
-    }
-    s.moving = s.body != nullptr;
-    s.leaf = treeOf(s).insert(s.fatMin, s.fatMax, &s);
-    if (s.moving) movers_.add(s, s.mover);
-    else movers_.remove(s.mover);
+    if (s.leaf) trees_[s.tree].move(s.leaf, s.fatMin, s.fatMax);
+    else insertLeaf(s);
 }
 
 void World3D::sync(ColliderState& s) {
-    if (s.owner->transform().parent() != s.parent) resolveBody(s);
+    if (s.owner->transform().parent() != s.parent) {
+        resolveBody(s);   // a new parent may mean a new body
+    } else if (s.tree != kStillTree && s.tree != movingTree(s.owner->gameObject().layer)) {
+        removeLeaf(s);    // a moving collider put on another layer goes to that layer's tree
+        placeLeaf(s, true);
+    }
     if (applyPlacement(s)) placeLeaf(s, false);
 }
 
 void World3D::syncTransforms() {
     refreshStale();
     for (std::size_t i = 0; i < colliders_.size(); ++i) sync(colliders_[i]);
-    moving_.upkeep();
-    still_.upkeep();
+    for (ColliderTree& t : trees_) t.upkeep();
 }
 
 void World3D::moveBodies(float dt) {
@@ -213,8 +231,9 @@ void World3D::findTouches() {
     touches_.clear();
     contacts_->points().clear();
     // Each collider with a body looks around its own box: through the still tree for its
-    // pairs with still colliders, through the moving tree for those with other movers, where
-    // the lower slot of the two takes the pair (both find it; a pair needs a body).
+    // pairs with still colliders, through the moving trees of the layers its own collides with
+    // for those with other movers, where the lower slot of the two takes the pair (both find
+    // it; a pair needs a body).
     for (std::size_t i = 0; i < movers_.size(); ++i) {
         ColliderState& m = movers_[i];
         if (!m.live() || !m.body || m.body->isDestroying()) continue;
@@ -224,8 +243,11 @@ void World3D::findTouches() {
             ColliderState& o = *ColliderTree::stateOf(leaf);
             if (m.slot < o.slot) consider(m, o);
         };
-        visitOverlaps(still_.root(), box, withStill);
-        visitOverlaps(moving_.root(), box, withMoving);
+        const int layer = layerOfTree(m.tree);
+        for (std::uint8_t t : activeTrees_) {
+            if (t == kStillTree) visitOverlaps(trees_[t].root(), box, withStill);
+            else if (CollisionLayers::layersCollide(layer, layerOfTree(t))) visitOverlaps(trees_[t].root(), box, withMoving);
+        }
     }
     // The trees' order depends on their history; the events' order should not.
     std::sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) {

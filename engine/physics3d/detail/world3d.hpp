@@ -1,8 +1,11 @@
 #pragma once
-// The engine's 3D collision world. Two of Bullet's AABB trees hold loose boxes around the
-// colliders, one for those with a body (they move) and one for the still ones; each step the
-// colliders with a body look for candidates around themselves, and exact box and sphere tests
+// The engine's 3D collision world. Bullet's AABB trees hold loose boxes around the colliders:
+// one tree for the still ones (no body), and one per collision layer for those with a body
+// (they move). Each step the colliders with a body look for candidates around themselves, in
+// the still tree and in the trees of the layers theirs collides with (so balls that never
+// pair with each other never even meet as candidates); exact box and sphere tests
 // (geometry.hpp) decide. Private to engine/physics3d.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -46,8 +49,8 @@ struct ColliderState {
     // that most steps need no tree update.
     Vec3 fatMin{0, 0, 0}, fatMax{0, 0, 0};
     Vec3 motion{0, 0, 0};                // how far the centre went in the last placement
-    btDbvtNode* leaf = nullptr;          // in the moving tree while it has a body, else the still one
-    bool moving = false;
+    btDbvtNode* leaf = nullptr;          // in the tree of its layer while it has a body, else the still one
+    std::uint8_t tree = 0;               // which of the world's trees holds the leaf
     PairLinks pairs;                     // its open contact pairs
     RegistrySlot listed;                 // in the world's colliders
     RegistrySlot mover;                  // in the world's movers (those with a body)
@@ -88,7 +91,7 @@ public:
 
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t touchingPairs() const { return touches_.size(); }
-    long treeRebuilds() const { return moving_.rebuilds() + still_.rebuilds(); }
+    long treeRebuilds() const;
 
     Vec3 gravity{0.0f, -9.81f, 0.0f};
 
@@ -104,10 +107,26 @@ private:
     void findTouches();
     void consider(ColliderState& a, ColliderState& b);
     void addContacts(Touch& t);
-    ColliderTree& treeOf(const ColliderState& s) { return s.moving ? moving_ : still_; }
+    void insertLeaf(ColliderState& s);
+    void removeLeaf(ColliderState& s);
+    // Calls f(tree) for every tree with leaves a query with this filter may see, in a fixed
+    // order (the tree of a layer the mask leaves out holds nothing it sees).
+    template <class F> void eachTree(const QueryFilter& filter, F&& f) const {
+        for (std::uint8_t t : activeTrees_) {
+            const int layer = layerOfTree(t);
+            if (t == kStillTree || layer < 0 || (filter.layerMask & (1u << layer))) f(trees_[t]);
+        }
+    }
 
-    ColliderTree moving_;
-    ColliderTree still_;
+    // Tree 0 holds the still colliders; tree 1 + n the moving ones on layer n, and the last
+    // those on a layer outside the table.
+    static constexpr std::uint8_t kStillTree = 0;
+    static constexpr std::size_t kTreeCount = 2 + 32;
+    static std::uint8_t movingTree(int layer) { return static_cast<std::uint8_t>(layer >= 0 && layer < 32 ? 1 + layer : kTreeCount - 1); }
+    static int layerOfTree(std::uint8_t t) { return t == kTreeCount - 1 ? -1 : t - 1; }
+
+    std::array<ColliderTree, kTreeCount> trees_;
+    std::vector<std::uint8_t> activeTrees_;   // the trees with leaves, in order
     std::unique_ptr<ContactTracker> contacts_;
     ColliderSlots slots_;
     Registry<ColliderState> colliders_;
