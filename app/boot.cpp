@@ -90,6 +90,7 @@ int run(const Options& options) {
         wc.height = options.height;
         wc.fullscreen = options.fullscreen;
         wc.screenshot = options.screenshot;
+        wc.rememberSize = !options.sizeGiven && options.screenshot.empty();
         wc.frames = options.frames;
         wc.iconSize = kWindowIconSize;
         wc.iconRgba = drawIcon(kWindowIconSize);

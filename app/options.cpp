@@ -57,6 +57,7 @@ std::string apply(Options& o, std::string_view a, std::string_view v) {
         if (!parseSeconds(v, o.monkeySeconds)) return "--monkey wants seconds above 0, at most 86400, for example 60";
     } else if (a == "--size") {
         if (!parseSize(v, o.width, o.height)) return "--size wants WxH from 64 to 8192, for example 540x960";
+        o.sizeGiven = true;
     } else {
         if (v.size() > kMaxPathLength) return std::string(a) + " is longer than a path can be";
         (a == "--data-dir" ? o.dataDir : a == "--assets-dir" ? o.assetsDir : o.screenshot) = v;

@@ -18,6 +18,7 @@ struct Options {
     std::string assetsDir;
     std::string screenshot;           // write the window as PNG after `frames` frames
     double monkeySeconds = 0;         // > 0: random input for that much game time, headless
+    bool sizeGiven = false;   // --size was on the command line
     int width = 540;
     int height = 960;
 };

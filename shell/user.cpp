@@ -103,13 +103,21 @@ void User::loadUser() {
     }
     checkRanges(loaded, path);
     *this = loaded;
+    storedGraphics_.reset();   // the stored choice is back in force
 }
 
 // The writer thread does the disk work; the frame only encodes the record.
 void User::saveUser() const {
-    saveRecordInBackground(PATH_TO_SAVE(), kMagic, kVersion, recordFields(*this), [](bool ok, const std::string& error) {
+    nlohmann::json fields = recordFields(*this);
+    if (storedGraphics_) fields["graphicSettings"] = static_cast<std::int32_t>(*storedGraphics_);
+    saveRecordInBackground(PATH_TO_SAVE(), kMagic, kVersion, std::move(fields), [](bool ok, const std::string& error) {
         if (!ok) Log::error("saving error ", error);
     });
+}
+
+void User::holdGraphicsForThisProcess(GraphicSettings lower) {
+    if (!storedGraphics_) storedGraphics_ = graphicSettings;
+    graphicSettings = lower;
 }
 
 void User::resetForTests() {

@@ -5,6 +5,7 @@
 // when a caller asks.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace sextet {
@@ -61,10 +62,19 @@ public:
     // new content at once); a failure logs "saving error <reason>".
     void saveUser() const;
 
+    // Sets graphicSettings for this process only (the menu's slow-device drop): saves keep
+    // the stored choice until the player picks one (keepGraphicsChoice) or a load restores it.
+    void holdGraphicsForThisProcess(GraphicSettings lower);
+    // Makes the current graphicSettings the one saves write.
+    void keepGraphicsChoice() { storedGraphics_.reset(); }
+    bool graphicsHeld() const { return storedGraphics_.has_value(); }
+
     // Recomputes PATH_TO_SAVE from the current data folder and restores the defaults.
     static void resetForTests();
 
 private:
+    std::optional<GraphicSettings> storedGraphics_;   // the saved choice while a hold is in force
+
     static void followDataFolder();
 
     static std::unique_ptr<User> mInstance;

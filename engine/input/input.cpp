@@ -12,7 +12,7 @@ namespace sextet {
 namespace {
 
 struct RawEvent {
-    enum class Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, ButtonDown, ButtonUp } kind;
+    enum class Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, ButtonDown, ButtonUp, Scroll } kind;
     int id = 0;
     Vec2 pos{0, 0};
     Key key = Key::Escape;
@@ -39,6 +39,7 @@ struct State {
     bool primaryDown = false, primaryHeld = false, primaryUp = false;
     Vec2 pointer{0, 0};
     float horizontal = 0.0f;
+    float scroll = 0.0f;              // wheel notches this frame
     bool overWidget = false;
 };
 
@@ -95,6 +96,7 @@ void applyEvent(State& s, const RawEvent& e) {
         s.held[k] = true;
         break;
     }
+    case RawEvent::Kind::Scroll: s.scroll += e.pos.y; break;
     case RawEvent::Kind::KeyUp: {
         auto k = static_cast<std::size_t>(e.key);
         if (s.held[k]) s.up[k] = true;
@@ -144,6 +146,7 @@ void sample() {
     s.buttonDown.fill(false);
     s.buttonUp.fill(false);
     s.primaryDown = s.primaryUp = false;
+    s.scroll = 0.0f;
     for (const auto& e : events) applyEvent(s, e);
     for (auto& f : s.fingers)
         if (f.phase == TouchPhase::Stationary && f.pos != f.lastPos) f.phase = TouchPhase::Moved;
@@ -195,6 +198,7 @@ bool Input::getMouseButtonUp(int button) {
     return otherButton(button) && state().buttonUp[static_cast<std::size_t>(button)];
 }
 Vec2 Input::mousePosition() { return state().pointer; }
+float Input::mouseScrollDelta() { return state().scroll; }
 
 bool Input::getKeyDown(Key k) { return state().down[static_cast<std::size_t>(k)]; }
 bool Input::getKey(Key k) { return state().held[static_cast<std::size_t>(k)]; }
@@ -227,6 +231,7 @@ void InputEvents::mouseButtonDown(int button) {
 void InputEvents::mouseButtonUp(int button) {
     if (otherButton(button)) push({RawEvent::Kind::ButtonUp, button, {0, 0}, Key::Escape});
 }
+void InputEvents::scroll(float notches) { push({RawEvent::Kind::Scroll, 0, {0, notches}, Key::Escape}); }
 
 void InputEvents::reset() {
     auto& s = state();

@@ -20,7 +20,7 @@ struct Touch {
 
 enum class Key {
     Escape, Space, Return, Left, Right, Up, Down, A, D, W, S, Backspace, Tab, F1, F12,
-    Z, LeftCtrl, RightCtrl, Count
+    Z, LeftCtrl, RightCtrl, F11, Count
 };
 
 class Input {
@@ -36,6 +36,8 @@ public:
     static bool getMouseButton(int button = 0);
     static bool getMouseButtonUp(int button = 0);
     static Vec2 mousePosition();
+    // Wheel notches turned this frame: positive away from the player (scroll up).
+    static float mouseScrollDelta();
 
     static bool getKeyDown(Key k);
     static bool getKey(Key k);
@@ -69,6 +71,7 @@ public:
     static void keyUp(Key k);
     static void mouseButtonDown(int button);   // 1 right, 2 middle; the left one is touch 0
     static void mouseButtonUp(int button);
+    static void scroll(float notches);   // positive away from the player
     static void reset();   // forget every pressed key and touch (scene tests, focus loss)
 };
 

@@ -40,6 +40,7 @@ public:
     void signIn(std::function<void(bool success, const std::string& message)> done);
     bool isSignedIn() const { return signedIn_; }
     void setPopupGravity(PopupGravity g) { gravity_ = g; }   // where the welcome note appears
+    PopupGravity popupGravity() const { return gravity_; }
 
     // Keeps the score under the id (needs sign-in) and hands the boards to the writer thread.
     // The callback learns on the main thread, once the write is done, whether the score is

@@ -38,7 +38,8 @@ void LeaderboardOverlay::open(std::string title, std::vector<LeaderboardEntry> e
 
 void LeaderboardOverlay::frame() {
     taps_.frame();
-    if (taps_.tappedAnywhere() || Input::getKeyUp(Key::Escape)) close();
+    // On the press: the system then takes the key, so its release reaches nobody.
+    if (taps_.tappedAnywhere() || Input::getKeyDown(Key::Escape)) close();
 }
 
 void LeaderboardOverlay::draw() const {

@@ -30,6 +30,9 @@ void ServicesSystem::frameStart() {
     // One modal overlay at a time: the advert covers the leaderboard.
     if (advert_.visible()) advert_.frame(dt);
     else leaderboard_.frame();
+    // The back key belongs to the overlay while it is up (it closes the leaderboard): nothing
+    // below sees its press or its release (a press that began before it opened does end).
+    Input::consumeKey(Key::Escape);
 }
 
 void ServicesSystem::render() {

@@ -22,6 +22,7 @@ std::optional<Key> SdlInput::keyOf(SDL_Scancode sc) {
     case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
     case SDL_SCANCODE_TAB: return Key::Tab;
     case SDL_SCANCODE_F1: return Key::F1;
+    case SDL_SCANCODE_F11: return Key::F11;
     case SDL_SCANCODE_F12: return Key::F12;
     case SDL_SCANCODE_Z: return Key::Z;
     case SDL_SCANCODE_LCTRL: return Key::LeftCtrl;
@@ -86,6 +87,11 @@ bool SdlInput::handle(const SDL_Event& e) {
         if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
         InputEvents::touchMove(0, fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         return true;
+    case SDL_MOUSEWHEEL: {
+        const float notches = static_cast<float>(e.wheel.y);
+        InputEvents::scroll(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+        return true;
+    }
     case SDL_FINGERDOWN: {
         int id = nextFinger_++;
         fingers_[e.tfinger.fingerId] = id;

@@ -11,6 +11,7 @@
 #include "engine/core/screen.hpp"
 #include "engine/render/capture.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/storage/storage.hpp"
 #include "engine/window/sdl_input.hpp"
 
 namespace sextet {
@@ -39,7 +40,34 @@ void setWindowIcon(SDL_Window* window, const WindowConfig& config) {
     SDL_FreeSurface(icon);
 }
 
+// The remembered size, kept to the minimum and to what the desktop can show.
+void rememberedSize(int& width, int& height) {
+    width = Prefs::getInt(kWindowWidthKey, width);
+    height = Prefs::getInt(kWindowHeightKey, height);
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        width = std::min(width, usable.w);
+        height = std::min(height, usable.h);
+    }
+    width = std::max(width, kMinWindowWidth);
+    height = std::max(height, kMinWindowHeight);
+}
+
 }  // namespace
+
+PictureRect pictureIn(int dw, int dh) {
+    PictureRect v{0, 0, dw, dh};
+    if (dw <= 0 || dh <= 0) return v;
+    const float shape = static_cast<float>(dw) / static_cast<float>(dh);
+    if (shape > kWidestPicture) {
+        v.width = std::max(1, static_cast<int>(static_cast<float>(dh) * kWidestPicture));
+        v.x = (dw - v.width) / 2;
+    } else if (shape < kNarrowestPicture) {
+        v.height = std::max(1, static_cast<int>(static_cast<float>(dw) / kNarrowestPicture));
+        v.y = (dh - v.height) / 2;
+    }
+    return v;
+}
 
 std::string displayProblem(const WindowConfig& config) {
     if (envSet("SDL_VIDEODRIVER") || haveDisplay() || !config.screenshot.empty()) return {};
@@ -80,14 +108,28 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config,
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->window_ = SDL_CreateWindow("Sextet", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, config.width),
-                                  std::max(1, config.height), flags);
+    int width = std::max(1, config.width), height = std::max(1, config.height);
+    w->rememberSize_ = config.rememberSize;
+    if (config.rememberSize) rememberedSize(width, height);
+    w->windowedW_ = width;
+    w->windowedH_ = height;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    SDL_DisplayMode desktop;
+    if (config.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        // Made at the desktop's size from the start: without a window manager nothing would
+        // resize it, and the picture would be drawn for a screen the window does not cover.
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        width = desktop.w;
+        height = desktop.h;
+        x = y = 0;
+    }
+    w->window_ = SDL_CreateWindow("Sextet", x, y, width, height, flags);
     if (!w->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
     setWindowIcon(w->window_, config);
+    SDL_SetWindowMinimumSize(w->window_, kMinWindowWidth, kMinWindowHeight);
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
         error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
@@ -106,8 +148,6 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config,
     detail::setActiveBackend(w->backend_.get());
     installRender(engine);
     w->input_ = std::make_unique<SdlInput>();
-    w->letterbox_ = config.fullscreen;
-    w->aspect_ = static_cast<float>(std::max(1, config.width)) / static_cast<float>(std::max(1, config.height));
     w->resized();
     Log::debug("window ", w->drawableWidth(), "x", w->drawableHeight(), " on the ", w->driver_, " video driver",
                w->vsync_ ? " with vsync" : "");
@@ -134,19 +174,37 @@ int Window::drawableHeight() const {
     return h;
 }
 
-Window::Viewport Window::viewport() const {
-    int dw = drawableWidth(), dh = drawableHeight();
-    Viewport v{0, 0, dw, dh};
-    if (!letterbox_ || dw <= 0 || dh <= 0) return v;
-    float screenAspect = static_cast<float>(dw) / static_cast<float>(dh);
-    if (screenAspect > aspect_ * 1.01f) {
-        v.width = static_cast<int>(static_cast<float>(dh) * aspect_);
-        v.x = (dw - v.width) / 2;
-    } else if (screenAspect < aspect_ / 1.01f) {
-        v.height = static_cast<int>(static_cast<float>(dw) / aspect_);
-        v.y = (dh - v.height) / 2;
+Window::Viewport Window::viewport() const { return pictureIn(drawableWidth(), drawableHeight()); }
+
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void Window::setFullscreen(bool on) {
+    if (on == fullscreen()) return;
+    if (on) {
+        SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+        SDL_DisplayMode desktop;
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        // Without a window manager the request alone leaves the window as it was.
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+            SDL_SetWindowPosition(window_, 0, 0);
+            SDL_SetWindowSize(window_, desktop.w, desktop.h);
+        }
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, windowedW_, windowedH_);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
-    return v;
+    resized();
+}
+
+// Losing focus or being minimised pauses the game once; it resumes only when neither holds.
+void Window::setPaused(bool focusLost, bool minimized) {
+    focusLost_ = focusLost;
+    minimized_ = minimized;
+    const bool pause = focusLost || minimized;
+    if (pause == paused_) return;
+    paused_ = pause;
+    engine_->applicationPause(pause);
 }
 
 void Window::resized() {
@@ -157,12 +215,18 @@ void Window::resized() {
     input_->setSizes(ww, wh, dw, dh, v.x, v.y, v.height);
     if (backend_) backend_->setOutput(v.x, v.y, dw, dh);
     if (v.width > 0 && v.height > 0) Screen::setSize(v.width, v.height);
+    if (rememberSize_ && !fullscreen() && ww > 0 && wh > 0) {
+        Prefs::setInt(kWindowWidthKey, ww);
+        Prefs::setInt(kWindowHeightKey, wh);
+    }
 }
 
 bool Window::pumpEvents() {
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat)
+            setFullscreen(!fullscreen());
         if (input_->handle(e)) continue;
         switch (e.type) {
         case SDL_QUIT: open = false; break;
@@ -171,16 +235,14 @@ bool Window::pumpEvents() {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED: resized(); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: input_->releaseAll(); break;
-            case SDL_WINDOWEVENT_MINIMIZED:
-                if (!minimized_) engine_->applicationPause(true);
-                minimized_ = true;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                input_->releaseAll();
+                setPaused(true, minimized_);
                 break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: setPaused(false, minimized_); break;
+            case SDL_WINDOWEVENT_MINIMIZED: setPaused(focusLost_, true); break;
             case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_MAXIMIZED:
-                if (minimized_) engine_->applicationPause(false);
-                minimized_ = false;
-                break;
+            case SDL_WINDOWEVENT_MAXIMIZED: setPaused(focusLost_, false); break;
             default: break;
             }
             break;

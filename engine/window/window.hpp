@@ -26,7 +26,27 @@ struct WindowConfig {
     long frames = -1;         // -1: run until quit
     std::vector<std::uint8_t> iconRgba{};   // iconSize x iconSize RGBA pixels, rows from the top
     int iconSize = 0;
+    // Open at the size the player left the window at last time (preference store), and keep
+    // it up to date; the size above is the first-start size.
+    bool rememberSize = false;
 };
+
+// The window is never smaller than this (points); the game's picture is still legible.
+inline constexpr int kMinWindowWidth = 320;
+inline constexpr int kMinWindowHeight = 480;
+// The picture keeps a portrait shape within these width / height ratios; a window of any
+// other shape shows it centred with black bars, never stretched.
+inline constexpr float kWidestPicture = 9.0f / 16.0f;
+inline constexpr float kNarrowestPicture = 9.0f / 21.0f;
+// Preference-store keys of the remembered window size.
+inline constexpr const char* kWindowWidthKey = "windowWidth";
+inline constexpr const char* kWindowHeightKey = "windowHeight";
+
+// The part of a drawable of that size the picture takes (lower-left corner and size).
+struct PictureRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+PictureRect pictureIn(int drawableWidth, int drawableHeight);
 
 // Opens the window, boots `firstScene`, runs frames until quit and returns the exit code.
 int runWindow(Engine& engine, const WindowConfig& config, const std::string& firstScene);
@@ -49,28 +69,31 @@ public:
     bool pumpEvents();
     void present();                       // shows the drawn frame (after Engine::frame())
     bool minimized() const { return minimized_; }
+    bool fullscreen() const;
+    // Between the window and the whole screen (F11 does the same).
+    void setFullscreen(bool on);
     bool vsync() const { return vsync_; }
     const std::string& driver() const { return driver_; }
     int drawableWidth() const;
     int drawableHeight() const;
-    // The part of the drawable the game uses: all of it, except in fullscreen on a screen of
-    // another shape, where the configured shape is kept centred with black bars.
-    struct Viewport {
-        int x = 0, y = 0, width = 0, height = 0;
-    };
+    // The part of the drawable the game uses (pictureIn of the drawable size).
+    using Viewport = PictureRect;
     Viewport viewport() const;
 
 private:
     Window() = default;
     void resized();
+    void setPaused(bool focusLost, bool minimized);
 
     Engine* engine_ = nullptr;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<detail::Backend> backend_;
-    bool minimized_ = false, vsync_ = false, letterbox_ = false;
-    float aspect_ = 0.5625f;   // the configured width / height, kept when letterboxing
+    bool minimized_ = false, vsync_ = false;
+    bool focusLost_ = false, paused_ = false;
+    bool rememberSize_ = false;
+    int windowedW_ = 0, windowedH_ = 0;   // the size to come back to from fullscreen
     std::string driver_;
 };
 

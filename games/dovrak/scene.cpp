@@ -24,6 +24,7 @@
 #include "games/dovrak/speed_controllers.hpp"
 #include "games/dovrak/tutorial_controller.hpp"
 #include "shell/menu/menu.hpp"
+#include "shell/components/pause_card.hpp"
 
 namespace sextet::dovrak {
 namespace {
@@ -182,6 +183,7 @@ void buildScene(Scene&) {
     buildWalls();
     buildSpeedLines();
     buildManagers(player);
+    shell::makePauseCard();
 }
 
 }  // namespace

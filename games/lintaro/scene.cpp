@@ -13,6 +13,7 @@
 #include "games/lintaro/piece_look.hpp"
 #include "shell/menu/menu.hpp"
 #include "shell/user.hpp"
+#include "shell/components/pause_card.hpp"
 
 namespace sextet::lintaro {
 namespace {
@@ -148,6 +149,7 @@ void buildScene(Scene&) {
     gm.winPanel = &buildWinPanel(canvas);
     buildMenuPanel(canvas, menu);
     buildTutorial(canvas);
+    shell::makePauseCard();
 }
 
 }  // namespace

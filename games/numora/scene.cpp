@@ -10,6 +10,7 @@
 #include "shell/menu/menu.hpp"
 #include "shell/user.hpp"
 #include "games/numora/scene_camera.hpp"
+#include "shell/components/pause_card.hpp"
 
 namespace sextet::numora {
 namespace {
@@ -145,6 +146,7 @@ void buildGameScene(Scene&) {
     board.scoreLabel = hud.score;
     board.scoreBest = hud.best;
     buildEndPanel(canvas, board);
+    shell::makePauseCard();
 }
 
 }  // namespace

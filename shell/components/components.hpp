@@ -5,4 +5,5 @@
 #include "shell/components/decor.hpp"
 #include "shell/components/fps_display.hpp"
 #include "shell/components/layout.hpp"
+#include "shell/components/pause_card.hpp"
 #include "shell/components/scene_loading.hpp"

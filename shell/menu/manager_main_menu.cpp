@@ -51,6 +51,7 @@ void ManagerMainMenu::awake() {
 }
 
 void ManagerMainMenu::start() {
+    if (GameObject* root = GameObject::find("Carousel")) carousel = root->getComponent<MoveBoxGameMenu>();
     m_FpsNextPeriod = Time::realtimeSinceStartup() + fpsMeasurePeriod;
     startRoutine(frameRateCheck());
     // The answer comes on the analytics thread; act on it on the main thread.
@@ -65,6 +66,7 @@ void ManagerMainMenu::start() {
     if (nameGame) nameGame->text = "Name Game";
     show(panelSettings, false);
     show(panelGraphics, false);
+    show(panelLinks, false);
     if (bonusText) bonusText->text = "";
     if (volumeText) volumeText->text = User::Instance().volume ? "Volume On" : "Volume Off";
     startServices();
@@ -94,6 +96,59 @@ void ManagerMainMenu::update() {
     }
     measureFrameRate();
     if (Input::getKeyUp(Key::Escape)) onEscapeReleased();
+    menuKeys();
+    refreshBest();
+    if (soonUntil_ >= 0 && Time::realtimeSinceStartup() >= soonUntil_) {
+        soonUntil_ = -1.0f;
+        show(comingSoon, false);
+    }
+}
+
+bool ManagerMainMenu::bareMenu() const {
+    auto shown = [](const Ref<GameObject>& go) { return go && go->activeSelf(); };
+    return !shown(panelSettings) && !shown(panelGraphics) && !shown(panelLinks) && !shown(panelPopup) &&
+           !Leaderboard::instance().leaderboardVisible();
+}
+
+// Up/Down and the wheel step the carousel; Enter and Space press PLAY; only on the bare menu.
+void ManagerMainMenu::menuKeys() {
+    if (!bareMenu()) return;
+    int delta = 0;
+    if (Input::getKeyDown(Key::Up)) --delta;
+    if (Input::getKeyDown(Key::Down)) ++delta;
+    const float wheel = Input::mouseScrollDelta();
+    if (wheel > 0) --delta;
+    else if (wheel < 0) ++delta;
+    if (delta != 0 && carousel) carousel->step(delta);
+    if (Input::getKeyDown(Key::Return) || Input::getKeyDown(Key::Space)) buttonPlay();
+}
+
+std::string ManagerMainMenu::bestScoreLabel(int index) {
+    const GameEntry* game = registeredGame(index);
+    if (!game) return "";
+    if (game->bestScore) return game->bestScore();
+    const User& u = User::Instance();
+    switch (index) {
+    case 0: return "Best: " + std::to_string(u.hightScoreBrakka);
+    case 2: return "Best: " + std::to_string(u.hightScoreVindrel);
+    case 3: return "Best: " + std::to_string(u.hightScoreDovrak);
+    case 4: return "Best: " + std::to_string(std::max(u.hightScoreNumora_x4, u.hightScoreNumora_x5));
+    case 5: return "Level " + std::to_string(u.levelUnlock + 1);
+    default: return "";
+    }
+}
+
+// Rebuilt when the selection changes (scores change only in the games, and the menu is
+// rebuilt on the way back), so the idle menu builds no text.
+void ManagerMainMenu::refreshBest() {
+    if (!bestText) return;
+    const int index = MoveBoxGameMenu::indexGameBox;
+    if (index == bestIndex_) return;
+    bestIndex_ = index;
+    std::string label = bestScoreLabel(index);
+    if (label == bestShown_) return;
+    bestShown_ = std::move(label);
+    bestText->text = bestShown_;
 }
 
 void ManagerMainMenu::measureFrameRate() {
@@ -105,7 +160,22 @@ void ManagerMainMenu::measureFrameRate() {
     }
 }
 
+// The back key closes the topmost panel or card first; only the bare menu quits.
+bool ManagerMainMenu::closeTopmost() {
+    auto shown = [](const Ref<GameObject>& go) { return go && go->activeSelf(); };
+    if (shown(panelGraphics)) ReturnToSettings();
+    else if (shown(panelLinks)) ReturnFromLinks();
+    else if (shown(panelSettings)) ExitPanel();
+    else if (shown(panelPopup)) ButtonExitPopup();
+    else return false;
+    return true;
+}
+
 void ManagerMainMenu::onEscapeReleased() {
+    if (closeTopmost()) {
+        DisableDoubleClick();
+        return;
+    }
     if (_IsEscape) {
         Application::quit();
         return;
@@ -125,12 +195,22 @@ void ManagerMainMenu::DisableDoubleClick() { _IsEscape = false; }
 Routine ManagerMainMenu::frameRateCheck() {
     co_await WaitSeconds{kFrameRateCheckDelay};
     // Held for this process only: the next profile load restores the saved choice.
-    if (m_CurrentFps < kSlowFps) User::Instance().graphicSettings = GraphicSettings::Medium;
+    if (m_CurrentFps < kSlowFps) User::Instance().holdGraphicsForThisProcess(GraphicSettings::Medium);
     Log::debug("menu frame rate: ", m_CurrentFps, " fps");
 }
 
 void ManagerMainMenu::buttonPlay() {
-    std::string title = getNameGame(MoveBoxGameMenu::indexGameBox);
+    const int index = MoveBoxGameMenu::indexGameBox;
+    std::string title = getNameGame(index);
+    if (title.empty()) return;
+    if (!registeredGame(index)) {
+        // Not in this build yet: say so on screen instead of trying to load it.
+        Log::debug("Game_", title, " is not in this build");
+        if (soonText) soonText->text = title + " is coming soon";
+        show(comingSoon, true);
+        soonUntil_ = Time::realtimeSinceStartup() + kSoonSeconds;
+        return;
+    }
     guardedCall([&] { Analytics::instance().logEvent("game_" + title, "start_" + title, title); }, "analytics event");
     SceneManager::loadScene(sceneOfGame(MoveBoxGameMenu::indexGameBox));
 }
@@ -155,6 +235,8 @@ void ManagerMainMenu::PanelGraphics() {
 }
 
 void ManagerMainMenu::ReturnToSettings() { show(panelGraphics, false); }
+void ManagerMainMenu::PanelLinks() { show(panelLinks, true); }
+void ManagerMainMenu::ReturnFromLinks() { show(panelLinks, false); }
 
 void ManagerMainMenu::GraphicButton() {
     GameObject* pressed = ui::EventSystem::currentSelectedGameObject();
@@ -163,6 +245,8 @@ void ManagerMainMenu::GraphicButton() {
     if (name == "ButtonHigh") user.graphicSettings = GraphicSettings::High;
     else if (name == "ButtonMedium") user.graphicSettings = GraphicSettings::Medium;
     else if (name == "ButtonLow") user.graphicSettings = GraphicSettings::Low;
+    else Log::warning("no graphics setting for a button named '", name, "'");
+    if (name == "ButtonHigh" || name == "ButtonMedium" || name == "ButtonLow") user.keepGraphicsChoice();
     user.saveUser();
     SelectedColorButton();
 }
@@ -195,9 +279,16 @@ void ManagerMainMenu::ButtonAccept() {
     DoradoNetwork::setUserConsent(accept);
     User::Instance().acceptPrivacy = accept;
     User::Instance().saveUser();
-    show(panelPopup, false);
+    answerConsent();
 }
 
-void ManagerMainMenu::ButtonExitPopup() { show(panelPopup, false); }
+void ManagerMainMenu::ButtonExitPopup() { answerConsent(); }
+
+// Accepting or closing the card answers it: the stored answer stays, and the card no longer
+// opens by itself at start.
+void ManagerMainMenu::answerConsent() {
+    show(panelPopup, false);
+    if (Prefs::getInt(kHasPlayed) == 0) Prefs::setInt(kHasPlayed, 1);
+}
 
 }  // namespace sextet::menu

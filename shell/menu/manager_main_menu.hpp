@@ -9,6 +9,8 @@
 
 namespace sextet::menu {
 
+class MoveBoxGameMenu;
+
 class ManagerMainMenu : public Component {
 public:
     // Scene references.
@@ -19,11 +21,17 @@ public:
     Ref<GameObject> panelSettings;
     Ref<GameObject> panelGraphics;
     Ref<GameObject> panelPopup;
+    Ref<GameObject> panelLinks;   // the policy and studio pages, opened from the settings
     Ref<ui::Slider> sliderAccept;
     std::vector<Ref<GameObject>> buttonGraphics;   // tagged "bGraphics", found when the panel opens
+    Ref<ui::Text> bestText;       // the selected game's best score, under its title
+    Ref<GameObject> comingSoon;   // the short "coming soon" message, and its text
+    Ref<ui::Text> soonText;
+    Ref<MoveBoxGameMenu> carousel;
 
     static constexpr float fpsMeasurePeriod = 0.5f;
     static constexpr int kSlowFps = 20;
+    static constexpr float kSoonSeconds = 2.0f;   // how long the "coming soon" message stays
     int m_FpsAccumulator = 0;
     float m_FpsNextPeriod = 0.0f;
     int m_CurrentFps = 0;
@@ -37,6 +45,8 @@ public:
     void ButtonVolume();
     void PanelGraphics();
     void ReturnToSettings();
+    void PanelLinks();
+    void ReturnFromLinks();
     void GraphicButton();
     void ButtonPopup();
     void ButtonAccept();
@@ -45,6 +55,10 @@ public:
     std::string GetNameButtonGraphics() const;
     void DisableDoubleClick();
     void SelectedColorButton();
+    // True while no panel, card or overlay covers the menu.
+    bool bareMenu() const;
+    // The selected game's best as the dock shows it ("Best: 544"), empty when there is none.
+    static std::string bestScoreLabel(int index);
 
 protected:
     void awake() override;
@@ -57,6 +71,13 @@ private:
     void startServices();
     void measureFrameRate();
     void onEscapeReleased();
+    bool closeTopmost();
+    void menuKeys();
+    void refreshBest();
+    void answerConsent();
+    float soonUntil_ = -1.0f;
+    int bestIndex_ = -1;
+    std::string bestShown_;
     RoutineHandle escapeReset_;
 };
 

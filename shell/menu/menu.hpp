@@ -25,6 +25,7 @@ struct GameEntry {
     std::optional<Color> color{};       // the box's colour; the carousel's own when unset
     BoxPreview preview{};               // a live preview instead of the looping video
     std::function<void()> onMenuLoad{}; // runs whenever the menu loads, after the profile is read
+    std::function<std::string()> bestScore{};   // the dock's best line; the profile's field when unset
 };
 
 // Puts a game on its box and returns its carousel index (the order Brakka, Tollamo, Vindrel,

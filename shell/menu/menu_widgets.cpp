@@ -17,10 +17,23 @@ namespace {
 
 const Color kGold{1.0f, 0.84f, 0.3f, 1};
 const Color kSoft{0.78f, 0.82f, 0.95f, 1};
+// Cards and their backdrops hide what is behind them: nothing readable shows through.
+const Color kCard{0.11f, 0.13f, 0.22f, 1};
+const Color kBackdrop{0.02f, 0.03f, 0.08f, 0.985f};
+const Color kBar{0.05f, 0.06f, 0.13f, 1};
+
+// Every menu button clicks (silent while the profile's sound is off).
+ui::Button& clickingButton(GameObject& parent, const std::string& name, const std::string& label,
+                           std::function<void()> onClick) {
+    ui::Button& b = ui::makeButton(parent, name, label, std::move(onClick));
+    shell::addClickSound(b);
+    return b;
+}
 
 void buildTitleBar(GameObject& canvas, ManagerMainMenu& m) {
     // The box above the selected one only peeks out from under the bar.
-    GameObject& bar = ui::makePanel(canvas, "TopBar", {{0, 0.82f}, {1, 1}}, {0.05f, 0.06f, 0.13f, 0.94f});
+    // Opaque, so the box above the selected one never shows under the title.
+    GameObject& bar = ui::makePanel(canvas, "TopBar", {{0, 0.82f}, {1, 1}}, kBar);
     if (auto* img = bar.getComponent<ui::Image>()) img->raycastTarget = false;
     ui::Text& title = ui::makeText(canvas, "Title", "SEXTET", 128, Color::white());
     title.bold = true;
@@ -33,42 +46,57 @@ void buildTitleBar(GameObject& canvas, ManagerMainMenu& m) {
     ui::place(bonus.gameObject(), ui::kTop, {0, -350}, {1000, 70});
     m.bonusText = bonus;
 
-    ui::Button& settings = ui::makeButton(canvas, "ButtonSettings", "\u2699", [&m] { m.PanelSettings(); });
+    ui::Button& settings = clickingButton(canvas, "ButtonSettings", "\u2699", [&m] { m.PanelSettings(); });
     ui::place(settings.gameObject(), ui::kTopRight, {-110, -110}, {150, 150});
     if (auto* label = settings.gameObject().transform().find("Text"))
         if (auto* t = label->gameObject().getComponent<ui::Text>()) t->fontSize = 84;
 
     shell::ButtonLiderboard& board = shell::makeLeaderboardButton(canvas, "ButtonLiderboard", "Brakka", "\u2605");
+    if (auto* b = board.getComponent<ui::Button>()) shell::addClickSound(*b);
     ui::place(board.gameObject(), ui::kTopLeft, {110, -110}, {150, 150});
     if (auto* label = board.gameObject().transform().find("Text"))
         if (auto* t = label->gameObject().getComponent<ui::Text>()) t->fontSize = 84;
     board.gameObject().addComponent<SelectedGameLeaderboard>().button = board;
 
+    // Under the star button (which ends 260 units down), left of the tagline's words.
     shell::FpsDisplay& fps = shell::makeFpsDisplay(canvas);
-    ui::place(fps.gameObject(), ui::kTopLeft, {40, -215}, {260, 50});
+    ui::place(fps.gameObject(), ui::kTopLeft, {110, -272}, {240, 40});
 }
 
 void buildPlayArea(GameObject& canvas, ManagerMainMenu& m) {
     GameObject& dock = ui::makePanel(canvas, "Dock", {{0.04f, 0.015f}, {0.96f, 0.25f}}, {0.09f, 0.1f, 0.19f, 1.0f});
     if (auto* img = dock.getComponent<ui::Image>()) img->raycastTarget = false;   // drags start anywhere
+    // Top to bottom, each in its own band (offsets are to the widgets' top and bottom edges):
+    // the title, its best score, PLAY, the hint.
     GameObject& nameHolder = GameObject::create("ButtonName", &dock.transform());
-    ui::place(nameHolder, ui::kTop, {0, -80}, {900, 120});
-    ui::Text& name = ui::makeText(nameHolder, "NameGame", "Name Game", 84, Color::white());
+    ui::place(nameHolder, ui::kTop, {0, -14}, {900, 100});
+    ui::Text& name = ui::makeText(nameHolder, "NameGame", "Name Game", 76, Color::white());
     name.bold = true;
     name.shadow = true;
     m.buttonName = nameHolder;
     m.nameGame = name;
+    ui::Text& best = ui::makeText(dock, "BestScore", "", 44, kGold);
+    ui::place(best.gameObject(), ui::kTop, {0, -112}, {900, 50});
+    m.bestText = best;
 
-    ui::Text& hint = ui::makeText(dock, "DragHint", "drag up or down to pick a game", 38, kSoft);
-    ui::place(hint.gameObject(), ui::kBottom, {0, 40}, {900, 56});
+    ui::Text& hint = ui::makeText(dock, "DragHint", "drag, scroll or use the arrow keys to pick a game", 34, kSoft);
+    ui::place(hint.gameObject(), ui::kBottom, {0, 14}, {960, 46});
+
+    GameObject& soon = ui::makePanel(canvas, "ComingSoon", {{0.15f, 0.265f}, {0.85f, 0.315f}}, kCard);
+    ui::Text& soonText = ui::makeText(soon, "Text", "", 46, kGold);
+    ui::rectOf(soonText.gameObject()).stretch();
+    soonText.bold = true;
+    m.soonText = soonText;
+    m.comingSoon = soon;
+    soon.setActive(false);
 
     for (int i = 0; i < 6; ++i) {
         std::string suffix = std::to_string(i);
         // A game not in this build still gets its button (play then logs and stays), but says so.
         const bool built = registeredGame(i) != nullptr;
-        ui::Button& play = ui::makeButton(dock, "ButtonPlay_" + suffix, built ? "PLAY" : "COMING SOON",
+        ui::Button& play = clickingButton(dock, "ButtonPlay_" + suffix, built ? "PLAY" : "COMING SOON",
                                           [&m] { m.buttonPlay(); });
-        ui::place(play.gameObject(), ui::kCenter, {0, -20}, {560, 160});
+        ui::place(play.gameObject(), ui::kTop, {0, -178}, {560, 150});
         if (auto* img = play.getComponent<ui::Image>()) img->color = built ? ui::theme::positive : ui::theme::switchOff;
         play.interactable = false;
         ActivButton& activ = play.gameObject().addComponent<ActivButton>();
@@ -84,7 +112,7 @@ void buildPlayArea(GameObject& canvas, ManagerMainMenu& m) {
 
 ui::Button& panelButton(GameObject& panel, const std::string& name, const std::string& label, float y,
                         std::function<void()> onClick) {
-    ui::Button& b = ui::makeButton(panel, name, label, std::move(onClick));
+    ui::Button& b = clickingButton(panel, name, label, std::move(onClick));
     ui::place(b.gameObject(), ui::kCenter, {0, y}, {640, 150});
     return b;
 }
@@ -96,14 +124,15 @@ void panelTitle(GameObject& panel, const std::string& text) {
 }
 
 void buildSettings(GameObject& canvas, ManagerMainMenu& m) {
-    GameObject& backdrop = ui::makePanel(canvas, "panelSettings", {}, ui::theme::backdrop);
-    GameObject& panel = ui::makePanel(backdrop, "Card", {{0.12f, 0.27f}, {0.88f, 0.73f}});
+    GameObject& backdrop = ui::makePanel(canvas, "panelSettings", {}, kBackdrop);
+    GameObject& panel = ui::makePanel(backdrop, "Card", {{0.12f, 0.22f}, {0.88f, 0.78f}}, kCard);
     panelTitle(panel, "Settings");
-    ui::Button& volume = panelButton(panel, "ButtonVolume", "Volume On", 170, [&m] { m.ButtonVolume(); });
+    ui::Button& volume = panelButton(panel, "ButtonVolume", "Volume On", 255, [&m] { m.ButtonVolume(); });
     if (auto* label = volume.gameObject().transform().find("Text")) m.volumeText = label->gameObject().getComponent<ui::Text>();
-    panelButton(panel, "ButtonGraphics", "Graphics", 0, [&m] { m.PanelGraphics(); });
-    panelButton(panel, "ButtonPrivacy", "Privacy", -170, [&m] { m.ButtonPopup(); });
-    ui::Button& close = panelButton(panel, "ButtonExit", "Close", -340, [&m] { m.ExitPanel(); });
+    panelButton(panel, "ButtonGraphics", "Graphics", 85, [&m] { m.PanelGraphics(); });
+    panelButton(panel, "ButtonPrivacy", "Privacy", -85, [&m] { m.ButtonPopup(); });
+    panelButton(panel, "ButtonLinks", "Links", -255, [&m] { m.PanelLinks(); });
+    ui::Button& close = panelButton(panel, "ButtonExit", "Close", -425, [&m] { m.ExitPanel(); });
     if (auto* img = close.getComponent<ui::Image>()) img->color = ui::theme::switchOff;
     m.panelSettings = backdrop;
 }
@@ -125,8 +154,8 @@ void graphicsButton(GameObject& panel, ManagerMainMenu& m, const char* name, con
 }
 
 void buildGraphics(GameObject& canvas, ManagerMainMenu& m) {
-    GameObject& backdrop = ui::makePanel(canvas, "panelGraphics", {}, ui::theme::backdrop);
-    GameObject& panel = ui::makePanel(backdrop, "Card", {{0.12f, 0.27f}, {0.88f, 0.73f}});
+    GameObject& backdrop = ui::makePanel(canvas, "panelGraphics", {}, kBackdrop);
+    GameObject& panel = ui::makePanel(backdrop, "Card", {{0.12f, 0.27f}, {0.88f, 0.73f}}, kCard);
     panelTitle(panel, "Graphics");
     graphicsButton(panel, m, "ButtonHigh", "High", 170);
     graphicsButton(panel, m, "ButtonMedium", "Medium", 0);
@@ -137,8 +166,8 @@ void buildGraphics(GameObject& canvas, ManagerMainMenu& m) {
 }
 
 void buildPopup(GameObject& canvas, ManagerMainMenu& m) {
-    GameObject& backdrop = ui::makePanel(canvas, "panelPopup", {}, ui::theme::backdrop);
-    GameObject& panel = ui::makePanel(backdrop, "Card", {{0.07f, 0.22f}, {0.93f, 0.78f}});
+    GameObject& backdrop = ui::makePanel(canvas, "panelPopup", {}, kBackdrop);
+    GameObject& panel = ui::makePanel(backdrop, "Card", {{0.07f, 0.22f}, {0.93f, 0.78f}}, kCard);
     panelTitle(panel, "Your privacy");
     ui::Text& body = ui::makeText(panel, "Body",
                                   "We show optional rewarded videos. Slide right to allow "
@@ -156,9 +185,47 @@ void buildPopup(GameObject& canvas, ManagerMainMenu& m) {
     m.sliderAccept = slider;
     ui::Button& accept = panelButton(panel, "ButtonAccept", "Accept", -330, [&m] { m.ButtonAccept(); });
     if (auto* img = accept.getComponent<ui::Image>()) img->color = ui::theme::positive;
-    ui::Button& close = ui::makeButton(panel, "ButtonExitPopup", "\u2715", [&m] { m.ButtonExitPopup(); });
+    ui::Button& close = clickingButton(panel, "ButtonExitPopup", "\u2715", [&m] { m.ButtonExitPopup(); });
     ui::place(close.gameObject(), ui::kTopRight, {-70, -70}, {110, 110});
     m.panelPopup = backdrop;
+}
+
+// The policy pages of the consent (PopupLinks, in their configured order) and the studio's
+// pages (ButtonSocial), one card.
+void buildLinks(GameObject& canvas, ManagerMainMenu& m) {
+    GameObject& backdrop = ui::makePanel(canvas, "panelLinks", {}, kBackdrop);
+    GameObject& panel = ui::makePanel(backdrop, "Card", {{0.08f, 0.1f}, {0.92f, 0.9f}}, kCard);
+    panelTitle(panel, "Links");
+    auto& links = panel.addComponent<shell::PopupLinks>();
+    auto& social = panel.addComponent<shell::ButtonSocial>();
+    Ref<shell::PopupLinks> l(links);
+    Ref<shell::ButtonSocial> s(social);
+    struct Row {
+        const char* name;
+        const char* label;
+        std::function<void()> open;
+    };
+    const Row rows[] = {
+        {"LinkConsent", "Adverts and consent", [l] { if (l) l->Button_0(); }},
+        {"LinkAurora", "Aurora privacy", [l] { if (l) l->Button_1(); }},
+        {"LinkBoreal", "Boreal privacy", [l] { if (l) l->Button_2(); }},
+        {"LinkCobalt", "Cobalt privacy", [l] { if (l) l->Button_3(); }},
+        {"LinkDorado", "Dorado privacy", [l] { if (l) l->Button_4(); }},
+        {"LinkAnalytics", "Analytics privacy", [l] { if (l) l->Button_5(); }},
+        {"LinkPrivacy", "Our privacy policy", [l] { if (l) l->Button_6(); }},
+        {"LinkSocial", "Follow us", [s] { if (s) s->ButtonFacebook(); }},
+        {"LinkRateUs", "Rate us", [s] { if (s) s->ButtonRateUs(); }},
+    };
+    float y = 560;
+    for (const Row& row : rows) {
+        ui::Button& b = clickingButton(panel, row.name, row.label, row.open);
+        ui::place(b.gameObject(), ui::kCenter, {0, y}, {700, 108});
+        y -= 124;
+    }
+    ui::Button& back = clickingButton(panel, "ButtonLinksBack", "Back", [&m] { m.ReturnFromLinks(); });
+    ui::place(back.gameObject(), ui::kCenter, {0, y - 20}, {520, 120});
+    if (auto* img = back.getComponent<ui::Image>()) img->color = ui::theme::switchOff;
+    m.panelLinks = backdrop;
 }
 
 }  // namespace
@@ -182,6 +249,7 @@ void buildMenuWidgets(GameObject& canvas, ManagerMainMenu& m) {
     buildPlayArea(canvas, m);
     buildSettings(canvas, m);
     buildGraphics(canvas, m);
+    buildLinks(canvas, m);
     buildPopup(canvas, m);
 }
 

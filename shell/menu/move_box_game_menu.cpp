@@ -1,8 +1,10 @@
 #include "shell/menu/move_box_game_menu.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/screen.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/camera/camera.hpp"
 #include "engine/render/particles.hpp"
@@ -31,6 +33,8 @@ void MoveBoxGameMenu::start() {
     for (GameObject* arrow : GameObject::findGameObjectsWithTag("strzalki")) strzalki.emplace_back(arrow);
     boxes_.clear();
     for (GameObject* box : GameObject::findGameObjectsWithTag("BoxGame")) boxes_.emplace_back(box);
+    arrowUp = GameObject::find("ArrowUp");
+    arrowDown = GameObject::find("ArrowDown");
     if (BoxGame) changeColor(boxColor(*BoxGame));
     Vec3 p = transform().position();
     transform().setPosition({p.x, static_cast<float>(indexGameBox) * kBoxSpacing, p.z});
@@ -47,11 +51,50 @@ Vec3 MoveBoxGameMenu::fingerWorldPoint() const {
 
 void MoveBoxGameMenu::update() {
     if (Input::getMouseButtonDown(0)) {
-        tempPos = transform().position();
-        targetPos = fingerWorldPoint();
-        tempY = Vec3(tempPos.x, targetPos.y * speedMove, tempPos.z) - tempPos;
+        // Only a press on the bare menu grabs the carousel: one on a panel, card, overlay or
+        // button belongs to that.
+        dragging_ = false;
+        if (!Input::pointerOverWidget()) {
+            if (int delta = arrowUnder(Input::mousePosition())) {
+                step(delta);
+            } else {
+                dragging_ = true;
+                stepTarget_.reset();
+                tempPos = transform().position();
+                targetPos = fingerWorldPoint();
+                tempY = Vec3(tempPos.x, targetPos.y * speedMove, tempPos.z) - tempPos;
+            }
+        }
     }
-    if (Input::getMouseButton(0)) move();
+    if (!Input::getMouseButton(0)) dragging_ = false;
+    if (dragging_) move();
+    showArrows();
+}
+
+void MoveBoxGameMenu::step(int delta) {
+    const float from = stepTarget_ ? *stepTarget_ : static_cast<float>(indexGameBox) * kBoxSpacing;
+    stepTarget_ = std::clamp(from + static_cast<float>(delta) * kBoxSpacing, 0.0f, kCarouselLength);
+}
+
+int MoveBoxGameMenu::arrowUnder(Vec2 screen) const {
+    Camera* cam = Camera::main();
+    if (!cam) return 0;
+    // Generous for a thumb: the arrows are small.
+    const float radius = 0.07f * static_cast<float>(Screen::height());
+    auto hit = [&](const Ref<GameObject>& arrow) {
+        if (!arrow || !arrow->activeInHierarchy()) return false;
+        Vec3 s = cam->worldToScreenPoint(arrow->transform().position());
+        return s.z > 0 && glm::length(Vec2(s) - screen) <= radius;
+    };
+    if (hit(arrowUp)) return -1;
+    if (hit(arrowDown)) return 1;
+    return 0;
+}
+
+void MoveBoxGameMenu::showArrows() {
+    const int last = static_cast<int>(kCarouselLength / kBoxSpacing);
+    if (arrowUp && arrowUp->activeSelf() != (indexGameBox > 0)) arrowUp->setActive(indexGameBox > 0);
+    if (arrowDown && arrowDown->activeSelf() != (indexGameBox < last)) arrowDown->setActive(indexGameBox < last);
 }
 
 void MoveBoxGameMenu::move() {
@@ -67,7 +110,12 @@ float MoveBoxGameMenu::PositionChange(float posY) const { return menu::PositionC
 
 void MoveBoxGameMenu::fixedUpdate() {
     Vec3 p = transform().position();
-    if (std::fmod(p.y, kBoxSpacing) != 0.0f) {
+    if (stepTarget_ && !dragging_) {
+        const float y = Mathf::lerp(p.y, *stepTarget_, kStepRate * Time::fixedDeltaTime());
+        const bool arrived = std::fabs(*stepTarget_ - y) < 0.01f;
+        transform().setPosition({p.x, arrived ? *stepTarget_ : y, p.z});
+        if (arrived) stepTarget_.reset();
+    } else if (std::fmod(p.y, kBoxSpacing) != 0.0f) {
         Vec3 target(p.x, PositionChange(p.y), p.z);
         transform().setPosition(lerp(p, target, 2.0f * Time::fixedDeltaTime()));
     }

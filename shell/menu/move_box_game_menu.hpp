@@ -1,6 +1,7 @@
 #pragma once
 // The carousel root: dragged by the primary pointer, snapped to a box every 5 units in the
 // physics step; the nearest box is selected, comes forward, and tints the arrows.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,12 @@ public:
     Vec3 tempPos{0}, targetPos{0}, tempY{0};
     float length = 0.0f;                     // set to 30 on the first frame
     float speedMove = 1.5f;
+    Ref<GameObject> arrowUp, arrowDown;      // clicked to step; hidden at the first and last box
 
+    // Steps the selection by `delta` boxes (within the carousel), gliding in the physics step.
+    void step(int delta);
+    static constexpr float kStepRate = 12.0f;   // of the remaining distance per second
+    bool dragging() const { return dragging_; }
     void move();
     float PositionChange(float posY) const;
     void TransformZ(const Vec3& position);
@@ -36,6 +42,11 @@ private:
     // The boxes, tagged "BoxGame": built with the scene, found once instead of every step.
     std::vector<Ref<GameObject>> boxes_;
     static Color boxColor(GameObject& box);
+    int arrowUnder(Vec2 screen) const;   // -1 the up arrow, 1 the down arrow, 0 neither
+    void showArrows();
+
+    bool dragging_ = false;                // a press that began on the bare menu is held
+    std::optional<float> stepTarget_;      // the height a step glides to
 };
 
 }  // namespace sextet::menu

@@ -1,141 +1,178 @@
+// The main menu as a player meets it: the carousel by drag, arrows, keys and wheel; play; the
+// panels and cards; the back key; and the profile and services behind them.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
 #include <thread>
 
-#include "engine/render/camera/camera.hpp"
-#include "engine/services/services.hpp"
-#include "engine/storage/storage.hpp"
-#include "shell/menu/manager_main_menu.hpp"
-#include "shell/menu/menu.hpp"
-#include "shell/menu/move_box_game_menu.hpp"
-#include "shell/user.hpp"
-#include "tests/harness/harness.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/video.hpp"
+#include "engine/services/config.hpp"
+#include "games/numora/game_manager.hpp"
+#include "tests/menu/menu_fixture.hpp"
 
-using namespace sextet;
-using namespace sextet::menu;
-using namespace sextet::test;
-
+namespace sextet::menu::test {
 namespace {
 
-// A stand-in game scene: it only exists so play has somewhere to go.
-void registerStandIns() {
-    SceneManager::registerScene("Game_Tollamo", [](Scene&) { GameObject::create("TollamoRoot"); });
-}
-
-struct MainMenu : ::testing::Test {
-    void SetUp() override {
-        MoveBoxGameMenu::indexGameBox = 0;
-        ManagerMainMenu::wasCheckLeaderboard = false;
-        Leaderboard::resetForTests();
-        Analytics::resetForTests();
-        AdvertsForTests::reset();
-        registerMainMenuScene();
-        registerStandIns();
-        boot();
-    }
-    void boot() {
-        ASSERT_TRUE(h.loadScene("MainMenu"));
-        h.step();
-    }
-    ManagerMainMenu& manager() { return *h.findComponent<ManagerMainMenu>(); }
-    Transform& carousel() { return h.find("Carousel")->transform(); }
-    // Screen pixels for a drag that moves the carousel by `units` of height.
-    float pixelsFor(float units) {
-        Camera* cam = Camera::main();
-        float depth = glm::dot(carousel().position() - cam->transform().position(), cam->transform().forward());
-        float a = cam->worldToScreenPoint({0, 0, cam->transform().position().z + depth}).y;
-        float b = cam->worldToScreenPoint({0, 1, cam->transform().position().z + depth}).y;
-        return units / 1.5f * (b - a);
-    }
-    void dragBy(float units) {
-        float px = pixelsFor(units);
-        h.drag({540, 300}, {540, 300 + px}, 10);
-    }
-    void settleAt(float y) {
-        carousel().setPosition({0, y, 0});
-        h.stepSeconds(4.0);
-    }
-    bool panelShown(const char* name) {
-        GameObject* go = h.findAny(name);
-        return go && go->activeInHierarchy();
-    }
-    Harness h;
-};
-
-TEST_F(MainMenu, FirstStartShowsThePopupUntilTheCarouselLeavesTheFirstGame) {
-    EXPECT_TRUE(panelShown("panelPopup"));
-    EXPECT_FALSE(panelShown("panelSettings"));
-    EXPECT_FALSE(panelShown("panelGraphics"));
-    settleAt(5);
-    EXPECT_EQ(MoveBoxGameMenu::indexGameBox, 1);
-    EXPECT_FALSE(panelShown("panelPopup"));
-    EXPECT_EQ(Prefs::getInt("HasPlayed10"), 1);
-    // A later start, even back on the first game, no longer shows it.
-    Prefs::save();
-    Prefs::reloadForTests();
-    MoveBoxGameMenu::indexGameBox = 0;
-    SceneManager::loadScene("MainMenu");
-    h.step(2);
-    EXPECT_FALSE(panelShown("panelPopup"));
-}
+using MainMenu = MenuFixture;
 
 TEST_F(MainMenu, DraggingPastTheTopClampsAndSelectsTheEmptyBox) {
     dragBy(20);
     dragBy(20);
     EXPECT_EQ(carousel().position(), Vec3(0, 30, 0));
     h.step(3);
-    EXPECT_EQ(MoveBoxGameMenu::indexGameBox, 6);
+    EXPECT_EQ(index(), 6);
     EXPECT_EQ(manager().nameGame->text, "");
-    EXPECT_FALSE(panelShown("ButtonName"));
+    EXPECT_FALSE(shown("ButtonName"));
     dragBy(-45);
     EXPECT_EQ(carousel().position(), Vec3(0, 0, 0));
     h.step(3);
-    EXPECT_TRUE(panelShown("ButtonName"));
+    EXPECT_TRUE(shown("ButtonName"));
     EXPECT_EQ(manager().nameGame->text, "Brakka");
 }
 
-TEST_F(MainMenu, ReleaseSnapsToTheNearerBoxAndTiesGoUp) {
+TEST_F(MainMenu, ReleaseSnapsToTheNearerBoxAndTheSelectedOneComesForward) {
     struct Case { float released, snapped; int index; };
-    for (auto c : {Case{7.5f, 10, 2}, Case{7.4f, 5, 1}, Case{13, 15, 3}}) {
-        settleAt(c.released);
+    for (auto c : {Case{7.6f, 10, 2}, Case{7.4f, 5, 1}, Case{13, 15, 3}, Case{2.4f, 0, 0}}) {
+        dragBy(c.released - carousel().position().y);
+        EXPECT_NEAR(carousel().position().y, c.released, 0.05f) << "where the finger let go";
+        settle();
         EXPECT_NEAR(carousel().position().y, c.snapped, 0.01f) << c.released;
-        EXPECT_EQ(MoveBoxGameMenu::indexGameBox, c.index) << c.released;
-        // The selected box comes to the front; the others are parked behind.
+        EXPECT_EQ(index(), c.index) << c.released;
         GameObject* selected = h.find("BoxGame_" + std::to_string(c.index));
         EXPECT_NEAR(selected->transform().position().z, 0.0f, 0.05f);
-        EXPECT_NEAR(h.find("BoxGame_0")->transform().position().z, 4.0f, 1e-4f);
+        GameObject* other = h.find("BoxGame_" + std::to_string(c.index == 0 ? 1 : 0));
+        EXPECT_NEAR(other->transform().position().z, 4.0f, 1e-4f) << "parked behind";
     }
 }
 
-TEST_F(MainMenu, PlayLogsTheEventAndOpensTheGameThenTheMenuReopensOnIt) {
+TEST_F(MainMenu, PlayLogsTheEventOpensTheGameAndTheMenuReopensOnIt) {
     h.stepUntil([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));   // the analytics answer is on its own thread
         return Analytics::instance().collectionEnabled();
     });
-    settleAt(5);
-    manager().buttonPlay();
+    dragTo(3);   // Dovrak
+    ASSERT_EQ(manager().nameGame->text, "Dovrak");
+    tapWidget("ButtonPlay_3");
     h.step();
-    EXPECT_EQ(h.sceneName(), "Game_Tollamo");
+    EXPECT_EQ(h.sceneName(), "Game_Dovrak");
     Analytics::instance().flush();
     std::ifstream events(dataFolder() + "/analytics.jsonl");
     std::string all((std::istreambuf_iterator<char>(events)), {});
-    EXPECT_NE(all.find("game_Tollamo"), std::string::npos);
-    EXPECT_NE(all.find("start_Tollamo"), std::string::npos);
+    EXPECT_NE(all.find("game_Dovrak"), std::string::npos);
+    EXPECT_NE(all.find("start_Dovrak"), std::string::npos);
 
-    SceneManager::loadScene("MainMenu");
-    h.step(2);
-    EXPECT_EQ(carousel().position().y, 5.0f);
-    EXPECT_EQ(manager().nameGame->text, "Tollamo");
+    reopen();
+    EXPECT_EQ(carousel().position().y, 15.0f);
+    EXPECT_EQ(manager().nameGame->text, "Dovrak");
 }
 
-TEST_F(MainMenu, PlayingAGameThatIsNotBuiltLogsAndStays) {
-    settleAt(10);   // Vindrel
-    manager().buttonPlay();
+TEST_F(MainMenu, AGameNotInTheBuildSaysSoOnScreenForAWhile) {
+    unregisterGamesForTests();   // as if no game had landed yet
+    reopen();
+    EXPECT_FALSE(shown("ComingSoon"));
+    tapWidget("ButtonPlay_0");
     h.step();
     EXPECT_EQ(h.sceneName(), "MainMenu");
-    EXPECT_TRUE(h.log().contains("Game_Vindrel"));
+    ASSERT_TRUE(shown("ComingSoon"));
+    EXPECT_EQ(manager().soonText->text, "Brakka is coming soon");
+    h.stepSeconds(ManagerMainMenu::kSoonSeconds + 0.2);
+    EXPECT_FALSE(shown("ComingSoon"));
+    EXPECT_EQ(h.log().count(LogLevel::Error), 0) << "no attempt to load a missing scene";
+}
+
+TEST_F(MainMenu, TheArrowsStepByOneBoxAndHideAtTheEnds) {
+    EXPECT_FALSE(shown("ArrowUp")) << "nothing above the first box";
+    ASSERT_TRUE(shown("ArrowDown"));
+    h.tap(arrowOnScreen("ArrowDown"));
+    settle();
+    EXPECT_EQ(index(), 1);
+    EXPECT_EQ(carousel().position().y, 5.0f);
+    ASSERT_TRUE(shown("ArrowUp"));
+    h.tap(arrowOnScreen("ArrowUp"));
+    settle();
+    EXPECT_EQ(index(), 0);
+    dragBy(40);
+    settle();
+    EXPECT_EQ(index(), 6);
+    EXPECT_FALSE(shown("ArrowDown")) << "nothing below the last box";
+    EXPECT_TRUE(shown("ArrowUp"));
+}
+
+TEST_F(MainMenu, ArrowKeysAndTheWheelStepAndEnterOrSpacePressPlay) {
+    struct Step { const char* what; std::function<void(Harness&)> input; int index; };
+    const Step steps[] = {
+        {"Down", [](Harness& x) { x.key(Key::Down); }, 1},
+        {"wheel towards the player", [](Harness& x) { InputEvents::scroll(-1); x.step(); }, 2},
+        {"Down again", [](Harness& x) { x.key(Key::Down); }, 3},
+        {"wheel away", [](Harness& x) { InputEvents::scroll(1); x.step(); }, 2},
+        {"Up", [](Harness& x) { x.key(Key::Up); }, 1},
+        {"Up past the first box", [](Harness& x) { x.key(Key::Up); x.key(Key::Up); }, 0},
+    };
+    for (const Step& s : steps) {
+        s.input(h);
+        settle();
+        EXPECT_EQ(index(), s.index) << s.what;
+        EXPECT_NEAR(carousel().position().y, 5.0f * static_cast<float>(s.index), 0.01f) << s.what;
+    }
+    for (Key play : {Key::Return, Key::Space}) {
+        reopen();
+        dragTo(3);
+        h.key(play);
+        EXPECT_EQ(h.sceneName(), "Game_Dovrak") << static_cast<int>(play);
+    }
+}
+
+TEST_F(MainMenu, TheSelectedGamesBestScoreStandsUnderItsTitle) {
+    User& u = User::Instance();
+    u.hightScoreDovrak = 41;
+    u.levelUnlock = 6;
+    u.saveUser();
+    reopen();
+    dragTo(3);
+    EXPECT_EQ(manager().bestText->text, "Best: 41");
+    dragTo(5);
+    EXPECT_EQ(manager().bestText->text, "Level 7");
+    dragTo(6);
+    EXPECT_EQ(manager().bestText->text, "") << "the last box is no game";
+}
+
+TEST_F(MainMenu, TheBackKeyClosesTheTopmostPanelFirstAndQuitsOnlyFromTheBareMenu) {
+    tapWidget("ButtonSettings");
+    tapWidget("ButtonGraphics");
+    ASSERT_TRUE(shown("panelGraphics"));
+    struct After { bool settings, graphics; };
+    for (After a : {After{true, false}, After{false, false}}) {
+        h.key(Key::Escape);
+        EXPECT_EQ(shown("panelSettings"), a.settings);
+        EXPECT_EQ(shown("panelGraphics"), a.graphics);
+    }
+    EXPECT_FALSE(Application::quitRequested()) << "closing panels never quits";
+    tapWidget("ButtonSettings");
+    tapWidget("ButtonLinks");
+    h.key(Key::Escape);
+    EXPECT_FALSE(shown("panelLinks"));
+    EXPECT_TRUE(shown("panelSettings"));
+    h.key(Key::Escape);
+    h.key(Key::Escape);   // the first press on the bare menu only arms the quit
+    EXPECT_FALSE(Application::quitRequested());
+    h.key(Key::Escape);
+    EXPECT_TRUE(Application::quitRequested());
+}
+
+TEST_F(MainMenu, EscapeThatClosesTheLeaderboardDoesNotArmTheQuit) {
+    h.step(3);   // signed in
+    tapWidget("ButtonLiderboard");
+    h.step();
+    ASSERT_TRUE(Leaderboard::instance().leaderboardVisible());
+    h.key(Key::Escape);
+    EXPECT_FALSE(Leaderboard::instance().leaderboardVisible());
+    h.key(Key::Escape);   // within 0.3 s of the first: had that one armed the quit, this would quit
+    EXPECT_FALSE(Application::quitRequested());
+    h.key(Key::Escape);
+    EXPECT_TRUE(Application::quitRequested());
 }
 
 TEST_F(MainMenu, TwoEscapeReleasesQuitOnlyWithinTheWindow) {
@@ -150,63 +187,156 @@ TEST_F(MainMenu, TwoEscapeReleasesQuitOnlyWithinTheWindow) {
     }
 }
 
-TEST_F(MainMenu, VolumeButtonTwiceRestoresLabelAndValueAndSavesEachTime) {
-    auto storedVolume = [] {
-        auto rec = readRecordFile(User::PATH_TO_SAVE(), "SXUP");
-        return rec ? rec->fields.value("volume", true) : true;
-    };
-    ManagerMainMenu& m = manager();
-    EXPECT_EQ(m.volumeText->text, "Volume On");
-    m.ButtonVolume();
-    EXPECT_EQ(m.volumeText->text, "Volume Off");
-    EXPECT_FALSE(User::Instance().volume);
-    EXPECT_FALSE(storedVolume());
-    m.ButtonVolume();
-    EXPECT_EQ(m.volumeText->text, "Volume On");
-    EXPECT_TRUE(User::Instance().volume);
-    EXPECT_TRUE(storedVolume());
+TEST_F(MainMenu, DragsThatStartOnAPanelLeaveTheCarouselAlone) {
+    tapWidget("ButtonSettings");
+    ASSERT_TRUE(shown("panelSettings"));
+    dragBy(12, {540, 960});   // on the card
+    dragBy(12, {60, 1700});   // on the backdrop around it
+    settle();
+    EXPECT_EQ(carousel().position().y, 0.0f);
+    EXPECT_EQ(index(), 0);
+    h.key(Key::Down);   // nor do the keys move it under a panel
+    settle();
+    EXPECT_EQ(index(), 0);
 }
 
-TEST_F(MainMenu, GraphicsButtonsSetSaveAndColourTheChoice) {
+TEST_F(MainMenu, VolumeTakesItsDirectionFromTheLabelAndSavesEachTime) {
     ManagerMainMenu& m = manager();
-    m.PanelSettings();
-    m.PanelGraphics();
-    ASSERT_EQ(m.buttonGraphics.size(), 3u);
-    GameObject* medium = h.find("ButtonMedium");
-    ui::EventSystem::setSelectedGameObject(medium);
-    m.GraphicButton();
+    EXPECT_EQ(m.volumeText->text, "Volume On");
+    tapWidget("ButtonSettings");
+    tapWidget("ButtonVolume");
+    EXPECT_EQ(m.volumeText->text, "Volume Off");
+    EXPECT_FALSE(User::Instance().volume);
+    EXPECT_EQ(stored()->value("volume", true), false);
+    tapWidget("ButtonVolume");
+    EXPECT_EQ(m.volumeText->text, "Volume On");
+    EXPECT_TRUE(User::Instance().volume);
+    EXPECT_EQ(stored()->value("volume", false), true);
+    // The label, not the field, decides: a label reading "Off" turns the sound on.
+    m.volumeText->text = "Volume Off";
+    User::Instance().volume = true;
+    tapWidget("ButtonVolume");
+    EXPECT_TRUE(User::Instance().volume);
+    EXPECT_EQ(m.volumeText->text, "Volume On");
+}
+
+TEST_F(MainMenu, TheStartUpVolumeLabelAndTheProfileComeFromTheFile) {
+    User& u = User::Instance();
+    u.volume = false;
+    u.hightScoreDovrak = 12;
+    u.saveUser();
+    u.volume = true;
+    u.hightScoreDovrak = 999;   // changed in memory, never saved: the menu's load undoes it
+    reopen();
+    EXPECT_EQ(manager().volumeText->text, "Volume Off");
+    EXPECT_FALSE(u.volume);
+    EXPECT_EQ(u.hightScoreDovrak, 12);
+}
+
+TEST_F(MainMenu, GraphicsButtonsTappedSetSaveAndColourTheChoice) {
+    tapWidget("ButtonSettings");
+    tapWidget("ButtonGraphics");
+    ASSERT_EQ(manager().buttonGraphics.size(), 3u);
+    tapWidget("ButtonMedium");
     EXPECT_EQ(User::Instance().graphicSettings, GraphicSettings::Medium);
+    EXPECT_EQ(stored()->value("graphicSettings", -1), 1);
     auto textColor = [&](const char* button) {
         return h.find(button)->transform().find("Text")->gameObject().getComponent<ui::Text>()->color;
     };
     EXPECT_EQ(textColor("ButtonMedium"), Color::yellow());
     EXPECT_EQ(textColor("ButtonHigh"), Color(0, 1, 1, 1));
-    User::Instance().graphicSettings = GraphicSettings::High;
-    User::Instance().loadUser();
-    EXPECT_EQ(User::Instance().graphicSettings, GraphicSettings::Medium);   // it was saved
+    EXPECT_EQ(textColor("ButtonLow"), Color(0, 1, 1, 1));
+
+    // Any other control as the pressed one changes nothing.
+    ui::EventSystem::setSelectedGameObject(h.find("ButtonBack"));
+    manager().GraphicButton();
+    EXPECT_EQ(User::Instance().graphicSettings, GraphicSettings::Medium);
+    EXPECT_EQ(stored()->value("graphicSettings", -1), 1);
+    EXPECT_EQ(textColor("ButtonMedium"), Color::yellow());
+}
+
+TEST_F(MainMenu, MenuButtonsClickUnlessTheSoundIsOff) {
+    for (bool volume : {true, false}) {
+        User::Instance().volume = volume;
+        User::Instance().saveUser();
+        reopen();
+        tapWidget("ButtonSettings");
+        auto* click = h.find("ButtonSettings")->getComponent<AudioSource>();
+        ASSERT_NE(click, nullptr);
+        EXPECT_EQ(click->isPlaying(), volume) << "volume " << volume;
+    }
+}
+
+TEST_F(MainMenu, SettingsLeadToThePolicyAndStudioLinksOfTheConfiguration) {
+    tapWidget("ButtonSettings");
+    tapWidget("ButtonLinks");
+    ASSERT_TRUE(shown("panelLinks"));
+    const auto& links = ServiceConfig::get().links;
+    struct Case { const char* button; std::string url; };
+    const Case cases[] = {{"LinkConsent", links.privacy.at(0)}, {"LinkAnalytics", links.privacy.at(5)},
+                          {"LinkPrivacy", links.privacy.at(6)}, {"LinkSocial", links.social},
+                          {"LinkRateUs", links.rateUs}};
+    for (const Case& c : cases) {
+        tapWidget(c.button);
+        ASSERT_FALSE(openedURLs().empty()) << c.button;
+        EXPECT_EQ(openedURLs().back(), c.url) << c.button;
+    }
+    tapWidget("ButtonLinksBack");
+    EXPECT_FALSE(shown("panelLinks"));
 }
 
 TEST_F(MainMenu, ConsentSliderDecidesWhatTheNetworksAreTold) {
     ManagerMainMenu& m = manager();
-    m.ButtonPopup();
+    tapWidget("ButtonSettings");
+    tapWidget("ButtonPrivacy");
+    ASSERT_TRUE(shown("panelPopup"));
     EXPECT_EQ(m.sliderAccept->value(), 0.0f);
     m.sliderAccept->setValue(1);
-    m.ButtonAccept();
+    tapWidget("ButtonAccept");
     EXPECT_TRUE(User::Instance().acceptPrivacy);
     EXPECT_TRUE(AuroraNetwork::hasUserConsent());
     EXPECT_EQ(BorealNetwork::consent(), "1");
     EXPECT_TRUE(BorealNetwork::consentRequired());
     EXPECT_EQ(CobaltNetwork::consentStatus(), ConsentStatus::Accepted);
     EXPECT_TRUE(DoradoNetwork::userConsent());
-    EXPECT_FALSE(panelShown("panelPopup"));
+    EXPECT_FALSE(shown("panelPopup"));
     m.ButtonPopup();
     EXPECT_EQ(m.sliderAccept->value(), 1.0f);
     m.sliderAccept->setValue(0);
-    m.ButtonAccept();
+    tapWidget("ButtonAccept");
     EXPECT_FALSE(User::Instance().acceptPrivacy);
     EXPECT_EQ(BorealNetwork::consent(), "0");
     EXPECT_FALSE(BorealNetwork::consentRequired());
     EXPECT_EQ(CobaltNetwork::consentStatus(), ConsentStatus::Denied);
+}
+
+TEST_F(MainMenu, OnlyTheSelectedBoxsPlayButtonIsLiveAndItsVideoPlaysInALoop) {
+    auto live = [&](int i) { return h.find("ButtonPlay_" + std::to_string(i))->getComponent<ui::Button>()->interactable; };
+    auto video = [&](int i) { return h.findAny("BoxGame_" + std::to_string(i))->transform().find("Video"); };
+    auto playing = [&](int i) {
+        Transform* v = video(i);
+        return v && v->gameObject().getComponent<VideoPlayer>()->isPlaying();
+    };
+    for (int target : {0, 1, 2}) {
+        dragTo(target);
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(live(i), i == target) << "box " << i << " at " << target;
+            if (video(i)) EXPECT_EQ(playing(i), i == target) << "box " << i << " at " << target;
+        }
+    }
+    for (int i = 0; i < 6; ++i)
+        if (Transform* v = video(i)) EXPECT_TRUE(v->gameObject().getComponent<VideoPlayer>()->isLooping) << i;
+}
+
+TEST_F(MainMenu, AMissingSelectedBoxLogsEveryStepAndTheArrowsKeepTheirColour) {
+    auto arrowColour = [&] { return h.find("ArrowDown/Image")->getComponent<MeshRenderer>()->material().color(); };
+    const Color before = arrowColour();
+    Object::destroy(h.find("BoxGame_0"));
+    h.step(3);
+    int lines = 0;
+    for (const auto& l : h.log().lines()) lines += l.level == LogLevel::Error && l.text.find("no box object for index 0") != std::string::npos;
+    EXPECT_GE(lines, 3) << "one line every physics step";
+    EXPECT_EQ(arrowColour(), before);
 }
 
 TEST_F(MainMenu, LeaderboardStartsOncePerProcess) {
@@ -214,8 +344,8 @@ TEST_F(MainMenu, LeaderboardStartsOncePerProcess) {
     h.step(3);
     EXPECT_TRUE(Leaderboard::instance().isSignedIn());
     Leaderboard::resetForTests();
-    SceneManager::loadScene("MainMenu");
-    h.step(3);
+    reopen();
+    h.step(1);
     EXPECT_FALSE(Leaderboard::instance().isInitialized());   // not started a second time
 }
 
@@ -226,25 +356,103 @@ TEST_F(MainMenu, BonusLabelShowsTheMultiplierAboveOne) {
     EXPECT_EQ(manager().bonusText->text, "Bonus Score: 3");
 }
 
+TEST_F(MainMenu, TheSelfPlayingNumoraBoardNeitherSavesNorPostsAndKeepsPlaying) {
+    if (!registeredGame(4)) GTEST_SKIP() << "Numora is not in this build";
+    GameObject* demo = h.findAny("Preview");
+    ASSERT_NE(demo, nullptr) << "Numora's box shows its board";
+    auto* board = h.findComponent<numora::GameManagerNumora>();
+    ASSERT_NE(board, nullptr);
+    std::vector<int> moves;
+    for (int minute = 0; minute < 5; ++minute) {   // over two minutes of an idle menu, and more
+        h.stepSeconds(30);
+        moves.push_back(board->movesPlayed + 1000 * board->score);
+    }
+    for (std::size_t i = 1; i < moves.size(); ++i) EXPECT_NE(moves[i], moves[i - 1]) << "the board never stands still";
+    EXPECT_EQ(User::Instance().hightScoreNumora_x4, 0);
+    EXPECT_EQ(User::Instance().hightScoreNumora_x5, 0);
+    EXPECT_FALSE(fileExists(User::PATH_TO_SAVE())) << "nothing saved the profile";
+    EXPECT_TRUE(Leaderboard::instance().entries(ServiceConfig::get().leaderboardId("Numora")).empty());
+    reopen();
+    EXPECT_EQ(manager().bestScoreLabel(4), "Best: 0");
+}
+
+// The consent card on the very first start.
+class FirstStart : public MenuFixture {
+protected:
+    bool consentAnswered() const override { return false; }
+};
+
+TEST_F(FirstStart, TheConsentCardStaysUnderDragsAndOnceAnsweredNeverReturns) {
+    ASSERT_TRUE(shown("panelPopup"));
+    EXPECT_FALSE(shown("panelSettings"));
+    dragBy(12, {540, 960});
+    settle();
+    EXPECT_TRUE(shown("panelPopup")) << "a drag on the card is no answer";
+    EXPECT_EQ(index(), 0) << "and does not move the carousel behind it";
+
+    struct Case { const char* answer; bool accept; };
+    for (const Case c : {Case{"ButtonExitPopup", false}, Case{"ButtonAccept", true}}) {
+        Prefs::deleteKey("HasPlayed10");
+        reopen();
+        ASSERT_TRUE(shown("panelPopup")) << c.answer;
+        manager().sliderAccept->setValue(c.accept ? 1.0f : 0.0f);
+        tapWidget(c.answer);
+        EXPECT_FALSE(shown("panelPopup")) << c.answer;
+        Prefs::save();
+        Prefs::reloadForTests();   // a later start
+        MoveBoxGameMenu::indexGameBox = 0;
+        reopen();
+        EXPECT_FALSE(shown("panelPopup")) << c.answer << ": answered, so not shown again";
+        EXPECT_EQ(User::Instance().acceptPrivacy, c.accept) << c.answer << ": the stored answer stays";
+    }
+}
+
 // The menu counts frames over half-second periods, so its measured rate is always even: a
 // device at 18 frames per second measures 18 and drops to Medium, one at 20 keeps High.
-TEST(MainMenuFrameRate, SlowRateDropsGraphicsForThisProcessOnly) {
+TEST(MainMenuFrameRate, SlowRateDropsGraphicsForThisProcessOnlyAndNoSaveStoresTheDrop) {
     struct Case { double fps; bool drops; };
     for (auto c : {Case{18, true}, Case{20.5, false}}) {
-        HarnessOptions slow;
+        sextet::test::HarnessOptions slow;
         slow.frameTime = 1.0 / c.fps;
         Harness h(slow);
         MoveBoxGameMenu::indexGameBox = 0;
         registerMainMenuScene();
+        Prefs::setInt("HasPlayed10", 1);
         User::Instance().saveUser();   // a stored profile with High graphics
         ASSERT_TRUE(h.loadScene("MainMenu"));
         h.stepSeconds(1.0);
         EXPECT_EQ(User::Instance().graphicSettings, GraphicSettings::High);
         h.stepSeconds(1.5);
         EXPECT_EQ(User::Instance().graphicSettings, c.drops ? GraphicSettings::Medium : GraphicSettings::High) << c.fps;
+        // A save from anywhere (here the volume button) keeps the stored choice.
+        h.findComponent<ManagerMainMenu>()->ButtonVolume();
+        auto rec = readRecordFile(User::PATH_TO_SAVE(), "SXUP");
+        ASSERT_TRUE(rec);
+        EXPECT_EQ(rec->fields.value("graphicSettings", -1), 0) << c.fps;
+        EXPECT_EQ(User::Instance().graphicSettings, c.drops ? GraphicSettings::Medium : GraphicSettings::High);
         User::Instance().loadUser();
-        EXPECT_EQ(User::Instance().graphicSettings, GraphicSettings::High);   // never saved
+        EXPECT_EQ(User::Instance().graphicSettings, GraphicSettings::High);
     }
 }
 
+TEST(MainMenuAnalytics, AFailedDependencyCheckLogsTheStatusAndLeavesCollectionOff) {
+    Harness h;
+    ServiceConfig config = ServiceConfig::get();
+    config.analytics.dependencyStatus = "missing";
+    config.analytics.answerDelaySeconds = 0;
+    ServiceConfig::setForTests(config);
+    Analytics::resetForTests();
+    registerMainMenuScene();
+    ASSERT_TRUE(h.loadScene("MainMenu"));
+    const bool logged = h.stepUntil([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return h.log().contains("Could not resolve all analytics dependencies: ");
+    }, 600);
+    EXPECT_TRUE(logged);
+    EXPECT_FALSE(Analytics::instance().collectionEnabled());
+    ServiceConfig::reload();
+    Analytics::resetForTests();
+}
+
 }  // namespace
+}  // namespace sextet::menu::test

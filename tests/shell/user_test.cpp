@@ -81,7 +81,9 @@ TEST_F(UserTest, FirstStartHasTheDefaultsAndNoFile) {
 }
 
 TEST_F(UserTest, IsOneInstanceAtTheDataFolderPath) {
-    EXPECT_EQ(&User::Instance(), &User::Instance());
+    User& held = User::Instance();   // kept by some component across frames
+    User::Instance().hightScoreDovrak = 5;
+    EXPECT_EQ(held.hightScoreDovrak, 5) << "every caller reaches the same profile";
     EXPECT_EQ(User::PATH_TO_SAVE(), dataFolder() + "/usrData33");
     User* before = &user();
     user().saveUser();

@@ -50,15 +50,15 @@ TEST_F(ComponentsTest, BannerOffsetsPlaceTheirRectangle) {
         Vec2 expected;
     } cases[] = {
         {"advert manager present", true, true, {0, 0}},
-        {"no advert manager", false, true, {7, 7}},
+        {"no advert manager (the default)", false, true, {7, 7}},
         {"no rectangle set", true, false, {7, 7}},
     };
     const auto keep = TransformLayoutBanner::advertManagerExists;
-    EXPECT_FALSE(keep()) << "nothing claims an advert manager by default";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         boot();
-        TransformLayoutBanner::advertManagerExists = c.advertManager ? +[] { return true; } : +[] { return false; };
+        // Without an advert manager the hook stays as the runtime sets it.
+        TransformLayoutBanner::advertManagerExists = c.advertManager ? +[] { return true; } : keep;
         ui::RectTransform* target = nullptr;
         scene([&] {
             GameObject& go = ui::makeCanvas();

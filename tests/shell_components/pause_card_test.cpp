@@ -1,0 +1,69 @@
+// The card a game comes back behind after the app was in the background.
+#include <gtest/gtest.h>
+
+#include "engine/core/time.hpp"
+#include "shell/components/pause_card.hpp"
+#include "tests/shell_components/fixture.hpp"
+
+namespace sextet::shell::test {
+namespace {
+
+// Something that plays in game time, as every game does.
+struct Clock final : Component {
+    float played = 0;
+
+protected:
+    void update() override { played += Time::deltaTime(); }
+};
+
+TEST_F(ComponentsTest, TheGameWaitsBehindTheCardUntilATapNotUntilTheAppReturns) {
+    PauseCard* card = nullptr;
+    Clock* clock = nullptr;
+    scene([&] {
+        clock = &GameObject::create("Game").addComponent<Clock>();
+        card = &makePauseCard();
+    });
+    Time::setTimeScale(0.5f);   // the game's own slow motion, kept across the pause
+    h->step(10);
+    EXPECT_FALSE(card->card->activeSelf()) << "hidden while the game runs";
+
+    h->engine().applicationPause(true);   // focus lost or minimised
+    h->step();
+    EXPECT_TRUE(card->showing());
+    EXPECT_TRUE(card->card->activeInHierarchy());
+    EXPECT_TRUE(AudioListener::pause());
+    h->engine().applicationPause(false);  // back: still frozen, behind the card
+    const float before = clock->played;
+    h->step(30);
+    EXPECT_EQ(clock->played, before);
+    EXPECT_TRUE(card->card->activeInHierarchy());
+
+    h->tap(ui::rectOf(*card->card).screenCenter());
+    EXPECT_FALSE(card->showing());
+    EXPECT_FALSE(card->card->activeSelf());
+    EXPECT_FALSE(AudioListener::pause());
+    EXPECT_EQ(Time::timeScale(), 0.5f);
+    h->step(6);
+    EXPECT_GT(clock->played, before) << "plays on after the tap";
+
+    h->engine().applicationPause(true);
+    h->engine().applicationPause(true);   // twice: still one card, the game's scale remembered once
+    card->Continue();
+    EXPECT_EQ(Time::timeScale(), 0.5f);
+    Time::setTimeScale(1);
+}
+
+TEST_F(ComponentsTest, LeavingTheSceneWhilePausedDoesNotFreezeTheNextOne) {
+    scene([&] { makePauseCard(); });
+    h->step();
+    h->engine().applicationPause(true);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    SceneManager::registerScene("Next", [](Scene&) {});
+    SceneManager::loadScene("Next");
+    h->step(2);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FALSE(AudioListener::pause());
+}
+
+}  // namespace
+}  // namespace sextet::shell::test

@@ -1,0 +1,157 @@
+// The window as a desktop player handles it: any size keeps the portrait picture unstretched,
+// the size is remembered, F11 switches to the whole screen, and losing focus pauses once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/input/input.hpp"
+#include "engine/storage/storage.hpp"
+#include "engine/window/window.hpp"
+#include "tests/harness/harness.hpp"
+
+namespace sextet {
+namespace {
+
+TEST(WindowPicture, KeepsAPortraitShapeInsideAnyWindow) {
+    struct Case { int w, h; PictureRect want; };
+    const Case cases[] = {
+        {540, 960, {0, 0, 540, 960}},
+        {1080, 1920, {0, 0, 1080, 1920}},
+        {1000, 560, {342, 0, 315, 560}},     // landscape: bars left and right
+        {400, 700, {3, 0, 393, 700}},        // a hair wider than 9:16
+        {600, 1400, {0, 0, 600, 1400}},      // the narrowest shape still fills
+        {500, 1400, {0, 117, 500, 1166}},    // narrower: bars above and below
+        {0, 0, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const PictureRect r = pictureIn(c.w, c.h);
+        EXPECT_EQ(std::tuple(r.x, r.y, r.width, r.height), std::tuple(c.want.x, c.want.y, c.want.width, c.want.height))
+            << c.w << "x" << c.h;
+    }
+}
+
+// Records the app-level callbacks.
+class PauseProbe : public Component {
+public:
+    std::vector<std::string> seen;
+
+protected:
+    void onApplicationPause(bool paused) override { seen.push_back(paused ? "pause" : "resume"); }
+};
+
+class WindowShape : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::setQuiet(true);
+        dir = test::makeTempDir("sextet-window-shape-");
+        setDataFolderOverride(dir);
+        Prefs::reloadForTests();
+        EngineOptions eo;
+        eo.headless = false;
+        engine = std::make_unique<Engine>(eo);
+        installInput();
+        SceneManager::registerScene("Probe", [this](Scene&) { probe = &GameObject::create("Probe").addComponent<PauseProbe>(); });
+    }
+    void TearDown() override {
+        window.reset();
+        engine.reset();
+        InputEvents::reset();
+        Prefs::reloadForTests();
+        setDataFolderOverride("");
+        std::filesystem::remove_all(dir);
+        Log::setQuiet(false);
+    }
+    void open(WindowConfig config = {}) {
+        std::string error;
+        window = Window::open(*engine, config, Window::Options{.vsync = false, .offscreenWithoutDisplay = true}, error);
+        ASSERT_TRUE(window) << error;
+    }
+    static void pushWindowEvent(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        SDL_PushEvent(&e);
+    }
+
+    Log::Capture log;
+    std::string dir;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Window> window;
+    PauseProbe* probe = nullptr;
+};
+
+TEST_F(WindowShape, OpensAtTheRememberedSizeNeverBelowTheSmallestUsefulOne) {
+    struct Case { int storedW, storedH; bool remember; int wantW, wantH; };
+    const Case cases[] = {
+        {600, 700, true, 600, 700},
+        {100, 100, true, kMinWindowWidth, kMinWindowHeight},
+        {9000, 9000, true, -1, -1},    // never beyond the desktop
+        {600, 700, false, 540, 960},   // a size on the command line wins
+    };
+    for (const Case& c : cases) {
+        Prefs::setInt(kWindowWidthKey, c.storedW);
+        Prefs::setInt(kWindowHeightKey, c.storedH);
+        WindowConfig config;
+        config.rememberSize = c.remember;
+        open(config);
+        if (window->driver() != "offscreen") GTEST_SKIP() << "the display's window manager decides sizes here";
+        SDL_Rect desk{};
+        SDL_GetDisplayUsableBounds(0, &desk);
+        EXPECT_EQ(window->drawableWidth(), c.wantW < 0 ? desk.w : c.wantW) << c.storedW << " remember " << c.remember;
+        EXPECT_EQ(window->drawableHeight(), c.wantH < 0 ? desk.h : c.wantH) << c.storedH << " remember " << c.remember;
+        window.reset();
+    }
+}
+
+TEST_F(WindowShape, ANewSizeIsRememberedAndTheScreenFollowsThePicture) {
+    WindowConfig config;
+    config.rememberSize = true;
+    open(config);
+    if (window->driver() != "offscreen") GTEST_SKIP() << "the display's window manager decides sizes here";
+    ASSERT_TRUE(engine->boot("Probe"));
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 1000, 560);
+    pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    window->pumpEvents();
+    EXPECT_EQ(Prefs::getInt(kWindowWidthKey), 1000);
+    EXPECT_EQ(Prefs::getInt(kWindowHeightKey), 560);
+    const Window::Viewport v = window->viewport();
+    EXPECT_EQ(std::tuple(v.x, v.width, v.height), std::tuple(342, 315, 560));
+    EXPECT_EQ(Screen::width(), 315) << "the game lays out for the picture, not the window";
+    EXPECT_EQ(Screen::height(), 560);
+}
+
+TEST_F(WindowShape, F11SwitchesBetweenTheWindowAndTheWholeScreen) {
+    open();
+    if (window->driver() != "offscreen") GTEST_SKIP() << "fullscreen needs a window manager here";
+    ASSERT_TRUE(engine->boot("Probe"));
+    for (bool want : {true, false}) {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.scancode = SDL_SCANCODE_F11;
+        SDL_PushEvent(&key);
+        window->pumpEvents();
+        EXPECT_EQ(window->fullscreen(), want);
+    }
+    EXPECT_EQ(window->drawableWidth(), 540) << "back at the windowed size";
+    EXPECT_EQ(window->drawableHeight(), 960);
+}
+
+TEST_F(WindowShape, LosingFocusOrBeingMinimisedPausesOnceUntilBothAreOver) {
+    open();
+    ASSERT_TRUE(engine->boot("Probe"));
+    ASSERT_NE(probe, nullptr);
+    for (Uint8 e : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED})
+        pushWindowEvent(e);
+    window->pumpEvents();
+    EXPECT_EQ(probe->seen, (std::vector<std::string>{"pause"})) << "still without focus after the restore";
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    window->pumpEvents();
+    EXPECT_EQ(probe->seen, (std::vector<std::string>{"pause", "resume"}));
+}
+
+}  // namespace
+}  // namespace sextet
