@@ -57,6 +57,18 @@ int runMonkeyMode(Engine& engine, const Options& options) {
 
 }  // namespace
 
+// The window opens at the size the player left it at (the preference store), unless the
+// command line gives one; a screenshot always uses the given size.
+void rememberWindowSize(WindowConfig& wc) {
+    wc.width = Prefs::getInt(kWindowWidthKey, wc.width);
+    wc.height = Prefs::getInt(kWindowHeightKey, wc.height);
+    wc.fitToDesktop = true;
+    wc.sizeChanged = [](int width, int height) {
+        Prefs::setInt(kWindowWidthKey, width);
+        Prefs::setInt(kWindowHeightKey, height);
+    };
+}
+
 void registerBuiltinScenes() {
     menu::registerMainMenuScene();
     registerGameScenes();
@@ -90,7 +102,7 @@ int run(const Options& options) {
         wc.height = options.height;
         wc.fullscreen = options.fullscreen;
         wc.screenshot = options.screenshot;
-        wc.rememberSize = !options.sizeGiven && options.screenshot.empty();
+        if (!options.sizeGiven && options.screenshot.empty()) rememberWindowSize(wc);
         wc.frames = options.frames;
         wc.iconSize = kWindowIconSize;
         wc.iconRgba = drawIcon(kWindowIconSize);

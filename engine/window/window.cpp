@@ -11,7 +11,6 @@
 #include "engine/core/screen.hpp"
 #include "engine/render/capture.hpp"
 #include "engine/render/render_system.hpp"
-#include "engine/storage/storage.hpp"
 #include "engine/window/sdl_input.hpp"
 
 namespace sextet {
@@ -40,12 +39,11 @@ void setWindowIcon(SDL_Window* window, const WindowConfig& config) {
     SDL_FreeSurface(icon);
 }
 
-// The remembered size, kept to the minimum and to what the desktop can show.
-void rememberedSize(int& width, int& height) {
-    width = Prefs::getInt(kWindowWidthKey, width);
-    height = Prefs::getInt(kWindowHeightKey, height);
+// A size the window can take: at least the minimum and, when asked, at most what the desktop
+// shows.
+void usableSize(int& width, int& height, bool fitToDesktop) {
     SDL_Rect usable{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    if (fitToDesktop && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         width = std::min(width, usable.w);
         height = std::min(height, usable.h);
     }
@@ -109,8 +107,8 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config,
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     int width = std::max(1, config.width), height = std::max(1, config.height);
-    w->rememberSize_ = config.rememberSize;
-    if (config.rememberSize) rememberedSize(width, height);
+    w->sizeChanged_ = config.sizeChanged;
+    usableSize(width, height, config.fitToDesktop);
     w->windowedW_ = width;
     w->windowedH_ = height;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
@@ -215,10 +213,7 @@ void Window::resized() {
     input_->setSizes(ww, wh, dw, dh, v.x, v.y, v.height);
     if (backend_) backend_->setOutput(v.x, v.y, dw, dh);
     if (v.width > 0 && v.height > 0) Screen::setSize(v.width, v.height);
-    if (rememberSize_ && !fullscreen() && ww > 0 && wh > 0) {
-        Prefs::setInt(kWindowWidthKey, ww);
-        Prefs::setInt(kWindowHeightKey, wh);
-    }
+    if (sizeChanged_ && !fullscreen() && ww > 0 && wh > 0) sizeChanged_(ww, wh);
 }
 
 bool Window::pumpEvents() {

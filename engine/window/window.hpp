@@ -3,6 +3,7 @@
 // frame loop driven by real time. Without any display the app is refused with one clear
 // line, unless a screenshot is asked for: that renders through SDL's offscreen driver.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,9 +27,11 @@ struct WindowConfig {
     long frames = -1;         // -1: run until quit
     std::vector<std::uint8_t> iconRgba{};   // iconSize x iconSize RGBA pixels, rows from the top
     int iconSize = 0;
-    // Open at the size the player left the window at last time (preference store), and keep
-    // it up to date; the size above is the first-start size.
-    bool rememberSize = false;
+    // Told the window's size whenever the player changes it (not in fullscreen), so the app
+    // can open at that size next time.
+    std::function<void(int width, int height)> sizeChanged{};
+    // Shrinks a size the desktop cannot show (a remembered one, from a larger screen).
+    bool fitToDesktop = false;
 };
 
 // The window is never smaller than this (points); the game's picture is still legible.
@@ -38,9 +41,6 @@ inline constexpr int kMinWindowHeight = 480;
 // other shape shows it centred with black bars, never stretched.
 inline constexpr float kWidestPicture = 9.0f / 16.0f;
 inline constexpr float kNarrowestPicture = 9.0f / 21.0f;
-// Preference-store keys of the remembered window size.
-inline constexpr const char* kWindowWidthKey = "windowWidth";
-inline constexpr const char* kWindowHeightKey = "windowHeight";
 
 // The part of a drawable of that size the picture takes (lower-left corner and size).
 struct PictureRect {
@@ -92,7 +92,7 @@ private:
     std::unique_ptr<detail::Backend> backend_;
     bool minimized_ = false, vsync_ = false;
     bool focusLost_ = false, paused_ = false;
-    bool rememberSize_ = false;
+    std::function<void(int, int)> sizeChanged_;
     int windowedW_ = 0, windowedH_ = 0;   // the size to come back to from fullscreen
     std::string driver_;
 };

@@ -14,6 +14,7 @@
 #include "games/tollamo/splash_circle_effect.hpp"
 #include "games/tollamo/tollamo.hpp"
 #include "games/tollamo/touch_breaker_manager.hpp"
+#include "shell/menu/menu.hpp"
 
 namespace sextet::tollamo {
 namespace {
@@ -82,4 +83,5 @@ void register_tollamo_scenes() {
     Resources::registerTemplate(tollamo::menuButtonTemplate());
     Resources::registerTemplate(tollamo::hitSplashTemplate());
     Resources::registerTemplate(tollamo::breakSplashTemplate());
+    menu::registerGame({.title = "Tollamo"});
 }

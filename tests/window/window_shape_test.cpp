@@ -9,7 +9,6 @@
 #include <SDL.h>
 
 #include "engine/input/input.hpp"
-#include "engine/storage/storage.hpp"
 #include "engine/window/window.hpp"
 #include "tests/harness/harness.hpp"
 
@@ -48,8 +47,6 @@ protected:
     void SetUp() override {
         Log::setQuiet(true);
         dir = test::makeTempDir("sextet-window-shape-");
-        setDataFolderOverride(dir);
-        Prefs::reloadForTests();
         EngineOptions eo;
         eo.headless = false;
         engine = std::make_unique<Engine>(eo);
@@ -60,8 +57,6 @@ protected:
         window.reset();
         engine.reset();
         InputEvents::reset();
-        Prefs::reloadForTests();
-        setDataFolderOverride("");
         std::filesystem::remove_all(dir);
         Log::setQuiet(false);
     }
@@ -84,44 +79,48 @@ protected:
     PauseProbe* probe = nullptr;
 };
 
-TEST_F(WindowShape, OpensAtTheRememberedSizeNeverBelowTheSmallestUsefulOne) {
-    struct Case { int storedW, storedH; bool remember; int wantW, wantH; };
+TEST_F(WindowShape, OpensAtTheAskedSizeNeverBelowTheSmallestUsefulOneNorBeyondTheDesktop) {
+    struct Case { int w, h, wantW, wantH; };
     const Case cases[] = {
-        {600, 700, true, 600, 700},
-        {100, 100, true, kMinWindowWidth, kMinWindowHeight},
-        {9000, 9000, true, -1, -1},    // never beyond the desktop
-        {600, 700, false, 540, 960},   // a size on the command line wins
+        {600, 700, 600, 700},
+        {100, 100, kMinWindowWidth, kMinWindowHeight},
+        {9000, 9000, -1, -1},   // the desktop's usable size, for a size from a larger screen
     };
     for (const Case& c : cases) {
-        Prefs::setInt(kWindowWidthKey, c.storedW);
-        Prefs::setInt(kWindowHeightKey, c.storedH);
         WindowConfig config;
-        config.rememberSize = c.remember;
+        config.width = c.w;
+        config.height = c.h;
+        config.fitToDesktop = true;
         open(config);
         if (window->driver() != "offscreen") GTEST_SKIP() << "the display's window manager decides sizes here";
         SDL_Rect desk{};
         SDL_GetDisplayUsableBounds(0, &desk);
-        EXPECT_EQ(window->drawableWidth(), c.wantW < 0 ? desk.w : c.wantW) << c.storedW << " remember " << c.remember;
-        EXPECT_EQ(window->drawableHeight(), c.wantH < 0 ? desk.h : c.wantH) << c.storedH << " remember " << c.remember;
+        EXPECT_EQ(window->drawableWidth(), c.wantW < 0 ? desk.w : c.wantW) << c.w;
+        EXPECT_EQ(window->drawableHeight(), c.wantH < 0 ? desk.h : c.wantH) << c.h;
         window.reset();
     }
 }
 
-TEST_F(WindowShape, ANewSizeIsRememberedAndTheScreenFollowsThePicture) {
+TEST_F(WindowShape, ANewSizeIsReportedAndTheScreenFollowsThePicture) {
+    std::vector<std::pair<int, int>> told;
     WindowConfig config;
-    config.rememberSize = true;
+    config.sizeChanged = [&](int w, int h) { told.emplace_back(w, h); };
     open(config);
     if (window->driver() != "offscreen") GTEST_SKIP() << "the display's window manager decides sizes here";
     ASSERT_TRUE(engine->boot("Probe"));
+    told.clear();
     SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 1000, 560);
     pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
     window->pumpEvents();
-    EXPECT_EQ(Prefs::getInt(kWindowWidthKey), 1000);
-    EXPECT_EQ(Prefs::getInt(kWindowHeightKey), 560);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), std::make_pair(1000, 560));
     const Window::Viewport v = window->viewport();
     EXPECT_EQ(std::tuple(v.x, v.width, v.height), std::tuple(342, 315, 560));
     EXPECT_EQ(Screen::width(), 315) << "the game lays out for the picture, not the window";
     EXPECT_EQ(Screen::height(), 560);
+    told.clear();
+    window->setFullscreen(true);
+    EXPECT_TRUE(told.empty()) << "the whole screen is not the player's window size";
 }
 
 TEST_F(WindowShape, F11SwitchesBetweenTheWindowAndTheWholeScreen) {
