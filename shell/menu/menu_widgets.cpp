@@ -33,7 +33,7 @@ ui::Button& clickingButton(GameObject& parent, const std::string& name, const st
 void buildTitleBar(GameObject& canvas, ManagerMainMenu& m) {
     // The box above the selected one only peeks out from under the bar.
     // Opaque, so the box above the selected one never shows under the title.
-    GameObject& bar = ui::makePanel(canvas, "TopBar", {{0, 0.82f}, {1, 1}}, kBar);
+    GameObject& bar = ui::makePanel(canvas, "TopBar", {{0, 0.8f}, {1, 1}}, kBar);
     if (auto* img = bar.getComponent<ui::Image>()) img->raycastTarget = false;
     ui::Text& title = ui::makeText(canvas, "Title", "SEXTET", 128, Color::white());
     title.bold = true;
@@ -41,9 +41,9 @@ void buildTitleBar(GameObject& canvas, ManagerMainMenu& m) {
     ui::place(title.gameObject(), ui::kTop, {0, -120}, {1000, 170});
     ui::Text& tagline = ui::makeText(canvas, "Tagline", "six games, one thumb", 46, kSoft);
     ui::place(tagline.gameObject(), ui::kTop, {0, -285}, {1000, 60});
-    ui::Text& bonus = ui::makeText(canvas, "BonusText", "", 52, kGold);
+    ui::Text& bonus = ui::makeText(canvas, "BonusText", "", 42, kGold);
     bonus.bold = true;
-    ui::place(bonus.gameObject(), ui::kTop, {0, -350}, {1000, 70});
+    ui::place(bonus.gameObject(), ui::kTop, {0, -336}, {1000, 46});   // inside the bar
     m.bonusText = bonus;
 
     ui::Button& settings = clickingButton(canvas, "ButtonSettings", "\u2699", [&m] { m.PanelSettings(); });
@@ -216,11 +216,12 @@ void buildLinks(GameObject& canvas, ManagerMainMenu& m) {
         {"LinkSocial", "Follow us", [s] { if (s) s->ButtonFacebook(); }},
         {"LinkRateUs", "Rate us", [s] { if (s) s->ButtonRateUs(); }},
     };
-    float y = 560;
+    // Rows from under the title down, centre to centre.
+    float y = 490;
     for (const Row& row : rows) {
         ui::Button& b = clickingButton(panel, row.name, row.label, row.open);
-        ui::place(b.gameObject(), ui::kCenter, {0, y}, {700, 108});
-        y -= 124;
+        ui::place(b.gameObject(), ui::kCenter, {0, y}, {700, 100});
+        y -= 116;
     }
     ui::Button& back = clickingButton(panel, "ButtonLinksBack", "Back", [&m] { m.ReturnFromLinks(); });
     ui::place(back.gameObject(), ui::kCenter, {0, y - 20}, {520, 120});
