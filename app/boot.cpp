@@ -12,6 +12,7 @@
 
 #include "engine/core/core.hpp"
 #include "engine/input/input.hpp"
+#include "engine/picking/picking.hpp"
 #include "engine/storage/storage.hpp"
 #include "app/monkey.hpp"
 #include "engine/window/window.hpp"
@@ -93,6 +94,7 @@ int run(const Options& options) {
     else eo.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Engine engine(eo);
     installInput();
+    installPointerPicking();
     installStorage();
     Screen::setSize(options.width, options.height);
 

@@ -7,7 +7,8 @@
 #   core            <- math
 #   input, storage, camera, physics_common, audio   <- core
 #   physics2d       <- physics_common
-#   physics3d       <- physics_common (+ input and camera while pointer picking lives there)
+#   physics3d       <- physics_common
+#   picking         <- input, camera, physics3d
 #   render          <- camera
 #   ui              <- input, render
 #   services        <- input, storage, render
@@ -28,14 +29,15 @@ foreach(m input storage camera physics_common audio)
   set("allow_engine/${m}" ${base})
 endforeach()
 set("allow_engine/physics2d" ${base} engine/physics_common)
-set("allow_engine/physics3d" ${base} engine/physics_common engine/input engine/camera)
+set("allow_engine/physics3d" ${base} engine/physics_common)
+set("allow_engine/picking" ${base} engine/input engine/camera engine/physics3d)
 set("allow_engine/render" ${base} engine/camera)
 set("allow_engine/ui" ${base} engine/input engine/render engine/camera)
 set("allow_engine/services" ${base} engine/input engine/storage engine/render engine/camera)
 set("allow_engine/window" ${base} engine/input engine/render engine/camera engine/audio)
 set(engine_below_window
   ${base} engine/input engine/storage engine/camera engine/physics_common engine/physics2d
-  engine/physics3d engine/render engine/ui engine/audio engine/services)
+  engine/physics3d engine/picking engine/render engine/ui engine/audio engine/services)
 set("allow_shell" ${engine_below_window})
 set("allow_ads" ${engine_below_window})
 set("allow_games/common" ${engine_below_window} shell ads)

@@ -1,7 +1,6 @@
 #pragma once
-// 3D collision on Bullet's collision world: colliders that follow their transforms, bodies
-// that move by their velocity, contact callbacks, ray and overlap queries, and presses of the
-// primary pointer on colliders.
+// 3D collision: colliders that follow their transforms, bodies that move by their velocity,
+// contact callbacks, and ray and overlap queries (presses on colliders: engine/picking).
 //
 // Bodies never push each other: contacts are detected and reported, not resolved.
 //

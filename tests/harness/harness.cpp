@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#if HAS_SEXTET_PICKING
+#include "engine/picking/picking.hpp"
+#endif
 #if HAS_SEXTET_STORAGE
 #include "engine/storage/storage.hpp"
 #endif
@@ -37,6 +40,9 @@ Harness::Harness(HarnessOptions options) {
     engine_->setWallClock([] { return std::chrono::system_clock::time_point(std::chrono::hours(24 * 365 * 56)); });
     Screen::setSize(options.screenWidth, options.screenHeight);
     installInput();
+#if HAS_SEXTET_PICKING
+    installPointerPicking();
+#endif
 #if HAS_SEXTET_STORAGE
     installStorage();
 #endif

@@ -6,12 +6,9 @@
 #include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 
 #include "engine/core/guarded_call.hpp"
-#include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/input/input.hpp"
 #include "engine/physics3d/detail/contacts3d.hpp"
 #include "engine/physics_common/collision_layers.hpp"
-#include "engine/render/camera/camera.hpp"
 
 namespace sextet::detail {
 
@@ -302,24 +299,6 @@ void World3D::addContacts(Touch& t) {
     BoxPoints collect(out);
     detector.getClosestPoints(in, collect, nullptr);
     t.pointCount = collect.count;
-}
-
-void World3D::pointerEvents() {
-    if (!Input::getMouseButtonDown(0) || Input::pointerOverWidget()) return;
-    Camera* cam = Camera::main();
-    if (!cam) return;
-    syncTransforms();
-    const Ray ray = cam->screenPointToRay(Input::mousePosition());
-    RaycastHit hit;
-    if (!raycast(ray.origin, ray.direction, cam->farClipPlane - cam->nearClipPlane, hit, {})) return;
-    GameObject& go = hit.gameObject();
-    const auto& comps = go.components();
-    const std::size_t n = comps.size();
-    for (std::size_t i = 0; i < n && i < comps.size(); ++i) {
-        Component& c = *comps[i];
-        if (!c.isActiveAndEnabled()) continue;
-        guardedCall([&] { ComponentEvents::pointerDown(c); }, "onPointerDown of '", c.name(), "'");
-    }
 }
 
 void World3D::sceneWillUnload(Scene&) { contacts_->clear(); }

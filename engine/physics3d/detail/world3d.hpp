@@ -75,7 +75,6 @@ public:
     ~World3D() override;
 
     void physicsStep(float dt) override;
-    void pointerEvents() override;
     void sceneWillUnload(Scene&) override;
 
     void addCollider(Collider& c);
