@@ -14,6 +14,7 @@ namespace {
 struct Queue {
     std::vector<Draw2DCommand> slots;
     std::size_t used = 0;
+    std::uint32_t group = 0;
 
     Draw2DCommand& next() {
         if (used == slots.size()) slots.emplace_back();
@@ -54,6 +55,7 @@ Draw2DCommand& nextCommand(Draw2DCommand::Kind kind, const Rect& r, const Color&
     cmd.rect = r;
     cmd.color = c;
     cmd.layer = layer;
+    cmd.group = q.group;
     return cmd;
 }
 
@@ -90,7 +92,13 @@ void Draw2D::line(const Vec2& from, const Vec2& to, float width, const Color& c,
     nextCommand(Draw2DCommand::Kind::Line, r, c, layer).radius = width;
 }
 
-void Draw2D::push(const Draw2DCommand& cmd) { nextCommand(cmd.kind, cmd.rect, cmd.color, cmd.layer) = cmd; }
+void Draw2D::push(const Draw2DCommand& cmd) {
+    Draw2DCommand& slot = nextCommand(cmd.kind, cmd.rect, cmd.color, cmd.layer);
+    slot = cmd;
+    slot.group = queue().group;
+}
+
+void Draw2D::beginGroup(std::uint32_t group) { queue().group = group; }
 
 Draw2DCommand& Draw2D::add(Draw2DCommand::Kind kind, int layer) { return nextCommand(kind, {}, {}, layer); }
 

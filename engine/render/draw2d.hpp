@@ -38,6 +38,9 @@ struct Draw2DCommand {
     float outline = 0;         // RoundedRect, Disc, Image: ring width in pixels, 0 = filled
     float softness = 0;        // extra edge feather in pixels
     bool wrap = false;         // Text: break lines between words to fit rect.width
+    std::uint32_t group = 0;   // set by Draw2D::beginGroup (the widget canvas it belongs to)
+
+    bool operator==(const Draw2DCommand&) const = default;
 };
 
 class Draw2D {
@@ -58,6 +61,9 @@ public:
     static std::vector<Draw2DCommand> take();             // a sorted copy, and the queue emptied
     static std::span<const Draw2DCommand> pending();      // tests inspect what a frame drew
     static void discard();   // after drawing (the null backend drops each frame's commands)
+    // Commands issued from now on belong to `group` (0: none). The widgets give each canvas
+    // its own group; a backend may keep a group's drawing while its commands stay the same.
+    static void beginGroup(std::uint32_t group);
 };
 
 // Text measurement with the bundled DejaVu fonts; works headless (SDL_ttf needs no window).

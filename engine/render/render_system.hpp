@@ -56,6 +56,7 @@ struct RenderStats {
     int cameras = 0;
     int msaaSamples = 0;        // multisampling of the scene
     bool smoothedEdges = false; // post-process anti-aliasing instead
+    int keptScreenGroups = 0;   // widget canvases blended from their kept drawing
     static RenderStats& last();
 };
 

@@ -226,11 +226,13 @@ void UiSystem::render() {
     for (std::size_t i = 0; i < roots.size(); ++i) {
         Canvas* c = roots[i];
         GameObject& go = c->gameObject();
+        Draw2D::beginGroup(static_cast<std::uint32_t>(go.instanceId()));
         Parts scratch;
         for (Selectable* s : partsOf(go, scratch).selectables)
             if (live(s)) s->updateTransition(dt);
         visit(go, screenFrame(c), 1.0f, true, Pass::Draw, c->sortingOrder, dt);
     }
+    Draw2D::beginGroup(0);
 }
 
 void UiSystem::sceneWillUnload(Scene&) {

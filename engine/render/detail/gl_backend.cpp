@@ -111,7 +111,8 @@ GLBackend::~GLBackend() {
     bloomA_.destroy();
     bloomB_.destroy();
     bloomC_.destroy();
-    for (GLuint p : {meshProgram_, quadProgram_, brightProgram_, blurProgram_, postProgram_})
+    for (auto& g : screenGroups_) g.target.destroy();
+    for (GLuint p : {meshProgram_, quadProgram_, brightProgram_, blurProgram_, postProgram_, layerProgram_})
         if (p) glDeleteProgram(p);
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteBuffers(1, &quadVbo_);
@@ -239,24 +240,6 @@ void GLBackend::collectView(Camera& cam) {
     list_.glyphs = glyphs3D_.get();
     collectRenderers(list_);
     atlas3D_->upload();
-}
-
-void GLBackend::present2D(std::span<const Draw2DCommand> commands) {
-    int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!sceneDrawn_) clearWindow();
-    glViewport(outX_, outY_, w, h);
-    sceneDrawn_ = false;
-    buildQuads2D(commands, atlas2D_.get(), list2D_, runScratch_);
-    atlas2D_->upload();
-    glDisable(GL_DEPTH_TEST);
-    Mat4 ortho = glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f);
-    glUseProgram(quadProgram_);
-    glUniform2f(uniform(quadProgram_, "uOrigin"), static_cast<float>(outX_), static_cast<float>(outY_));
-    drawQuadRuns(list2D_.vertices, runScratch_, ortho, atlas2D_->texture());
-    glUseProgram(quadProgram_);
-    glUniform2f(uniform(quadProgram_, "uOrigin"), 0, 0);
-    checkGl("screen layer");
 }
 
 RgbImage GLBackend::readScreen() {

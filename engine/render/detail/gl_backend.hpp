@@ -55,6 +55,24 @@ private:
                       GLuint glyphTexture);
     void finishScene(const RenderTarget& picture, float bloomIntensity, const Bloom* bloom);
     void drawBloom(GLuint source, const Bloom& bloom);
+    // The screen layer, group by group (one group per widget canvas): a group whose commands
+    // stayed the same for a few frames is drawn once into its own texture and then only
+    // blended over the picture each frame, instead of shading every widget again.
+    struct ScreenGroup {
+        std::vector<Draw2DCommand> commands;   // as last seen
+        int unchangedFrames = 0;
+        bool kept = false;                     // `target` shows `commands`
+        bool empty = false;                    // they draw nothing
+        RenderTarget target;                   // covers the group's bounds only
+        int x = 0, y = 0;                      // the target's corner on the picture
+    };
+    void presentGroup(std::size_t index, std::span<const Draw2DCommand> group, const Mat4& ortho);
+    void drawGroupDirectly(std::span<const Draw2DCommand> group, const Mat4& ortho);
+    bool keepGroup(ScreenGroup& g, std::span<const Draw2DCommand> group);
+    void blendKeptGroup(const ScreenGroup& g);
+    std::vector<ScreenGroup> screenGroups_;
+    GLuint layerProgram_ = 0;   // built when a group is first kept
+
     struct GpuMesh;
     GpuMesh& gpuMesh(const Mesh& m);
     GLuint gpuTexture(std::uint32_t id);

@@ -266,4 +266,12 @@ void main() {
 }
 )";
 
+// A kept screen group (premultiplied alpha) at its place on the window.
+const char* const kLayerFragment = R"(#version 330 core
+uniform sampler2D uLayer;
+uniform ivec2 uCorner;   // the layer's lower-left pixel in the window
+out vec4 fragColor;
+void main() { fragColor = texelFetch(uLayer, ivec2(gl_FragCoord.xy) - uCorner, 0); }
+)";
+
 }  // namespace sextet::detail::shaders

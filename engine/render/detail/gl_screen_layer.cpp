@@ -1,0 +1,138 @@
+// The screen layer over the picture, one widget canvas at a time; canvases that did not
+// change are blended from the texture they were last drawn into.
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/screen.hpp"
+#include "engine/render/detail/gl_backend.hpp"
+#include "engine/render/detail/gl_shaders.hpp"
+
+namespace sextet::detail {
+namespace {
+
+constexpr std::size_t kMaxKeptGroups = 8;   // each holds a texture of its bounds
+constexpr int kSettleFrames = 2;            // unchanged this long before it is kept
+
+bool sameGroup(const Draw2DCommand& a, const Draw2DCommand& b) { return a.layer == b.layer && a.group == b.group; }
+
+// Screen pixels the quads touch, in whole pixels with a pixel to spare; false for none.
+bool boundsOf(const std::vector<QuadVertex>& verts, int screenW, int screenH, int& x0, int& y0, int& x1, int& y1) {
+    if (verts.empty()) return false;
+    float lx = verts[0].position.x, ly = verts[0].position.y, hx = lx, hy = ly;
+    for (const auto& v : verts) {
+        lx = std::min(lx, v.position.x), ly = std::min(ly, v.position.y);
+        hx = std::max(hx, v.position.x), hy = std::max(hy, v.position.y);
+    }
+    x0 = std::max(0, static_cast<int>(std::floor(lx)) - 1);
+    y0 = std::max(0, static_cast<int>(std::floor(ly)) - 1);
+    x1 = std::min(screenW, static_cast<int>(std::ceil(hx)) + 1);
+    y1 = std::min(screenH, static_cast<int>(std::ceil(hy)) + 1);
+    return x1 > x0 && y1 > y0;
+}
+
+}  // namespace
+
+void GLBackend::present2D(std::span<const Draw2DCommand> commands) {
+    int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!sceneDrawn_) clearWindow();
+    sceneDrawn_ = false;
+    glDisable(GL_DEPTH_TEST);
+    const Mat4 ortho = glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f);
+    std::size_t groups = 0;
+    for (std::size_t begin = 0; begin < commands.size();) {
+        std::size_t end = begin + 1;
+        while (end < commands.size() && sameGroup(commands[end], commands[begin])) ++end;
+        presentGroup(groups++, commands.subspan(begin, end - begin), ortho);
+        begin = end;
+    }
+    for (std::size_t i = groups; i < screenGroups_.size(); ++i) screenGroups_[i].target.destroy();
+    if (screenGroups_.size() > groups) screenGroups_.resize(groups);
+    checkGl("screen layer");
+}
+
+void GLBackend::presentGroup(std::size_t index, std::span<const Draw2DCommand> group, const Mat4& ortho) {
+    if (index >= kMaxKeptGroups) return drawGroupDirectly(group, ortho);
+    if (screenGroups_.size() <= index) screenGroups_.resize(index + 1);
+    ScreenGroup& g = screenGroups_[index];
+    if (std::equal(group.begin(), group.end(), g.commands.begin(), g.commands.end())) {
+        g.unchangedFrames = std::min(g.unchangedFrames + 1, kSettleFrames);
+    } else {
+        g.commands.assign(group.begin(), group.end());
+        g.unchangedFrames = 0;
+        g.kept = false;
+    }
+    // A group that changes every frame is cheaper drawn straight onto the window.
+    if (g.unchangedFrames < kSettleFrames || (!g.kept && !keepGroup(g, group))) return drawGroupDirectly(group, ortho);
+    if (!g.empty) blendKeptGroup(g);
+}
+
+void GLBackend::drawGroupDirectly(std::span<const Draw2DCommand> group, const Mat4& ortho) {
+    buildQuads2D(group, atlas2D_.get(), list2D_, runScratch_);
+    atlas2D_->upload();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(outX_, outY_, std::max(1, Screen::width()), std::max(1, Screen::height()));
+    glUseProgram(quadProgram_);
+    glUniform2f(uniform(quadProgram_, "uOrigin"), static_cast<float>(outX_), static_cast<float>(outY_));
+    drawQuadRuns(list2D_.vertices, runScratch_, ortho, atlas2D_->texture());
+    glUseProgram(quadProgram_);
+    glUniform2f(uniform(quadProgram_, "uOrigin"), 0, 0);
+}
+
+// Draws the group into a texture of its bounds. Blending there accumulates premultiplied
+// colour and coverage, so blending the texture later gives what drawing directly gives.
+bool GLBackend::keepGroup(ScreenGroup& g, std::span<const Draw2DCommand> group) {
+    if (!layerProgram_) layerProgram_ = buildProgram("layer", shaders::kFullscreenVertex, shaders::kLayerFragment);
+    if (!layerProgram_) return false;
+    buildQuads2D(group, atlas2D_.get(), list2D_, runScratch_);
+    atlas2D_->upload();
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    g.empty = !boundsOf(list2D_.vertices, std::max(1, Screen::width()), std::max(1, Screen::height()), x0, y0, x1, y1);
+    g.kept = true;
+    if (g.empty) return true;
+    const int tw = x1 - x0, th = y1 - y0;
+    if ((g.target.width != tw || g.target.height != th || !g.target.valid()) && !g.target.create(tw, th, 0, false, true)) {
+        g.kept = false;
+        return false;
+    }
+    g.x = x0;
+    g.y = y0;
+    glBindFramebuffer(GL_FRAMEBUFFER, g.target.fbo);
+    glViewport(0, 0, tw, th);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const Mat4 local = glm::ortho(static_cast<float>(x0), static_cast<float>(x1), static_cast<float>(y0),
+                                  static_cast<float>(y1), -1.0f, 1.0f);
+    glUseProgram(quadProgram_);
+    glUniform2f(uniform(quadProgram_, "uOrigin"), static_cast<float>(-x0), static_cast<float>(-y0));
+    drawQuadRuns(list2D_.vertices, runScratch_, local, atlas2D_->texture());
+    glUseProgram(quadProgram_);
+    glUniform2f(uniform(quadProgram_, "uOrigin"), 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
+void GLBackend::blendKeptGroup(const ScreenGroup& g) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(outX_, outY_, std::max(1, Screen::width()), std::max(1, Screen::height()));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(outX_ + g.x, outY_ + g.y, g.target.width, g.target.height);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glUseProgram(layerProgram_);
+    glUniform1i(uniform(layerProgram_, "uLayer"), 0);
+    glUniform2i(uniform(layerProgram_, "uCorner"), outX_ + g.x, outY_ + g.y);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, g.target.color);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    RenderStats::last().drawCalls++;
+    RenderStats::last().keptScreenGroups++;
+}
+
+}  // namespace sextet::detail
