@@ -153,6 +153,63 @@ TEST_F(WindowTest, CaptureAndAntiAliasing) {
     QualitySettings::antiAliasingMethod = AntiAliasingMethod::Auto;
 }
 
+// Widgets that did not change are blended from their kept drawing: that looks the same as
+// drawing them again, and a change shows in the very next frame.
+TEST_F(WindowTest, UnchangedWidgetsAreKeptAndAChangeShowsAtOnce) {
+    static constexpr Rect kBadge{300, 840, 200, 80};
+    struct Badge : System {
+        int order() const override { return 200; }
+        void render() override {
+            Draw2D::roundedRect(kBadge, 16, Color(0.9f, 0.45f, 0.1f, 0.9f));
+            Draw2D::text(label, kBadge, 36, Color::white(), TextAlign::Center, TextVAlign::Middle, true);
+        }
+        std::string label = "ONE";
+    };
+    std::string error;
+    auto window = Window::open(*engine, WindowConfig{}, Window::Options{.vsync = false, .offscreenWithoutDisplay = true}, error);
+    ASSERT_TRUE(window) << error;
+    ASSERT_TRUE(engine->boot("WindowTest"));
+    auto& badge = engine->system<Badge>();
+    auto frame = [&] {
+        engine->frame(1.0 / 60);
+        RgbImage img = ScreenCapture::capture();
+        window->present();
+        return img;
+    };
+    // Over the panel and the badge (top-down rows): the largest channel difference, and how
+    // many pixels differ clearly.
+    struct Diff {
+        int largest = 0, clear = 0;
+    };
+    auto compare = [](const RgbImage& a, const RgbImage& b) {
+        Diff d;
+        for (const Rect& r : {kPanel, kBadge})
+            for (int y = 960 - static_cast<int>(r.yMax()); y < 960 - static_cast<int>(r.y); ++y)
+                for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) {
+                    Color32 p = a.at(x, y), q = b.at(x, y);
+                    int m = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+                    d.largest = std::max(d.largest, m);
+                    d.clear += m > 40;
+                }
+        return d;
+    };
+    const RgbImage drawn = frame();
+    EXPECT_EQ(RenderStats::last().keptScreenGroups, 0) << "a new screen is drawn directly";
+    frame();
+    const RgbImage kept = frame();
+    EXPECT_EQ(RenderStats::last().keptScreenGroups, 1) << "after two unchanged frames it is kept";
+    EXPECT_LE(compare(drawn, kept).largest, 3) << "kept looks like drawn";
+
+    badge.label = "TWO";
+    const RgbImage changed = frame();
+    EXPECT_EQ(RenderStats::last().keptScreenGroups, 0);
+    EXPECT_GT(compare(kept, changed).clear, 100) << "the new label shows in the next frame";
+    frame();
+    const RgbImage keptAgain = frame();
+    EXPECT_EQ(RenderStats::last().keptScreenGroups, 1);
+    EXPECT_LE(compare(changed, keptAgain).largest, 3);
+}
+
 TEST_F(WindowTest, FullscreenOnAWideScreenKeepsThePortraitShape) {
     std::string error;
     WindowConfig config;
