@@ -14,6 +14,7 @@
 #include "games/tollamo/splash_circle_effect.hpp"
 #include "games/tollamo/tollamo.hpp"
 #include "games/tollamo/touch_breaker_manager.hpp"
+#include "shell/components/pause_card.hpp"
 #include "shell/menu/menu.hpp"
 
 namespace sextet::tollamo {
@@ -71,6 +72,7 @@ void buildGameScene(Scene&) {
     buildField(spawner.addComponent<CirclesManager>());
     buildBalls();
     buildScreen();
+    shell::makePauseCard();
 }
 
 }  // namespace

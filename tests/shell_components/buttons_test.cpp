@@ -18,13 +18,14 @@ struct LeaderboardCase {
     bool shownAfterAnswer;   // once the sign-in has answered
     bool logsId;             // the "liderboardID " line
     bool warnsOfFailure;
+    bool popupsAtTop;        // a successful sign-in moves the service's pop-ups to the top
 };
 
 const LeaderboardCase kLeaderboardCases[] = {
-    {"signed in: shows at once", true, true, false, true, true, true, false},
-    {"signed out: signs in, then shows", true, false, false, false, true, false, false},
-    {"sign-in fails: shows nothing", true, false, true, false, false, false, true},
-    {"not supported: does nothing", false, false, false, false, false, false, false},
+    {"signed in: shows at once", true, true, false, true, true, true, false, false},
+    {"signed out: signs in, then shows", true, false, false, false, true, false, false, true},
+    {"sign-in fails: shows nothing", true, false, true, false, false, false, true, false},
+    {"not supported: does nothing", false, false, false, false, false, false, false, false},
 };
 
 class LeaderboardButtonTest : public ComponentsTest {
@@ -67,6 +68,7 @@ TEST_F(LeaderboardButtonTest, SignsInWhenNeededAndShowsTheTrimmedBoard) {
         EXPECT_EQ(board.isSignedIn(), c.shownAfterAnswer);
         EXPECT_EQ(h->log().contains("liderboardID   board.numora \t"), c.logsId);
         EXPECT_EQ(h->log().contains("leaderboard sign-in failed"), c.warnsOfFailure);
+        EXPECT_EQ(board.popupGravity() == PopupGravity::Top, c.popupsAtTop);
         bool showedTrimmed = false, showedOther = false;
         for (const auto& line : h->log().lines()) {
             if (line.text.rfind("leaderboard: showing ", 0) != 0) continue;
