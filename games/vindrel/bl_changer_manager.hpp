@@ -1,0 +1,56 @@
+#pragma once
+// The wall the box stands on, and the moves between walls: flips to the opposite wall, and
+// hand-overs at the corners.
+#include <vector>
+
+#include "games/vindrel/singleton.hpp"
+#include "games/vindrel/types.hpp"
+
+namespace sextet::vindrel {
+
+class bl_ChangeDetector;
+
+class bl_ChangerManager final : public Singleton<bl_ChangerManager> {
+public:
+    std::vector<bl_SidesInfo> Sides;   // one per wall, the floor at index 3
+    bl_SidesInfo CurrentSide;
+
+    LevelSides Side() const { return CurrentSide.Side; }
+    const bl_SidesInfo& GetSideInfo() const { return CurrentSide; }
+    bool IsVertical() const { return isVerticalSide(CurrentSide.Side); }
+
+    void Change(const bl_ChangeDetector& detector);
+    void Change(LevelSides side, bool isFlip, bool smooth);
+    void Flip() { Change(CurrentSide.Oposite, true, true); }
+    bl_SidesInfo GetSide(LevelSides side) const;
+
+    // The four walls of a square tunnel whose box rests `offset` from the centre on each.
+    static std::vector<bl_SidesInfo> squareTunnel(float offset);
+
+protected:
+    void awake() override;
+};
+
+// A zone that moves the box onto its wall when the box enters it.
+class bl_ChangeDetector final : public Component {
+public:
+    LevelSides Side = LevelSides::Down;
+
+protected:
+    void onTriggerEnter(Collider& other) override;
+};
+
+// A corner zone: while the box is inside it, pushing towards the corner hands it to the
+// other wall of the corner.
+class bl_SideLimitDetector final : public Component {
+public:
+    LevelSides RightChange = LevelSides::Down;
+    LevelSides LeftChange = LevelSides::Left;
+    Ref<bl_ChangerManager> CM;
+
+protected:
+    void start() override;
+    void onTriggerStay(Collider& other) override;
+};
+
+}  // namespace sextet::vindrel

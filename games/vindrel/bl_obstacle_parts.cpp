@@ -1,0 +1,267 @@
+#include <string>
+
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
+#include "engine/physics3d/physics3d.hpp"
+#include "engine/render/camera/camera.hpp"
+#include "games/vindrel/bl_game_manager.hpp"
+#include "games/vindrel/bl_obstacles.hpp"
+#include "games/vindrel/player_rules.hpp"
+
+namespace sextet::vindrel {
+
+namespace {
+bool isPlayer(const Collider& c) { return c.gameObject().name().find("Player") != std::string::npos; }
+}  // namespace
+
+// ---- holder ---------------------------------------------------------------------------
+
+void bl_ObstacleRoot::awake() {
+    self = this;
+    for (bl_Obstacle* o : gameObject().getComponentsInChildren<bl_Obstacle>(true)) AllObstacles.emplace_back(o);
+    if (AllObstacles.empty()) Log::error("Vindrel: obstacle holder \"", name(), "\" has no variants; it travels empty");
+    variants_.reserve(AllObstacles.size());
+}
+
+void bl_ObstacleRoot::onEnable() {
+    for (auto& o : AllObstacles)
+        if (o) o->gameObject().setActive(false);
+    if (PickupEffect) PickupEffect->setActive(false);
+    PassPlayer = false;
+    ActiveObstacle = nullptr;
+    // Copies built for the pool are shown once while they are made; only a spawn selects.
+    auto* om = bl_ObstaclesManager::Existing();
+    if (!om || om->isGameOver) return;
+    selectVariant();
+}
+
+void bl_ObstacleRoot::selectVariant() {
+    auto* om = bl_ObstaclesManager::Existing();
+    variants_.clear();
+    for (auto& o : AllObstacles)
+        if (o) variants_.push_back(o.get());
+    const int id = om->SelectNext(variants_);
+    for (bl_Obstacle* o : variants_) {
+        if (o->ID != id) continue;
+        o->gameObject().setActive(true);
+        ActiveObstacle = o;
+        om->SetLastObstacle(o);
+    }
+}
+
+void bl_ObstacleRoot::update() {
+    auto* om = bl_ObstaclesManager::Existing();
+    const float speed = om ? om->currentSpeed() : 0.0f;
+    Transform& t = transform();
+    t.translate(-t.forward() * (speed * Time::deltaTime() * 5.0f), true);
+    const Camera* cam = Camera::main();
+    distance = t.position().z - (cam ? cam->transform().position().z : 0.0f);
+    if (distance < kPassDistance) PassPlayer = true;
+    if (PassPlayer && distance < kRetireDistance) {
+        auto* gm = bl_GameManager::Existing();
+        if (gm && om && gm->m_GameMode == GameMode::Free) gm->SetProgresivePoint(om->ProgresivePointsPerObstacles);
+        Destroy();
+    }
+}
+
+void bl_ObstacleRoot::OnPickUp(Transform& item) {
+    if (!PickupEffect) return;
+    PickupEffect->transform().setPosition(item.position());
+    PickupEffect->setActive(true);
+    if (auto* p = PickupEffect->getComponent<ParticleSystem>()) p->play();
+}
+
+void bl_ObstacleRoot::DoExplosion(const Vec3& at) {
+    if (!explosion) return;
+    GameObject& boom = instantiate(explosion, at, identityQuat());
+    Object::destroy(boom, kExplosionLife);
+}
+
+void bl_ObstacleRoot::Destroy() {
+    if (pooled) gameObject().setActive(false);
+    else Object::destroy(gameObject());
+}
+
+// ---- variant --------------------------------------------------------------------------
+
+void bl_Obstacle::awake() {
+    if (Transform* parent = transform().parent()) m_Root = parent->gameObject().getComponentInParent<bl_ObstacleRoot>();
+}
+
+void bl_Obstacle::onEnable() { needsItem_ = true; }
+
+void bl_Obstacle::update() {
+    if (!needsItem_) return;
+    needsItem_ = false;
+    auto* gm = bl_GameManager::Existing();
+    if (gm && gm->m_GameMode == GameMode::PickUp) placeItem();
+}
+
+void bl_Obstacle::placeItem() {
+    bl_ObstacleRoot* root = m_Root.get();
+    if (!root) return;
+    auto* om = bl_ObstaclesManager::Existing();
+    // An item left from an earlier showing goes back to the pool first.
+    if (cacheObject && cacheObject->transform().parent() == &transform()) {
+        cacheObject->setActive(false);
+        if (om && om->ItemParent) cacheObject->transform().setParent(&om->ItemParent->transform(), false);
+    }
+    cacheObject = nullptr;
+    const WallLimits limits{root->HorizontalLimit, root->VerticalLimit};
+    const Vec3 half(kItemClearance);
+    const auto spot = vindrel::placeItem(
+        limits, transform().position().z, [](int a, int b) { return Random::range(a, b); },
+        [](float a, float b) { return Random::range(a, b); },
+        [&](const Vec3& p) { return Physics::overlapBox(p, half).empty(); });
+    if (!spot) return;
+    InstancePosition = *spot;
+    const bool pooled = om && om->UsePoolMethod;
+    if (pooled) {
+        GameObject* item = om->GetItem();
+        if (!item) return;
+        item->transform().setParent(&transform(), true);
+        item->transform().setPosition(*spot);
+        item->setActive(true);
+        cacheObject = item;
+    } else if (root->ItemTemplate) {
+        cacheObject = &instantiate(root->ItemTemplate, *spot, identityQuat(), &transform());
+    }
+}
+
+// ---- contacts -------------------------------------------------------------------------
+
+void bl_ObstacleCollision::onTriggerEnter(Collider& other) {
+    if (!isPlayer(other)) return;
+    if (auto* root = getComponentInParent<bl_ObstacleRoot>()) root->DoExplosion(other.transform().position());
+    if (auto* gm = bl_GameManager::Instance()) gm->GameOver();
+}
+
+void bl_ItemPickUp::onTriggerEnter(Collider& other) {
+    if (!isPlayer(other) || !gameObject().activeInHierarchy()) return;
+    if (auto* gm = bl_GameManager::Instance()) gm->setPoint(gm->point() + 1);
+    Transform* variant = transform().parent();
+    Transform* holder = variant ? variant->parent() : nullptr;
+    if (holder)
+        if (auto* root = holder->gameObject().getComponent<bl_ObstacleRoot>()) root->OnPickUp(transform());
+    if (pooled) gameObject().setActive(false);
+    else Object::destroy(gameObject());
+}
+
+// ---- moving parts ---------------------------------------------------------------------
+
+namespace {
+constexpr float kPoseReached = 0.2f;
+
+float stepFraction(float lerpSpeed) { return Time::deltaTime() * easeFractionDynamic(lerpSpeed) * Time::timeScale(); }
+
+Vec3 wrapAngles(const Vec3& a) {
+    auto w = [](float v) { return Mathf::repeat(v, 360.0f); };
+    return {w(a.x), w(a.y), w(a.z)};
+}
+
+// The larger of each axis's gap, angles compared the short way round.
+float angleGap(const Vec3& a, const Vec3& b) {
+    return std::max({std::abs(Mathf::deltaAngle(a.x, b.x)), std::abs(Mathf::deltaAngle(a.y, b.y)),
+                     std::abs(Mathf::deltaAngle(a.z, b.z))});
+}
+
+bool waiting(const bl_DynamicPose& p) { return p.rate > Time::time(); }
+
+void turnBack(bl_DynamicPose& p) {
+    p.isForward = !p.isForward;
+    p.rate = Time::time() + p.Delay;
+}
+}  // namespace
+
+void bl_PositionDynamic::Init(sextet::Transform& t) {
+    m_Transform = &t;
+    defaultPosition = CurrentPosition = t.localPosition();
+}
+
+void bl_PositionDynamic::OnUpdate() {
+    if (!Enable || !m_Transform || waiting(*this)) return;
+    CurrentPosition = isForward ? To : defaultPosition;
+    const Vec3 p = lerp(m_Transform->localPosition(), CurrentPosition, stepFraction(Lerp));
+    m_Transform->setLocalPosition(p);
+    if (sextet::distance(p, CurrentPosition) < kPoseReached) turnBack(*this);
+}
+
+void bl_ScaleDynamic::Init(sextet::Transform& t) {
+    m_Transform = &t;
+    defaultPosition = CurrentPosition = t.localScale();
+}
+
+void bl_ScaleDynamic::OnUpdate() {
+    if (!Enable || !m_Transform || waiting(*this)) return;
+    CurrentPosition = isForward ? To : defaultPosition;
+    const Vec3 s = lerp(m_Transform->localScale(), CurrentPosition, stepFraction(Lerp));
+    m_Transform->setLocalScale(s);
+    if (sextet::distance(s, CurrentPosition) < kPoseReached) turnBack(*this);
+}
+
+void bl_RotationDynamic::Init(sextet::Transform& t) {
+    m_Transform = &t;
+    defaultPosition = CurrentPosition = t.localEulerAngles();
+}
+
+void bl_RotationDynamic::OnUpdate() {
+    if (!Enable || !m_Transform) return;
+    if (AutoRotate) {
+        m_Transform->setLocalRotation(m_Transform->localRotation() * euler(To * (Lerp * Time::timeScale())));
+        return;
+    }
+    if (Delay > 0 && waiting(*this)) return;
+    CurrentPosition = isForward ? To : defaultPosition;
+    const Quat q = slerp(m_Transform->localRotation(), euler(CurrentPosition), stepFraction(Lerp));
+    m_Transform->setLocalRotation(q);
+    if (angleGap(wrapAngles(eulerAngles(q)), wrapAngles(CurrentPosition)) < kPoseReached) turnBack(*this);
+}
+
+void bl_ObstacleDynamic::onEnable() {
+    for (bl_DynamicInfo& info : Objects) {
+        if (!info.Transform) continue;
+        Transform& t = info.Transform->transform();
+        if (initialised_) {
+            // A pooled holder shown again starts its parts from the poses they were built
+            // with, not from wherever the last showing left them.
+            t.setLocalPosition(info.Position.defaultPosition);
+            t.setLocalEulerAngles(info.Rotation.defaultPosition);
+            t.setLocalScale(info.Scale.defaultPosition);
+            for (bl_DynamicPose* p : {static_cast<bl_DynamicPose*>(&info.Position),
+                                      static_cast<bl_DynamicPose*>(&info.Rotation),
+                                      static_cast<bl_DynamicPose*>(&info.Scale)}) {
+                p->isForward = true;
+                p->rate = 0;
+            }
+            continue;
+        }
+        info.Position.Init(t);
+        info.Rotation.Init(t);
+        info.Scale.Init(t);
+    }
+    initialised_ = true;
+}
+
+void bl_ObstacleDynamic::lateUpdate() {
+    for (bl_DynamicInfo& info : Objects) {
+        if (!info.Transform) continue;
+        info.Position.OnUpdate();
+        info.Rotation.OnUpdate();
+        info.Scale.OnUpdate();
+    }
+}
+
+void bl_ObstacleDynamic::GetTo() {
+    if (IndexToTake < 0 || IndexToTake >= static_cast<int>(Objects.size())) return;
+    bl_DynamicInfo& info = Objects[static_cast<std::size_t>(IndexToTake)];
+    if (!info.Transform) return;
+    Transform& t = info.Transform->transform();
+    info.Position.To = t.localPosition();
+    info.Rotation.To = t.localEulerAngles();
+    info.Scale.To = t.localScale();
+}
+
+void bl_AutoRotate::lateUpdate() { transform().rotate({0, 0, Speed * Time::deltaTime()}); }
+
+}  // namespace sextet::vindrel

@@ -1,0 +1,198 @@
+#pragma once
+// Obstacle holders coming down the tunnel, their variants, the deadly parts, the items, and
+// the parts that move.
+#include <vector>
+
+#include "engine/core/object.hpp"
+#include "engine/core/resources.hpp"
+#include "engine/render/particles.hpp"
+#include "games/common/pool.hpp"
+#include "games/vindrel/bl_global_events.hpp"
+#include "games/vindrel/obstacle_rules.hpp"
+#include "games/vindrel/singleton.hpp"
+
+namespace sextet::vindrel {
+
+class bl_GameManager;
+class bl_Obstacle;
+class bl_ObstacleRoot;
+
+class bl_ObstaclesManager final : public Singleton<bl_ObstaclesManager> {
+public:
+    bool StartObstacles = true;
+    bool UsePoolMethod = true;
+    float SpeedMultiplier = 2.0f;
+    int SpaceBetweenSecuences = 4;
+    int SpaceBetweenSecuencesInfinity = 4;
+    int maxObstacles = 5;
+    float maxWaitBetweenObstacles = 2.0f;
+    float maxWaitBetweenObstaclesInfinity = 2.0f;
+    int ProgresivePointsPerObstacles = 5;
+    std::vector<Template> ObstacleTemplates;
+    Template ItemTemplate;
+    Ref<GameObject> SpawnObtacles;
+    Ref<GameObject> ItemParent;
+
+    Ref<bl_Obstacle> LastObstacle;
+    bool isGameOver = true;
+    int Score = 0;
+    SelectionState selection;
+    std::vector<Ref<bl_ObstacleRoot>> PoolArray;
+    int CurrenPoolObject = 0;
+    std::vector<Ref<GameObject>> PoolItemArray;
+    int CurrenItemObject = 0;
+    Ref<bl_GameManager> m_GameManager;
+
+    static constexpr int kItemPoolSize = 10;
+
+    int LastObstacleID() const;
+    bool CanSecuence() const { return selection.CanSecuence(); }
+    int SelectNext(const std::vector<bl_Obstacle*>& all);
+    void SetLastObstacle(bl_Obstacle* o) { LastObstacle = o; }
+    GameObject* GetItem();
+    void RemoveAllObstacles();
+    // One holder at the spawn point, as the spawn routine places them.
+    bl_ObstacleRoot* SpawnOne();
+    // Seconds the spawn routine waits after the holder it just placed.
+    float nextWait() const;
+    float currentSpeed() const;   // SpeedMultiplier x the level speed
+
+    void OnStartPlay(const bl_GlobalEvents::OnStartPlay&);
+    void OnFailGame(const bl_GlobalEvents::OnFailGame&);
+    void OnPoint(const bl_GlobalEvents::OnPoint& e);
+
+protected:
+    void awake() override;
+    void start() override;
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    Routine spawnLoop();
+    std::vector<std::int32_t> ids_;   // scratch for SelectNext
+    Pool holders_, items_;
+};
+
+// One spawned obstacle: several variants, of which the ones sharing the selected id show.
+class bl_ObstacleRoot final : public Component {
+public:
+    Vec2 HorizontalLimit{-1, 1};
+    Vec2 VerticalLimit{-1, 1};
+    Template explosion;
+    Ref<GameObject> PickupEffect;
+    Template ItemTemplate;
+    std::vector<Ref<bl_Obstacle>> AllObstacles;
+    bool PassPlayer = false;
+    Ref<bl_ObstacleRoot> self;
+    Ref<bl_Obstacle> ActiveObstacle;
+    float distance = 0;
+    bool pooled = false;
+
+    bl_Obstacle* TheObstacle() const { return ActiveObstacle.get(); }
+    void OnPickUp(Transform& item);
+    void DoExplosion(const Vec3& at);
+    void Destroy();   // retire: hidden when pooled, destroyed otherwise
+
+    static constexpr float kPassDistance = 10.0f;
+    static constexpr float kRetireDistance = 1.0f;
+    static constexpr float kExplosionLife = 5.0f;
+
+protected:
+    void awake() override;
+    void onEnable() override;
+    void update() override;
+
+private:
+    void selectVariant();
+    std::vector<bl_Obstacle*> variants_;   // scratch
+};
+
+// One variant of a holder. Places an item on a free wall spot each time it is shown.
+class bl_Obstacle final : public Component, public ObstacleRule {
+public:
+    Ref<bl_ObstacleRoot> m_Root;
+    Vec3 InstancePosition{0, 0, 0};
+    Ref<GameObject> cacheObject;
+
+protected:
+    void awake() override;
+    void onEnable() override;
+    void update() override;
+
+private:
+    void placeItem();
+    bool needsItem_ = false;
+};
+
+// A part that ends the run when the box touches it.
+class bl_ObstacleCollision final : public Component {
+protected:
+    void onTriggerEnter(Collider& other) override;
+};
+
+// An item: the box takes it by touching it.
+class bl_ItemPickUp final : public Component {
+public:
+    bool pooled = false;
+
+protected:
+    void onTriggerEnter(Collider& other) override;
+};
+
+// A pose that goes back and forth between where the part was placed and `To`.
+struct bl_DynamicPose {
+    bool Enable = false;
+    Vec3 To{0, 0, 0};
+    float Lerp = 12.0f;
+    float Delay = 12.0f;
+    Transform* m_Transform = nullptr;
+    bool isForward = true;
+    Vec3 defaultPosition{0, 0, 0};
+    Vec3 CurrentPosition{0, 0, 0};
+    float rate = 0;
+};
+struct bl_PositionDynamic : bl_DynamicPose {
+    void Init(Transform& t);
+    void OnUpdate();
+};
+struct bl_RotationDynamic : bl_DynamicPose {
+    bool AutoRotate = false;
+    void Init(Transform& t);
+    void OnUpdate();
+};
+struct bl_ScaleDynamic : bl_DynamicPose {
+    void Init(Transform& t);
+    void OnUpdate();
+};
+struct bl_DynamicInfo {
+    Ref<GameObject> Transform;
+    bl_PositionDynamic Position;
+    bl_RotationDynamic Rotation;
+    bl_ScaleDynamic Scale;
+};
+
+class bl_ObstacleDynamic final : public Component {
+public:
+    std::vector<bl_DynamicInfo> Objects;
+    int IndexToTake = 0;
+    // Copies the current pose of Objects[IndexToTake] into its To values (a scene-editing aid).
+    void GetTo();
+
+protected:
+    void onEnable() override;
+    void lateUpdate() override;
+
+private:
+    bool initialised_ = false;
+};
+
+// Turns a decorative part about its forward axis.
+class bl_AutoRotate final : public Component {
+public:
+    float Speed = 10.0f;   // degrees per second
+
+protected:
+    void lateUpdate() override;
+};
+
+}  // namespace sextet::vindrel

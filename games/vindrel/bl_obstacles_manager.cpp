@@ -1,0 +1,155 @@
+#include <algorithm>
+
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
+#include "games/vindrel/bl_event.hpp"
+#include "games/vindrel/bl_game_manager.hpp"
+#include "games/vindrel/bl_obstacles.hpp"
+#include "games/vindrel/key_masters.hpp"
+
+namespace sextet::vindrel {
+
+using namespace bl_GlobalEvents;
+
+namespace {
+constexpr float kFirstSpawnDelay = 1.5f;
+int randomRange(int a, int b) { return Random::range(a, b); }
+}  // namespace
+
+void bl_ObstaclesManager::awake() {
+    m_GameManager = bl_GameManager::Instance();
+    const GameMode mode = KeyMasters::readGameMode();
+    selection.DefaultSpaceBetwwenSecuences =
+        selection.CurrentSecuence - (mode == GameMode::Free ? SpaceBetweenSecuences : SpaceBetweenSecuencesInfinity);
+    ids_.reserve(16);
+    selection.candidates.reserve(16);
+    if (ObstacleTemplates.empty()) Log::error("Vindrel: the obstacle manager has no holder template; nothing spawns");
+}
+
+void bl_ObstaclesManager::start() {
+    if (!UsePoolMethod || ObstacleTemplates.empty()) return;
+    const int count = std::max(1, 2 * maxObstacles);
+    holders_.init(ObstacleTemplates[0], count, count);
+    for (const Ref<GameObject>& copy : holders_.objects()) {
+        if (!copy) continue;
+        if (SpawnObtacles) copy->transform().setParent(&SpawnObtacles->transform(), false);
+        auto* root = copy->getComponent<bl_ObstacleRoot>();
+        if (root) root->pooled = true;
+        PoolArray.emplace_back(root);
+    }
+    if (!ItemTemplate) return;
+    items_.init(ItemTemplate, kItemPoolSize, kItemPoolSize);
+    for (const Ref<GameObject>& item : items_.objects()) {
+        if (!item) continue;
+        if (ItemParent) item->transform().setParent(&ItemParent->transform(), false);
+        if (auto* pick = item->getComponent<bl_ItemPickUp>()) pick->pooled = true;
+        PoolItemArray.emplace_back(item);
+    }
+}
+
+void bl_ObstaclesManager::onEnable() {
+    auto& bus = bl_Event::Global();
+    bus.AddListener(this, &bl_ObstaclesManager::OnStartPlay);
+    bus.AddListener(this, &bl_ObstaclesManager::OnFailGame);
+    bus.AddListener(this, &bl_ObstaclesManager::OnPoint);
+}
+
+void bl_ObstaclesManager::onDisable() {
+    auto& bus = bl_Event::Global();
+    bus.RemoveListener(this, &bl_ObstaclesManager::OnStartPlay);
+    bus.RemoveListener(this, &bl_ObstaclesManager::OnFailGame);
+    bus.RemoveListener(this, &bl_ObstaclesManager::OnPoint);
+}
+
+void bl_ObstaclesManager::OnStartPlay(const bl_GlobalEvents::OnStartPlay&) {
+    RemoveAllObstacles();
+    stopAllRoutines();
+    isGameOver = false;
+    if (StartObstacles) startRoutine(spawnLoop());
+}
+
+void bl_ObstaclesManager::OnFailGame(const bl_GlobalEvents::OnFailGame&) {
+    isGameOver = true;
+    stopAllRoutines();
+}
+
+void bl_ObstaclesManager::OnPoint(const bl_GlobalEvents::OnPoint& e) {
+    Score = e.Point;
+    selection.onPoint();
+}
+
+int bl_ObstaclesManager::LastObstacleID() const { return LastObstacle ? LastObstacle->ID : 0; }
+
+int bl_ObstaclesManager::SelectNext(const std::vector<bl_Obstacle*>& all) {
+    ids_.clear();
+    for (const bl_Obstacle* o : all) ids_.push_back(o->ID);
+    const bl_Obstacle* last = LastObstacle.get();
+    return vindrel::SelectNext(selection, last, ids_, randomRange);
+}
+
+GameObject* bl_ObstaclesManager::GetItem() {
+    if (PoolItemArray.empty()) return nullptr;
+    CurrenItemObject = (CurrenItemObject + 1) % static_cast<int>(PoolItemArray.size());
+    return PoolItemArray[static_cast<std::size_t>(CurrenItemObject)].get();
+}
+
+void bl_ObstaclesManager::RemoveAllObstacles() {
+    if (UsePoolMethod) {
+        for (const auto& root : PoolArray)
+            if (root && root->gameObject().activeSelf()) root->Destroy();
+        return;
+    }
+    if (!SpawnObtacles) return;
+    for (Transform* child : SpawnObtacles->transform().children())
+        if (auto* root = child->gameObject().getComponent<bl_ObstacleRoot>()) root->Destroy();
+}
+
+float bl_ObstaclesManager::currentSpeed() const {
+    return SpeedMultiplier * static_cast<float>(m_GameManager ? m_GameManager->GetLevelSpeed() : 1);
+}
+
+bl_ObstacleRoot* bl_ObstaclesManager::SpawnOne() {
+    const Vec3 at = SpawnObtacles ? SpawnObtacles->transform().position() : Vec3(0, 0, 0);
+    Transform* parent = SpawnObtacles ? &SpawnObtacles->transform() : nullptr;
+    if (UsePoolMethod) {
+        if (PoolArray.empty()) return nullptr;
+        CurrenPoolObject = (CurrenPoolObject + 1) % static_cast<int>(PoolArray.size());
+        bl_ObstacleRoot* root = PoolArray[static_cast<std::size_t>(CurrenPoolObject)].get();
+        if (!root) return nullptr;
+        // Taken whether or not it is still in the tunnel: a shown one keeps its variant.
+        root->transform().setPosition(at);
+        root->transform().setLocalRotation(identityQuat());
+        root->gameObject().setActive(true);
+        return root;
+    }
+    if (ObstacleTemplates.empty()) return nullptr;
+    const int last = static_cast<int>(ObstacleTemplates.size()) - 1;
+    const int level = m_GameManager ? m_GameManager->currentObstacleLevel : 0;
+    if (level > last) Log::warning("Vindrel: no holder template for obstacle level ", level, "; using the last");
+    GameObject& copy = instantiate(ObstacleTemplates[static_cast<std::size_t>(std::clamp(level, 0, last))], at,
+                                   identityQuat(), parent);
+    copy.transform().setLocalRotation(identityQuat());
+    return copy.getComponent<bl_ObstacleRoot>();
+}
+
+float bl_ObstaclesManager::nextWait() const {
+    const GameMode mode = m_GameManager ? m_GameManager->m_GameMode : GameMode::PickUp;
+    const float base = mode == GameMode::PickUp ? maxWaitBetweenObstacles : maxWaitBetweenObstaclesInfinity;
+    const float extra = LastObstacle ? LastObstacle->ExtraSpaceTime : 0.0f;
+    return spawnWait(base, Score, extra, UsePoolMethod);
+}
+
+Routine bl_ObstaclesManager::spawnLoop() {
+    co_await WaitSeconds{kFirstSpawnDelay};
+    for (;;) {
+        SpawnOne();
+        co_await WaitSeconds{nextWait()};
+        if (!UsePoolMethod && SpawnObtacles)
+            while (SpawnObtacles->transform().childCount() >= maxObstacles) co_await WaitNextFrame{};
+        if (isGameOver) co_return;
+        co_await WaitNextFrame{};
+    }
+}
+
+}  // namespace sextet::vindrel

@@ -1,0 +1,228 @@
+#include "games/vindrel/bl_player_controller.hpp"
+
+#include "engine/core/screen.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/light.hpp"
+#include "games/vindrel/bl_changer_manager.hpp"
+#include "games/vindrel/bl_event.hpp"
+#include "games/vindrel/bl_game_manager.hpp"
+
+namespace sextet::vindrel {
+
+using namespace bl_GlobalEvents;
+
+namespace {
+constexpr float kIntroWait = 0.5f;
+constexpr float kSnapDistance = 0.005f;
+
+TouchStage stageOf(TouchPhase p) {
+    switch (p) {
+        case TouchPhase::Began: return TouchStage::Began;
+        case TouchPhase::Moved: return TouchStage::Moved;
+        case TouchPhase::Stationary: return TouchStage::Stationary;
+        case TouchPhase::Ended: return TouchStage::Ended;
+        case TouchPhase::Canceled: return TouchStage::Canceled;
+    }
+    return TouchStage::Canceled;
+}
+
+bool leftKey() { return Input::getKey(Key::Left) || Input::getKey(Key::A); }
+bool rightKey() { return Input::getKey(Key::Right) || Input::getKey(Key::D); }
+}  // namespace
+
+// ---- scale ----------------------------------------------------------------------------
+
+void bl_PlayerScale::Init(Transform& box) {
+    m_Transform = &box;
+    if (auto* gm = bl_GameManager::Existing()) DefaultScale = gm->CacheDefaultPlayerScale;
+    else DefaultScale = box.localScale();
+    Changer = bl_ChangerManager::Instance();
+}
+
+Vec3 bl_PlayerScale::target() const {
+    const bool vertical = Changer && Changer->IsVertical();
+    switch (m_State) {
+        case State::Change: return OnChangeSide;
+        case State::Flip: return vertical ? FlipScaleVertical : FlipScaleHorizontal;
+        case State::Move: return vertical ? OnMoveVertical : OnMoveHorizontal;
+        case State::Death: return OnDeath;
+        case State::Idle: break;
+    }
+    return DefaultScale;
+}
+
+void bl_PlayerScale::OnUpdate() {
+    if (!m_Transform) return;
+    const float speed = m_State == State::Move ? Lerp * 0.5f : Lerp;
+    const float fraction = Time::deltaTime() * easeFraction(speed);
+    m_Transform->setLocalScale(lerp(m_Transform->lossyScale(), target(), fraction));
+}
+
+// ---- controller -----------------------------------------------------------------------
+
+void bl_PlayerController::awake() {
+    if (!m_Anim) m_Anim = getComponentInChildren<Animator>(true);
+    ChangerManager = bl_ChangerManager::Instance();
+    m_Transform = &transform();
+    QualitySettings::antiAliasing = 1;
+}
+
+void bl_PlayerController::start() { m_Scale.Init(transform()); }
+
+void bl_PlayerController::onEnable() {
+    if (isRegister) return;
+    isRegister = true;
+    auto& bus = bl_Event::Global();
+    bus.AddListener(this, &bl_PlayerController::OnStartPlay);
+    bus.AddListener(this, &bl_PlayerController::OnFailGame);
+    bus.AddListener(this, &bl_PlayerController::OnChangeSide);
+    bus.AddListener(this, &bl_PlayerController::OnPoint);
+}
+
+void bl_PlayerController::onDestroy() {
+    if (!isRegister) return;
+    auto& bus = bl_Event::Global();
+    bus.RemoveListener(this, &bl_PlayerController::OnStartPlay);
+    bus.RemoveListener(this, &bl_PlayerController::OnFailGame);
+    bus.RemoveListener(this, &bl_PlayerController::OnChangeSide);
+    bus.RemoveListener(this, &bl_PlayerController::OnPoint);
+    isRegister = false;
+}
+
+void bl_PlayerController::OnStartPlay(const bl_GlobalEvents::OnStartPlay&) {
+    stopAllRoutines();
+    scaleRoutine_ = {};
+    CanControll = true;
+    CanControll = false;
+    if (m_Anim) m_Anim->setEnabled(true);
+    if (gameObject().activeInHierarchy()) startRoutine(intro());
+}
+
+Routine bl_PlayerController::intro() {
+    co_await WaitSeconds{kIntroWait};
+    float clips = 1;
+    if (m_Anim) {
+        m_Anim->play("InitGame", 0, 0);
+        clips = static_cast<float>(m_Anim->currentClipCount(0));
+    }
+    co_await WaitSeconds{clips};
+    if (m_Anim) m_Anim->setEnabled(false);
+    CanControll = true;
+}
+
+void bl_PlayerController::OnFailGame(const bl_GlobalEvents::OnFailGame&) {
+    MoveDirection = 0;
+    CanControll = false;
+    gameObject().setActive(false);
+}
+
+void bl_PlayerController::OnChangeSide(const bl_GlobalEvents::OnChangeSide& e) {
+    if (!e.byFlip) ChangeScaleState(bl_PlayerScale::State::Change);
+}
+
+void bl_PlayerController::update() {
+    if (CanControll) {
+        readInput();
+        const LevelSides side = ChangerManager ? ChangerManager->Side() : LevelSides::Down;
+        Vec3 p = m_Transform->position();
+        if (MoveDirection != 0) p = slide(p, side, MoveDirection, MoveSpeed, Time::timeScale());
+        m_Transform->setPosition(clampToTunnel(p, HorizontalClamp, VerticalClamp));
+    } else {
+        MoveDirection = 0;
+    }
+    if (UseScale) m_Scale.OnUpdate();
+}
+
+void bl_PlayerController::readInput() {
+    DriveState state{MoveDirection, buttonRate};
+    std::size_t n = 0;
+    // A press a screen widget took (the pause button) is no flip.
+    const bool widget = Input::pointerOverWidget();
+    for (const Touch& t : Input::touches()) {
+        if (widget && t.fingerId == 0) continue;
+        if (n == samples_.size()) break;
+        samples_[n++] = {t.position.x, t.position.y, stageOf(t.phase)};
+    }
+    const float now = Time::time();
+    bool flip = readTouches({samples_.data(), n}, Screen::width(), Screen::height(), now, state);
+    KeySample keys;
+    keys.leftHeld = leftKey();
+    keys.rightHeld = rightKey();
+    keys.slideReleased = Input::getKeyUp(Key::Left) || Input::getKeyUp(Key::A) || Input::getKeyUp(Key::Right) ||
+                         Input::getKeyUp(Key::D);
+    keys.flipHeld = Input::getKey(Key::Up) || Input::getKey(Key::W) || Input::getKey(Key::Down) ||
+                    Input::getKey(Key::S) || Input::getKey(Key::Space);
+    flip = readKeys(keys, now, state) || flip;
+    MoveDirection = state.moveDirection;
+    buttonRate = state.buttonRate;
+    if (flip) Flip();
+}
+
+void bl_PlayerController::Flip() {
+    if (auto* cm = bl_ChangerManager::Instance()) cm->Flip();
+    ChangeScaleState(bl_PlayerScale::State::Flip);
+}
+
+std::span<const TouchZone> bl_PlayerController::pushesThisStep() {
+    std::size_t n = 0;
+    for (const Touch& t : Input::touches()) {
+        if (n + 2 >= pushes_.size()) break;
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
+        pushes_[n++] = touchZone(t.position.x, t.position.y, Screen::width(), Screen::height());
+    }
+    if (leftKey() != rightKey()) pushes_[n++] = leftKey() ? TouchZone::SlideLeft : TouchZone::SlideRight;
+    return {pushes_.data(), n};
+}
+
+void bl_PlayerController::DoChanger(bool smooth) {
+    const float v = ChangerManager ? ChangerManager->CurrentSide.YOffSet : 0.0f;
+    if (smooth) {
+        stopAllRoutines();
+        scaleRoutine_ = {};
+        SetYOffSetSmooth(v);
+    } else {
+        SetYOffSet(v);
+    }
+}
+
+void bl_PlayerController::SetYOffSet(float v) {
+    const LevelSides side = ChangerManager ? ChangerManager->Side() : LevelSides::Down;
+    m_Transform->setPosition(placeOnWall(m_Transform->position(), side, v));
+}
+
+void bl_PlayerController::SetYOffSetSmooth(float v) {
+    if (!gameObject().activeInHierarchy()) {
+        SetYOffSet(v);
+        return;
+    }
+    const LevelSides side = ChangerManager ? ChangerManager->Side() : LevelSides::Down;
+    startRoutine(smoothPlacement(placeOnWall(m_Transform->position(), side, v)));
+}
+
+Routine bl_PlayerController::smoothPlacement(Vec3 target) {
+    for (;;) {
+        const Vec3 p = moveTowards(m_Transform->position(), target, Time::deltaTime() * FlipLerp);
+        if (distance(p, target) < kSnapDistance) {
+            m_Transform->setPosition(target);
+            co_return;
+        }
+        m_Transform->setPosition(p);
+        co_await WaitNextFrame{};
+    }
+}
+
+void bl_PlayerController::ChangeScaleState(bl_PlayerScale::State state) {
+    if (state == bl_PlayerScale::State::Move) return;
+    stopRoutine(scaleRoutine_);
+    if (!gameObject().activeInHierarchy()) return;
+    scaleRoutine_ = startRoutine(scaleState(state));
+}
+
+Routine bl_PlayerController::scaleState(bl_PlayerScale::State state) {
+    m_Scale.ChangeState(state);
+    co_await WaitSeconds{m_Scale.TimeMaintain};
+    m_Scale.ChangeState(bl_PlayerScale::State::Idle);
+}
+
+}  // namespace sextet::vindrel

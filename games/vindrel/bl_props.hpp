@@ -1,0 +1,71 @@
+#pragma once
+// Small effect pieces: the pick-up combo label, colour-cycling props, timed hides and a
+// sound list.
+#include <vector>
+
+#include "engine/audio/audio.hpp"
+#include "engine/render/animator.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/ui/graphic.hpp"
+#include "games/vindrel/bl_global_events.hpp"
+#include "games/vindrel/effect_rules.hpp"
+
+namespace sextet::vindrel {
+
+class bl_StreakManager final : public Component {
+public:
+    float TimeToCombo = 0.5f;
+    float TimeToHide = 0.5f;
+    Ref<ui::Text> ComboText;
+    Ref<Animator> Anim;
+    float time = 0;
+    int Combo = 0;
+
+    void OnPoint(const bl_GlobalEvents::OnPoint&);
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    Routine hideLater();
+    RoutineHandle hide_;
+};
+
+class bl_ColorChanger final : public Component {
+public:
+    std::vector<Color> ColorArray;
+    bool StartInAwake = true;
+    float Lerp = 5;
+    float ColorRate = 3;
+    Color TargetColor = Color::white();
+    Ref<MeshRenderer> m_MeshRender;
+
+protected:
+    void onEnable() override;
+    void lateUpdate() override;
+
+private:
+    Routine pick();
+    bool picking_ = false;
+};
+
+class bl_DesactiveInTime final : public Component {
+public:
+    float Time = 1;
+    bool FadeImage = false;
+
+protected:
+    void onEnable() override;
+
+private:
+    Routine hide();
+};
+
+class bl_PlayAudio final : public Component {
+public:
+    std::vector<ClipRef> Clips;
+    void Play(int id);   // an index past the list plays nothing
+};
+
+}  // namespace sextet::vindrel

@@ -1,0 +1,182 @@
+#include "games/vindrel/bl_ui_manager.hpp"
+
+#include <string>
+
+#include "engine/audio/audio.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/services/config.hpp"
+#include "engine/services/leaderboard.hpp"
+#include "games/vindrel/bl_event.hpp"
+#include "games/vindrel/bl_game_manager.hpp"
+#include "games/vindrel/fader.hpp"
+#include "games/vindrel/key_masters.hpp"
+#include "shell/user.hpp"
+
+namespace sextet::vindrel {
+
+using namespace bl_GlobalEvents;
+
+namespace {
+float clipSeconds(const Ref<Animator>& anim) { return anim ? static_cast<float>(anim->currentClipCount(0)) : 0.0f; }
+void show(const Ref<GameObject>& go, bool on) {
+    if (go) go->setActive(on);
+}
+}  // namespace
+
+void bl_UIManager::onEnable() {
+    auto& bus = bl_Event::Global();
+    bus.AddListener(this, &bl_UIManager::OnStartPlay);
+    bus.AddListener(this, &bl_UIManager::OnFailGame);
+    bus.AddListener(this, &bl_UIManager::OnPoint);
+    bus.AddListener(this, &bl_UIManager::OnNewHighScore);
+}
+
+void bl_UIManager::onDisable() {
+    auto& bus = bl_Event::Global();
+    bus.RemoveListener(this, &bl_UIManager::OnStartPlay);
+    bus.RemoveListener(this, &bl_UIManager::OnFailGame);
+    bus.RemoveListener(this, &bl_UIManager::OnPoint);
+    bus.RemoveListener(this, &bl_UIManager::OnNewHighScore);
+}
+
+void bl_UIManager::start() {
+    audioEnable = User::Instance().volume;
+    AudioListener::setPause(!audioEnable);
+    quality = KeyMasters::readLowQuality(false);
+    SetVolume(KeyMasters::readVolume());
+    fillScoreTexts();
+    OnPlayAgain();
+}
+
+void bl_UIManager::update() {
+    // Keyboard: Space or Return starts a run from the prompt and leaves the results screen.
+    const bool go = Input::getKeyDown(Key::Space) || Input::getKeyDown(Key::Return);
+    if (!go) return;
+    auto* gm = bl_GameManager::Existing();
+    if (!gm || !gm->isGameOver) return;
+    if (StartPrompt && StartPrompt->activeSelf() && !(Results && Results->activeSelf())) gm->StartGame();
+    else if (Results && Results->activeSelf()) OnPlayAgain();
+}
+
+void bl_UIManager::fillScoreTexts() {
+    auto* gm = bl_GameManager::Existing();
+    if (!gm) return;
+    const GameMode mode = gm->m_GameMode;
+    if (mode == GameMode::PickUp) {
+        show(ScoreUI, false);
+        if (ScoreText) ScoreText->gameObject().setActive(false);
+    }
+    if (InstructionText) faderOf(InstructionText->gameObject()).SetAlpha(0);
+    if (mode != GameMode::PickUp && mode != GameMode::Free) return;
+    const int best = KeyMasters::readScore(KeyMasters::bestKey(mode));
+    const int last = KeyMasters::readScore(KeyMasters::lastKey(mode));
+    if (LevelGameOverText) LevelGameOverText->text = std::to_string(gm->CurrentLevel());
+    if (BestScoreText) BestScoreText->text = "BEST SCORE: " + std::to_string(best);
+    if (LastScoreText) LastScoreText->text = "LAST SCORE: " + std::to_string(last);
+    if (GameOverScoreText) GameOverScoreText->text = "SCORE: " + std::to_string(gm->GetCacheScore());
+    User& user = User::Instance();
+    if (user.hightScoreVindrel < best) {
+        user.hightScoreVindrel = best;
+        Leaderboard::instance().reportScore(ServiceConfig::get().leaderboardId("Vindrel"), best, [](bool) {});
+        user.saveUser();
+    }
+}
+
+void bl_UIManager::OnPlayAgain() {
+    show(StartPrompt, true);
+    auto* gm = bl_GameManager::Existing();
+    if (gm && gm->m_GameMode == GameMode::PickUp) show(ScoreUI, true);
+    if (BeginAnim) BeginAnim->setBool("show", true);
+    if (MenuAnim) MenuAnim->setBool("show", false);
+    if (ShareText) ShareText->text.clear();
+    if (gameObject().activeInHierarchy()) startRoutine(hideAfterClips(Results, MenuAnim));
+}
+
+Routine bl_UIManager::hideAfterClips(Ref<GameObject> what, Ref<Animator> anim) {
+    co_await WaitSeconds{clipSeconds(anim)};
+    show(what, false);
+}
+
+void bl_UIManager::OnStartPlay(const bl_GlobalEvents::OnStartPlay&) {
+    if (ScoreText) ScoreText->gameObject().setActive(true);
+    auto* gm = bl_GameManager::Existing();
+    if (gm && gm->m_GameMode == GameMode::PickUp) show(ScoreUI, true);
+    if (InstructionText) {
+        InstructionText->color = Color(0, 0, 0, InstructionText->color.a);
+        faderOf(InstructionText->gameObject()).FadeTo(1, 2.0f);
+    }
+    if (BeginAnim) BeginAnim->setBool("show", false);
+    if (!gameObject().activeInHierarchy()) return;
+    startRoutine(hideAfterClips(StartPrompt, BeginAnim));
+    startRoutine(instructionOut());
+}
+
+Routine bl_UIManager::instructionOut() {
+    co_await WaitSeconds{3.0f};
+    if (InstructionText) faderOf(InstructionText->gameObject()).FadeTo(0, 1.0f);
+}
+
+void bl_UIManager::OnPoint(const bl_GlobalEvents::OnPoint& e) {
+    if (ScoreText) ScoreText->text = std::to_string(e.Point);
+    if (PointScoreAnim) PointScoreAnim->play("Point", 0, 0);
+}
+
+void bl_UIManager::OnFailGame(const bl_GlobalEvents::OnFailGame&) {
+    fillScoreTexts();
+    if (ScoreText) ScoreText->gameObject().setActive(false);
+    if (gameObject().activeInHierarchy()) startRoutine(showResults());
+}
+
+Routine bl_UIManager::showResults() {
+    co_await WaitSeconds{kResultsDelay};
+    show(Results, true);
+    if (MenuAnim) MenuAnim->setBool("show", true);
+    User& user = User::Instance();
+    user.countGameVindrel += 1;
+    if (user.countGameVindrel < kCountedGamesSaved) user.saveUser();
+}
+
+void bl_UIManager::ChangePauseWindow(int id) {
+    if (gameObject().activeInHierarchy()) startRoutine(pauseWindow(id));
+}
+
+Routine bl_UIManager::pauseWindow(int id) {
+    co_await WaitSecondsRealtime{0.2f};
+    for (int i = 0; i < static_cast<int>(PauseWindows.size()); ++i) show(PauseWindows[static_cast<std::size_t>(i)], i == id);
+}
+
+void bl_UIManager::SetQuality() {
+    quality = !quality;
+    if (auto* gm = bl_GameManager::Existing()) gm->ChangeQualityGame(quality);
+    KeyMasters::Quality.set(quality ? 1 : 0);
+}
+
+void bl_UIManager::SetVolume(float v) {
+    AudioListener::setVolume(v);
+    KeyMasters::Volume.set(v);
+}
+
+void bl_UIManager::Share() {
+    auto* gm = bl_GameManager::Existing();
+    if (!gm) return;
+    gm->ShareScreenshot();
+    if (gameObject().activeInHierarchy()) startRoutine(shareNote());
+}
+
+Routine bl_UIManager::shareNote() {
+    // The capture finishes at the end of the frame; the note follows on the next one.
+    co_await WaitNextFrame{};
+    co_await WaitNextFrame{};
+    auto* gm = bl_GameManager::Existing();
+    if (ShareText && gm) ShareText->text = gm->shareMessage;
+}
+
+void bl_ProgresiveScore::update() {
+    auto* gm = bl_GameManager::Existing();
+    if (!gm || !label || gm->progresiveScore == shown_) return;
+    shown_ = gm->progresiveScore;
+    label->text = std::to_string(shown_);
+}
+
+}  // namespace sextet::vindrel

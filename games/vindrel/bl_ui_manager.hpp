@@ -1,0 +1,66 @@
+#pragma once
+// The screen of a run: the live score, the start prompt, the results screen with the best,
+// last and current score, and the profile's Vindrel best and game count.
+#include <vector>
+
+#include "engine/render/animator.hpp"
+#include "engine/ui/graphic.hpp"
+#include "games/vindrel/bl_global_events.hpp"
+
+namespace sextet::vindrel {
+
+class bl_UIManager final : public Component {
+public:
+    Ref<ui::Text> ScoreText, LastScoreText, BestScoreText, GameOverScoreText, LevelGameOverText;
+    Ref<ui::Text> InstructionText, FlipText, TapInitText, ShareText;
+    Ref<Animator> MenuAnim, BeginAnim, PointScoreAnim;
+    Ref<GameObject> ScoreUI;
+    Ref<GameObject> StartPrompt;   // the start prompt object
+    Ref<GameObject> Results;       // the results object
+    std::vector<Ref<GameObject>> PauseWindows;
+    std::vector<Ref<GameObject>> PlayServiceGo;
+    bool quality = false;
+    bool audioEnable = true;
+
+    static constexpr float kResultsDelay = 1.5f;
+    static constexpr int kCountedGamesSaved = 10;
+
+    void OnPlayAgain();
+    void ChangePauseWindow(int id);
+    void SetQuality();
+    void SetVolume(float v);
+    void Share();   // the results screen's share button
+
+    void OnStartPlay(const bl_GlobalEvents::OnStartPlay&);
+    void OnFailGame(const bl_GlobalEvents::OnFailGame&);
+    void OnPoint(const bl_GlobalEvents::OnPoint& e);
+    void OnNewHighScore(const bl_GlobalEvents::OnNewHighScore&) {}
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+    void start() override;
+    void update() override;
+
+private:
+    void fillScoreTexts();
+    Routine hideAfterClips(Ref<GameObject> what, Ref<Animator> anim);
+    Routine instructionOut();
+    Routine showResults();
+    Routine pauseWindow(int id);
+    Routine shareNote();
+};
+
+// The Free mode's live score: the run's timed score, rewritten only when it changes.
+class bl_ProgresiveScore final : public Component {
+public:
+    Ref<ui::Text> label;
+
+protected:
+    void update() override;
+
+private:
+    int shown_ = -1;
+};
+
+}  // namespace sextet::vindrel

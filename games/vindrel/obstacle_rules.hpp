@@ -1,0 +1,71 @@
+#pragma once
+// Which variant an obstacle holder shows, how long the spawner waits, and where an item goes.
+// No runtime header here.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "engine/math/math.hpp"
+
+namespace sextet::vindrel {
+
+// The selection values of one obstacle variant (set by the scene).
+struct ObstacleRule {
+    std::int32_t ID = 0;
+    float ExtraSpaceTime = 0;          // pooled spawning waits ExtraSpaceTime / 10 s more after it
+    bool UseSecuence = false;          // a sequence may start after it
+    std::vector<std::int32_t> Secuence;
+    std::int32_t Possibilities = 2;    // a sequence starts with probability 1 / Possibilities
+    bool ApplyRejects = false;
+    std::vector<std::int32_t> Rejects; // ids that may not follow it
+};
+
+// `range(min, maxExclusive)` is the random source (the engine's in the game).
+using RandomRange = std::function<int(int, int)>;
+
+// The manager's sequence state; it carries over from run to run.
+struct SelectionState {
+    std::vector<std::int32_t> SecuenceArray;
+    std::int32_t CurrentSecuence = 0;   // position while a sequence runs, else a countdown of point events
+    bool isInSecuence = false;
+    std::int32_t DefaultSpaceBetwwenSecuences = 0;
+    std::vector<std::int32_t> candidates;   // scratch, kept to spare allocations
+
+    bool CanSecuence() const { return CurrentSecuence <= DefaultSpaceBetwwenSecuences; }
+    // A point message: the countdown moves on while no sequence runs.
+    void onPoint() {
+        if (!isInSecuence) CurrentSecuence -= 1;
+    }
+};
+
+// The id to show next among the variants' ids `all` (duplicates kept), after `last` (null
+// when there is none). 0 ends a sequence; with every id rejected the result is -1 (nothing
+// is shown).
+std::int32_t SelectNext(SelectionState& state, const ObstacleRule* last, const std::vector<std::int32_t>& all,
+                        const RandomRange& range);
+
+inline constexpr std::int32_t kNoVariant = -1;
+
+// The spawner's wait after one holder: max(b - score / 10, b / 3) plus the shown variant's
+// extra time when pooled.
+float spawnWait(float base, int score, float extraSpaceTime, bool pooled);
+
+// Item placement on the Left, Right or Up wall (never the floor) at depth z.
+enum class ItemWall { Left = 0, Right = 1, Up = 2 };
+struct WallLimits {
+    Vec2 horizontal{0, 0};   // min, max of x
+    Vec2 vertical{0, 0};     // min, max of y
+};
+// `drawWall` gives 0..2, `drawIn(min, max)` a real in min..max (both bounds included).
+Vec3 itemPosition(ItemWall wall, const WallLimits& limits, float z, const std::function<float(float, float)>& drawIn);
+
+inline constexpr int kItemTries = 12;
+inline constexpr float kItemClearance = 2.0f;   // half size of the free box an item needs
+
+// Up to kItemTries positions; the first one `isFree` accepts, or nothing.
+std::optional<Vec3> placeItem(const WallLimits& limits, float z, const RandomRange& range,
+                              const std::function<float(float, float)>& drawIn,
+                              const std::function<bool(const Vec3&)>& isFree);
+
+}  // namespace sextet::vindrel

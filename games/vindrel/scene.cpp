@@ -1,0 +1,238 @@
+// "Game_Vindrel" (also "Vindrel", the name the options menu loads): the square tunnel with its
+// scrolling neon walls, the corner zones, the box, the camera rig and the managers of a run.
+#include <cmath>
+
+#include "engine/audio/audio.hpp"
+#include "engine/core/core.hpp"
+#include "engine/physics3d/physics3d.hpp"
+#include "engine/render/animator.hpp"
+#include "engine/render/camera/camera.hpp"
+#include "engine/render/effects.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/renderer.hpp"
+#include "games/vindrel/bl_camera.hpp"
+#include "games/vindrel/bl_changer_manager.hpp"
+#include "games/vindrel/bl_effects.hpp"
+#include "games/vindrel/bl_game_manager.hpp"
+#include "games/vindrel/bl_obstacles.hpp"
+#include "games/vindrel/bl_player_controller.hpp"
+#include "games/vindrel/scene_parts.hpp"
+
+namespace sextet::vindrel {
+namespace {
+
+using namespace layout;
+
+// Dark glass crossed by a bright band every tile along the tunnel and lit at its long edges.
+std::shared_ptr<Texture> wallTexture() {
+    constexpr int kSize = 256;
+    auto tex = Texture::create(kSize, kSize, Color::black());
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float v = static_cast<float>(y) / kSize, u = static_cast<float>(x) / kSize;
+            const float across = std::exp(-std::pow((v < 0.5f ? v : 1 - v) * 60.0f, 2.0f));
+            const float edge = std::exp(-std::pow(std::min(u, 1 - u) * 45.0f, 2.0f));
+            const float lane = 0.18f * std::exp(-std::pow((u - 0.5f) * 120.0f, 2.0f));
+            const float glow = std::min(1.0f, 0.05f + across + edge * 0.9f + lane);
+            tex->setPixel(x, y, Color32(Color(glow, glow, glow, 1)));
+        }
+    tex->apply();
+    return tex;
+}
+
+GameObject& wall(const char* name, const std::shared_ptr<Material>& m, Vec3 position, Vec3 angles) {
+    GameObject& go = GameObject::create(name);
+    go.transform().setPosition(position);
+    go.transform().setEulerAngles(angles);
+    go.transform().setLocalScale({2 * kHalf, kWallEnd - kWallStart, 1});
+    go.addComponent<MeshRenderer>(Mesh::quad(), m);
+    return go;
+}
+
+void buildTunnel(const SceneMaterials& m) {
+    const float midZ = (kWallStart + kWallEnd) * 0.5f;
+    // Floor and ceiling run their texture's v along +z, the side walls along -z; the scales
+    // below make every wall scroll towards the camera.
+    wall("WallDown", m.wallHorizontal, {0, -kHalf, midZ}, {90, 0, 0});
+    wall("WallUp", m.wallHorizontal, {0, kHalf, midZ}, {-90, 0, 180});
+    wall("WallLeft", m.wallVertical, {-kHalf, 0, midZ}, {0, -90, 90});
+    wall("WallRight", m.wallVertical, {kHalf, 0, midZ}, {0, 90, -90});
+    const float tiles = (kWallEnd - kWallStart) / 10.0f;
+    m.wallHorizontal->mainTextureScale = {1, -tiles};
+    m.wallVertical->mainTextureScale = {1, tiles};
+}
+
+void buildCorners() {
+    struct Corner {
+        float x, y;
+        LevelSides left, right;
+    };
+    // Pushing along a wall into a corner carries the box round it onto the next wall.
+    const Corner corners[] = {{-kRest, -kRest, LevelSides::Left, LevelSides::Down},
+                              {kRest, -kRest, LevelSides::Down, LevelSides::Right},
+                              {-kRest, kRest, LevelSides::Up, LevelSides::Left},
+                              {kRest, kRest, LevelSides::Right, LevelSides::Up}};
+    for (const Corner& c : corners) {
+        GameObject& zone = GameObject::create("CornerZone");
+        zone.transform().setPosition({c.x, c.y, 0});
+        auto& box = zone.addComponent<BoxCollider>();
+        box.size = {0.3f, 0.3f, 2.0f};
+        box.isTrigger = true;
+        auto& limit = zone.addComponent<bl_SideLimitDetector>();
+        limit.LeftChange = c.left;
+        limit.RightChange = c.right;
+    }
+}
+
+GameObject& buildPlayer(const SceneMaterials& m) {
+    GameObject& box = GameObject::create("Player");
+    box.setTag("Player");
+    box.transform().setPosition({0, -kRest, 0});
+    box.transform().setLocalScale(Vec3(kBox));
+    auto& body = box.addComponent<Rigidbody>();
+    body.setKinematic(true);
+    box.addComponent<BoxCollider>();
+    GameObject& mesh = GameObject::create("PlayerMesh", &box.transform());
+    mesh.addComponent<MeshRenderer>(Mesh::cube(), m.player);
+    auto& intro = mesh.addComponent<Animator>();
+    intro.addState({"Idle", 1.0f, 0});
+    intro.addState({"InitGame", 1.0f, 1, AnimEffect::PopIn});
+    intro.setEnabled(false);
+    auto& trail = GameObject::create("Trail", &box.transform()).addComponent<ParticleSystem>();
+    trail.transform().setLocalPosition({0, 0, -0.6f});
+    trail.transform().setLocalEulerAngles({0, 180, 0});
+    trail.loop = true;
+    trail.burstCount = 0;
+    trail.rateOverTime = 45;
+    trail.startColor = Color(0.35f, 0.95f, 1.0f, 0.8f);
+    trail.startSize = 0.16f;
+    trail.startSpeed = 6.0f;
+    trail.startLifetime = 0.3f;
+    trail.shape = ParticleShape::Cone;
+    trail.coneAngle = 8;
+    trail.blend = BlendMode::Additive;
+
+    auto& controller = box.addComponent<bl_PlayerController>();
+    controller.MoveSpeed = 0.095f;
+    controller.FlipLerp = 22.0f;
+    controller.HorizontalClamp = {-kRest, kRest};
+    controller.VerticalClamp = {-kRest, kRest};
+    controller.m_Anim = &intro;
+    bl_PlayerScale& s = controller.m_Scale;
+    s.FlipScaleVertical = {kBox * 0.7f, kBox * 1.45f, kBox};
+    s.FlipScaleHorizontal = {kBox * 1.45f, kBox * 0.7f, kBox};
+    s.OnChangeSide = {kBox * 1.2f, kBox * 1.2f, kBox * 0.7f};
+    s.OnMoveHorizontal = {kBox * 1.15f, kBox * 0.9f, kBox};
+    s.OnMoveVertical = {kBox * 0.9f, kBox * 1.15f, kBox};
+    s.OnDeath = Vec3(kBox * 0.1f);
+    s.TimeMaintain = 0.35f;
+    return box;
+}
+
+void buildCamera(GameObject& player) {
+    GameObject& rig = GameObject::create("CameraRig");
+    rig.transform().setPosition({0, -kRest + kCameraLift, kCameraBack});
+    GameObject& tilt = GameObject::create("CameraTilt", &rig.transform());
+    GameObject& shake = GameObject::create("CameraShake", &tilt.transform());
+    GameObject& cam = GameObject::create("Main Camera", &shake.transform());
+    cam.setTag("MainCamera");
+    auto& camera = cam.addComponent<Camera>();
+    camera.fieldOfView = 72;
+    camera.nearClipPlane = 0.2f;
+    camera.farClipPlane = 200;
+    camera.backgroundColor = palette::background;
+    auto& bloom = cam.addComponent<Bloom>();
+    bloom.threshold = 0.55f;
+    bloom.intensity = 0.9f;
+
+    auto& controller = rig.addComponent<bl_CameraController>();
+    controller.Target = &player;
+    controller.m_Camera = &camera;
+    auto& tilter = tilt.addComponent<bl_CameraTil>();
+    tilter.PlayerC = player.getComponent<bl_PlayerController>();
+
+    auto& shaker = GameObject::create("Shaker").addComponent<bl_Shaker>();
+    shaker.ShakeObject = &shake;
+    shaker.ShakesPresents = {{"Free point", 0.004f, 0.03f, 0.15f, 0},
+                             {"Game over", 0.004f, 0.22f, 0.35f, 0},
+                             {"Unused", 0.002f, 0.02f, 0.2f, 0},
+                             {"Slow motion end", 0.006f, 0.14f, 0.3f, 0},
+                             {"Item", 0.004f, 0.05f, 0.15f, 0}};
+
+    GameObject& light = GameObject::create("Light");
+    light.transform().setEulerAngles({30, 20, 0});
+    light.addComponent<Light>().intensity = 0.7f;
+    RenderSettings::fog = true;
+    RenderSettings::fogMode = FogMode::Linear;
+    RenderSettings::fogColor = palette::background;
+    RenderSettings::fogStartDistance = 45;
+    RenderSettings::fogEndDistance = 165;
+}
+
+void buildEffects() {
+    auto& slow = GameObject::create("SlowMotion").addComponent<bl_SlowMotion>();
+    slow.Source = &slow.gameObject().addComponent<AudioSource>();
+    slow.SlowInAudio = AudioClip::sawHum(70.0f, 0.5f);
+    slow.SlowOutAudio = AudioClip::blip(520.0f, 0.18f);
+}
+
+bl_GameManager& buildManagers(GameObject& player, const SceneMaterials& m) {
+    GameObject& changer = GameObject::create("ChangerManager");
+    changer.addComponent<bl_ChangerManager>().Sides = bl_ChangerManager::squareTunnel(kRest);
+
+    GameObject& go = GameObject::create("GameManager");
+    auto& gm = go.addComponent<bl_GameManager>();
+    gm.Levels = makeLevels();
+    gm.player = &player;
+    gm.LevelMats = {m.wallHorizontal, m.wallVertical};
+    gm.pointSound = AudioClip::chime(740.0f);
+    gm.progresivePointSound = AudioClip::blip(980.0f, 0.08f);
+    for (int i = 0; i < AudioClip::kMusicVariants; ++i) gm.musics.push_back(AudioClip::musicLoop(i));
+    go.addComponent<AudioSource>();
+    gm.SfxSource = &GameObject::create("Sfx", &go.transform()).addComponent<AudioSource>();
+    gm.VoiceSource = &GameObject::create("Voice", &go.transform()).addComponent<AudioSource>();
+
+    GameObject& spawn = GameObject::create("SpawnObtacles");
+    spawn.transform().setPosition({0, 0, kSpawnZ});
+    GameObject& items = GameObject::create("ItemParent");
+    items.setActive(true);
+    auto& om = GameObject::create("ObstaclesManager").addComponent<bl_ObstaclesManager>();
+    om.ObstacleTemplates = makeHolderTemplates(m);
+    om.ItemTemplate = makeItemTemplate(m);
+    om.SpawnObtacles = &spawn;
+    om.ItemParent = &items;
+    return gm;
+}
+
+bl_Stylish& buildStyle(const SceneMaterials& m) {
+    auto& style = GameObject::create("Stylish").addComponent<bl_Stylish>();
+    style.Palettes = makePalettes();
+    style.WallHorizonatalMat = m.wallHorizontal;
+    style.WallVerticalMat = m.wallVertical;
+    style.ObstaclesMat = m.obstacles;
+    style.PlayerMat = m.player;
+    style.ItemMat = m.item;
+    return style;
+}
+
+void buildScene(Scene&) {
+    SceneMaterials m = makeMaterials();
+    m.wallHorizontal->mainTexture = m.wallVertical->mainTexture = wallTexture();
+    buildTunnel(m);
+    buildCorners();
+    GameObject& player = buildPlayer(m);
+    buildCamera(player);
+    buildEffects();
+    bl_Stylish& style = buildStyle(m);
+    bl_GameManager& gm = buildManagers(player, m);
+    buildUi(gm, style);
+    style.ChangeStyle(0);
+}
+
+}  // namespace
+}  // namespace sextet::vindrel
+
+void register_vindrel_scenes() {
+    sextet::SceneManager::registerScene("Game_Vindrel", sextet::vindrel::buildScene);
+    sextet::SceneManager::registerScene("Vindrel", sextet::vindrel::buildScene);
+}

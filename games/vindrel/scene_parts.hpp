@@ -1,0 +1,62 @@
+#pragma once
+// Pieces of the "Game_Vindrel" scene builder: the tunnel's measures, the neon palette, and
+// the templates and widgets the builder wires together.
+#include <memory>
+#include <vector>
+
+#include "engine/core/gameobject.hpp"
+#include "engine/core/resources.hpp"
+#include "engine/math/math.hpp"
+#include "engine/render/material.hpp"
+#include "games/vindrel/bl_effects.hpp"
+#include "games/vindrel/types.hpp"
+
+namespace sextet::vindrel {
+
+class bl_GameManager;
+
+// World layout, in world units. The tunnel is a square of side 2 x kHalf around the z axis;
+// obstacles come from kSpawnZ down towards the camera behind the box at z = 0.
+namespace layout {
+inline constexpr float kHalf = 3.0f;
+inline constexpr float kBox = 0.6f;
+inline constexpr float kRest = kHalf - kBox * 0.5f;   // the box's centre on its wall
+inline constexpr float kWallStart = -14.0f;
+inline constexpr float kWallEnd = 175.0f;
+inline constexpr float kSpawnZ = 160.0f;
+inline constexpr float kCameraBack = -7.0f;
+inline constexpr float kCameraLift = 1.45f;   // above the box, towards the tunnel's middle
+inline constexpr float kItemInset = 0.45f;    // item centres sit this far off the walls
+inline constexpr float kPartDepth = 2.5f;     // obstacles are deep enough to be hit at top speed
+}  // namespace layout
+
+namespace palette {
+inline constexpr Color background{0.012f, 0.006f, 0.035f, 1};
+inline constexpr Color ink{0.93f, 0.97f, 1.0f, 1};
+inline constexpr Color cyan{0.20f, 0.95f, 1.0f, 1};
+inline constexpr Color magenta{1.0f, 0.22f, 0.78f, 1};
+inline constexpr Color gold{1.0f, 0.84f, 0.22f, 1};
+inline constexpr Color panel{0.04f, 0.03f, 0.10f, 0.90f};
+}  // namespace palette
+
+// The materials the palettes paint (shared by every renderer that uses them).
+struct SceneMaterials {
+    std::shared_ptr<Material> wallHorizontal, wallVertical, obstacles, obstacleEdges, player, item;
+};
+SceneMaterials makeMaterials();
+
+// One palette per reachable level count, and a few more.
+std::vector<bl_Stylish::Palette> makePalettes();
+std::vector<bl_LevelInfo> makeLevels();
+
+// Holder templates: entry 0 holds every variant (the pool copies it); entry 1 the moving and
+// tight ones.
+std::vector<Template> makeHolderTemplates(const SceneMaterials& m);
+Template makeItemTemplate(const SceneMaterials& m);
+
+struct SceneUi {
+    Ref<GameObject> canvas;
+};
+SceneUi buildUi(bl_GameManager& manager, bl_Stylish& style);
+
+}  // namespace sextet::vindrel
