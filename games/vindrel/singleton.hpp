@@ -34,8 +34,14 @@ public:
         return &made;
     }
     static void setInstance(T* t) { mInstance = t; }
-    // The remembered instance without searching or creating (null when gone).
-    static T* Existing() { return mInstance.get(); }
+    // The live instance if there is exactly one, without creating any (null otherwise).
+    static T* Existing() {
+        if (T* live = mInstance.get()) return live;
+        std::vector<T*> found = findAll();
+        if (found.size() != 1) return nullptr;
+        mInstance = found[0];
+        return found[0];
+    }
 
 private:
     static std::vector<T*> findAll() {

@@ -1,0 +1,174 @@
+// The box: touch zones and keys through the scripted input, slides, flips and their smooth
+// placement, the corner zones and the scale states.
+#include "engine/input/input.hpp"
+#include "games/vindrel/scene_parts.hpp"
+#include "tests/vindrel/vindrel_fixture.hpp"
+
+namespace sextet::vindrel::test {
+namespace {
+
+using namespace bl_GlobalEvents;
+
+class VindrelPlayer : public VindrelTest {
+protected:
+    void SetUp() override {
+        VindrelTest::SetUp();
+        boot();
+        startQuiet();
+    }
+    float x() { return box().position().x; }
+    float y() { return box().position().y; }
+};
+
+TEST_F(VindrelPlayer, TheTouchTableOnA1080By1920Screen) {
+    struct Case {
+        float px, py;
+        float direction;
+        bool flips;
+    };
+    const Case cases[] = {{539, 640, -1, false}, {540, 640, 1, false}, {540, 641, 0, true}};
+    for (const Case& c : cases) {
+        changer().Change(LevelSides::Down, false, false);
+        h().step(30);   // past any flip repeat
+        Heard<OnChangeSide> sides;
+        h().press({c.px, c.py});
+        h().step();
+        EXPECT_EQ(player().MoveDirection, c.direction) << c.px << "," << c.py;
+        EXPECT_EQ(sides.count() == 1 && sides.messages[0].byFlip, c.flips) << c.px << "," << c.py;
+        h().release({c.px, c.py});
+        h().step();
+        EXPECT_EQ(player().MoveDirection, 0);
+    }
+}
+
+TEST_F(VindrelPlayer, TwoFingersTheLaterWins) {
+    h().press({100, 100}, 0);
+    h().press({900, 100}, 1);
+    h().step();
+    EXPECT_EQ(player().MoveDirection, 1);
+    const float before = x();
+    h().step(10);
+    EXPECT_NEAR(x() - before, 10 * player().MoveSpeed, 1e-4f);
+}
+
+TEST_F(VindrelPlayer, AFingerHeldUpFlipsFiveTimesInASecond) {
+    Heard<OnChangeSide> sides;
+    h().press({540, 1500});
+    for (int i = 0; i < 60; ++i) h().step();
+    h().release({540, 1500});
+    h().step();
+    EXPECT_EQ(sides.count(), 5);
+    for (const auto& m : sides.messages) EXPECT_TRUE(m.byFlip);
+}
+
+TEST_F(VindrelPlayer, SlowMotionSlowsTheSlide) {
+    Time::setTimeScale(0.1f);
+    h().press({100, 100});
+    h().step();
+    const float before = x();
+    h().step(5);
+    EXPECT_NEAR(before - x(), 5 * player().MoveSpeed * 0.1f, 1e-4f);
+    h().release({100, 100});
+    Time::setTimeScale(1.0f);
+}
+
+TEST_F(VindrelPlayer, LiftingStopsTheSlideButCancellingDoesNot) {
+    h().press({100, 100});
+    h().step(3);
+    InputEvents::touchCancel(0);
+    h().step(3);
+    EXPECT_EQ(player().MoveDirection, -1);
+    const float before = x();
+    h().step();
+    EXPECT_LT(x(), before);
+    h().press({900, 100}, 1);
+    h().step();
+    h().release({900, 100}, 1);
+    h().step();
+    EXPECT_EQ(player().MoveDirection, 0);
+}
+
+TEST_F(VindrelPlayer, KeysSlideAndFlip) {
+    const float before = x();
+    h().keyDown(Key::A);
+    h().step(5);
+    EXPECT_LT(x(), before);
+    h().keyUp(Key::A);
+    h().step();
+    EXPECT_EQ(player().MoveDirection, 0);
+    h().keyDown(Key::Right);
+    h().step(3);
+    EXPECT_EQ(player().MoveDirection, 1);
+    h().keyUp(Key::Right);
+    h().step();
+    Heard<OnChangeSide> sides;
+    h().key(Key::Up);
+    ASSERT_EQ(sides.count(), 1);
+    EXPECT_EQ(sides.messages[0].Side, LevelSides::Up);
+    EXPECT_TRUE(sides.messages[0].byFlip);
+}
+
+TEST_F(VindrelPlayer, AFlipMovesSmoothlyAndAFlipDuringItTurnsBack) {
+    h().key(Key::Up);   // Down -> Up
+    EXPECT_EQ(changer().Side(), LevelSides::Up);
+    const float mid = y();
+    EXPECT_GT(mid, -layout::kRest);
+    EXPECT_LT(mid, layout::kRest);   // on its way, not there yet
+    h().step(12);   // past the 0.2 s between flips
+    h().key(Key::Up);   // Up -> Down while still moving up
+    EXPECT_EQ(changer().Side(), LevelSides::Down);
+    ASSERT_TRUE(h().stepUntil([&] { return y() == -layout::kRest; }, 120));
+    const float wall = changer().GetSideInfo().YOffSet;
+    EXPECT_EQ(y(), wall);
+}
+
+TEST_F(VindrelPlayer, TheCornerHandsTheBoxOverWithTheChangeScale) {
+    // Slide along the floor into the lower-left corner and keep pushing.
+    Heard<OnChangeSide> sides;
+    h().press({100, 100});
+    ASSERT_TRUE(h().stepUntil([&] { return changer().Side() == LevelSides::Left; }, 240));
+    ASSERT_GE(sides.count(), 1);
+    EXPECT_FALSE(sides.messages.back().byFlip);
+    EXPECT_EQ(x(), changer().GetSideInfo().YOffSet);   // at once, no smoothing
+    EXPECT_EQ(player().m_Scale.m_State, bl_PlayerScale::State::Change);
+    h().release({100, 100});
+    h().stepSeconds(player().m_Scale.TimeMaintain + 0.05);
+    EXPECT_EQ(player().m_Scale.m_State, bl_PlayerScale::State::Idle);
+}
+
+TEST_F(VindrelPlayer, TheCornerWorksFromTheKeyboard) {
+    h().keyDown(Key::Right);
+    ASSERT_TRUE(h().stepUntil([&] { return changer().Side() == LevelSides::Right; }, 240));
+    h().keyUp(Key::Right);
+    h().step();
+    // On the right wall the screen's left leads back down into the same corner.
+    h().keyDown(Key::Left);
+    ASSERT_TRUE(h().stepUntil([&] { return changer().Side() == LevelSides::Down; }, 240));
+    h().keyUp(Key::Left);
+}
+
+TEST_F(VindrelPlayer, AFlipStretchesTheBoxThenItSettles) {
+    const Vec3 rest = player().m_Scale.DefaultScale;
+    h().key(Key::Up);
+    h().step(6);
+    EXPECT_EQ(player().m_Scale.m_State, bl_PlayerScale::State::Flip);
+    EXPECT_GT(box().localScale().y, rest.y * 1.1f);
+    h().stepSeconds(player().m_Scale.TimeMaintain + 1.0);
+    EXPECT_EQ(player().m_Scale.m_State, bl_PlayerScale::State::Idle);
+    EXPECT_NEAR(box().localScale().y, rest.y, 0.01f);
+}
+
+TEST_F(VindrelPlayer, TheBoxHidesAtGameOverAndStillHearsTheNextStart) {
+    gm().GameOver();
+    EXPECT_FALSE(box().gameObject().activeSelf());
+    EXPECT_FALSE(player().CanControll);
+    om().StartObstacles = false;
+    gm().StartGame();
+    EXPECT_TRUE(box().gameObject().activeSelf());
+    EXPECT_EQ(changer().Side(), LevelSides::Down);
+    EXPECT_FALSE(player().CanControll);   // the intro first
+    waitForControl();
+}
+
+}  // namespace
+}  // namespace sextet::vindrel::test

@@ -1,0 +1,116 @@
+// Whole runs through the scene: from the menu's play to the results screen and a retry, in
+// both modes, by taps and by keys.
+#include "engine/input/input.hpp"
+#include "engine/services/leaderboard.hpp"
+#include "shell/menu/manager_main_menu.hpp"
+#include "shell/menu/menu.hpp"
+#include "shell/menu/move_box_game_menu.hpp"
+#include "tests/vindrel/vindrel_fixture.hpp"
+
+namespace sextet::vindrel::test {
+namespace {
+
+using namespace bl_GlobalEvents;
+
+class VindrelRun : public VindrelTest, public ::testing::WithParamInterface<GameMode> {};
+
+TEST_P(VindrelRun, FromPlayToGameOverAndARetry) {
+    menu::registerMainMenuScene();
+    harness_ = std::make_unique<sextet::test::Harness>();
+    KeyMasters::GameMode.set(static_cast<int>(GetParam()));
+    ASSERT_TRUE(h().loadScene("MainMenu"));
+    h().step();
+    menu::MoveBoxGameMenu::indexGameBox = 2;
+    h().findComponent<menu::ManagerMainMenu>()->buttonPlay();
+    h().step(2);
+    ASSERT_EQ(h().sceneName(), "Game_Vindrel");
+    EXPECT_EQ(gm().m_GameMode, GetParam());
+    ASSERT_TRUE(h().findAny("StartPrompt")->activeSelf());
+
+    tapWidget("TapToStart");
+    EXPECT_FALSE(gm().isGameOver);
+    // Hands off: the obstacles come, and sooner or later one takes the box.
+    ASSERT_TRUE(h().stepUntil([&] { return gm().isGameOver; }, 60 * 120));
+    EXPECT_FALSE(box().gameObject().activeSelf());
+    ASSERT_TRUE(waitForResults());
+    const std::string scoreText = screen().GameOverScoreText->text;
+    EXPECT_EQ(scoreText, "SCORE: " + std::to_string(gm().GetCacheScore()));
+    EXPECT_EQ(User::Instance().countGameVindrel, 1);
+    if (GetParam() == GameMode::Free) EXPECT_GT(gm().GetCacheScore(), 0);
+
+    h().stepSeconds(0.5);   // the card pops in
+    tapWidget("ButtonRetry");
+    ASSERT_TRUE(h().stepUntil([&] { return !screen().Results->activeSelf(); }, 120));
+    EXPECT_TRUE(h().findAny("StartPrompt")->activeSelf());
+    tapWidget("TapToStart");
+    EXPECT_FALSE(gm().isGameOver);
+    EXPECT_EQ(gm().PlayTimes, 2);
+    waitForControl();
+    EXPECT_TRUE(box().gameObject().activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, VindrelRun, ::testing::Values(GameMode::PickUp, GameMode::Free),
+                         [](const auto& info) { return info.param == GameMode::Free ? "Free" : "PickUp"; });
+
+TEST_F(VindrelTest, AKeyboardRun) {
+    boot();
+    h().key(Key::Space);
+    EXPECT_FALSE(gm().isGameOver);
+    waitForControl();
+    h().keyDown(Key::Left);
+    h().step(10);
+    h().keyUp(Key::Left);
+    EXPECT_LT(box().position().x, 0);
+    killBox();
+    ASSERT_TRUE(waitForResults());
+    h().key(Key::Return);
+    ASSERT_TRUE(h().stepUntil([&] { return !screen().Results->activeSelf(); }, 120));
+    h().key(Key::Space);
+    EXPECT_FALSE(gm().isGameOver);
+    EXPECT_EQ(gm().PlayTimes, 2);
+}
+
+TEST_F(VindrelTest, ANewRunClearsTheTunnel) {
+    boot();
+    startRun();
+    ASSERT_TRUE(h().stepUntil([&] {
+        for (auto& r : om().PoolArray)
+            if (r->gameObject().activeSelf()) return true;
+        return false;
+    }, 600));
+    killBox();
+    om().StartObstacles = false;
+    gm().StartGame();
+    for (auto& r : om().PoolArray) EXPECT_FALSE(r->gameObject().activeSelf());
+}
+
+TEST_F(VindrelTest, TheResultsScreenCarriesTheBestIntoTheProfile) {
+    boot(GameMode::PickUp, [] { KeyMasters::BestScore.set(40); });
+    // Already on the first frame the stored best raises the profile's and is reported.
+    EXPECT_EQ(User::Instance().hightScoreVindrel, 40);
+    EXPECT_EQ(screen().BestScoreText->text, "BEST SCORE: 40");
+    EXPECT_EQ(screen().LastScoreText->text, "LAST SCORE: 0");
+    startQuiet();
+    for (int i = 0; i < 3; ++i) takeItem();
+    EXPECT_EQ(screen().ScoreText->text, "3");
+    gm().GameOver();
+    ASSERT_TRUE(waitForResults());
+    EXPECT_EQ(screen().GameOverScoreText->text, "SCORE: 3");
+    EXPECT_EQ(screen().BestScoreText->text, "BEST SCORE: 40");
+}
+
+TEST_F(VindrelTest, TheGameCountIsSavedOnlyBelowItsLimit) {
+    boot(GameMode::PickUp, [] {
+        User::Instance().countGameVindrel = 9;
+        User::Instance().saveUser();
+    });
+    startQuiet();
+    gm().GameOver();
+    ASSERT_TRUE(waitForResults());
+    EXPECT_EQ(User::Instance().countGameVindrel, 10);
+    User::Instance().loadUser();
+    EXPECT_EQ(User::Instance().countGameVindrel, 9);   // the tenth is counted in memory only
+}
+
+}  // namespace
+}  // namespace sextet::vindrel::test

@@ -1,0 +1,69 @@
+#pragma once
+// Boots "Game_Vindrel" headless with a fixed clock and seed, in either mode, and reaches its
+// managers, the box and the holders.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/storage/storage.hpp"
+#include "games/vindrel/bl_changer_manager.hpp"
+#include "games/vindrel/bl_event.hpp"
+#include "games/vindrel/bl_game_manager.hpp"
+#include "games/vindrel/bl_obstacles.hpp"
+#include "games/vindrel/bl_player_controller.hpp"
+#include "games/vindrel/bl_ui_manager.hpp"
+#include "games/vindrel/key_masters.hpp"
+#include "shell/user.hpp"
+#include "tests/harness/harness.hpp"
+
+void register_vindrel_scenes();
+
+namespace sextet::vindrel::test {
+
+// Counts the messages of a type on the global bus while it lives.
+template <class T> struct Heard {
+    std::vector<T> messages;
+    std::string id = "test listener " + std::to_string(reinterpret_cast<std::uintptr_t>(this));
+    Heard() { bl_Event::Global().AddListener<T>(id, [this](const T& m) { messages.push_back(m); }); }
+    ~Heard() { bl_Event::Global().RemoveListener<T>(id); }
+    int count() const { return static_cast<int>(messages.size()); }
+};
+
+class VindrelTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A fresh harness and the scene in a mode; `prepare` runs on the fresh data folder first
+    // (stored keys, the profile).
+    void boot(GameMode mode = GameMode::PickUp, const std::function<void()>& prepare = {});
+    sextet::test::Harness& h() { return *harness_; }
+
+    bl_GameManager& gm() { return *bl_GameManager::Existing(); }
+    bl_ObstaclesManager& om() { return *h().findComponent<bl_ObstaclesManager>(); }
+    bl_PlayerController& player() { return *h().findComponent<bl_PlayerController>(); }
+    bl_ChangerManager& changer() { return *h().findComponent<bl_ChangerManager>(); }
+    bl_UIManager& screen() { return *h().findComponent<bl_UIManager>(); }
+    Transform& box() { return player().transform(); }
+
+    // Starts a run with the spawner off (the tunnel stays empty) and waits out the intro.
+    void startQuiet();
+    // Starts a run with the spawner on.
+    void startRun();
+    void waitForControl();
+    // Takes an item as a pick-up does.
+    void takeItem() { gm().setPoint(gm().point() + 1); }
+    // A holder variant's deadly part put right on the box.
+    void killBox();
+    // Steps until the results screen shows (or the limit passes).
+    bool waitForResults(int maxFrames = 600);
+    // Presses and releases the pointer on the middle of a widget.
+    void tapWidget(const std::string& name);
+    // Pixels of a screen point given in 1080 x 1920 terms.
+    Vec2 at(float x, float y) const;
+
+    std::unique_ptr<sextet::test::Harness> harness_;
+};
+
+}  // namespace sextet::vindrel::test
