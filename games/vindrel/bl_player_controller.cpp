@@ -15,6 +15,7 @@ using namespace bl_GlobalEvents;
 namespace {
 constexpr float kIntroWait = 0.5f;
 constexpr float kSnapDistance = 0.005f;
+constexpr float kReferenceFrameRate = 60.0f;
 
 TouchStage stageOf(TouchPhase p) {
     switch (p) {
@@ -126,7 +127,10 @@ void bl_PlayerController::update() {
         readInput();
         const LevelSides side = ChangerManager ? ChangerManager->Side() : LevelSides::Down;
         Vec3 p = m_Transform->position();
-        if (MoveDirection != 0) p = slide(p, side, MoveDirection, MoveSpeed, Time::timeScale());
+        // MoveSpeed is a step per frame at 60 frames a second; the step follows the frame's
+        // length so a faster screen does not slide faster (in slow motion it shrinks with it).
+        const float frames = Time::deltaTime() * kReferenceFrameRate;
+        if (MoveDirection != 0) p = slide(p, side, MoveDirection, MoveSpeed, frames);
         m_Transform->setPosition(clampToTunnel(p, HorizontalClamp, VerticalClamp));
     } else {
         MoveDirection = 0;

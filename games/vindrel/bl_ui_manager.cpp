@@ -102,10 +102,8 @@ void bl_UIManager::OnStartPlay(const bl_GlobalEvents::OnStartPlay&) {
     if (ScoreText) ScoreText->gameObject().setActive(true);
     auto* gm = bl_GameManager::Existing();
     if (gm && gm->m_GameMode == GameMode::PickUp) show(ScoreUI, true);
-    if (InstructionText) {
-        InstructionText->color = Color(0, 0, 0, InstructionText->color.a);
-        faderOf(InstructionText->gameObject()).FadeTo(1, 2.0f);
-    }
+    // Faded in at its own colour: black text would not read on the dark tunnel.
+    if (InstructionText) faderOf(InstructionText->gameObject()).FadeTo(1, 2.0f);
     if (BeginAnim) BeginAnim->setBool("show", false);
     if (!gameObject().activeInHierarchy()) return;
     startRoutine(hideAfterClips(StartPrompt, BeginAnim));

@@ -30,8 +30,8 @@ std::shared_ptr<Texture> wallTexture() {
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             const float v = static_cast<float>(y) / kSize, u = static_cast<float>(x) / kSize;
-            const float across = std::exp(-std::pow((v < 0.5f ? v : 1 - v) * 60.0f, 2.0f));
-            const float edge = std::exp(-std::pow(std::min(u, 1 - u) * 45.0f, 2.0f));
+            const float across = 0.8f * std::exp(-std::pow((v < 0.5f ? v : 1 - v) * 140.0f, 2.0f));
+            const float edge = std::exp(-std::pow(std::min(u, 1 - u) * 70.0f, 2.0f));
             const float lane = 0.18f * std::exp(-std::pow((u - 0.5f) * 120.0f, 2.0f));
             const float glow = std::min(1.0f, 0.05f + across + edge * 0.9f + lane);
             tex->setPixel(x, y, Color32(Color(glow, glow, glow, 1)));
