@@ -1,5 +1,7 @@
 #include "games/vindrel/bl_camera.hpp"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/time.hpp"
 #include "games/vindrel/bl_changer_manager.hpp"
 #include "games/vindrel/bl_event.hpp"
@@ -116,8 +118,16 @@ Routine bl_CameraTil::nod() {
 
 void bl_InvertCamera::onEnable() {
     if (!m_Camera) m_Camera = getComponent<Camera>();
+    lateUpdate();
 }
 
-void bl_InvertCamera::onDisable() {}
+// Every frame, so a zoom or a new screen shape carries through.
+void bl_InvertCamera::lateUpdate() {
+    if (m_Camera) m_Camera->setProjectionMatrix(m_Camera->builtInProjection() * glm::scale(Mat4(1.0f), Vec3(1, -1, 1)));
+}
+
+void bl_InvertCamera::onDisable() {
+    if (m_Camera) m_Camera->resetProjectionMatrix();
+}
 
 }  // namespace sextet::vindrel

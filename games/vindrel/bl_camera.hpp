@@ -69,6 +69,7 @@ public:
 protected:
     void onEnable() override;
     void onDisable() override;
+    void lateUpdate() override;
 };
 
 }  // namespace sextet::vindrel

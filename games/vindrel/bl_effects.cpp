@@ -114,8 +114,14 @@ void bl_Showwave::awake() {
     if (!Anim) Anim = getComponent<Animator>();
 }
 
+void bl_Showwave::lateUpdate() {
+    // A finished wave leaves a transparent full-screen image: it is not drawn at all then.
+    if (m_Image && m_Image->enabled() && Anim && Anim->normalizedTime() >= 1) m_Image->setEnabled(false);
+}
+
 void bl_Showwave::Play(const std::string& parameter, const Color& c, Type type) {
     if (!m_Image) return;
+    m_Image->setEnabled(true);
     m_Image->color = c;
     const auto& sprite = type == Type::Vignette ? Vignette : Full;
     m_Image->texture = sprite ? sprite->id() : 0;

@@ -86,6 +86,7 @@ public:
 
 protected:
     void awake() override;
+    void lateUpdate() override;
 };
 
 class bl_Stylish final : public Singleton<bl_Stylish> {

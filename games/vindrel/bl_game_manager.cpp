@@ -4,6 +4,8 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
+#include "engine/render/camera/camera.hpp"
+#include "engine/render/effects.hpp"
 #include "engine/render/light.hpp"
 #include "engine/services/share.hpp"
 #include "engine/storage/storage.hpp"
@@ -98,6 +100,9 @@ void bl_GameManager::ChangeQualityGame(bool low) {
     QualitySettings::antiAliasing = low ? 0 : 1;
     QualitySettings::masterTextureLimit = low ? 2 : 0;
     RenderSettings::fog = !low;
+    // The glow is a full-screen pass of its own: it goes with the high setting.
+    if (Camera* cam = Camera::main())
+        if (auto* bloom = cam->getComponent<Bloom>()) bloom->setEnabled(!low);
 }
 
 void bl_GameManager::StartGame() {

@@ -45,6 +45,8 @@ void bl_UIManager::start() {
     AudioListener::setPause(!audioEnable);
     quality = KeyMasters::readLowQuality(false);
     SetVolume(KeyMasters::readVolume());
+    if (auto* gm = bl_GameManager::Existing(); gm && ModeText)
+        ModeText->text = gm->m_GameMode == GameMode::Free ? "MODE: ENDLESS" : "MODE: COLLECT";
     fillScoreTexts();
     OnPlayAgain();
 }
@@ -54,7 +56,7 @@ void bl_UIManager::update() {
     const bool go = Input::getKeyDown(Key::Space) || Input::getKeyDown(Key::Return);
     if (!go) return;
     auto* gm = bl_GameManager::Existing();
-    if (!gm || !gm->isGameOver) return;
+    if (!gm || !gm->isGameOver || (Options && Options->activeSelf())) return;
     if (StartPrompt && StartPrompt->activeSelf() && !(Results && Results->activeSelf())) gm->StartGame();
     else if (Results && Results->activeSelf()) OnPlayAgain();
 }

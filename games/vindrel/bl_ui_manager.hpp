@@ -17,6 +17,8 @@ public:
     Ref<GameObject> ScoreUI;
     Ref<GameObject> StartPrompt;   // the start prompt object
     Ref<GameObject> Results;       // the results object
+    Ref<GameObject> Options;       // the options menu over the start prompt
+    Ref<ui::Text> ModeText;        // the mode in force, on the start prompt
     std::vector<Ref<GameObject>> PauseWindows;
     std::vector<Ref<GameObject>> PlayServiceGo;
     bool quality = false;

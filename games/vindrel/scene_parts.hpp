@@ -54,6 +54,9 @@ std::vector<bl_LevelInfo> makeLevels();
 std::vector<Template> makeHolderTemplates(const SceneMaterials& m);
 Template makeItemTemplate(const SceneMaterials& m);
 
+// The options menu overlay (hidden) above the start prompt.
+GameObject& buildOptionsMenu(GameObject& canvas, GameObject& startPrompt);
+
 struct SceneUi {
     Ref<GameObject> canvas;
 };

@@ -131,6 +131,19 @@ void buildStartPrompt(GameObject& canvas, bl_GameManager& gm, bl_UIManager& scre
     screen.FlipText = &keys;
     screen.BeginAnim = &showAnimator(prompt, AnimEffect::FadeIn, AnimEffect::FadeOut);
     screen.StartPrompt = &prompt;
+    screen.ModeText = &label(prompt, "ModeText", "MODE: COLLECT", 44, palette::gold, kTop, {-250, -300}, {520, 70});
+}
+
+void buildOptionsButton(GameObject& canvas, GameObject& prompt, GameObject& options) {
+    Ref<GameObject> overlay(options);
+    Button& b = button(prompt, "ButtonOptions", "OPTIONS", kTop, {250, -300}, {400, 110}, Color(0.55f, 0.3f, 0.95f, 1),
+                       [overlay] {
+                           if (overlay) overlay->setActive(true);
+                       });
+    (void)canvas;
+    Text& hint = makeText(prompt, "OptionsKey", "TAB", 30, Color(1, 1, 1, 0.6f));
+    place(hint.gameObject(), kTop, {250, -375}, {400, 40});
+    (void)b;
 }
 
 void buildResults(GameObject& canvas, bl_GameManager& gm, bl_UIManager& screen) {
@@ -189,9 +202,13 @@ SceneUi buildUi(bl_GameManager& gm, bl_Stylish& style) {
     buildLevelTitle(canvas, gm, style);
     buildCombo(canvas);
     screen.InstructionText = &label(canvas, "InstructionText", "DODGE THE BLOCKS, GRAB THE GEMS", 54, palette::ink,
-                                    kBottom, {0, 700}, {1000, 80});
+                                    kBottom, {0, 260}, {1000, 80});
     buildStartPrompt(canvas, gm, screen);
     buildResults(canvas, gm, screen);
+    GameObject& prompt = *screen.StartPrompt;
+    GameObject& options = buildOptionsMenu(canvas, prompt);
+    buildOptionsButton(canvas, prompt, options);
+    screen.Options = &options;
     return {&canvas};
 }
 

@@ -1,0 +1,240 @@
+// The heaviest tunnel: the fastest level, every pooled holder live and showing a moving
+// variant, the box sliding and flipping. Headless, the simulation's milliseconds per frame
+// (median and worst of 600 frames, one core; targets under 1 ms and 2 ms) and heap
+// allocations per frame; then the same tunnel in a 540x960 window, frames per second (target
+// 60 or more). Run it under `xvfb-run -a -s "-screen 0 1280x1024x24"` for the window figure.
+//
+//   bench_vindrel [--frames N] [--headless-only]
+#include <epoxy/gl.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/window/alloc_counter.hpp"
+#include "engine/core/core.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics3d/physics3d.hpp"
+#include "engine/render/effects.hpp"
+#include "engine/render/light.hpp"
+#include "engine/storage/storage.hpp"
+#include "engine/window/window.hpp"
+#include "games/vindrel/bl_game_manager.hpp"
+#include "games/vindrel/bl_obstacles.hpp"
+#include "games/vindrel/bl_player_controller.hpp"
+#include "games/vindrel/key_masters.hpp"
+
+void register_vindrel_scenes();
+
+using namespace sextet;
+using namespace sextet::vindrel;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr double kTargetMedianMs = 1.0;
+constexpr double kTargetWorstMs = 2.0;
+constexpr double kTargetFps = 60.0;
+constexpr int kWarmUp = 120;
+constexpr float kSpawnEvery = 0.2f;   // seconds: the ten holders are all in the tunnel
+
+template <class T> T* find() {
+    for (auto& o : SceneManager::activeScene().objects())
+        if (auto* c = o->getComponent<T>()) return c;
+    return nullptr;
+}
+
+// Drives the tunnel: a holder every kSpawnEvery seconds, each showing a moving variant, the
+// box sliding left and right and flipping now and then. The box cannot die.
+class Driver {
+public:
+    void start() {
+        gm_ = find<bl_GameManager>();
+        om_ = find<bl_ObstaclesManager>();
+        om_->StartObstacles = false;
+        gm_->StartGame();
+        // The fastest level: the item count past every threshold, without the level-ups.
+        gm_->isGameOver = true;
+        gm_->setPoint(1000);
+        gm_->isGameOver = false;
+        gm_->lastLevel = static_cast<int>(gm_->Levels.size()) - 1;
+        if (auto* box = find<bl_PlayerController>()) {
+            if (auto* c = box->getComponent<BoxCollider>()) c->setEnabled(false);
+            box->CanControll = true;
+        }
+        for (int i = 0; i < 10; ++i) spawn(static_cast<float>(i) * 15.0f);
+    }
+    void frame(int n) {
+        if (Time::time() >= next_) {
+            spawn(0);
+            next_ = Time::time() + kSpawnEvery;
+        }
+        // Alternating slides with a flip every second, as a busy player would.
+        const int phase = n % 120;
+        if (phase == 0) InputEvents::keyDown(Key::Left);
+        if (phase == 50) InputEvents::keyUp(Key::Left);
+        if (phase == 60) InputEvents::keyDown(Key::Right);
+        if (phase == 110) InputEvents::keyUp(Key::Right);
+        if (phase == 115) InputEvents::keyDown(Key::Up);
+        if (phase == 117) InputEvents::keyUp(Key::Up);
+    }
+
+private:
+    void spawn(float back) {
+        bl_ObstacleRoot* root = om_->SpawnOne();
+        if (!root) return;
+        root->transform().setPosition(root->transform().position() - Vec3(0, 0, back));
+        // Force a moving variant, alternating the sweeper and the spinner.
+        const int want = (moving_++ % 2) ? 6 : 7;
+        for (auto& v : root->AllObstacles)
+            if (v) v->gameObject().setActive(v->ID == want);
+    }
+    bl_GameManager* gm_ = nullptr;
+    bl_ObstaclesManager* om_ = nullptr;
+    float next_ = 0;
+    int moving_ = 0;
+};
+
+void prepare(const std::string& dir) {
+    Log::setQuiet(true);
+    setDataFolderOverride(dir);
+    Prefs::reloadForTests();
+    KeyMasters::GameMode.set(static_cast<int>(GameMode::PickUp));
+    KeyMasters::Quality.set(std::getenv("VINDREL_LOW") ? 1 : 0);
+    register_vindrel_scenes();
+}
+
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+int headless(int frames, const std::string& dir) {
+    prepare(dir);
+    EngineOptions eo;
+    eo.headless = true;
+    eo.seed = 7;
+    Engine engine(eo);
+    installInput();
+    installStorage();
+    if (!engine.boot("Game_Vindrel")) return 1;
+    engine.frame();
+    Driver driver;
+    driver.start();
+    for (int i = 0; i < kWarmUp; ++i) {
+        driver.frame(i);
+        engine.frame();
+    }
+    std::vector<double> ms;
+    ms.reserve(static_cast<std::size_t>(frames));
+    const std::uint64_t allocs0 = bench::AllocCounter::count();
+    bench::AllocCounter::countThisThread(true);
+    for (int i = 0; i < frames; ++i) {
+        driver.frame(i);
+        const auto t0 = Clock::now();
+        engine.frame();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    bench::AllocCounter::countThisThread(false);
+    const double allocs = static_cast<double>(bench::AllocCounter::count() - allocs0) / frames;
+    int live = 0;
+    for (auto& r : find<bl_ObstaclesManager>()->PoolArray) live += r->gameObject().activeSelf() ? 1 : 0;
+    std::printf("headless sim: median %.3f ms (target < %.1f), worst %.3f ms (target < %.1f), p99 %.3f ms, "
+                "allocations %.2f per frame, %d holders live, speed %d, %d frames\n",
+                percentile(ms, 0.5), kTargetMedianMs, percentile(ms, 1.0), kTargetWorstMs, percentile(ms, 0.99), allocs,
+                live, find<bl_GameManager>()->GetLevelSpeed(), frames);
+    return 0;
+}
+
+// Diagnosis: parts of the picture switched off by name ("bloom", "walls", "canvas", "fog").
+void switchOff(const std::string& what) {
+    if (what.find("bloom") != std::string::npos)
+        if (auto* b = find<Bloom>()) b->setEnabled(false);
+    if (what.find("fog") != std::string::npos) RenderSettings::fog = false;
+    for (auto& o : SceneManager::activeScene().objects()) {
+        if (what.find("walls") != std::string::npos && o->name().rfind("Wall", 0) == 0) o->setActive(false);
+        if (what.find("canvas") != std::string::npos && o->name() == "Canvas") o->setActive(false);
+    }
+}
+
+int windowed(int frames, const std::string& dir, const std::string& off) {
+    prepare(dir);
+    EngineOptions eo;
+    eo.headless = false;
+    eo.seed = 7;
+    Engine engine(eo);
+    installInput();
+    installStorage();
+    std::string error;
+    WindowConfig wc;   // 540 x 960
+    auto window = Window::open(engine, wc, Window::Options{.vsync = false, .offscreenWithoutDisplay = true}, error);
+    if (!window || !engine.boot("Game_Vindrel")) {
+        std::fprintf(stderr, "no window: %s\n", error.c_str());
+        return 1;
+    }
+    auto step = [&] {
+        window->pumpEvents();
+        engine.frame(1.0 / 60);
+        window->present();
+        glFinish();
+    };
+    step();
+    Driver driver;
+    driver.start();
+    switchOff(off);
+    for (int i = 0; i < kWarmUp; ++i) {
+        driver.frame(i);
+        step();
+    }
+    std::vector<double> ms;
+    const auto t0 = Clock::now();
+    for (int i = 0; i < frames; ++i) {
+        driver.frame(i);
+        const auto f0 = Clock::now();
+        step();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - f0).count());
+    }
+    const double fps = frames / std::chrono::duration<double>(Clock::now() - t0).count();
+    std::printf("window %s %dx%d, bloom and fog on: %.1f fps (target >= %.0f), frame median %.2f ms, worst %.2f ms\n",
+                window->driver().c_str(), window->drawableWidth(), window->drawableHeight(), fps, kTargetFps,
+                percentile(ms, 0.5), percentile(ms, 1.0));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = 600;
+    bool headlessOnly = false;
+    std::string off;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--headless-only")) headlessOnly = true;
+        else if (!std::strcmp(argv[i], "--off") && i + 1 < argc) off = argv[++i];
+    }
+    // One core, as the target says.
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(0, &one);
+    sched_setaffinity(0, sizeof(one), &one);
+    const auto dir = std::filesystem::temp_directory_path() / ("sextet-bench-vindrel-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    int rc = headless(frames, dir.string());
+    if (rc == 0 && !headlessOnly) {
+        // The window part uses every core again: the software rasteriser draws on its own threads.
+        cpu_set_t all;
+        CPU_ZERO(&all);
+        for (int c = 0; c < CPU_SETSIZE; ++c) CPU_SET(c, &all);
+        sched_setaffinity(0, sizeof(all), &all);
+        rc = windowed(frames, dir.string(), off);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    std::fflush(stdout);
+    std::_Exit(rc);
+}

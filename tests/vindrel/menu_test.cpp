@@ -1,0 +1,115 @@
+// The options menu: the mode choice through taps and keys, reaching the Free mode through the
+// scene load; quality, audio and volume; bad stored values shown as the defaults in force.
+#include "engine/audio/audio.hpp"
+#include "engine/input/input.hpp"
+#include "games/vindrel/bl_menu_manager.hpp"
+#include "tests/vindrel/vindrel_fixture.hpp"
+
+namespace sextet::vindrel::test {
+namespace {
+
+bl_MenuManager& menu() { return *bl_MenuManager::Existing(); }
+
+TEST_F(VindrelTest, TapsOnTheOptionsMenuReachTheFreeMode) {
+    boot(GameMode::PickUp);
+    EXPECT_EQ(screen().ModeText->text, "MODE: COLLECT");
+    tapWidget("ButtonOptions");
+    ASSERT_TRUE(h().findAny("OptionsMenu")->activeSelf());
+    EXPECT_EQ(menu().MenuNameText->text, "PLAY");
+    tapWidget("ButtonSelect");
+    ASSERT_TRUE(h().findAny("GameModeUI")->activeSelf());
+    tapWidget("ButtonGo");   // no mode chosen yet: the warning, no load
+    h().step(30);
+    EXPECT_EQ(h().sceneName(), "Game_Vindrel");
+    EXPECT_GT(menu().NonSelectGMText->color.a, 0.5f);
+    tapWidget("ButtonFree");
+    EXPECT_FALSE(menu().GameModesButtons[1]->interactable);
+    EXPECT_TRUE(menu().GameModesButtons[0]->interactable);
+    tapWidget("ButtonGo");
+    ASSERT_TRUE(h().stepUntil([&] { return h().sceneName() == "Vindrel"; }, 120));
+    h().step();
+    EXPECT_EQ(gm().m_GameMode, GameMode::Free);
+    EXPECT_EQ(screen().ModeText->text, "MODE: ENDLESS");
+    startQuiet();
+    h().stepSeconds(1.5);
+    EXPECT_GT(gm().progresiveScore, 0);
+}
+
+TEST_F(VindrelTest, TheKeyboardReachesTheModesToo) {
+    boot(GameMode::Free);
+    h().key(Key::Tab);
+    ASSERT_TRUE(h().findAny("OptionsMenu")->activeSelf());
+    h().key(Key::Return);   // PLAY
+    ASSERT_TRUE(h().findAny("GameModeUI")->activeSelf());
+    h().key(Key::Left);     // COLLECT
+    h().key(Key::Return);
+    ASSERT_TRUE(h().stepUntil([&] { return h().sceneName() == "Vindrel"; }, 120));
+    h().step();
+    EXPECT_EQ(gm().m_GameMode, GameMode::PickUp);
+    // Space over the closed menu starts the run; with the menu open it does not.
+    h().key(Key::Tab);
+    h().key(Key::Space);
+    EXPECT_TRUE(gm().isGameOver);
+    h().key(Key::Tab);
+    h().key(Key::Space);
+    EXPECT_FALSE(gm().isGameOver);
+}
+
+TEST_F(VindrelTest, TheMenuRowWrapsBothWays) {
+    boot();
+    menu().ChangeMenu(false);
+    h().stepSeconds(0.3);
+    EXPECT_EQ(menu().CurrentMenu, 4);
+    EXPECT_EQ(menu().MenuNameText->text, "QUIT");
+    menu().ChangeMenu(true);
+    menu().ChangeMenu(true);
+    h().stepSeconds(0.3);
+    EXPECT_EQ(menu().MenuNameText->text, "OPTIONS");
+    menu().LoadOption();
+    EXPECT_TRUE(h().findAny("OptionsPanel")->activeSelf());
+}
+
+TEST_F(VindrelTest, SettingsAreStoredAndShown) {
+    boot();
+    EXPECT_EQ(menu().QualityText->text, "LOW");
+    EXPECT_EQ(menu().AudioText->text, "ENABLE");
+    menu().ChangeQuality(false);
+    EXPECT_EQ(menu().QualityText->text, "GOOD");
+    EXPECT_EQ(KeyMasters::Quality.get(), 0);
+    EXPECT_FALSE(gm().LowSettings);
+    menu().ChangeAudio(false);
+    EXPECT_EQ(menu().AudioText->text, "DISABLE");
+    EXPECT_EQ(KeyMasters::Sound.get(), 0);
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f);
+    menu().Volume(0.4f);
+    EXPECT_FLOAT_EQ(KeyMasters::Volume.get(), 0.4f);
+}
+
+TEST_F(VindrelTest, BadStoredSettingsShowTheDefaultsInForce) {
+    boot(GameMode::PickUp, [] {
+        KeyMasters::Quality.set(7);
+        Prefs::setString("KT-VR-Volume", "loud");
+        KeyMasters::Sound.set(-3);
+    });
+    EXPECT_EQ(menu().QualityText->text, "LOW");
+    EXPECT_EQ(menu().AudioText->text, "ENABLE");
+    EXPECT_FLOAT_EQ(menu().VolumeSlider->value(), 1.0f);
+    for (const char* key : {"KT-VR-Quality", "KT-VR-Volume", "KT-RV-Sound"}) {
+        int lines = 0;
+        for (const LogLine& l : h().log().lines())
+            if (l.text.find(key) != std::string::npos) ++lines;
+        EXPECT_EQ(lines, 1) << key;
+    }
+}
+
+TEST_F(VindrelTest, QuitFromTheMenu) {
+    boot();
+    menu().ActiveMenu(4);
+    tapWidget("ButtonOptions");
+    tapWidget("ButtonQuitYes");
+    h().step();
+    EXPECT_EQ(h().sceneName(), "MainMenu");
+}
+
+}  // namespace
+}  // namespace sextet::vindrel::test
