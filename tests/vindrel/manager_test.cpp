@@ -94,7 +94,7 @@ TEST_F(VindrelTest, RunsOfFourSevenAndTwoStoreTheLastScoreOneRunLate) {
         startQuiet();
         for (int k = 0; k < runs[i]; ++k) takeItem();
         gm().GameOver();
-        if (i == 0) EXPECT_FALSE(KeyMasters::LastScore.exists()) << "the first run stores no last score";
+        if (i == 0) { EXPECT_FALSE(KeyMasters::LastScore.exists()) << "the first run stores no last score"; }
         h().step();
     }
     EXPECT_EQ(KeyMasters::LastScore.get(), 7);

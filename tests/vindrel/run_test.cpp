@@ -36,7 +36,7 @@ TEST_P(VindrelRun, FromPlayToGameOverAndARetry) {
     const std::string scoreText = screen().GameOverScoreText->text;
     EXPECT_EQ(scoreText, "SCORE: " + std::to_string(gm().GetCacheScore()));
     EXPECT_EQ(User::Instance().countGameVindrel, 1);
-    if (GetParam() == GameMode::Free) EXPECT_GT(gm().GetCacheScore(), 0);
+    if (GetParam() == GameMode::Free) { EXPECT_GT(gm().GetCacheScore(), 0); }
 
     h().stepSeconds(0.5);   // the card pops in
     tapWidget("ButtonRetry");
