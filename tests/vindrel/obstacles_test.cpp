@@ -84,7 +84,7 @@ TEST_F(VindrelTest, RejectsAreHonouredInTheTunnel) {
         const int id = ids.empty() ? -1 : *ids.begin();
         if (!om().selection.isInSecuence && previous >= 0) {
             if (previous == 1) { EXPECT_NE(id, 2); }
-            if (previous == 2) EXPECT_NE(id, 1);
+            if (previous == 2) { EXPECT_NE(id, 1); }
             if (previous == 7) { EXPECT_NE(id, 6); }
         }
         previous = id;
