@@ -17,6 +17,7 @@
 #include "games/vindrel/bl_obstacles.hpp"
 #include "games/vindrel/bl_player_controller.hpp"
 #include "games/vindrel/scene_parts.hpp"
+#include "shell/components/pause_card.hpp"
 #include "shell/menu/menu.hpp"
 
 namespace sextet::vindrel {
@@ -228,6 +229,7 @@ void buildScene(Scene&) {
     bl_GameManager& gm = buildManagers(player, m);
     buildUi(gm, style);
     style.ChangeStyle(0);
+    shell::makePauseCard();
 }
 
 }  // namespace
