@@ -3,8 +3,14 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 SANITIZE ?= OFF
+# The sanitizer pass and the fuzzers build beside the normal build.
+SANITIZE_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_CXX ?= clang++-14
+FUZZ_CC ?= clang-14
 
-.PHONY: deps configure build run test bench package clean
+.PHONY: deps configure build run test test-sanitize fuzz bench package clean
 
 deps:
 	@scripts/deps.sh
@@ -20,6 +26,20 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The whole suite again with AddressSanitizer and UBSan, halting on the first report.
+test-sanitize:
+	@$(MAKE) --no-print-directory test SANITIZE=ON BUILD=$(SANITIZE_BUILD)
+
+# libFuzzer over every reader of outside bytes, FUZZ_SECONDS each, from the seeds in
+# fuzz/corpus (what a run learns stays in the build folder). A crash input is left in
+# $(FUZZ_BUILD)/crashes/<target>/; keep it in fuzz/crashes/<target>/ and the replay suite runs
+# it in every build from then on.
+fuzz: deps
+	@CC=$(FUZZ_CC) CXX=$(FUZZ_CXX) cmake -S . -B $(FUZZ_BUILD) -DSEXTET_FUZZ=ON -DSEXTET_TESTS=OFF -DSEXTET_BENCH=OFF \
+	  $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
+	@scripts/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench: build
 	@for b in $$(find $(BUILD)/bench -name "bench_*" -type f -executable | sort); do echo "== $$b"; "$$b" || exit 1; done
