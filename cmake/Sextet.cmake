@@ -22,6 +22,10 @@ function(sextet_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen;SEXTET_ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets"
     TIMEOUT 600)
+  if(SEXTET_SANITIZE)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizer/lsan.supp;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+  endif()
 endfunction()
 
 # sextet_bench(<name> SOURCES ... DEPS ...): a Google Benchmark executable.

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri
   desktop-file-utils appstream
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -14,23 +14,25 @@ namespace sextet {
 template <class T> class SceneSingleton : public Component {
 public:
     // The published component, or null when there is none (or it is being destroyed).
-    static T* instance() { return live() ? published_ : nullptr; }
+    static T* instance() { return live() ? static_cast<T*>(published_) : nullptr; }
 
 protected:
+    // Kept as the base: inside this constructor (and destructor) the object is not yet (no
+    // longer) a T, and a cast to T* there is undefined.
     SceneSingleton() {
         if (live()) {
             Log::error("a second ", typeid(T).name(), " in the scene; the first one stays in use");
             return;
         }
-        published_ = static_cast<T*>(this);
+        published_ = this;
     }
     ~SceneSingleton() override {
-        if (published_ == static_cast<T*>(this)) published_ = nullptr;
+        if (published_ == this) published_ = nullptr;
     }
 
 private:
     static bool live() { return published_ && !published_->isDestroying(); }
-    static inline T* published_ = nullptr;
+    static inline SceneSingleton* published_ = nullptr;
 };
 
 }  // namespace sextet

@@ -116,7 +116,7 @@ TEST_F(EffectsTest, Draw2DQueueSortsByLayerAndTheNullBackendDropsIt) {
     h.step();
     const auto& pending = Draw2D::pending();
     ASSERT_EQ(pending.size(), 4u) << "commands stay inspectable after the frame";
-    EXPECT_EQ(pending[3].rect, Rect(0, 0, 10, 4)) << "a line runs from the rectangle's corner by its size";
+    EXPECT_EQ(pending[3].rect, (Rect{0, 0, 10, 4})) << "a line runs from the rectangle's corner by its size";
     h.step();
     EXPECT_EQ(Draw2D::pending().size(), 4u) << "the next frame replaces them rather than piling up";
     auto taken = Draw2D::take();
