@@ -9,7 +9,9 @@ trap 'rm -f "$log" "$out"' EXIT
 display=""
 for attempt in 1 2 3 4 5; do
   : > "$out"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out" 2>"$log" &
+  # -noreset: the server would otherwise restart when a test closes its last window, refusing
+  # the next test's connection meanwhile.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$out" 2>"$log" &
   server=$!
   for _ in $(seq 1 200); do
     [ -s "$out" ] && break
