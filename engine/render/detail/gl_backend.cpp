@@ -48,10 +48,7 @@ bool GLBackend::init() {
     }
     meshProgram_ = buildProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
     quadProgram_ = buildProgram("quad", shaders::kQuadVertex, shaders::kQuadFragment);
-    brightProgram_ = buildProgram("bright", shaders::kFullscreenVertex, shaders::kBrightFragment);
-    blurProgram_ = buildProgram("blur", shaders::kFullscreenVertex, shaders::kBlurFragment);
-    postProgram_ = buildProgram("post", shaders::kFullscreenVertex, shaders::kPostFragment);
-    if (!meshProgram_ || !quadProgram_ || !brightProgram_ || !blurProgram_ || !postProgram_) return false;
+    if (!meshProgram_ || !quadProgram_) return false;
     std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
         if (renderer.find(name) != std::string::npos) software_ = true;
@@ -112,7 +109,7 @@ GLBackend::~GLBackend() {
     bloomB_.destroy();
     bloomC_.destroy();
     for (auto& g : screenGroups_) g.target.destroy();
-    for (GLuint p : {meshProgram_, quadProgram_, brightProgram_, blurProgram_, postProgram_, layerProgram_})
+    for (GLuint p : {meshProgram_, quadProgram_, brightProgram_.id, blurProgram_.id, postProgram_.id, layerProgram_.id})
         if (p) glDeleteProgram(p);
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteBuffers(1, &quadVbo_);
@@ -120,6 +117,14 @@ GLBackend::~GLBackend() {
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteTextures(1, &whiteTexture_);
+}
+
+// Programs for effects are built the first time a scene uses the effect: compiling costs
+// start-up time and memory on a software rasteriser. A failure is logged once.
+GLuint GLBackend::LazyProgram::get(const char* name, const char* fragment) {
+    if (!tried) id = buildProgram(name, shaders::kFullscreenVertex, fragment);
+    tried = true;
+    return id;
 }
 
 void GLBackend::ensureTargets(int w, int h) {
@@ -205,7 +210,7 @@ void GLBackend::renderScene() {
         glFrontFace(list_.view.mirrored ? GL_CW : GL_CCW);
         drawMeshes();
         glFrontFace(GL_CCW);
-        if (smoothEdges_) {
+        if (smoothEdges_ && postProgram_.get("post", shaders::kPostFragment)) {
             // Glyphs and sprites carry their own smooth edges; only the meshes need the pass.
             const RenderTarget* other = picture == &scene_ ? &swap_ : &scene_;
             smoothInto(*picture, *other);
@@ -238,7 +243,12 @@ void GLBackend::collectView(Camera& cam) {
     v.up = t.up();
     v.mirrored = mirrored(v);
     list_.glyphs = glyphs3D_.get();
+    const auto generation = atlas3D_->generation();
     collectRenderers(list_);
+    if (atlas3D_->generation() != generation) {
+        list_.clear();
+        collectRenderers(list_);
+    }
     atlas3D_->upload();
 }
 

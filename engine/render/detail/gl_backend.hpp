@@ -67,18 +67,24 @@ private:
         int x = 0, y = 0;                      // the target's corner on the picture
     };
     void presentGroup(std::size_t index, std::span<const Draw2DCommand> group, const Mat4& ortho);
+    void buildScreenQuads(std::span<const Draw2DCommand> group);   // into list2D_ and runScratch_
     void drawGroupDirectly(std::span<const Draw2DCommand> group, const Mat4& ortho);
     bool keepGroup(ScreenGroup& g, std::span<const Draw2DCommand> group);
     void blendKeptGroup(const ScreenGroup& g);
     std::vector<ScreenGroup> screenGroups_;
-    GLuint layerProgram_ = 0;   // built when a group is first kept
 
     struct GpuMesh;
     GpuMesh& gpuMesh(const Mesh& m);
     GLuint gpuTexture(std::uint32_t id);
     void collectGarbage();
 
-    GLuint meshProgram_ = 0, quadProgram_ = 0, brightProgram_ = 0, blurProgram_ = 0, postProgram_ = 0;
+    struct LazyProgram {
+        GLuint id = 0;
+        bool tried = false;
+        GLuint get(const char* name, const char* fragment);   // 0 when it does not build
+    };
+    GLuint meshProgram_ = 0, quadProgram_ = 0;
+    LazyProgram brightProgram_, blurProgram_, postProgram_, layerProgram_;
     GLuint instanceVbo_ = 0, quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0, emptyVao_ = 0, whiteTexture_ = 0;
     std::size_t quadIndexCapacity_ = 0;
     // The scene is drawn into scene_; with edge smoothing, the smoothed meshes land in swap_

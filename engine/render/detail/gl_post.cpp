@@ -3,21 +3,23 @@
 
 #include <algorithm>
 
+#include "engine/render/detail/gl_shaders.hpp"
 #include "engine/render/effects.hpp"
 
 namespace sextet::detail {
 
 void GLBackend::smoothInto(const RenderTarget& from, const RenderTarget& to) {
+    const GLuint post = postProgram_.id;
     glBindFramebuffer(GL_FRAMEBUFFER, to.fbo);
     glDisable(GL_DEPTH_TEST);   // also leaves the shared depth buffer as the meshes wrote it
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
-    glUseProgram(postProgram_);
-    glUniform1i(uniform(postProgram_, "uScene"), 0);
-    glUniform1f(uniform(postProgram_, "uIntensity"), 0.0f);
-    glUniform1i(uniform(postProgram_, "uSmooth"), 1);
-    glUniform2f(uniform(postProgram_, "uTexel"), 1.0f / width_, 1.0f / height_);
+    glUseProgram(post);
+    glUniform1i(uniform(post, "uScene"), 0);
+    glUniform1f(uniform(post, "uIntensity"), 0.0f);
+    glUniform1i(uniform(post, "uSmooth"), 1);
+    glUniform2f(uniform(post, "uTexel"), 1.0f / width_, 1.0f / height_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, from.color);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -29,7 +31,9 @@ void GLBackend::finishScene(const RenderTarget& picture, float intensity, const 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    bool blooming = bloom && intensity > 0 && bloomA_.valid() && bloomB_.valid() && bloomC_.valid();
+    bool blooming = bloom && intensity > 0 && bloomA_.valid() && bloomB_.valid() && bloomC_.valid() &&
+                    postProgram_.get("post", shaders::kPostFragment) &&
+                    brightProgram_.get("bright", shaders::kBrightFragment) && blurProgram_.get("blur", shaders::kBlurFragment);
     if (letterboxed()) clearWindow();
     if (!blooming) {
         // A blit also resolves a multisampled picture.
@@ -52,11 +56,11 @@ void GLBackend::finishScene(const RenderTarget& picture, float intensity, const 
     drawBloom(source, *bloom);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(outX_, outY_, width_, height_);
-    glUseProgram(postProgram_);
-    glUniform1i(uniform(postProgram_, "uScene"), 0);
-    glUniform1i(uniform(postProgram_, "uBloom"), 1);
-    glUniform1f(uniform(postProgram_, "uIntensity"), intensity);
-    glUniform1i(uniform(postProgram_, "uSmooth"), 0);
+    glUseProgram(postProgram_.id);
+    glUniform1i(uniform(postProgram_.id, "uScene"), 0);
+    glUniform1i(uniform(postProgram_.id, "uBloom"), 1);
+    glUniform1f(uniform(postProgram_.id, "uIntensity"), intensity);
+    glUniform1i(uniform(postProgram_.id, "uSmooth"), 0);
     glBindVertexArray(emptyVao_);
     glBindTexture(GL_TEXTURE_2D, source);
     glActiveTexture(GL_TEXTURE1);
@@ -70,26 +74,26 @@ void GLBackend::finishScene(const RenderTarget& picture, float intensity, const 
 void GLBackend::drawBloom(GLuint source, const Bloom& bloom) {
     glBindFramebuffer(GL_FRAMEBUFFER, bloomA_.fbo);
     glViewport(0, 0, bloomA_.width, bloomA_.height);
-    glUseProgram(brightProgram_);
-    glUniform1i(uniform(brightProgram_, "uSource"), 0);
-    glUniform2f(uniform(brightProgram_, "uTexel"), 1.0f / width_, 1.0f / height_);
-    glUniform1f(uniform(brightProgram_, "uThreshold"), bloom.threshold);
+    glUseProgram(brightProgram_.id);
+    glUniform1i(uniform(brightProgram_.id, "uSource"), 0);
+    glUniform2f(uniform(brightProgram_.id, "uTexel"), 1.0f / width_, 1.0f / height_);
+    glUniform1f(uniform(brightProgram_.id, "uThreshold"), bloom.threshold);
     glBindTexture(GL_TEXTURE_2D, source);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 
     // Steps are in picture units, so the glow spreads as far at either blur resolution.
-    glUseProgram(blurProgram_);
-    glUniform1i(uniform(blurProgram_, "uSource"), 0);
+    glUseProgram(blurProgram_.id);
+    glUniform1i(uniform(blurProgram_.id, "uSource"), 0);
     glViewport(0, 0, bloomB_.width, bloomB_.height);
     float spread = std::max(bloom.radius, 0.1f);
     GLuint from = bloomA_.color;
     for (int pass = 0; pass < bloom.blurPasses(); ++pass) {
         glBindFramebuffer(GL_FRAMEBUFFER, bloomB_.fbo);
-        glUniform2f(uniform(blurProgram_, "uStep"), spread / bloomA_.width, 0);
+        glUniform2f(uniform(blurProgram_.id, "uStep"), spread / bloomA_.width, 0);
         glBindTexture(GL_TEXTURE_2D, from);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindFramebuffer(GL_FRAMEBUFFER, bloomC_.fbo);
-        glUniform2f(uniform(blurProgram_, "uStep"), 0, spread / bloomA_.height);
+        glUniform2f(uniform(blurProgram_.id, "uStep"), 0, spread / bloomA_.height);
         glBindTexture(GL_TEXTURE_2D, bloomB_.color);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         from = bloomC_.color;

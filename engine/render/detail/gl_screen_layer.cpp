@@ -69,9 +69,15 @@ void GLBackend::presentGroup(std::size_t index, std::span<const Draw2DCommand> g
     if (!g.empty) blendKeptGroup(g);
 }
 
-void GLBackend::drawGroupDirectly(std::span<const Draw2DCommand> group, const Mat4& ortho) {
+void GLBackend::buildScreenQuads(std::span<const Draw2DCommand> group) {
+    const auto generation = atlas2D_->generation();
     buildQuads2D(group, atlas2D_.get(), list2D_, runScratch_);
+    if (atlas2D_->generation() != generation) buildQuads2D(group, atlas2D_.get(), list2D_, runScratch_);
     atlas2D_->upload();
+}
+
+void GLBackend::drawGroupDirectly(std::span<const Draw2DCommand> group, const Mat4& ortho) {
+    buildScreenQuads(group);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(outX_, outY_, std::max(1, Screen::width()), std::max(1, Screen::height()));
     glUseProgram(quadProgram_);
@@ -84,10 +90,8 @@ void GLBackend::drawGroupDirectly(std::span<const Draw2DCommand> group, const Ma
 // Draws the group into a texture of its bounds. Blending there accumulates premultiplied
 // colour and coverage, so blending the texture later gives what drawing directly gives.
 bool GLBackend::keepGroup(ScreenGroup& g, std::span<const Draw2DCommand> group) {
-    if (!layerProgram_) layerProgram_ = buildProgram("layer", shaders::kFullscreenVertex, shaders::kLayerFragment);
-    if (!layerProgram_) return false;
-    buildQuads2D(group, atlas2D_.get(), list2D_, runScratch_);
-    atlas2D_->upload();
+    if (!layerProgram_.get("layer", shaders::kLayerFragment)) return false;
+    buildScreenQuads(group);
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     g.empty = !boundsOf(list2D_.vertices, std::max(1, Screen::width()), std::max(1, Screen::height()), x0, y0, x1, y1);
     g.kept = true;
@@ -121,9 +125,10 @@ void GLBackend::blendKeptGroup(const ScreenGroup& g) {
     glScissor(outX_ + g.x, outY_ + g.y, g.target.width, g.target.height);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glUseProgram(layerProgram_);
-    glUniform1i(uniform(layerProgram_, "uLayer"), 0);
-    glUniform2i(uniform(layerProgram_, "uCorner"), outX_ + g.x, outY_ + g.y);
+    const GLuint program = layerProgram_.id;
+    glUseProgram(program);
+    glUniform1i(uniform(program, "uLayer"), 0);
+    glUniform2i(uniform(program, "uCorner"), outX_ + g.x, outY_ + g.y);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, g.target.color);
     glBindVertexArray(emptyVao_);

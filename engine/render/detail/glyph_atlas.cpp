@@ -57,6 +57,7 @@ void GlyphAtlas::reset() {
     Log::debug("glyph atlas full (", glyphs_.size(), " glyphs at ", size_, " px); starting it again");
     glyphs_.clear();
     penX_ = penY_ = rowHeight_ = 0;
+    ++generation_;
     if (size_ < maxSize_) {
         size_ = std::min(size_ * 2, maxSize_);
         createStorage();

@@ -24,9 +24,12 @@ public:
     void upload();
     GLuint texture() const { return texture_; }
     int glyphCount() const { return static_cast<int>(glyphs_.size()); }
+    // Changes whenever the atlas grows or starts again: glyphs handed out before sit elsewhere
+    // now, so whatever was laid out with them is laid out again.
+    std::uint64_t generation() const { return generation_; }
 
 private:
-    static constexpr int kStartSize = 1024;
+    static constexpr int kStartSize = 512;
 
     bool place(int w, int h, int& x, int& y);
     void createStorage();
@@ -41,6 +44,7 @@ private:
     int penX_ = 0, penY_ = 0, rowHeight_ = 0;
     int dirtyMin_ = 0, dirtyMax_ = 0;
     bool cleared_ = false;
+    std::uint64_t generation_ = 0;
 };
 
 // 3D text: a few fixed sizes, mipmapped, so a label is rasterised once per size it is seen at.

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 #include "engine/core/log.hpp"
@@ -100,8 +99,13 @@ private:
     const std::vector<char>& fileOf(bool bold) {
         std::vector<char>& data = files_[bold ? 1 : 0];
         if (!data.empty()) return data;
-        std::ifstream in(Font::path(bold), std::ios::binary);
-        data.assign(std::istreambuf_iterator<char>(in), {});
+        std::ifstream in(Font::path(bold), std::ios::binary | std::ios::ate);
+        const auto size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+        if (size > 0) {
+            data.resize(static_cast<std::size_t>(size));
+            in.seekg(0);
+            if (!in.read(data.data(), size)) data.clear();
+        }
         if (data.empty()) Log::error("cannot read font ", Font::path(bold));
         return data;
     }
