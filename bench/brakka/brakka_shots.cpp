@@ -1,0 +1,122 @@
+// Plays a scripted Brakka visit in a real (offscreen) window and writes screenshots along the
+// way: the menu, the upgrade panel, a run in play and its end. For looking at the game.
+//
+//     brakka_shots OUT_DIR [WIDTHxHEIGHT] [late]
+//
+// "late" starts from a well-upgraded player (five barrels, speed and damage levels up).
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "engine/core/core.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/capture.hpp"
+#include "engine/storage/storage.hpp"
+#include "engine/window/window.hpp"
+#include "games/brakka/game_manager.hpp"
+#include "games/brakka/spawn_box.hpp"
+#include "games/brakka/user_brakka.hpp"
+#include "tests/harness/harness.hpp"
+
+void register_brakka_scenes();
+
+namespace {
+using namespace sextet;
+
+struct Shooter {
+    Engine& engine;
+    Window& window;
+    std::string dir;
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            window.pumpEvents();
+            engine.frame(1.0 / 60.0);
+            window.present();
+        }
+    }
+    void shot(const std::string& name) {
+        window.pumpEvents();
+        engine.frame(1.0 / 60.0);
+        const std::string path = dir + "/" + name + ".png";
+        if (ScreenCapture::captureToFile(path)) std::printf("%s\n", path.c_str());
+        window.present();
+    }
+    void key(Key k) {
+        InputEvents::keyDown(k);
+        frames(1);
+        InputEvents::keyUp(k);
+        frames(1);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUT_DIR [WIDTHxHEIGHT] [late]\n", argv[0]);
+        return 2;
+    }
+    int w = 540, h = 960;
+    if (argc > 2) std::sscanf(argv[2], "%dx%d", &w, &h);
+    const bool late = argc > 3 && std::string(argv[3]) == "late";
+    const std::string data = test::makeTempDir("brakka-shots-");
+    setDataFolderOverride(data);
+    if (const char* assets = std::getenv("SEXTET_ASSETS_DIR")) Resources::setAssetRoot(assets);
+    register_brakka_scenes();
+    EngineOptions eo;
+    eo.headless = false;
+    eo.seed = 11;
+    Engine engine(eo);
+    installInput();
+    installStorage();
+    Screen::setSize(w, h);
+    WindowConfig wc;
+    wc.width = w;
+    wc.height = h;
+    std::string error;
+    Window::Options wo;
+    wo.vsync = false;
+    wo.offscreenWithoutDisplay = true;
+    auto window = Window::open(engine, wc, wo, error);
+    if (!window) {
+        std::fprintf(stderr, "no window: %s\n", error.c_str());
+        return 1;
+    }
+    if (late) {
+        auto& p = brakka::User_Brakka::Instance();
+        p.powerLevel = 12;
+        p.speedLevel = 24;
+        p.countShotPlayer = 5;
+        p.overallScore = 123456;
+        p.namePlayer = "Player_07";
+        p.colorBall = 0;
+        p.saveUser();
+    }
+    engine.boot("Game_Brakka");
+    if (late) brakka::SpawnBox::countOfSpawnedLines = 0;
+    Shooter s{engine, *window, argv[1]};
+    s.frames(20);
+    s.shot("menu");
+    s.key(Key::W);
+    s.frames(10);
+    s.shot("upgrades");
+    s.key(Key::S);
+    s.key(Key::Space);
+    s.frames(60 * 4);
+    s.shot("play_4s");
+    // Sweep the turret across the lane with the mouse.
+    const Vec2 from{w * 0.5f, h * 0.2f};
+    InputEvents::touchDown(0, from);
+    for (int i = 0; i < 90; ++i) {
+        InputEvents::touchMove(0, from + Vec2(std::sin(i * 0.07f) * w * 0.35f, 0));
+        s.frames(1);
+    }
+    InputEvents::touchUp(0, from);
+    s.frames(60 * 6);
+    s.shot("play_12s");
+    for (int i = 0; i < 60 * 120 && !brakka::GameManager_Brakka::isGameOver; ++i) s.frames(1);
+    s.frames(40);
+    s.shot("gameover");
+    return 0;
+}

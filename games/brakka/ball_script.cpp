@@ -1,0 +1,74 @@
+#include "games/brakka/ball_script.hpp"
+
+#include <cmath>
+
+#include "engine/core/scene.hpp"
+#include "engine/physics3d/physics3d.hpp"
+#include "games/brakka/bonus_manager.hpp"
+#include "games/brakka/box_script.hpp"
+#include "games/brakka/game_manager.hpp"
+#include "games/brakka/saturating.hpp"
+#include "games/brakka/tags.hpp"
+#include "games/brakka/turret_rules.hpp"
+#include "games/brakka/user_brakka.hpp"
+#include "shell/user.hpp"
+
+namespace sextet::brakka {
+
+const std::string BallScript::Shop_Brakka = "Shop_Brakka";
+
+namespace {
+
+// The rays see boxes only: other balls, markers and pick-ups never stop them.
+const QueryFilter kBoxes{layers::bit(layers::Box), false};
+
+BoxScript* boxOf(GameObject& go) { return tags::isBox(go.tag()) ? go.getComponent<BoxScript>() : nullptr; }
+
+void addScore(std::int64_t points) { GameManager_Brakka::scoreUp = saturatingAdd(GameManager_Brakka::scoreUp, points); }
+
+}  // namespace
+
+void BallScript::start() {
+    temp = transform().position();
+    sceneName = SceneManager::activeSceneName();
+}
+
+void BallScript::fixedUpdate() {
+    if (gameObject().isDestroying()) return;
+    const Vec3 p = transform().position();
+    RaycastHit hit;
+    const bool found = Physics::raycast(p, {0, 0, 1}, kForwardReach, hit, kBoxes) ||
+                       Physics::raycast(p, {-1, 0, 0}, kSideReach, hit, kBoxes) ||
+                       Physics::raycast(p, {1, 0, 0}, kSideReach, hit, kBoxes);
+    if (!found) return;
+    BoxScript* box = boxOf(hit.gameObject());
+    if (!box) return;
+    Object::destroy(gameObject());
+    if (box->pointNumber < 0) return;
+    const HitResult r = rayHit(box->pointNumber, User_Brakka::Instance().powerLevel,
+                               BonusManager::getbonusDamageBall(), User::Instance().bonusPoint);
+    addScore(r.score);
+    box->pointNumber = r.value;
+    box->color();
+}
+
+void BallScript::onTriggerEnter(Collider& other) {
+    // A ball that already hit by its rays is spent, whatever it still overlaps.
+    if (gameObject().isDestroying()) return;
+    BoxScript* box = boxOf(other.gameObject());
+    if (!box) return;
+    Object::destroy(gameObject());
+    const HitResult r = triggerHit(box->pointNumber, User_Brakka::Instance().powerLevel, User::Instance().bonusPoint);
+    addScore(r.score);
+    box->pointNumber = r.value;
+}
+
+void BallScript::update() {
+    const Vec3 p = transform().position();
+    const bool inShop = sceneName == Shop_Brakka;
+    bool gone = p.z > kEndOfLane || (GameManager_Brakka::isGameOver && !inShop);
+    if (inShop) gone = gone || std::abs(p.x - temp.x) > distanceToDestroy || std::abs(p.z - temp.z) > distanceToDestroy;
+    if (gone) Object::destroy(gameObject());
+}
+
+}  // namespace sextet::brakka

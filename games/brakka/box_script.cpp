@@ -1,0 +1,193 @@
+#include "games/brakka/box_script.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <string>
+
+#include "engine/core/time.hpp"
+#include "engine/physics3d/physics3d.hpp"
+#include "engine/render/particles.hpp"
+#include "games/brakka/bonus_manager.hpp"
+#include "games/brakka/field_rules.hpp"
+#include "games/brakka/game_manager.hpp"
+#include "games/brakka/number_label.hpp"
+#include "games/brakka/saturating.hpp"
+#include "games/brakka/spawn_box.hpp"
+#include "games/brakka/tags.hpp"
+#include "games/brakka/user_brakka.hpp"
+#include "shell/user.hpp"
+
+namespace sextet::brakka {
+
+const std::string BoxScript::sBox{tags::Box};
+const std::string BoxScript::sMoving_Box{tags::Moving_Box};
+const std::string BoxScript::sDownUp_Box{tags::DownUp_Box};
+const std::string BoxScript::sEmptyBox{tags::EmptyBox};
+Rng BoxScript::rand;
+float BoxScript::range = 0;
+
+namespace {
+
+bool seeded = false;
+
+constexpr float kSweepStep = 0.015f;   // per frame, not scaled by the frame time
+constexpr float kBobShare = 0.015f;
+
+std::int64_t difficulty() { return User_Brakka::Instance().getcurrentDifficult(); }
+std::int64_t barrels() { return User_Brakka::Instance().countShotPlayer; }
+
+// Over a column centre: x to one decimal (truncated) is an odd multiple of 0.5.
+bool overColumnCentre(float b) {
+    const float twice = b * 2;
+    return twice == std::round(twice) && static_cast<long>(std::round(twice)) % 2 != 0;
+}
+
+}  // namespace
+
+void BoxScript::seed(std::uint64_t s) {
+    rand.setSeed(s);
+    seeded = true;
+}
+
+void BoxScript::seedOnce() {
+    if (seeded) return;
+    seed(static_cast<std::uint64_t>(Time::now().time_since_epoch().count()));
+}
+
+bool BoxScript::isMarker() const { return compareTag(tags::EmptyBox); }
+
+void BoxScript::start() {
+    seedOnce();
+    const std::int64_t d = difficulty();
+    const std::int64_t n = SpawnBox::countOfSpawnedLines;
+    range = startRange(range, d, n, barrels());
+    pointNumber = boxValue(rand.range(1, valueDrawLimit(range)), n, d);
+    colorIndex = colorIndexSave = 1;
+    downTransform = false;
+    if (tags::isBox(tag())) {
+        first = true;
+        color();
+    }
+    ownSpeed = GameManager_Brakka::boxSpeed;
+    if (auto* body = getComponent<Rigidbody>()) body->setVelocity({0, 0, -ownSpeed});
+}
+
+void BoxScript::fixedUpdate() {
+    range = stepRange(difficulty(), SpawnBox::countOfSpawnedLines, barrels());
+    if (compareTag(tags::Box) || compareTag(tags::Moving_Box)) fall();
+}
+
+void BoxScript::fall() {
+    Transform& t = transform();
+    Vec3 p = t.position();
+    const float b = std::trunc(p.x * 10) / 10;
+    if (!downTransform && p.y > 1 && overColumnCentre(b)) {
+        // Only boxes hold a box up; markers and pick-ups are not in the way.
+        const QueryFilter boxesOnly{layers::bit(layers::Box), false};
+        if (!Physics::raycast(p, {0, -1, 0}, 1.0f, boxesOnly)) {
+            tempY = p.y - 1;
+            gameObject().setTag(sBox);
+            downTransform = true;
+        }
+    }
+    if (!downTransform) return;
+    p = lerp(p, Vec3(b, tempY, p.z), 0.5f);
+    if (p.y <= tempY + 0.01f) {
+        p.y = tempY;
+        downTransform = false;
+    }
+    t.setPosition(p);
+}
+
+void BoxScript::update() {
+    auto* body = getComponent<Rigidbody>();
+    if (GameManager_Brakka::isGameOver) {
+        if (body) body->setVelocity({0, 0, 0});
+    } else if (Time::deltaTime() > 0) {   // a frozen game (the pause card) holds them too
+        if (compareTag(tags::Moving_Box)) sweep();
+        else if (compareTag(tags::DownUp_Box)) bob();
+        if (body) body->setVelocity({0, 0, -ownSpeed});
+        ownSpeed = BonusManager::laneSpeed();
+    }
+    if ((pointNumber <= 0 || BonusManager::getbonusDestroyAllBox()) && !isMarker()) finishBox();
+}
+
+void BoxScript::sweep() {
+    Transform& t = transform();
+    Vec3 p = t.position();
+    p.x = Mathf::moveTowards(p.x, moveXY, kSweepStep);
+    t.setPosition(p);
+    const float columns = static_cast<float>(SpawnBox::sizeLine);
+    if (p.x >= columns - 1.5f) moveXY = -1.5f;
+    if (p.x <= -0.5f) moveXY = columns + 0.5f;
+}
+
+void BoxScript::bob() {
+    Transform& t = transform();
+    Vec3 p = t.position();
+    p.y = Mathf::lerp(p.y, moveXY, kBobShare);
+    t.setPosition(p);
+    if (p.y >= 4.5f) moveXY = -2.5f;
+    if (p.y <= 0.5f) moveXY = 6.5f;
+}
+
+const std::shared_ptr<Material>& BoxScript::bodyMaterial(int band) const {
+    switch (band) {
+        case 1: return c1;
+        case 2: return c2;
+        case 3: return c3;
+        default: return c4;
+    }
+}
+
+const std::shared_ptr<Material>& BoxScript::effectMaterial(int band) const {
+    switch (band) {
+        case 1: return e1;
+        case 2: return e2;
+        case 3: return e3;
+        default: return e4;
+    }
+}
+
+void BoxScript::color() {
+    if (number) showNumber(*number, std::to_string(pointNumber));
+    const int band = colorBand(pointNumber, difficulty(), range);
+    const auto& material = bodyMaterial(band);
+    if (rendererMain && material && rendererMain->sharedMaterial() != material) rendererMain->setSharedMaterial(material);
+    colorIndex = band;
+    if (first) {
+        first = false;
+        colorIndexSave = band;
+    }
+}
+
+void BoxScript::finishBox() {
+    if (BonusManager::getbonusDestroyAllBox())
+        GameManager_Brakka::scoreUp =
+            saturatingAdd(GameManager_Brakka::scoreUp, saturatingMul(pointNumber, User::Instance().bonusPoint));
+    if (effectBox && User::Instance().graphicSettings != GraphicSettings::Low) {
+        GameObject& effect = instantiate(effectBox, transform().position(), identityQuat());
+        if (auto* particles = effect.getComponentInChildren<ParticleSystem>()) {
+            if (const auto& m = effectMaterial(colorIndexSave)) {
+                particles->setSharedMaterial(m);
+                particles->startColor = m->color();
+            }
+        }
+    }
+    Object::destroy(gameObject());
+}
+
+void DestroyBoxEffect::start() {
+    if (!clip || !User::Instance().volume) return;
+    if (auto* source = getComponent<AudioSource>()) source->playOneShot(clip, 0.6f);
+}
+
+void DestroyBoxEffect::update() {
+    if (czas < 0) {
+        Object::destroy(gameObject());
+        return;
+    }
+    czas -= Time::deltaTime();
+}
+
+}  // namespace sextet::brakka

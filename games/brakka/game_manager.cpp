@@ -1,0 +1,175 @@
+#include "games/brakka/game_manager.hpp"
+
+#include <string>
+
+#include "engine/core/gameobject.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/effects.hpp"
+#include "engine/services/config.hpp"
+#include "engine/services/leaderboard.hpp"
+#include "games/brakka/field_rules.hpp"
+#include "games/brakka/progress_rules.hpp"
+#include "games/brakka/spawn_box.hpp"
+#include "games/brakka/user_brakka.hpp"
+#include "shell/user.hpp"
+
+namespace sextet::brakka {
+
+bool GameManager_Brakka::isGameOver = false;
+bool GameManager_Brakka::canAdd = false;
+std::int64_t GameManager_Brakka::scoreUp = 0;
+float GameManager_Brakka::boxSpeed = kStartBoxSpeed;
+
+void GameManager_Brakka::resetShared() {
+    isGameOver = false;
+    canAdd = false;
+    scoreUp = 0;
+    boxSpeed = kStartBoxSpeed;
+}
+
+namespace {
+
+void show(const Ref<GameObject>& go, bool on) {
+    if (go) go->setActive(on);
+}
+void show(const Ref<ui::Text>& text, bool on) {
+    if (text) text->gameObject().setActive(on);
+}
+void setText(const Ref<ui::Text>& label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+const Color kRed = Color32(255, 0, 0);
+
+// Red when the bank is short of the price, else the button's own pair of colours.
+void tint(ui::ColorBlock& block, bool affordable, Color normal, Color highlighted) {
+    block.normalColor = affordable ? normal : kRed;
+    block.selectedColor = affordable ? normal : kRed;
+    block.highlightedColor = affordable ? highlighted : kRed;
+}
+
+void postBrakkaScore(std::int64_t score) {
+    Leaderboard::instance().reportScore(ServiceConfig::get().leaderboardId("Brakka"), score, [](bool) {});
+}
+
+}  // namespace
+
+void GameManager_Brakka::awake() { User_Brakka::Instance().loadUser(); }
+
+void GameManager_Brakka::applyBloom() {
+    GameObject* cam = GameObject::find("Main Camera");
+    if (!cam) return;
+    const GraphicSettings quality = User::Instance().graphicSettings;
+    for (Bloom* bloom : cam->getComponentsInChildren<Bloom>(true)) {
+        const bool mobile = dynamic_cast<MobileBloom*>(bloom) != nullptr;
+        const bool on = mobile ? quality == GraphicSettings::Medium : quality == GraphicSettings::High;
+        bloom->setEnabled(on);
+    }
+}
+
+void GameManager_Brakka::start() {
+    applyBloom();
+    if (buttonPowerUpGO) cbpower = buttonPowerUpGO->colors;
+    if (buttonSpeedUpGO) cbspeed = buttonSpeedUpGO->colors;
+    show(buttonShop, true);
+    show(buttonUpgrade, true);
+    isGameOver = true;
+    Refresh();
+    show(panelUpgrade, false);
+    show(gameOver, true);
+    show(playButton, true);
+    show(hightScoreText, false);
+    show(lastScoreText, false);
+    scoreUp = 0;
+    setText(scoreText, Conventer(User_Brakka::Instance().overallScore));
+}
+
+void GameManager_Brakka::update() {
+    if (isGameOver) {
+        if (canAdd) endRun();
+        Refresh();
+    } else {
+        setText(scoreText, Conventer(scoreUp));
+        canAdd = true;
+    }
+    if (Input::getKeyDown(Key::Escape)) ExitButton();
+}
+
+void GameManager_Brakka::endRun() {
+    canAdd = false;
+    postBrakkaScore(scoreUp);
+    User_Brakka& progress = User_Brakka::Instance();
+    progress.bank(scoreUp);
+    progress.saveUser();
+    setText(scoreText, Conventer(progress.overallScore));
+    User& profile = User::Instance();
+    if (profile.hightScoreBrakka < scoreUp) {
+        profile.hightScoreBrakka = scoreUp;
+        profile.saveUser();
+    }
+    setText(hightScoreText, "Hight Score \n" + Conventer(profile.hightScoreBrakka));
+    setText(lastScoreText, "Last Score \n" + Conventer(scoreUp));
+    show(hightScoreText, true);
+    show(lastScoreText, true);
+    show(gameOver, true);
+}
+
+void GameManager_Brakka::Refresh() {
+    const User_Brakka& progress = User_Brakka::Instance();
+    const std::int64_t speedPrice = progress.getSpeedUpCost();
+    const std::int64_t powerPrice = progress.getPowerUpCost();
+    tint(cbpower, progress.overallScore >= powerPrice, Color32(255, 255, 0), Color32(149, 149, 0));
+    if (buttonPowerUpGO) buttonPowerUpGO->colors = cbpower;
+    tint(cbspeed, progress.overallScore >= speedPrice, Color32(0, 255, 255), Color32(0, 149, 145));
+    if (buttonSpeedUpGO) buttonSpeedUpGO->colors = cbspeed;
+    setText(levelSpeed, "Shooting\n Speed\n Level " + std::to_string(progress.speedLevel) + "\n" + Conventer(speedPrice));
+    setText(levelPower, "Shooting\n Damage\n Level " + std::to_string(progress.powerLevel) + "\n" + Conventer(powerPrice));
+    setText(allScore, Conventer(progress.overallScore));
+    setText(hightScoreText, "Hight Score \n" + Conventer(User::Instance().hightScoreBrakka));
+    setText(lastScoreText, "Last Score \n" + Conventer(scoreUp));
+}
+
+void GameManager_Brakka::restart() {
+    show(hightScoreText, false);
+    show(lastScoreText, false);
+    SpawnBox::countOfSpawnedLines = 0;
+    scoreUp = 0;
+    show(gameOver, false);
+    isGameOver = false;
+}
+
+void GameManager_Brakka::SecondChanceButton() {
+    show(gameOver, false);
+    show(playButton, true);
+    isGameOver = false;
+}
+
+void GameManager_Brakka::Upgrade() {
+    show(buttonShop, false);
+    show(buttonUpgrade, false);
+    show(panelUpgrade, true);
+    Refresh();
+}
+
+void GameManager_Brakka::ExitUpgradeButton() {
+    show(buttonShop, true);
+    show(buttonUpgrade, true);
+    show(panelUpgrade, false);
+}
+
+void GameManager_Brakka::SpeedUpButton() {
+    User_Brakka::Instance().buySpeedUp();
+    Refresh();
+}
+
+void GameManager_Brakka::PowerUpButton() {
+    User_Brakka::Instance().buyPowerUp();
+    Refresh();
+}
+
+void GameManager_Brakka::ChangePlayerButton() { SceneManager::loadScene("Shop_Brakka"); }
+
+void GameManager_Brakka::ExitButton() { SceneManager::loadScene("MainMenu"); }
+
+}  // namespace sextet::brakka

@@ -1,0 +1,49 @@
+#pragma once
+// The game flow of "Game_Brakka": the shared menu / play / ended state every Brakka component
+// reads, the run score, the labels, the upgrade panel, the end-of-run bookkeeping and the exits.
+#include <cstdint>
+
+#include "engine/core/component.hpp"
+#include "engine/core/object.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/selectable.hpp"
+
+namespace sextet::brakka {
+
+class GameManager_Brakka final : public Component {
+public:
+    // Shared by all Brakka components; they outlive a reload of the scene.
+    static bool isGameOver;        // the menu before a run and the time after one
+    static bool canAdd;            // set every frame in play; the end-of-run steps clear it
+    static std::int64_t scoreUp;   // the current run's score
+    static float boxSpeed;         // units per second; the row spawner sets it per row
+
+    Ref<GameObject> buttonShop, buttonUpgrade, gameOver, playButton, panelUpgrade;
+    Ref<ui::Button> buttonSpeedUpGO, buttonPowerUpGO;
+    Ref<ui::Text> scoreText, hightScoreText, lastScoreText, levelPower, levelSpeed, allScore;
+    ui::ColorBlock cbpower, cbspeed;
+
+    void restart();              // the play control
+    void SecondChanceButton();   // goes on from the ended run's score and row count
+    void Upgrade();
+    void ExitUpgradeButton();
+    void SpeedUpButton();
+    void PowerUpButton();
+    void ChangePlayerButton();   // the shop scene
+    void ExitButton();           // the main menu
+    void Refresh();
+
+    // Back to the state of a fresh process (tests).
+    static void resetShared();
+
+protected:
+    void awake() override;
+    void start() override;
+    void update() override;
+
+private:
+    void endRun();
+    void applyBloom();
+};
+
+}  // namespace sextet::brakka

@@ -1,0 +1,151 @@
+#include "games/brakka/player.hpp"
+
+#include <string>
+
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics3d/physics3d.hpp"
+#include "engine/render/camera/camera.hpp"
+#include "engine/render/particles.hpp"
+#include "engine/render/renderer.hpp"
+#include "games/brakka/bonus_manager.hpp"
+#include "games/brakka/game_manager.hpp"
+#include "games/brakka/tags.hpp"
+#include "games/brakka/turret_rules.hpp"
+#include "games/brakka/user_brakka.hpp"
+#include "shell/user.hpp"
+
+namespace sextet::brakka {
+
+float Player::setBallTime(float multiply) {
+    timeSpawnBall = shotInterval(User_Brakka::Instance().speedLevel, multiply);
+    return timeSpawnBall;
+}
+
+void Player::start() {
+    endRightMove = kTurretRight;
+    canDestroyPlayer = true;
+    nextShoot = 0;
+    standardDirection = {0, 0, 10};
+    bonusDirectionL = {-2, 0, 10};
+    bonusDirectionR = {2, 0, 10};
+    setBallTime(1);
+    const std::int32_t barrels = User_Brakka::Instance().countShotPlayer;
+    const std::string path = "Gun/Gun_" + std::to_string(barrels);
+    Transform* gun = transform().find(path);
+    spawnBallplace = gun ? &gun->gameObject() : nullptr;
+    // Only the chosen gun shows on the turret in play.
+    if (Transform* guns = transform().find("Gun"))
+        for (Transform* g : guns->children()) g->gameObject().setActive(g == gun);
+    if (!gun) Log::warning("Brakka: the turret ", name(), " has no gun at ", path, "; it fires nothing");
+    Log::debug("Brakka: turret ", name(), " with ", barrels, " barrels, a shot every ", timeSpawnBall, " s");
+}
+
+void Player::update() {
+    const bool over = GameManager_Brakka::isGameOver;
+    if (!over && Time::time() > nextShoot) {
+        nextShoot = Time::time() + timeSpawnBall;
+        if (BonusManager::getbonusVector()) {
+            SpawnBall(bonusDirectionR);
+            SpawnBall(bonusDirectionL);
+        } else {
+            SpawnBall(standardDirection);
+            setBallTime(BonusManager::getbonusDamageBall() ? 4.0f : 1.0f);
+        }
+    }
+    if (over) {
+        if (canDestroyPlayer) breakApart();
+        return;
+    }
+    // A press that a button took is not a drag.
+    if (Input::getMouseButtonDown(0) && !Input::pointerOverWidget()) {
+        TempPos = transform().position();
+        const Vec3 p = fingerPoint();
+        tempX = Vec3(p.x * speedMove, TempPos.y, TempPos.z) - TempPos;
+        dragging_ = true;
+    }
+    if (!Input::getMouseButton(0)) dragging_ = false;
+    if (dragging_) move();
+    steerByKeys();
+}
+
+// The finger's screen x, at screen y 0 and at the turret's depth in front of the camera.
+Vec3 Player::fingerPoint() const {
+    Camera* cam = Camera::main();
+    if (!cam) return transform().position();
+    const float depth = transform().position().z - cam->transform().position().z;
+    return cam->screenToWorldPoint({Input::mousePosition().x, 0, depth});
+}
+
+void Player::move() {
+    targetPos = fingerPoint();
+    Transform& t = transform();
+    const Vec3 now = t.position();
+    Vec3 p = Vec3(targetPos.x * speedMove, now.y, now.z) - tempX;
+    if (p.x < kTurretLeft) p = {kTurretLeft, 0.2f, 0};
+    else if (p.x > endRightMove) p = {endRightMove, 0.2f, 0};
+    t.setPosition(p);
+}
+
+void Player::steerByKeys() {
+    const float axis = Input::getAxisRaw("Horizontal");
+    if (axis == 0) return;
+    Transform& t = transform();
+    Vec3 p = t.position();
+    p.x = clampTurretX(p.x + axis * keySpeed * Time::deltaTime(), endRightMove);
+    t.setPosition(p);
+}
+
+void Player::SpawnBall(const Vec3& direction) {
+    if (User::Instance().volume && shotClip)
+        if (auto* source = getComponent<AudioSource>()) source->playOneShot(shotClip, 0.35f);
+    if (!spawnBallplace) return;
+    for (Transform* muzzle : spawnBallplace->transform().children()) MakeInstanteBall(muzzle->position(), direction);
+}
+
+namespace {
+std::string_view baseName(std::string_view name) {
+    const auto slash = name.rfind('/');
+    return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+}  // namespace
+
+const Template& Player::ballTemplate() const {
+    const std::string& wanted = User_Brakka::Instance().nameBall;
+    for (const Template* t : {&ball_0, &ball_1, &ball_2})
+        if (baseName(t->name) == wanted) return *t;
+    return ball_0;
+}
+
+void Player::MakeInstanteBall(const Vec3& position, const Vec3& direction) {
+    const Template& t = ballTemplate();
+    if (!t) return;
+    GameObject& ball = instantiate(t, position, identityQuat());
+    // One material of the chosen colour for every ball of the run.
+    if (!ballMaterial_) ballMaterial_ = Material::create(User_Brakka::GetColor(User_Brakka::Instance().colorBall), Shading::Unlit);
+    if (auto* r = ball.getComponent<MeshRenderer>()) r->setSharedMaterial(ballMaterial_);
+    if (auto* body = ball.getComponent<Rigidbody>()) body->setVelocity(glm::normalize(direction) * 10.0f);
+}
+
+void Player::onCollisionEnter(Collision& collision) {
+    if (tags::isBox(collision.gameObject().tag())) GameManager_Brakka::isGameOver = true;
+}
+
+void Player::onTriggerEnter(Collider& other) {
+    if (tags::isBox(other.gameObject().tag())) GameManager_Brakka::isGameOver = true;
+}
+
+void Player::breakApart() {
+    canDestroyPlayer = false;
+    Object::destroy(gameObject());
+    if (!effectBox) return;
+    GameObject& effect = instantiate(effectBox, transform().position(), identityQuat());
+    auto* body = getComponentInChildren<MeshRenderer>();
+    if (auto* particles = effect.getComponentInChildren<ParticleSystem>(); particles && body) {
+        particles->setSharedMaterial(body->sharedMaterial());
+        if (body->sharedMaterial()) particles->startColor = body->sharedMaterial()->color();
+    }
+}
+
+}  // namespace sextet::brakka

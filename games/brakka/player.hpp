@@ -1,0 +1,50 @@
+#pragma once
+// The turret: follows the finger (or Left/Right) along the near end of the lane, fires balls
+// from every muzzle of its gun on the shooting-speed timer, and breaks when a box reaches it.
+#include "engine/audio/audio.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/resources.hpp"
+#include "engine/math/math.hpp"
+#include "engine/render/material.hpp"
+
+namespace sextet::brakka {
+
+class Player final : public Component {
+public:
+    Template ball_0, ball_1, ball_2;
+    Template effectBox;                 // shown when the turret breaks
+    Ref<GameObject> spawnBallplace;     // the chosen gun; its children are the muzzles
+    Vec3 standardDirection{0, 0, 10};
+    Vec3 bonusDirectionL{-2, 0, 10};
+    Vec3 bonusDirectionR{2, 0, 10};
+    float endRightMove = 2.65f;
+    float speedMove = 1.5f;             // drag gain
+    float keySpeed = 6.0f;              // units per second under Left/Right
+    float nextShoot = 0;
+    float timeSpawnBall = 0.4f;
+    bool canDestroyPlayer = true;
+    Vec3 TempPos{0, 0, 0}, targetPos{0, 0, 0}, tempX{0, 0, 0};
+    ClipRef shotClip;
+
+    float setBallTime(float multiply);
+    void SpawnBall(const Vec3& direction);
+    void MakeInstanteBall(const Vec3& position, const Vec3& direction);
+    void move();
+
+protected:
+    void start() override;
+    void update() override;
+    void onCollisionEnter(Collision& collision) override;
+    void onTriggerEnter(Collider& other) override;   // the guard line across the lane
+
+private:
+    Vec3 fingerPoint() const;
+    void steerByKeys();
+    void breakApart();
+    const Template& ballTemplate() const;
+    bool dragging_ = false;
+    std::shared_ptr<Material> ballMaterial_;
+};
+
+}  // namespace sextet::brakka

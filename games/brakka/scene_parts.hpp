@@ -1,0 +1,71 @@
+#pragma once
+// Pieces of the Brakka scene builders: colours, the lane's layout, and the templates and
+// models shared by the game and the shop (the values a scene editor would hold).
+#include <memory>
+#include <string>
+
+#include "engine/core/gameobject.hpp"
+#include "engine/core/resources.hpp"
+#include "engine/math/math.hpp"
+#include "engine/render/material.hpp"
+
+namespace sextet::brakka {
+
+class GameManager_Brakka;
+
+namespace look {
+inline constexpr Color sky{0.055f, 0.06f, 0.13f, 1};
+inline constexpr Color floorA{0.16f, 0.17f, 0.27f, 1};
+inline constexpr Color floorB{0.13f, 0.14f, 0.23f, 1};
+inline constexpr Color ground{0.085f, 0.09f, 0.17f, 1};
+// Box bands, from "almost broken" to "full of points".
+inline constexpr Color band1{0.22f, 0.80f, 0.52f, 1};
+inline constexpr Color band2{0.98f, 0.78f, 0.18f, 1};
+inline constexpr Color band3{1.00f, 0.47f, 0.16f, 1};
+inline constexpr Color band4{0.92f, 0.20f, 0.36f, 1};
+inline constexpr Color ink{1, 1, 1, 1};
+inline constexpr Color panel{0.09f, 0.10f, 0.19f, 0.94f};
+inline constexpr Color accent{0.16f, 0.62f, 1.0f, 1};
+inline constexpr Color gold{1.0f, 0.80f, 0.22f, 1};
+}  // namespace look
+
+namespace layout {
+inline constexpr float boxSize = 0.94f;      // a column is one unit; the rest is the seam
+inline constexpr float rowSpacing = 16.0f / 3.0f;  // a bonus placed 4 behind a new row lands between rows
+inline constexpr float segmentLength = 30.45f;     // two floor segments wrap from -25 to 35.9
+inline constexpr float floorWidth = 1.0f / 0.17f;  // x scale 0.67 covers four columns
+inline constexpr float laneLeft = -0.97f;
+inline constexpr float ballRadius = 0.13f;
+inline constexpr Vec3 lensOffset{0, 6, -1};   // the camera lens, from the rig the widening moves
+inline constexpr float lensPitch = 45;
+}  // namespace layout
+
+// The shared materials of a scene visit.
+struct Materials {
+    std::shared_ptr<Material> band[4];
+    std::shared_ptr<Material> burst[4];
+};
+const Materials& materials();
+
+// The 14 character models: body, head and the five guns at "Gun/Gun_1".."Gun/Gun_5", each
+// gun's direct children its muzzles. The game's turret and the shop's figures share them.
+void buildCharacterModel(GameObject& root, int index);
+// The three ball models, a single renderer each.
+void buildBallModel(GameObject& root, int index);
+// A ball as fired: model, trigger sphere, body and BallScript.
+Template ballTemplate(int index);
+// The break burst (boxes and the turret).
+Template burstTemplate();
+
+// Registers "Brakka/Player_00".."Player_13" and "Brakka/Ball_0".."Ball_2".
+void registerBrakkaTemplates();
+
+// The canvas of "Game_Brakka": score, the menu card, the upgrade panel; wires the manager.
+void buildGameUi(GameManager_Brakka& manager);
+
+// Box, marker and pick-up templates of the row spawner.
+Template boxTemplate();
+Template markerTemplate();
+Template bonusTemplate();
+
+}  // namespace sextet::brakka

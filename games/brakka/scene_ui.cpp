@@ -1,0 +1,125 @@
+// The canvas of "Game_Brakka": the score at the top, the menu card (title, best and last
+// scores, play, upgrades, shop) and the upgrade panel with its two level buttons.
+#include <functional>
+#include <string>
+
+#include "engine/ui/ui.hpp"
+#include "games/brakka/game_manager.hpp"
+#include "games/brakka/scene_parts.hpp"
+
+namespace sextet::brakka {
+namespace {
+
+using Handler = void (GameManager_Brakka::*)();
+
+std::function<void()> call(GameManager_Brakka& manager, Handler handler) {
+    Ref<GameManager_Brakka> ref(manager);
+    return [ref, handler] {
+        if (ref) (ref.get()->*handler)();
+    };
+}
+
+ui::Text& labelOf(ui::Button& button) {
+    return *button.gameObject().transform().find("Text")->gameObject().getComponent<ui::Text>();
+}
+
+ui::Button& button(GameObject& parent, const std::string& name, const std::string& label, std::function<void()> onClick,
+                   Vec2 anchor, Vec2 position, Vec2 size, Color color = look::accent) {
+    ui::Button& b = ui::makeButton(parent, name, label, std::move(onClick));
+    ui::place(b.gameObject(), anchor, position, size);
+    auto* image = b.gameObject().getComponent<ui::Image>();
+    image->color = color;
+    image->cornerRadius = 36;
+    return b;
+}
+
+ui::Text& text(GameObject& parent, const std::string& name, const std::string& value, float size, Vec2 anchor,
+               Vec2 position, Vec2 box, Color color = look::ink) {
+    ui::Text& t = ui::makeText(parent, name, value, size, color);
+    ui::place(t.gameObject(), anchor, position, box);
+    t.shadow = true;
+    return t;
+}
+
+// A rounded card holding a two-line score label.
+ui::Text& scoreCard(GameObject& parent, const std::string& name, Vec2 position) {
+    ui::Text& t = text(parent, name, "", 50, ui::kCenter, position, {400, 170});
+    t.bold = true;
+    auto& back = ui::makeImage(t.gameObject(), "Card", Color(1, 1, 1, 0.08f), {400, 170});
+    back.cornerRadius = 30;
+    back.gameObject().transform().setAsFirstSibling();
+    return t;
+}
+
+void buildMenuCard(GameObject& canvas, GameManager_Brakka& m) {
+    GameObject& card = GameObject::create("gameOver", &canvas.transform());
+    ui::rectOf(card).stretch();
+    // Dims the standing field behind the menu, so the card reads.
+    ui::Image& dim = ui::makeImage(card, "Dim", Color(0.03f, 0.04f, 0.10f, 0.55f));
+    ui::rectOf(dim.gameObject()).stretch();
+    ui::Text& title = text(card, "Title", "BRAKKA", 170, ui::kTop, {0, -300}, {1000, 220}, look::gold);
+    title.bold = true;
+    text(card, "Tagline", "Break the boxes before they reach you", 44, ui::kTop, {0, -450}, {1000, 80},
+         Color(1, 1, 1, 0.75f));
+    m.hightScoreText = &scoreCard(card, "hightScoreText", {-220, 330});
+    m.lastScoreText = &scoreCard(card, "lastScoreText", {220, 330});
+
+    ui::Button& play = button(card, "playButton", "PLAY", call(m, &GameManager_Brakka::restart), ui::kCenter, {0, 60},
+                              {640, 200}, look::gold);
+    labelOf(play).fontSize = 96;
+    labelOf(play).color = look::panel;
+    m.playButton = &play.gameObject();
+    m.buttonUpgrade = &button(card, "buttonUpgrade", "UPGRADES", call(m, &GameManager_Brakka::Upgrade), ui::kCenter,
+                              {-170, -150}, {300, 140}).gameObject();
+    m.buttonShop = &button(card, "buttonShop", "SHOP", call(m, &GameManager_Brakka::ChangePlayerButton), ui::kCenter,
+                           {170, -150}, {300, 140}, Color(0.62f, 0.36f, 0.95f, 1)).gameObject();
+    text(card, "Keys", "Space play   W upgrades   Tab shop   Esc menu\nDrag, or Left and Right, to aim", 36,
+         ui::kBottom, {0, 170}, {1000, 120}, Color(1, 1, 1, 0.6f));
+    m.gameOver = &card;
+}
+
+void buildUpgradePanel(GameObject& canvas, GameManager_Brakka& m) {
+    GameObject& panel = ui::makePanel(canvas, "panelUpgrade", {}, Color(0.02f, 0.03f, 0.08f, 0.72f));
+    GameObject& card = ui::makePanel(panel, "Card", {{0.06f, 0.24f}, {0.94f, 0.78f}}, look::panel);
+    ui::Text& heading = text(card, "Title", "UPGRADES", 84, ui::kTop, {0, -60}, {800, 120});
+    heading.bold = true;
+    ui::Text& bank = text(card, "allScore", "", 72, ui::kTop, {0, -190}, {800, 110}, look::gold);
+    bank.bold = true;
+    m.allScore = &bank;
+
+    ui::Button& speed = button(card, "buttonSpeedUpGO", "", call(m, &GameManager_Brakka::SpeedUpButton), ui::kCenter,
+                               {-200, -20}, {360, 480}, Color::white());
+    ui::Button& power = button(card, "buttonPowerUpGO", "", call(m, &GameManager_Brakka::PowerUpButton), ui::kCenter,
+                               {200, -20}, {360, 480}, Color::white());
+    for (ui::Button* b : {&speed, &power}) {
+        ui::Text& label = labelOf(*b);
+        label.fontSize = 54;
+        label.color = look::panel;
+        label.bestFit = false;
+        label.wrap = false;
+    }
+    m.buttonSpeedUpGO = &speed;
+    m.buttonPowerUpGO = &power;
+    m.levelSpeed = &labelOf(speed);
+    m.levelPower = &labelOf(power);
+    text(card, "Keys", "A buys speed   D buys damage   S closes", 34, ui::kBottom, {0, 150}, {900, 60},
+         Color(1, 1, 1, 0.6f));
+    button(card, "ExitUpgradeButton", "CLOSE", call(m, &GameManager_Brakka::ExitUpgradeButton), ui::kBottom, {0, 40},
+           {400, 110}, Color(1, 1, 1, 0.18f));
+    m.panelUpgrade = &panel;
+}
+
+}  // namespace
+
+void buildGameUi(GameManager_Brakka& m) {
+    GameObject& canvas = ui::makeCanvas("Canvas");
+    ui::Text& score = text(canvas, "scoreText", "0", 120, ui::kTop, {0, -70}, {700, 160});
+    score.bold = true;
+    m.scoreText = &score;
+    button(canvas, "ExitButton", "<", call(m, &GameManager_Brakka::ExitButton), ui::kTopLeft, {40, -60}, {130, 120},
+           Color(1, 1, 1, 0.16f));
+    buildMenuCard(canvas, m);
+    buildUpgradePanel(canvas, m);
+}
+
+}  // namespace sextet::brakka

@@ -1,0 +1,234 @@
+// Brakka's saved progress: defaults, buying levels, the record round trip, repairs of a
+// record missing a map, damaged files and failed saves.
+#include <filesystem>
+#include <fstream>
+
+#include "engine/storage/storage.hpp"
+#include "games/brakka/saturating.hpp"
+#include "tests/brakka/brakka_fixture.hpp"
+
+namespace sextet::brakka::test {
+namespace {
+
+using Progress = BrakkaTest;
+
+User_Brakka& progress() { return User_Brakka::Instance(); }
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST_F(Progress, ANewPlayer) {
+    const User_Brakka& p = progress();
+    EXPECT_EQ(p.overallScore, 0);
+    EXPECT_EQ(p.powerLevel, 1);
+    EXPECT_EQ(p.speedLevel, 1);
+    EXPECT_EQ(p.getSpeedUpCost(), 8);
+    EXPECT_EQ(p.getPowerUpCost(), 16);
+    EXPECT_EQ(p.getcurrentDifficult(), 1);
+    EXPECT_EQ(p.namePlayer, "Player_00");
+    EXPECT_EQ(p.countShotPlayer, 1);
+    EXPECT_EQ(p.nameBall, "Ball_0");
+    EXPECT_EQ(p.colorBall, 4);
+    EXPECT_EQ(p.getCharacterType("Player_00"), TypeOwn::Chosen);
+    EXPECT_EQ(p.getCharacterType("Player_01"), TypeOwn::ToBuy);
+    EXPECT_EQ(p.getGunType(0), TypeOwn::Chosen);
+    EXPECT_EQ(p.getBallType("Ball_0"), TypeOwn::Chosen);
+    EXPECT_EQ(p.getColorBallType(4), TypeOwn::Chosen);
+    EXPECT_EQ(p.getColorBallType(0), TypeOwn::ToBuy);
+}
+
+TEST_F(Progress, BuyingALevel) {
+    struct Case {
+        bool speed;
+        std::int64_t bank;
+        bool bought;
+        std::int64_t left, level;
+    };
+    const Case cases[] = {
+        {true, 8, true, 0, 2},    // a balance equal to the price is enough
+        {true, 7, false, 7, 1},
+        {false, 16, true, 0, 2},
+        {false, 100, true, 84, 2},
+        {false, 15, false, 15, 1},
+    };
+    for (const auto& c : cases) {
+        User_Brakka& p = progress();
+        p = User_Brakka{};
+        p.overallScore = c.bank;
+        EXPECT_EQ(c.speed ? p.buySpeedUp() : p.buyPowerUp(), c.bought) << c.bank;
+        EXPECT_EQ(p.overallScore, c.left);
+        EXPECT_EQ(c.speed ? p.speedLevel : p.powerLevel, c.level);
+    }
+    waitForSaves();
+    User_Brakka reread;
+    reread.loadUser();
+    EXPECT_EQ(reread.powerLevel, 2) << "a bought level is saved at once";
+}
+
+TEST_F(Progress, SaveAndLoadRestoreEveryMember) {
+    User_Brakka& p = progress();
+    p.overallScore = (std::int64_t{1} << 40) + 7;   // past 32 bits
+    p.powerLevel = 33;
+    p.speedLevel = 44;
+    p.namePlayer = "Player_05";
+    p.countShotPlayer = 3;
+    p.nameBall = "Ball_2";
+    p.colorBall = 2;
+    p.ownedCharacters = {{"Player_00", TypeOwn::Bought}, {"Player_05", TypeOwn::Chosen}};
+    p.ownedGuns = {{0, TypeOwn::Bought}, {2, TypeOwn::Chosen}};
+    p.ownedBalls = {{"Ball_0", TypeOwn::Bought}, {"Ball_2", TypeOwn::Chosen}};
+    p.ownedColorToBalls = {{4, TypeOwn::Bought}, {2, TypeOwn::Chosen}};
+    p.Player_0[1].cost = 12345;
+    p.listBallColor.push_back({5, 77});
+    p.listPlayer[1].cost = 1;   // the characters on sale always come back as built
+    const User_Brakka saved = p;
+    p.saveUser();
+    waitForSaves();
+
+    User_Brakka loaded;
+    loaded.loadUser();
+    EXPECT_EQ(loaded.overallScore, saved.overallScore);
+    EXPECT_EQ(loaded.powerLevel, 33);
+    EXPECT_EQ(loaded.speedLevel, 44);
+    EXPECT_EQ(loaded.namePlayer, "Player_05");
+    EXPECT_EQ(loaded.countShotPlayer, 3);
+    EXPECT_EQ(loaded.nameBall, "Ball_2");
+    EXPECT_EQ(loaded.colorBall, 2);
+    EXPECT_EQ(loaded.ownedCharacters, saved.ownedCharacters);
+    EXPECT_EQ(loaded.ownedGuns, saved.ownedGuns);
+    EXPECT_EQ(loaded.ownedBalls, saved.ownedBalls);
+    EXPECT_EQ(loaded.ownedColorToBalls, saved.ownedColorToBalls);
+    EXPECT_EQ(loaded.Player_0, saved.Player_0);
+    EXPECT_EQ(loaded.listBallColor, saved.listBallColor);
+    EXPECT_EQ(loaded.listPlayer, builtinCharacters());
+    EXPECT_EQ(loaded.listBall, builtinBalls());
+    EXPECT_EQ(h().log().count(LogLevel::Error), 0);
+}
+
+TEST_F(Progress, ARecordMissingAMapGetsItsDefaultAndTheMatchingChoice) {
+    struct Case {
+        const char* map;
+        void (*check)(const User_Brakka&);
+    };
+    const Case cases[] = {
+        {"ownedCharacters",
+         [](const User_Brakka& p) {
+             EXPECT_EQ(p.ownedCharacters, (std::map<std::string, TypeOwn>{{"Player_00", TypeOwn::Chosen}}));
+             EXPECT_EQ(p.namePlayer, "Player_00");
+         }},
+        {"ownedGuns",
+         [](const User_Brakka& p) {
+             EXPECT_EQ(p.ownedGuns, (std::map<std::int32_t, TypeOwn>{{0, TypeOwn::Chosen}}));
+             EXPECT_EQ(p.countShotPlayer, 1);
+         }},
+        {"ownedBalls",
+         [](const User_Brakka& p) {
+             EXPECT_EQ(p.ownedBalls, (std::map<std::string, TypeOwn>{{"Ball_0", TypeOwn::Chosen}}));
+             EXPECT_EQ(p.nameBall, "Ball_0");
+         }},
+        {"ownedColorToBalls",
+         [](const User_Brakka& p) {
+             EXPECT_EQ(p.ownedColorToBalls, (std::map<std::int32_t, TypeOwn>{{4, TypeOwn::Chosen}}));
+             EXPECT_EQ(p.colorBall, 4);
+         }},
+    };
+    for (const auto& c : cases) {
+        User_Brakka stored;
+        stored.overallScore = 999;
+        stored.namePlayer = "Player_03";
+        stored.countShotPlayer = 4;
+        stored.nameBall = "Ball_1";
+        stored.colorBall = 3;
+        stored.ownedCharacters["Player_03"] = TypeOwn::Chosen;
+        stored.ownedGuns[3] = TypeOwn::Chosen;
+        stored.ownedBalls["Ball_1"] = TypeOwn::Chosen;
+        stored.ownedColorToBalls[3] = TypeOwn::Chosen;
+        nlohmann::json fields = recordFields(stored);
+        fields.erase(c.map);
+        ASSERT_TRUE(writeRecordFile(User_Brakka::PATH_TO_SAVE(), "SXBK", 1, fields));
+        User_Brakka loaded;
+        loaded.ownedCharacters.clear();   // what memory held must not leak in for a missing map
+        loaded.loadUser();
+        SCOPED_TRACE(c.map);
+        c.check(loaded);
+        EXPECT_EQ(loaded.overallScore, 999);
+        // The maps the record held are taken as read.
+        if (std::string(c.map) != "ownedGuns") {
+            EXPECT_EQ(loaded.getGunType(3), TypeOwn::Chosen);
+        }
+        if (std::string(c.map) != "ownedBalls") {
+            EXPECT_EQ(loaded.getBallType("Ball_1"), TypeOwn::Chosen);
+        }
+    }
+}
+
+TEST_F(Progress, ADamagedFileLogsOnceAndKeepsMemoryAndTheNextSaveIsGood) {
+    User_Brakka good;
+    good.overallScore = 500;
+    good.saveUser();
+    waitForSaves();
+    auto bytes = readFile(User_Brakka::PATH_TO_SAVE());
+    ASSERT_TRUE(bytes);
+    const std::string whole(bytes->begin(), bytes->end());
+    std::string flipped = whole;
+    flipped[flipped.size() / 2] ^= 0x5a;
+    nlohmann::json wrongType = recordFields(good);
+    wrongType["overallScore"] = "lots";
+    const std::string wrong = [&] {
+        auto b = encodeRecord("SXBK", 1, wrongType);
+        return std::string(b.begin(), b.end());
+    }();
+    const std::string damaged[] = {whole.substr(0, whole.size() / 2), flipped, "not a record at all", std::string(),
+                                   wrong, [] {
+                                       auto b = encodeRecord("SXUP", 1, nlohmann::json::object());   // the profile's
+                                       return std::string(b.begin(), b.end());
+                                   }()};
+    for (const std::string& bad : damaged) {
+        writeBytes(User_Brakka::PATH_TO_SAVE(), bad);
+        User_Brakka p;
+        p.overallScore = 42;
+        p.powerLevel = 7;
+        h().log().clear();
+        p.loadUser();
+        EXPECT_EQ(p.overallScore, 42) << bad.size();
+        EXPECT_EQ(p.powerLevel, 7);
+        EXPECT_EQ(h().log().count(LogLevel::Error) + h().log().count(LogLevel::Warning), 1) << bad.size();
+        p.saveUser();
+        waitForSaves();
+        User_Brakka again;
+        again.loadUser();
+        EXPECT_EQ(again.overallScore, 42) << "the next save writes a good file";
+    }
+}
+
+TEST_F(Progress, AFailedSaveLogsTheReasonAndKeepsMemory) {
+    // A folder where the file should be: the rename over it fails.
+    std::filesystem::create_directories(User_Brakka::PATH_TO_SAVE());
+    std::filesystem::create_directories(User_Brakka::PATH_TO_SAVE() + "/inside");
+    User_Brakka& p = progress();
+    p.overallScore = 5;
+    p.saveUser();
+    waitForSaves();
+    EXPECT_TRUE(h().log().contains("saving error "));
+    EXPECT_EQ(p.overallScore, 5);
+    EXPECT_TRUE(std::filesystem::is_directory(User_Brakka::PATH_TO_SAVE() + "/inside"));
+}
+
+TEST_F(Progress, AMissingFileKeepsTheDefaults) {
+    User_Brakka p;
+    p.overallScore = 3;
+    p.loadUser();
+    EXPECT_EQ(p.overallScore, 3);
+    EXPECT_EQ(h().log().count(LogLevel::Error), 0);
+}
+
+TEST_F(Progress, TheBankHoldsAtItsLimit) {
+    User_Brakka p;
+    p.overallScore = kInt64Max - 5;
+    p.bank(100);
+    EXPECT_EQ(p.overallScore, kInt64Max);
+}
+
+}  // namespace
+}  // namespace sextet::brakka::test

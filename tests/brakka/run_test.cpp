@@ -1,0 +1,249 @@
+// The game flow of "Game_Brakka": menu state, a run from PLAY to game over with its banking,
+// best score and leaderboard post, the back key, the second chance, the upgrade panel, the
+// keyboard controls and the bloom by graphics quality.
+#include "engine/render/effects.hpp"
+#include "engine/services/leaderboard.hpp"
+#include "engine/storage/storage.hpp"
+#include "engine/ui/ui.hpp"
+#include "games/brakka/progress_rules.hpp"
+#include "tests/brakka/brakka_fixture.hpp"
+
+namespace sextet::brakka::test {
+namespace {
+
+using GameFlow = BrakkaTest;
+
+bool shown(const Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
+bool shown(const Ref<ui::Text>& t) { return t && t->gameObject().activeInHierarchy(); }
+const std::vector<ScoreReport>& posts() { return Leaderboard::instance().reports(); }
+
+TEST_F(GameFlow, TheSceneOpensInTheMenuState) {
+    User_Brakka::Instance().overallScore = 12345;
+    User_Brakka::Instance().saveUser();
+    User_Brakka::Instance().overallScore = 0;   // the scene reads the file when it is created
+    boot();
+    GameManager_Brakka& m = manager();
+    EXPECT_TRUE(GameManager_Brakka::isGameOver);
+    EXPECT_TRUE(shown(m.gameOver));
+    EXPECT_TRUE(shown(m.playButton));
+    EXPECT_TRUE(shown(m.buttonShop));
+    EXPECT_TRUE(shown(m.buttonUpgrade));
+    EXPECT_FALSE(shown(m.panelUpgrade));
+    EXPECT_FALSE(shown(m.hightScoreText));
+    EXPECT_FALSE(shown(m.lastScoreText));
+    EXPECT_EQ(m.scoreText->text, "12.34K");
+    EXPECT_EQ(player(), nullptr) << "no turret before PLAY";
+    EXPECT_EQ(count(tags::Box), 0);
+}
+
+TEST_F(GameFlow, ANewPlayersUpgradeButtonsAreRedAndLabelled) {
+    boot();
+    GameManager_Brakka& m = manager();
+    const Color red = Color32(255, 0, 0);
+    EXPECT_EQ(m.buttonSpeedUpGO->colors.normalColor, red);
+    EXPECT_EQ(m.buttonPowerUpGO->colors.highlightedColor, red);
+    EXPECT_EQ(m.levelSpeed->text, "Shooting\n Speed\n Level 1\n8");
+    EXPECT_EQ(m.levelPower->text, "Shooting\n Damage\n Level 1\n16");
+    // Enough points turn them to their own colours; the other members stay as copied.
+    User_Brakka::Instance().overallScore = 20;
+    m.Refresh();
+    EXPECT_EQ(m.buttonSpeedUpGO->colors.normalColor, Color(Color32(0, 255, 255)));
+    EXPECT_EQ(m.buttonSpeedUpGO->colors.highlightedColor, Color(Color32(0, 149, 145)));
+    EXPECT_EQ(m.buttonPowerUpGO->colors.normalColor, Color(Color32(255, 255, 0)));
+    EXPECT_EQ(m.buttonPowerUpGO->colors.highlightedColor, Color(Color32(149, 149, 0)));
+    EXPECT_EQ(m.buttonPowerUpGO->colors.pressedColor, m.cbpower.pressedColor);
+}
+
+TEST_F(GameFlow, FromPlayToGameOverAndBackToTheMenu) {
+    User::Instance().hightScoreBrakka = 1;
+    boot();
+    tapWidget("playButton");
+    EXPECT_FALSE(GameManager_Brakka::isGameOver);
+    EXPECT_FALSE(shown(manager().gameOver));
+    ASSERT_NE(player(), nullptr);
+    EXPECT_EQ(count(tags::EmptyBox), 1);
+    // Nobody steers: the turret clears its own column, the others reach its guard line.
+    ASSERT_TRUE(h().stepUntil([] { return GameManager_Brakka::isGameOver; }, 60 * 60));
+    const std::int64_t run = GameManager_Brakka::scoreUp;
+    EXPECT_GT(run, 0);
+    h().step(2);
+    EXPECT_EQ(player(), nullptr) << "the turret breaks at game over";
+    EXPECT_EQ(ballCount(), 0);
+    EXPECT_EQ(User_Brakka::Instance().overallScore, run);
+    EXPECT_EQ(User::Instance().hightScoreBrakka, run);
+    GameManager_Brakka& m = manager();
+    EXPECT_TRUE(shown(m.gameOver));
+    EXPECT_TRUE(shown(m.hightScoreText));
+    EXPECT_EQ(m.hightScoreText->text, "Hight Score \n" + Conventer(run));
+    EXPECT_EQ(m.lastScoreText->text, "Last Score \n" + Conventer(run));
+    EXPECT_EQ(m.scoreText->text, Conventer(run));
+    ASSERT_EQ(posts().size(), 1u);
+    EXPECT_EQ(posts()[0].score, run);
+    EXPECT_FALSE(GameManager_Brakka::canAdd);
+    h().step(30);
+    EXPECT_EQ(posts().size(), 1u) << "the end-of-run steps run once";
+
+    h().key(Key::Escape);
+    EXPECT_EQ(h().sceneName(), "MainMenu");
+    waitForSaves();
+    // The menu reads the progress file again: the bank is what the file kept.
+    User_Brakka::Instance().overallScore = -1;
+    h().loadScene("MainMenu");
+    EXPECT_EQ(User_Brakka::Instance().overallScore, run);
+    User::Instance().loadUser();
+    EXPECT_EQ(User::Instance().hightScoreBrakka, run);
+}
+
+TEST_F(GameFlow, TheBestScoreMovesOnlyWhenBeaten) {
+    struct Case {
+        std::int64_t best, run, after;
+    };
+    const Case cases[] = {{10, 10, 10}, {10, 11, 11}, {50, 3, 50}};
+    for (const auto& c : cases) {
+        SetUp();
+        User::Instance().hightScoreBrakka = c.best;
+        boot();
+        play();
+        GameManager_Brakka::scoreUp = c.run;
+        GameManager_Brakka::isGameOver = true;
+        h().step(2);
+        EXPECT_EQ(User::Instance().hightScoreBrakka, c.after) << c.best << " vs " << c.run;
+        EXPECT_EQ(User_Brakka::Instance().overallScore, c.run);
+    }
+}
+
+TEST_F(GameFlow, LeavingARunWithTheBackKeyBanksNothingUntilTheNextVisit) {
+    boot();
+    play();
+    GameManager_Brakka::scoreUp = 77;
+    h().step();
+    h().key(Key::Escape);
+    EXPECT_EQ(h().sceneName(), "MainMenu");
+    EXPECT_EQ(User_Brakka::Instance().overallScore, 0);
+    EXPECT_TRUE(posts().empty());
+    EXPECT_TRUE(GameManager_Brakka::canAdd);
+    // The next visit's first frame runs the end-of-run steps with a run score of 0.
+    boot();
+    ASSERT_EQ(posts().size(), 1u);
+    EXPECT_EQ(posts()[0].score, 0);
+    EXPECT_EQ(User_Brakka::Instance().overallScore, 0);
+    EXPECT_TRUE(shown(manager().hightScoreText));
+    EXPECT_TRUE(shown(manager().lastScoreText));
+}
+
+TEST_F(GameFlow, ASecondChanceGoesOnFromTheScoreAndBanksItAgain) {
+    boot();
+    play();
+    GameManager_Brakka::scoreUp = 40;
+    GameManager_Brakka::isGameOver = true;
+    h().step(2);
+    EXPECT_EQ(User_Brakka::Instance().overallScore, 40);
+    const std::int32_t rows = SpawnBox::countOfSpawnedLines;
+    manager().SecondChanceButton();
+    h().step(2);
+    EXPECT_FALSE(GameManager_Brakka::isGameOver);
+    EXPECT_NE(player(), nullptr) << "a freshly set-up field";
+    EXPECT_EQ(SpawnBox::countOfSpawnedLines, rows + 1);
+    EXPECT_EQ(GameManager_Brakka::scoreUp, 40);
+    GameManager_Brakka::scoreUp += 5;
+    GameManager_Brakka::isGameOver = true;
+    h().step(2);
+    EXPECT_EQ(User_Brakka::Instance().overallScore, 85);
+    ASSERT_EQ(posts().size(), 2u);
+    EXPECT_EQ(posts()[1].score, 45);
+}
+
+TEST_F(GameFlow, TheUpgradePanelBuysLevels) {
+    User_Brakka::Instance().overallScore = 50;
+    User_Brakka::Instance().saveUser();
+    boot();
+    tapWidget("buttonUpgrade");
+    GameManager_Brakka& m = manager();
+    EXPECT_TRUE(shown(m.panelUpgrade));
+    EXPECT_FALSE(shown(m.buttonShop));
+    EXPECT_FALSE(shown(m.buttonUpgrade));
+    EXPECT_EQ(m.allScore->text, "50");
+    tapWidget("buttonSpeedUpGO");   // 8
+    tapWidget("buttonPowerUpGO");   // 16
+    tapWidget("buttonPowerUpGO");   // 84 is too dear now
+    EXPECT_EQ(User_Brakka::Instance().speedLevel, 2);
+    EXPECT_EQ(User_Brakka::Instance().powerLevel, 2);
+    EXPECT_EQ(User_Brakka::Instance().overallScore, 26);
+    EXPECT_EQ(m.levelSpeed->text, "Shooting\n Speed\n Level 2\n42");
+    EXPECT_EQ(m.levelPower->text, "Shooting\n Damage\n Level 2\n84");
+    EXPECT_EQ(m.allScore->text, "26");
+    tapWidget("ExitUpgradeButton");
+    EXPECT_FALSE(shown(m.panelUpgrade));
+    EXPECT_TRUE(shown(m.buttonShop));
+    waitForSaves();
+    User_Brakka reread;
+    reread.loadUser();
+    EXPECT_EQ(reread.overallScore, 26);
+    EXPECT_EQ(reread.speedLevel, 2);
+}
+
+TEST_F(GameFlow, TheKeyboardAloneDrivesTheMenu) {
+    User_Brakka::Instance().overallScore = 10;
+    User_Brakka::Instance().saveUser();
+    boot();
+    GameManager_Brakka& m = manager();
+    h().key(Key::W);
+    EXPECT_TRUE(shown(m.panelUpgrade));
+    h().key(Key::A);
+    EXPECT_EQ(User_Brakka::Instance().speedLevel, 2);
+    h().key(Key::S);
+    EXPECT_FALSE(shown(m.panelUpgrade));
+    h().key(Key::Space);
+    EXPECT_FALSE(GameManager_Brakka::isGameOver);
+    ASSERT_NE(player(), nullptr);
+    const float x = player()->transform().position().x;
+    h().keyDown(Key::Right);
+    h().step(20);
+    h().keyUp(Key::Right);
+    h().step();
+    EXPECT_GT(player()->transform().position().x, x + 1);
+}
+
+TEST_F(GameFlow, TheBackKeyLeavesFromEveryState) {
+    for (int state = 0; state < 3; ++state) {
+        SetUp();
+        boot();
+        if (state == 1) play();
+        if (state == 2) manager().Upgrade();
+        h().key(Key::Escape);
+        EXPECT_EQ(h().sceneName(), "MainMenu") << state;
+    }
+}
+
+TEST_F(GameFlow, BloomFollowsTheGraphicsQuality) {
+    struct Case {
+        GraphicSettings quality;
+        bool standard, mobile;
+    };
+    const Case cases[] = {{GraphicSettings::High, true, false},
+                          {GraphicSettings::Medium, false, true},
+                          {GraphicSettings::Low, false, false}};
+    for (const auto& c : cases) {
+        SetUp();
+        User::Instance().graphicSettings = c.quality;
+        User::Instance().saveUser();
+        boot();
+        GameObject* cam = GameObject::find("Main Camera");
+        ASSERT_NE(cam, nullptr);
+        bool standard = false, mobile = false;
+        for (Bloom* b : cam->getComponentsInChildren<Bloom>(true))
+            (dynamic_cast<MobileBloom*>(b) ? mobile : standard) = b->enabled();
+        EXPECT_EQ(standard, c.standard) << static_cast<int>(c.quality);
+        EXPECT_EQ(mobile, c.mobile) << static_cast<int>(c.quality);
+    }
+}
+
+TEST_F(GameFlow, TheShopControlLoadsTheShopScene) {
+    boot();
+    h().key(Key::Tab);
+    // The shop scene comes with the bonuses and shop work; until then the load is refused.
+    EXPECT_TRUE(h().log().contains("Shop_Brakka"));
+}
+
+}  // namespace
+}  // namespace sextet::brakka::test

@@ -1,0 +1,159 @@
+// The turret and its balls in the scene: barrels, dragging and its limits, hits and scoring,
+// where balls end, and choices the templates do not know.
+#include "engine/render/camera/camera.hpp"
+#include "tests/brakka/brakka_fixture.hpp"
+
+namespace sextet::brakka::test {
+namespace {
+
+using Turret = BrakkaTest;
+
+// The screen point whose world x, at the turret's depth, is `x` (the drag's own projection).
+Vec2 screenAt(float x) {
+    Camera* cam = Camera::main();
+    const float depth = 0 - cam->transform().position().z;
+    const Vec3 left = cam->screenToWorldPoint({0, 0, depth});
+    const Vec3 right = cam->screenToWorldPoint({100, 0, depth});
+    return {(x - left.x) / (right.x - left.x) * 100, 400};
+}
+
+TEST_F(Turret, EveryBarrelFiresABall) {
+    for (int barrels = 1; barrels <= 5; ++barrels) {
+        SetUp();
+        User_Brakka::Instance().countShotPlayer = barrels;
+        boot();
+        play();
+        holdRows();
+        clearLane();
+        // The first shot leaves at once; the next one is 0.4 s away.
+        EXPECT_EQ(ballCount(), barrels) << barrels;
+        Player* p = player();
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(p->spawnBallplace);
+        EXPECT_EQ(p->spawnBallplace->name(), "Gun_" + std::to_string(barrels));
+        EXPECT_TRUE(p->spawnBallplace->activeInHierarchy());
+        EXPECT_FALSE(p->transform().find(barrels == 1 ? "Gun/Gun_2" : "Gun/Gun_1")->gameObject().activeSelf())
+            << "only the chosen gun shows";
+    }
+}
+
+TEST_F(Turret, TheShotIntervalFollowsTheSpeedLevel) {
+    User_Brakka::Instance().speedLevel = 11;   // 0.275 s
+    boot();
+    play();
+    holdRows();
+    clearLane();
+    EXPECT_NEAR(player()->timeSpawnBall, 0.275f, 1e-5);
+    const int first = ballCount();
+    h().stepSeconds(1.0);
+    // Balls fly 10 units a second and end past z = 15, so within a second all are counted.
+    EXPECT_EQ(ballCount() - first, 3);
+}
+
+TEST_F(Turret, DraggingMovesOneAndAHalfTimesTheFingerAndClamps) {
+    boot();
+    play();
+    holdRows();
+    clearLane();
+    Player* p = player();
+    ASSERT_NE(p, nullptr);
+    const float x0 = p->transform().position().x;
+    h().drag(screenAt(1.0f), screenAt(1.4f), 4);
+    EXPECT_NEAR(p->transform().position().x, x0 + 0.6f, 1e-3);
+    struct Case {
+        float to, x;
+    };
+    const Case cases[] = {{-20, -0.5f}, {20, 2.65f}};
+    for (const auto& c : cases) {
+        h().drag(screenAt(1.0f), screenAt(c.to), 4);
+        EXPECT_FLOAT_EQ(p->transform().position().x, c.x) << c.to;
+        EXPECT_FLOAT_EQ(p->transform().position().y, 0.2f);
+    }
+    p->endRightMove += 1;   // a widening
+    h().drag(screenAt(1.0f), screenAt(20), 4);
+    EXPECT_FLOAT_EQ(p->transform().position().x, 3.65f);
+}
+
+TEST_F(Turret, ABoxOfThreeHitWithPowerFiveScoresThree) {
+    User_Brakka::Instance().powerLevel = 5;
+    boot();
+    play();
+    holdRows();
+    clearLane();
+    h().step(30);   // the balls of the first shots fly off
+    GameManager_Brakka::scoreUp = 0;
+    BoxScript& box = placeBox({1.05f, 0.5f, 3}, 3);
+    Ref<BoxScript> ref(box);
+    ASSERT_TRUE(h().stepUntil([&] { return !ref || ref->pointNumber < 3; }, 120));
+    EXPECT_EQ(GameManager_Brakka::scoreUp, 3);
+    EXPECT_EQ(ref ? ref->pointNumber : -2, -2);
+    h().step();
+    EXPECT_FALSE(ref) << "it breaks in the next frame";
+}
+
+TEST_F(Turret, ScoresTimesTheMultiplier) {
+    User::Instance().bonusPoint = 3;
+    User::Instance().saveUser();
+    boot();
+    play();
+    holdRows();
+    clearLane();
+    h().step(30);
+    GameManager_Brakka::scoreUp = 0;
+    BoxScript& box = placeBox({1.05f, 0.5f, 3}, 2);
+    Ref<BoxScript> ref(box);
+    ASSERT_TRUE(h().stepUntil([&] { return !ref; }, 200));
+    EXPECT_EQ(GameManager_Brakka::scoreUp, 6);
+}
+
+TEST_F(Turret, ABoxReachingTheTurretsLineEndsTheRunInAnyColumn) {
+    for (float column : {-0.5f, 2.5f}) {
+        SetUp();
+        boot();
+        play();
+        holdRows();
+        clearLane();
+        placeBox({column, 0.5f, 2}, 1000);
+        ASSERT_TRUE(h().stepUntil([] { return GameManager_Brakka::isGameOver; }, 120)) << column;
+        h().step(2);
+        EXPECT_EQ(player(), nullptr);
+        EXPECT_EQ(ballCount(), 0) << "balls vanish when the run ends";
+    }
+}
+
+TEST_F(Turret, BallsEndPastTheFarEnd) {
+    boot();
+    play();
+    holdRows();
+    clearLane();
+    h().step(1);
+    ASSERT_GT(ballCount(), 0);
+    float farthest = 0;
+    for (int i = 0; i < 120; ++i) {
+        h().step();
+        for (auto& o : SceneManager::activeScene().objects())
+            if (!o->isDestroying() && o->getComponent<BallScript>()) farthest = std::max(farthest, o->transform().position().z);
+    }
+    EXPECT_LE(farthest, 15.2f);
+}
+
+TEST_F(Turret, UnknownChoicesFallBackToTheFirstEntries) {
+    User_Brakka::Instance().namePlayer = "Player_99";
+    User_Brakka::Instance().nameBall = "Ball_9";
+    User_Brakka::Instance().saveUser();
+    boot();
+    play();
+    ASSERT_NE(player(), nullptr) << "the run still gets a turret";
+    EXPECT_EQ(player()->name(), "Player_00");
+    EXPECT_TRUE(h().log().contains("Player_99"));
+    EXPECT_GT(ballCount(), 0);
+    for (auto& o : SceneManager::activeScene().objects()) {
+        if (o->getComponent<BallScript>()) {
+            EXPECT_EQ(o->name(), "Ball_0");
+        }
+    }
+    EXPECT_EQ(User_Brakka::Instance().namePlayer, "Player_99") << "the progress keeps what it read";
+}
+
+}  // namespace
+}  // namespace sextet::brakka::test
