@@ -133,7 +133,10 @@ void Engine::dispatch(FrameHook hook, void (Component::*call)()) {
     auto& list = internals_->hooks[static_cast<int>(hook)];
     auto& hookless = internals_->hookless;
     list.forEach([&](Component& comp) {
-        if (!CoreAccess::started(comp) || !comp.isActiveAndEnabled()) return;
+        // Members are enabled on active objects (they leave the list on disable), so only a
+        // pending destroy is left to check, without a look at the object.
+        if (!CoreAccess::started(comp) || comp.isDestroying()) return;
+        assert(comp.isActiveAndEnabled());
         guarded(comp, "frame callback", [&] { (comp.*call)(); });
         if (!CoreAccess::overrides(comp, hook)) hookless.push_back(&comp);
     });
