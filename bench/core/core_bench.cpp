@@ -1,6 +1,8 @@
 // Per-frame cost of the runtime's dispatch: empty update() calls and resumed routines.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "engine/core/core.hpp"
 
 using namespace sextet;
@@ -67,6 +69,37 @@ void BM_RoutineResume(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoutineResume)->Unit(benchmark::kMicrosecond);
+
+// Ten objects go and ten come every frame beside `range(0)` objects that stay: the frame's
+// cost should not grow with the objects that stay.
+class Busy : public Component {
+protected:
+    void update() override {}
+};
+
+void BM_ChurnBesideStillObjects(benchmark::State& state) {
+    Log::setQuiet(true);
+    Engine engine;
+    for (int i = 0; i < state.range(0); ++i) GameObject::create("still").addComponent<Inert>();
+    std::vector<GameObject*> live;
+    for (int i = 0; i < 100; ++i) {
+        live.push_back(&GameObject::create("churn"));
+        live.back()->addComponent<Busy>();
+    }
+    engine.frame();
+    std::size_t next = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 10; ++k) {
+            GameObject*& slot = live[next++ % live.size()];
+            Object::destroy(slot);
+            slot = &GameObject::create("churn");
+            slot->addComponent<Busy>();
+        }
+        engine.frame();
+    }
+    state.SetLabel("flat in the number of still objects");
+}
+BENCHMARK(BM_ChurnBesideStillObjects)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

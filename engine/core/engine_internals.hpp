@@ -99,7 +99,6 @@ struct CoreAccess {
     static void quit(Component& c) { c.onApplicationQuit(); }
     static void runDisable(GameObject& g) { g.runDisable(); }
     static std::vector<std::unique_ptr<Component>>& components(GameObject& g) { return g.components_; }
-    static std::vector<std::unique_ptr<GameObject>>& objects(Scene& s) { return s.objects_; }
 };
 
 }  // namespace sextet

@@ -1,5 +1,6 @@
 #include "engine/core/gameobject.hpp"
 
+#include <cassert>
 #include <typeinfo>
 
 #include "engine/core/component.hpp"
@@ -18,7 +19,7 @@ GameObject& GameObject::create(std::string name, Transform* parent) {
     Scene& scene = e.internals().buildingScene ? *e.internals().buildingScene : e.activeScene();
     auto owned = std::unique_ptr<GameObject>(new GameObject(scene, std::move(name)));
     GameObject& go = *owned;
-    scene.objects_.push_back(std::move(owned));
+    scene.add(std::move(owned));
     if (parent) go.transform_.setParent(parent, false);
     return go;
 }
@@ -125,7 +126,7 @@ std::vector<GameObject*> GameObject::findGameObjectsWithTag(std::string_view tag
 
 GameObject* Scene::find(std::string_view nameOrPath) const {
     bool isPath = nameOrPath.find('/') != std::string_view::npos;
-    for (auto& o : objects_) {
+    for (auto& o : objects()) {
         if (!o->activeInHierarchy() || o->isDestroying()) continue;
         if (isPath ? matchesPath(*o, nameOrPath) : o->name() == nameOrPath) return o.get();
     }
@@ -134,9 +135,30 @@ GameObject* Scene::find(std::string_view nameOrPath) const {
 
 std::vector<GameObject*> Scene::rootObjects() const {
     std::vector<GameObject*> out;
-    for (auto& o : objects_)
+    for (auto& o : objects())
         if (!o->transform().parent() && !o->isDestroying()) out.push_back(o.get());
     return out;
+}
+
+void Scene::add(std::unique_ptr<GameObject> go) {
+    go->sceneSlot_ = objects_.size();
+    objects_.push_back(std::move(go));
+}
+
+void Scene::release(GameObject& go) {
+    auto& slot = objects_[go.sceneSlot_];
+    assert(slot.get() == &go);
+    ++holes_;
+    slot.reset();
+    // Reclaimed once they are half the list, so a scene nobody walks does not grow.
+    if (holes_ > 32 && holes_ * 2 > objects_.size()) compact();
+}
+
+void Scene::compact() const {
+    if (holes_ == 0) return;
+    std::erase(objects_, nullptr);
+    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->sceneSlot_ = i;
+    holes_ = 0;
 }
 
 }  // namespace sextet

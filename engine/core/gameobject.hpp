@@ -103,6 +103,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool collected_ = false;   // gathered for removal at the end of this frame
+    std::size_t sceneSlot_ = 0;   // place in the scene's list of objects
     std::vector<std::unique_ptr<Component>> components_;
 };
 

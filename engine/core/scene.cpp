@@ -136,9 +136,7 @@ void Engine::releaseObjects(const std::vector<GameObject*>& objects) {
             if (CoreAccess::pendingAwake(*c)) std::erase(in.pendingAwake, c.get());
         }
     }
-    // Free the objects in one pass.
-    auto& owned = CoreAccess::objects(*scene_);
-    std::erase_if(owned, [](const std::unique_ptr<GameObject>& g) { return !g->link()->object; });
+    for (GameObject* go : objects) go->scene().release(*go);
 }
 
 void Engine::unloadScene() {

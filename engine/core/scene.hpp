@@ -19,7 +19,11 @@ public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
     const std::string& name() const { return name_; }
     std::vector<GameObject*> rootObjects() const;
-    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // Every object, in creation order.
+    const std::vector<std::unique_ptr<GameObject>>& objects() const {
+        compact();
+        return objects_;
+    }
     // By name or path, active objects only.
     GameObject* find(std::string_view nameOrPath) const;
 
@@ -51,9 +55,15 @@ private:
     friend struct CoreAccess;
     // The list of enabled components whose class is exactly `type`.
     Registry<Component>& componentsOfType(std::type_index type);
+    void add(std::unique_ptr<GameObject> go);
+    // Frees the object at once; its empty place goes at the next walk over the objects, so a
+    // removal costs the same in any scene.
+    void release(GameObject& go);
+    void compact() const;
 
     std::string name_;
-    std::vector<std::unique_ptr<GameObject>> objects_;
+    mutable std::vector<std::unique_ptr<GameObject>> objects_;
+    mutable std::size_t holes_ = 0;   // freed places in objects_
     std::vector<std::unique_ptr<Registry<Component>>> byType_;
     std::unordered_map<std::type_index, Registry<Component>*> typeLookup_;
 };

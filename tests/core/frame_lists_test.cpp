@@ -312,4 +312,30 @@ TEST_F(FrameLists, ObjectsBuiltInASceneAreFoundByTypeOnceAwake) {
     EXPECT_EQ(SceneManager::activeScene().findComponents<Base>().size(), 2u);
 }
 
+TEST_F(FrameLists, SceneObjectsKeepCreationOrderThroughRemovals) {
+    auto names = [] {
+        std::string out;
+        for (auto& o : SceneManager::activeScene().objects()) out += o->name();
+        return out;
+    };
+    std::vector<GameObject*> made;
+    for (const char* n : {"a", "b", "c", "d", "e"}) made.push_back(&GameObject::create(n));
+    Object::destroy(made[1]);
+    Object::destroy(made[3]);
+    h.step();
+    EXPECT_EQ(names(), "ace");
+    Object::destroy(made[0]);
+    GameObject::create("f");   // created in the frame its predecessor goes
+    h.step();
+    EXPECT_EQ(names(), "cef");
+    // Among equal names the earliest created is found, also once others have gone.
+    auto& first = GameObject::create("x");
+    auto& second = GameObject::create("x");
+    EXPECT_EQ(GameObject::find("x"), &first);
+    Object::destroy(first);
+    h.step();
+    EXPECT_EQ(GameObject::find("x"), &second);
+    EXPECT_EQ(names(), "cefx");
+}
+
 }  // namespace
