@@ -28,6 +28,20 @@ struct Engine::Clock {
 struct DelayedDestroy {
     std::shared_ptr<ObjectLink> link;
     double due;
+    std::uint64_t order;   // requests due in the same frame go in the order they were made
+};
+
+// Timed destroys, soonest first: a frame looks only at those that are due.
+class DelayedDestroys {
+public:
+    void add(std::shared_ptr<ObjectLink> link, double due);
+    // Moves the requests due at `now` into `out`, in the order they were made.
+    void takeDue(double now, std::vector<DelayedDestroy>& out);
+    void clear() { heap_.clear(); }
+
+private:
+    std::vector<DelayedDestroy> heap_;
+    std::uint64_t next_ = 0;
 };
 
 struct Engine::Internals {
@@ -41,7 +55,8 @@ struct Engine::Internals {
     std::vector<Object*> destroyQueue;
     std::vector<Object*> destroyBatch;          // scratch of processDestroyQueue
     std::vector<GameObject*> destroyObjects;    // scratch of processDestroyQueue
-    std::vector<DelayedDestroy> delayedDestroy;
+    DelayedDestroys delayedDestroy;
+    std::vector<DelayedDestroy> dueDestroys;    // scratch of processDestroyQueue
     std::vector<std::unique_ptr<RoutineState>> routines;
     std::uint64_t nextRoutineId = 0;
     std::optional<std::string> pendingScene;

@@ -78,17 +78,14 @@ void Engine::Internals::flushAwakes() {
 void Engine::processDestroyQueue() {
     auto& in = *internals_;
     // Timed destroys that are due join the queue.
-    for (auto it = in.delayedDestroy.begin(); it != in.delayedDestroy.end();) {
-        if (clock_->time + 1e-9 >= it->due) {
-            Object* o = it->link->object;
-            it = in.delayedDestroy.erase(it);
-            if (!o) continue;
-            if (auto* go = dynamic_cast<GameObject*>(o)) Object::destroy(go);
-            else if (auto* c = dynamic_cast<Component*>(o)) Object::destroy(c);
-        } else {
-            ++it;
-        }
+    in.delayedDestroy.takeDue(clock_->time + 1e-9, in.dueDestroys);
+    for (auto& d : in.dueDestroys) {
+        Object* o = d.link->object;
+        if (!o) continue;
+        if (auto* go = dynamic_cast<GameObject*>(o)) Object::destroy(go);
+        else if (auto* c = dynamic_cast<Component*>(o)) Object::destroy(c);
     }
+    in.dueDestroys.clear();
     // The batch and object lists keep their capacity: churn every frame allocates nothing here.
     auto& batch = in.destroyBatch;
     auto& objects = in.destroyObjects;

@@ -338,4 +338,38 @@ TEST_F(FrameLists, SceneObjectsKeepCreationOrderThroughRemovals) {
     EXPECT_EQ(names(), "cefx");
 }
 
+TEST_F(FrameLists, TimedDestroysGoWhenDueInTheOrderAsked) {
+    auto destroyed = [] {
+        std::string out;
+        for (auto& line : journal())
+            if (line.ends_with(".onDestroy")) out += line.substr(0, line.find('.'));
+        return out;
+    };
+    auto make = [](const char* label) -> GameObject& {
+        auto& go = GameObject::create(label);
+        go.addComponent<Recorder>(label).logFrames = false;
+        return go;
+    };
+    auto& a = make("a");
+    auto& b = make("b");
+    auto& c = make("c");
+    auto& d = make("d");
+    auto& x = make("x");
+    auto& y = make("y");
+    Object::destroy(a, 0.5f);
+    Object::destroy(b, 0.1f);
+    Object::destroy(c, 0.5f);
+    Object::destroy(d, 0.3f);
+    Object::destroy(d);            // gone before its time: the timed request finds nothing
+    Object::destroy(x, 0.26f);     // both due in the same frame: in the order asked,
+    Object::destroy(y, 0.255f);    // not the order of their times
+    journal().clear();
+    h.stepSeconds(0.15);
+    EXPECT_EQ(destroyed(), "db");
+    h.stepSeconds(0.15);
+    EXPECT_EQ(destroyed(), "dbxy");
+    h.stepSeconds(0.25);
+    EXPECT_EQ(destroyed(), "dbxyac");
+}
+
 }  // namespace
