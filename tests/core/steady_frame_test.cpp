@@ -53,12 +53,23 @@ long allocationsDuring(Harness& h, int frames) {
 class Quiet : public Recorder {
 public:
     Quiet() { logFrames = false; }
+    Routine ticks() {
+        for (;;) {
+            co_await WaitNextFrame{};
+            co_await WaitSeconds{0.05f};
+            co_await WaitFixedStep{};
+            co_await WaitEndOfFrame{};
+        }
+    }
 };
 
 TEST(SteadyFrame, FramesAllocateNothingOnceEveryoneHasStarted) {
     if (!SEXTET_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under the sanitizers";
     Harness h;
-    for (int i = 0; i < 50; ++i) GameObject::create("busy").addComponent<Quiet>();
+    for (int i = 0; i < 50; ++i) {
+        auto& q = GameObject::create("busy").addComponent<Quiet>();
+        q.startRoutine(q.ticks());
+    }
     for (int i = 0; i < 50; ++i) GameObject::create("idle").addComponent<Component>();
     // Never started: an inactive object and a disabled component, waiting for many frames.
     for (int i = 0; i < 50; ++i) {
