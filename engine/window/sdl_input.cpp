@@ -25,6 +25,7 @@ std::optional<Key> SdlInput::keyOf(SDL_Scancode sc) {
     case SDL_SCANCODE_F11: return Key::F11;
     case SDL_SCANCODE_F12: return Key::F12;
     case SDL_SCANCODE_Z: return Key::Z;
+    case SDL_SCANCODE_P: return Key::P;
     case SDL_SCANCODE_LCTRL: return Key::LeftCtrl;
     case SDL_SCANCODE_RCTRL: return Key::RightCtrl;
     default: return std::nullopt;

@@ -36,10 +36,14 @@ InputType InputManager::mapDesktopOfThisStep() {
 }
 
 InputType InputManager::mapTouchesOfThisStep() {
-    // Only the first two touches count, whatever their phase.
-    const int n = std::min(Input::touchCount(), 2);
-    for (int i = 0; i < n; ++i) touchX[i] = Input::getTouch(i).position.x;
-    for (const Touch& t : Input::touches()) fingerSeen_ = fingerSeen_ || t.fingerId != 0;   // 0 is the mouse
+    // Only the first two touches count, whatever their phase; a mouse press that a widget
+    // took (the pause button, a card) steers nothing.
+    int n = 0;
+    for (const Touch& t : Input::touches()) {
+        fingerSeen_ = fingerSeen_ || t.fingerId != 0;   // 0 is the mouse
+        if (t.fingerId == 0 && Input::pointerOverWidget()) continue;
+        if (n < 2) touchX[n++] = t.position.x;
+    }
     InputType mapped = mapTouches(touchX[0], touchX[1], halfScreenWidth);
     touchX[0] = touchX[1] = kNoTouch;
     return mapped;

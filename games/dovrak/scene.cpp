@@ -24,7 +24,9 @@
 #include "games/dovrak/speed_controllers.hpp"
 #include "games/dovrak/tutorial_controller.hpp"
 #include "shell/menu/menu.hpp"
+#include "games/dovrak/pause_button.hpp"
 #include "shell/components/pause_card.hpp"
+#include "engine/ui/ui.hpp"
 
 namespace sextet::dovrak {
 namespace {
@@ -147,6 +149,18 @@ PlayerController& buildPlayer() {
     return controller;
 }
 
+// The corner button of a run; the card it opens is the shell's, over every other widget.
+void buildPauseButton(GameObject& canvas, GameManager_dovrak& gm, shell::PauseCard& card) {
+    auto& pause = canvas.addComponent<PauseButton>();
+    pause.gameManager = &gm;
+    pause.pauseCard = &card;
+    Ref<PauseButton> ref(pause);
+    ui::Button& b = ui::makeButton(canvas, "ButtonPause", "II", [ref] { if (ref) ref->Pause(); });
+    ui::place(b.gameObject(), ui::kTopRight, {-50, -50}, {130, 130});
+    if (auto* img = b.getComponent<ui::Image>()) img->color = Color(0.13f, 0.17f, 0.3f, 0.85f);
+    pause.button = &b.gameObject();
+}
+
 void buildManagers(PlayerController& player) {
     GameObject& speed = GameObject::create("SpeedController");
     speed.addComponent<SpeedController>();
@@ -175,6 +189,7 @@ void buildManagers(PlayerController& player) {
     tutorial.gamePlayManager = &gameplay;
     SceneUi widgets = buildUi(gm, tutorial);
     tutorial.scoreCounter = widgets.scoreText;
+    buildPauseButton(*widgets.canvas, gm, shell::makePauseCard());
 }
 
 void buildScene(Scene&) {
@@ -183,7 +198,6 @@ void buildScene(Scene&) {
     buildWalls();
     buildSpeedLines();
     buildManagers(player);
-    shell::makePauseCard();
 }
 
 }  // namespace

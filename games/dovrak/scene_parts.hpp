@@ -40,6 +40,7 @@ ObstacleGenerator::Obstacles makeObstacleTemplates();
 Template makeExplosionTemplate();
 
 struct SceneUi {
+    GameObject* canvas = nullptr;
     ui::Text* scoreText = nullptr;
 };
 // The canvas: score and best labels, tutorial hints, the start banner, the game-over and

@@ -156,6 +156,7 @@ void buildGameOver(GameObject& canvas, GameManager_dovrak& manager) {
 SceneUi buildUi(GameManager_dovrak& manager, TutorialController& tutorial) {
     GameObject& canvas = makeCanvas("Canvas");
     SceneUi out;
+    out.canvas = &canvas;
     out.scoreText = &buildScoreLabels(canvas);
     auto& labels = canvas.addComponent<UIManager>();
     labels.gameManager = &manager;

@@ -14,7 +14,11 @@ const Color kSoft{0.78f, 0.82f, 0.95f, 1};
 
 void PauseCard::onApplicationPause(bool paused) {
     // Coming back does nothing by itself: the card waits for the player.
-    if (!paused || showing_) return;
+    if (paused) Pause();
+}
+
+void PauseCard::Pause() {
+    if (showing_) return;
     showing_ = true;
     timeScale_ = Time::timeScale();
     audioPaused_ = AudioListener::pause();

@@ -13,6 +13,8 @@ public:
     Ref<GameObject> card;   // the full-screen card, hidden while the game runs
 
     bool showing() const { return showing_; }
+    // Freezes the game behind the card now (a game's own pause button).
+    void Pause();
     // Hides the card and lets the game run on at the time scale it had.
     void Continue();
 

@@ -1,6 +1,7 @@
 // Playing with a mouse and a keyboard: the desktop split in the tutorial, prompt keys, the saw
 // sound played once, the Music and Sound switches, the tutorial's end label, the New best mark.
 #include "engine/audio/audio.hpp"
+#include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/ui.hpp"
 #include "games/dovrak/player_script.hpp"
@@ -150,6 +151,52 @@ TEST_F(DovrakDesktop, TheGameOverCardMarksANewBest) {
         ASSERT_TRUE(h().stepUntil([&] { return h().findAny("GameOverPanel")->activeSelf(); }, 300));
         EXPECT_EQ(h().findAny("NewBest")->activeSelf(), c.mark) << c.storedBest << " " << c.score;
     }
+}
+
+}  // namespace
+}  // namespace sextet::dovrak::test
+
+namespace sextet::dovrak::test {
+namespace {
+
+class DovrakPause : public DovrakTest {
+protected:
+    bool cardShowing() { return h().findAny("PauseCard")->getComponentInChildren<ui::Button>(true)->gameObject().activeInHierarchy(); }
+};
+
+TEST_F(DovrakPause, TheButtonAndPFreezeTheRunBehindTheCardUntilATap) {
+    struct Case {
+        const char* name;
+        std::function<void()> pause;
+    };
+    const Case cases[] = {{"button", [this] { tapWidget("ButtonPause"); }}, {"P key", [this] { h().key(Key::P); }}};
+    for (const Case& c : cases) {
+        boot(false);
+        h().stepSeconds(0.5);
+        const InputType before = input().MappedInput();
+        c.pause();
+        EXPECT_TRUE(cardShowing()) << c.name;
+        EXPECT_EQ(Time::timeScale(), 0.0f) << c.name;
+        EXPECT_EQ(input().MappedInput(), before) << c.name << ": the press on the button steered";
+        const double frozen = Time::time();
+        h().step(30);   // frames, not game seconds: the game's clock stands still
+        EXPECT_NEAR(Time::time(), frozen, 1e-6) << c.name;
+        tapWidget("ButtonContinue");
+        EXPECT_FALSE(cardShowing()) << c.name;
+        EXPECT_EQ(Time::timeScale(), 1.0f) << c.name;
+    }
+}
+
+TEST_F(DovrakPause, NoPauseButtonOnceTheRunIsOver) {
+    boot(false);
+    h().step();
+    EXPECT_TRUE(h().findAny("ButtonPause")->activeSelf());
+    killPlayer();
+    ASSERT_TRUE(h().stepUntil([&] { return manager().gameOver; }, 300));
+    h().step();
+    EXPECT_FALSE(h().findAny("ButtonPause")->activeSelf());
+    h().key(Key::P);
+    EXPECT_EQ(Time::timeScale(), 1.0f) << "P does nothing on the game-over card";
 }
 
 }  // namespace
