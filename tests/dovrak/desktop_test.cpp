@@ -79,7 +79,9 @@ TEST_F(DovrakDesktop, TheSawSoundsOnceAtItsVolumeNotForTheWholeContact) {
     ASSERT_TRUE(h().stepUntil([&] { return sawVoices() > 0; }, 120)) << "no saw sound at the wall";
     EXPECT_EQ(sawVoices(), 1);
     for (const auto& v : Audio::voices())
-        if (v.clip.find("sawHum") != std::string::npos) EXPECT_FALSE(v.loop);
+        if (v.clip.find("sawHum") != std::string::npos) {
+            EXPECT_FALSE(v.loop);
+        }
     h().stepSeconds(1.5);   // longer than the clip, still against the wall
     EXPECT_EQ(sawVoices(), 0) << "the saw went on for the whole contact";
     h().keyUp(Key::Left);

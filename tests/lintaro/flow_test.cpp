@@ -104,7 +104,9 @@ TEST_F(LintaroFlow, ArmsLightWhereTheyMeetANeighbour) {
     if (GameManager::canClick) solve();   // the turns above may have solved it already
     for (int c = 0; c < 3; ++c)
         for (int side : {1, 3})
-            if (piece(c, 0).values[static_cast<size_t>(side)]) EXPECT_TRUE(piece(c, 0).armLit(side)) << c << "/" << side;
+            if (piece(c, 0).values[static_cast<size_t>(side)]) {
+                EXPECT_TRUE(piece(c, 0).armLit(side)) << c << "/" << side;
+            }
 }
 
 TEST_F(LintaroFlow, ArrowsLookDisabledWhereTheyCannotStep) {
@@ -140,7 +142,9 @@ TEST_F(LintaroFlow, TurnAndSolveSoundsFollowTheProfileVolume) {
         bool chime = false;
         for (const auto& v : Audio::voices()) chime = chime || v.clip.find("chime") != std::string::npos;
         EXPECT_EQ(chime, volume);
-        if (!volume) EXPECT_TRUE(Audio::voices().empty());
+        if (!volume) {
+            EXPECT_TRUE(Audio::voices().empty());
+        }
         shutdown();
     }
 }

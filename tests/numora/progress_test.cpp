@@ -70,7 +70,9 @@ TEST_F(Progress, NewGameLossAndDamageStartAFreshBoard) {
         h->key(Key::Left);
         c.act();
         h->step();
-        if (h->sceneName() != "Game_Numora") ASSERT_TRUE(h->loadScene("Game_Numora"));
+        if (h->sceneName() != "Game_Numora") {
+            ASSERT_TRUE(h->loadScene("Game_Numora"));
+        }
         h->step();
         EXPECT_EQ(occupied(), 2) << c.name;
         EXPECT_EQ(board()->score, 0) << c.name;
@@ -130,7 +132,9 @@ TEST_F(Progress, UndoSkipsMovesThatChangedNothingAndNeverCrossesANewGame) {
     h->key(Key::Left);   // may or may not change the board; undo reverts the last change only
     const bool changed = cells() != afterMerge;
     h->key(Key::Backspace);
-    if (changed) EXPECT_EQ(cells(), afterMerge);
+    if (changed) {
+        EXPECT_EQ(cells(), afterMerge);
+    }
     EXPECT_FALSE(board()->canUndo());
 
     board()->ButtonNewGame();
