@@ -1,8 +1,6 @@
-// A brick shooter's worst case on the 3D world: 500 boxes sliding toward the turret and 900
-// small trigger balls flying the other way, each ball casting three short rays every physics
-// step, with the trigger contacts where they meet. Prints the cost of one step, of one ray
-// through Physics::raycast and of one raw Bullet rayTest on a Bullet world holding the same
-// shapes, and their ratio.
+// The shooter lane (lane.hpp) at its own size: prints the cost of one step, of one ray through
+// Physics::raycast and of one raw Bullet rayTest on a Bullet world holding the same shapes,
+// and their ratio.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,56 +8,20 @@
 #include <memory>
 #include <vector>
 
-#include "tests/physics3d/bullet_mirror.hpp"
+#include "bench/physics/lane.hpp"
 #include "engine/core/core.hpp"
 #include "engine/physics3d/detail/world3d.hpp"
 #include "engine/physics3d/physics3d.hpp"
+#include "tests/physics3d/bullet_mirror.hpp"
 
 using namespace sextet;
 
 namespace {
 
-constexpr int kColumns = 7;
-constexpr int kBoxes = 500;
-constexpr int kBalls = 900;
-constexpr float kLaneLength = 144.0f;   // objects wrap around to stay in the lane
+using bench::kRays;
+using bench::RaySpec;
 constexpr float kStep = 0.02f;
-
-struct RaySpec {
-    Vec3 direction;
-    float length;
-};
-constexpr RaySpec kRays[] = {{{0, 0, 1}, 0.4f}, {{-1, 0, 0}, 0.1f}, {{1, 0, 0}, 0.1f}};
-
-struct Counts {
-    long rays = 0, hits = 0, enters = 0, exits = 0;
-};
-Counts counts;
-
-// Keeps a moving object inside the lane by moving it one lane length back.
-void wrap(Transform& t) {
-    Vec3 p = t.position();
-    if (p.z < 0.0f) t.setPosition({p.x, p.y, p.z + kLaneLength});
-    else if (p.z >= kLaneLength) t.setPosition({p.x, p.y, p.z - kLaneLength});
-}
-
-class Box : public Component {
-protected:
-    void fixedUpdate() override { wrap(transform()); }
-};
-
-class Ball : public Component {
-protected:
-    void fixedUpdate() override {
-        const Vec3 p = transform().position();
-        RaycastHit hit;
-        for (const RaySpec& r : kRays) counts.hits += Physics::raycast(p, r.direction, r.length, hit);
-        counts.rays += 3;
-        wrap(transform());
-    }
-    void onTriggerEnter(Collider&) override { ++counts.enters; }
-    void onTriggerExit(Collider&) override { ++counts.exits; }
-};
+bench::LaneCounts& counts = bench::laneCounts;
 
 struct Lane {
     std::unique_ptr<Engine> engine;
@@ -74,32 +36,14 @@ Lane& lane() {
         o.fixedFrameTime = kStep;   // one physics step per frame
         made.engine = std::make_unique<Engine>(o);
         Screen::setSize(1080, 1920);
-        // Boxes in rows two units apart, balls in the same columns a little over one apart.
-        for (int i = 0; i < kBoxes; ++i) {
-            GameObject& go = GameObject::create("Box");
-            go.setTag("Box");
-            go.transform().setPosition({(i % kColumns) - 0.5f, 0.5f, 2.0f * (i / kColumns)});
-            go.addComponent<BoxCollider>().size = Vec3(0.9f);
-            go.addComponent<Rigidbody>().setVelocity({0, 0, -3.5f});
-            go.addComponent<Box>();
-        }
-        for (int i = 0; i < kBalls; ++i) {
-            GameObject& go = GameObject::create("Ball");
-            go.transform().setPosition({(i % kColumns) - 0.5f, 0.5f, 0.3f + 1.1f * (i / kColumns)});
-            auto& c = go.addComponent<SphereCollider>();
-            c.radius = 0.1f;
-            c.isTrigger = true;
-            go.addComponent<Rigidbody>().setVelocity({0, 0, 10});
-            go.addComponent<Ball>();
-            made.balls.push_back(&go.transform());
-        }
+        made.balls = bench::buildLane(1);
         for (int i = 0; i < 50; ++i) made.engine->frame();   // settle the broadphase
         return made;
     }();
     return l;
 }
 
-double stepMs = 0, oursNs = 0, rawNs = 0;
+double stepMs = 0, stepCpuMs = 0, oursNs = 0, rawNs = 0;
 
 void BM_PhysicsStep(benchmark::State& state) {
     Lane& l = lane();
@@ -159,9 +103,13 @@ BENCHMARK(BM_RayCost)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 class Summary : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.benchmark_name().rfind("BM_PhysicsStep", 0) == 0)
-                stepMs = r.GetAdjustedRealTime();   // in the benchmark's unit, milliseconds
+        for (const Run& r : runs) {
+            // With repetitions, the median stands for them (not the mean, deviation or cv).
+            const bool single = r.run_type == Run::RT_Iteration;
+            if (r.benchmark_name().rfind("BM_PhysicsStep", 0) != 0 || !(single || r.aggregate_name == "median")) continue;
+            stepMs = r.GetAdjustedRealTime();   // in the benchmark's unit, milliseconds
+            stepCpuMs = r.GetAdjustedCPUTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -172,7 +120,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     Summary reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (stepMs > 0) std::printf("one physics step: %.3f ms (target <= 2 ms)\n", stepMs);
+    if (stepMs > 0) std::printf("one physics step: %.3f ms, %.3f ms of CPU (target <= 2 ms)\n", stepMs, stepCpuMs);
     if (rawNs > 0)
         std::printf("per ray: %.1f ns ours, %.1f ns raw Bullet rayTest, ratio %.2fx (target <= 1.2x)\n", oursNs, rawNs,
                     oursNs / rawNs);

@@ -9,6 +9,7 @@
 // Usage: bench_physics_world [churn|scale|pool]... (all by default)
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,11 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/physics3d/bullet_mirror.hpp"
+#include "bench/physics/lane.hpp"
 #include "engine/core/core.hpp"
 #include "engine/physics3d/physics3d.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/renderer.hpp"
+#include "tests/physics3d/bullet_mirror.hpp"
 
 using namespace sextet;
 
@@ -32,6 +34,19 @@ using Clock = std::chrono::steady_clock;
 constexpr float kStep = 0.02f;
 constexpr int kRounds = 7;
 constexpr int kBallLayer = 8;
+
+// Milliseconds of the main thread's own CPU time: on a shared, loaded machine the wall clock
+// also counts the time other processes held the core.
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// A frame's cost: wall-clock and CPU milliseconds, each the median of the rounds.
+struct Cost {
+    double wall = 0, cpu = 0;
+};
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -51,8 +66,8 @@ std::unique_ptr<Engine> freshEngine() {
 
 // Milliseconds per frame of `frames` frames, median of the rounds; each round builds its own
 // scene with `build` and warms it up with `warm` frames first.
-double timeFrames(const std::function<void()>& build, int warm, int frames, const std::function<void()>& perFrame = {}) {
-    std::vector<double> rounds;
+Cost timeFrames(const std::function<void()>& build, int warm, int frames, const std::function<void()>& perFrame = {}) {
+    std::vector<double> walls, cpus;
     for (int r = 0; r < kRounds; ++r) {
         auto engine = freshEngine();
         build();
@@ -61,13 +76,15 @@ double timeFrames(const std::function<void()>& build, int warm, int frames, cons
             engine->frame();
         }
         const auto t0 = Clock::now();
+        const double c0 = threadCpuMs();
         for (int i = 0; i < frames; ++i) {
             if (perFrame) perFrame();
             engine->frame();
         }
-        rounds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / frames);
+        walls.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / frames);
+        cpus.push_back((threadCpuMs() - c0) / frames);
     }
-    return median(rounds);
+    return {median(walls), median(cpus)};
 }
 
 void staticBoxes(int count) {
@@ -104,7 +121,7 @@ void spawnBall(const Vec3& at, const Vec3& velocity) {
 }
 
 // `perFrame` balls a frame, fanned upwards from one muzzle or from points spread along x.
-double churn(int perFrame, bool spread) {
+Cost churn(int perFrame, bool spread) {
     int shot = 0;
     auto fire = [&] {
         for (int i = 0; i < perFrame; ++i, ++shot) {
@@ -123,72 +140,28 @@ double churn(int perFrame, bool spread) {
 
 void runChurn() {
     if (const char* only = std::getenv("SEXTET_BENCH_CHURN")) {   // one rate alone, for profiling
-        std::printf("  %s per frame spread out: %.3f ms\n", only, churn(std::atoi(only), true));
+        std::printf("  %s per frame spread out: %.3f ms CPU\n", only, churn(std::atoi(only), true).cpu);
         return;
     }
-    std::printf("churn: balls living 60 frames beside 500 static boxes (ms per frame, median of %d rounds)\n", kRounds);
-    const double muzzle = churn(10, false);
-    std::printf("  10 per frame from one muzzle (~600 live): %.3f ms (target < 1 ms)\n", muzzle);
-    double spread[3];
+    std::printf("churn: balls living 60 frames beside 500 static boxes (ms per frame: CPU, and wall clock in brackets;\n"
+                "       medians of %d rounds)\n", kRounds);
+    const Cost muzzle = churn(10, false);
+    std::printf("  10 per frame from one muzzle (~600 live): %.3f ms (%.3f) (target < 1 ms)\n", muzzle.cpu, muzzle.wall);
+    Cost spread[3];
     const int rates[3] = {10, 20, 40};
     for (int i = 0; i < 3; ++i) {
         spread[i] = churn(rates[i], true);
-        std::printf("  %2d per frame spread out (~%d live): %.3f ms (%.3f ms per spawn a frame)%s\n", rates[i], rates[i] * 60,
-                    spread[i], spread[i] / rates[i], rates[i] == 40 ? " (target < 2 ms)" : "");
+        std::printf("  %2d per frame spread out (~%d live): %.3f ms (%.3f), %.4f ms per spawn a frame%s\n", rates[i], rates[i] * 60,
+                    spread[i].cpu, spread[i].wall, spread[i].cpu / rates[i], rates[i] == 40 ? " (target < 2 ms)" : "");
     }
-    std::printf("  40 against 10: %.2fx the cost for 4x the balls (target: about 4x)\n", spread[2] / spread[0]);
+    std::printf("  40 against 10: %.2fx the cost for 4x the balls (target: about 4x, linear)\n", spread[2].cpu / spread[0].cpu);
 }
 
 // ---- scale ----------------------------------------------------------------------------------
 
-constexpr int kColumns = 7;
-struct RaySpec {
-    Vec3 direction;
-    float length;
-};
-constexpr RaySpec kRays[] = {{{0, 0, 1}, 0.4f}, {{-1, 0, 0}, 0.1f}, {{1, 0, 0}, 0.1f}};
-float laneLength = 144.0f;
-
-void wrap(Transform& t) {
-    Vec3 p = t.position();
-    if (p.z < 0.0f) t.setPosition({p.x, p.y, p.z + laneLength});
-    else if (p.z >= laneLength) t.setPosition({p.x, p.y, p.z - laneLength});
-}
-
-class LaneBox : public Component {
-protected:
-    void fixedUpdate() override { wrap(transform()); }
-};
-
-class LaneBall : public Component {
-protected:
-    void fixedUpdate() override {
-        const Vec3 p = transform().position();
-        RaycastHit hit;
-        for (const RaySpec& r : kRays) Physics::raycast(p, r.direction, r.length, hit);
-        wrap(transform());
-    }
-};
-
-void buildLane(int scale) {
-    laneLength = 144.0f * scale;
-    for (int i = 0; i < 500 * scale; ++i) {
-        GameObject& go = GameObject::create("Box");
-        go.transform().setPosition({(i % kColumns) - 0.5f, 0.5f, 2.0f * (i / kColumns)});
-        go.addComponent<BoxCollider>().size = Vec3(0.9f);
-        go.addComponent<Rigidbody>().setVelocity({0, 0, -3.5f});
-        go.addComponent<LaneBox>();
-    }
-    for (int i = 0; i < 900 * scale; ++i) {
-        GameObject& go = GameObject::create("Ball");
-        go.transform().setPosition({(i % kColumns) - 0.5f, 0.5f, 0.3f + 1.1f * (i / kColumns)});
-        auto& c = go.addComponent<SphereCollider>();
-        c.radius = 0.1f;
-        c.isTrigger = true;
-        go.addComponent<Rigidbody>().setVelocity({0, 0, 10});
-        go.addComponent<LaneBall>();
-    }
-}
+using bench::buildLane;
+using bench::kRays;
+using bench::RaySpec;
 
 struct RayAgreement {
     long rays = 0, hits = 0, agree = 0;
@@ -217,17 +190,19 @@ RayAgreement compareRays(int scale) {
 }
 
 void runScale() {
-    std::printf("scale: the shooter lane step at 1x..8x its length (ms per step, median of %d rounds)\n", kRounds);
+    std::printf("scale: the shooter lane step at 1x..8x its length (ms per step: CPU, and wall clock in brackets;\n"
+                "       medians of %d rounds)\n", kRounds);
     double one = 0;
     const char* only = std::getenv("SEXTET_BENCH_SCALE");   // one scale alone, for profiling
     for (int scale : {1, 2, 4, 8}) {
         if (only && std::atoi(only) != scale) continue;
         const int frames = std::max(20, 200 / scale);
-        const double ms = timeFrames([scale] { buildLane(scale); }, 50, frames);
+        const Cost cost = timeFrames([scale] { buildLane(scale); }, 50, frames);
+        const double ms = cost.cpu;
         if (scale == 1) one = ms;
         const RayAgreement a = compareRays(scale);
-        std::printf("  %dx (%5d colliders): %8.3f ms, %5.2fx the 1x figure%s; rays agreeing with Bullet: %ld of %ld (%ld hit)\n",
-                    scale, 1400 * scale, ms, ms / one,
+        std::printf("  %dx (%5d colliders): %8.3f ms (%.3f), %5.2fx the 1x figure%s; rays agreeing with Bullet: %ld of %ld (%ld hit)\n",
+                    scale, 1400 * scale, ms, cost.wall, ms / one,
                     scale == 1 ? " (target < 2 ms)" : scale == 8 ? " (target < 8x)" : "", a.agree, a.rays, a.hits);
     }
 }
@@ -251,7 +226,7 @@ protected:
     }
 };
 
-double poolFrames(bool toggle) {
+Cost poolFrames(bool toggle) {
     std::vector<GameObject*> pool;
     std::size_t next = 0;
     auto build = [&] {
@@ -288,11 +263,12 @@ double poolFrames(bool toggle) {
 }
 
 void runPool() {
-    std::printf("pool: %d pooled balls (half in play, flying) beside 500 static boxes (ms per frame, median of %d rounds)\n", kPooled, kRounds);
-    const double quiet = poolFrames(false);
-    const double busy = poolFrames(true);
-    std::printf("  no toggles: %.3f ms; %d off and %d on per frame: %.3f ms; difference %.3f ms (target < 0.3 ms)\n", quiet,
-                kToggles, kToggles, busy, busy - quiet);
+    std::printf("pool: %d pooled balls (half in play, flying) beside 500 static boxes (ms per frame: CPU, and wall\n"
+                "      clock in brackets; medians of %d rounds)\n", kPooled, kRounds);
+    const Cost quiet = poolFrames(false);
+    const Cost busy = poolFrames(true);
+    std::printf("  no toggles: %.3f ms (%.3f); %d off and %d on per frame: %.3f ms (%.3f); difference %.3f ms (target < 0.3 ms)\n",
+                quiet.cpu, quiet.wall, kToggles, kToggles, busy.cpu, busy.wall, busy.cpu - quiet.cpu);
 }
 
 }  // namespace

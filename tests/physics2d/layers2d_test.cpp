@@ -5,22 +5,11 @@ namespace {
 
 using Layers2D = Physics2DTest;
 
-constexpr int kBall = 8;
-constexpr int kWall = 9;
-
-// Two discs of dynamic bodies laid over each other, with balls never colliding with balls.
-struct PairCase {
-    const char* name;
-    int layerA, layerB;
-    bool trigger;
-    bool pairs;
-};
-
-class LayerPairs2D : public Physics2DTest, public ::testing::WithParamInterface<PairCase> {};
+class LayerPairs2D : public Physics2DTest, public ::testing::WithParamInterface<LayerPairCase> {};
 
 TEST_P(LayerPairs2D, OnlyCollidingLayersEverPair) {
-    const PairCase& c = GetParam();
-    Physics2D::setLayerCollision(kBall, kBall, false);
+    const LayerPairCase& c = GetParam();
+    Physics2D::setLayerCollision(kBallLayer, kBallLayer, false);
     Rigidbody2D& a = ball("a", {0, 0}, 0.3f, {0, 0});
     a.getComponent<Collider2D>()->isTrigger = c.trigger;
     a.gameObject().layer = c.layerA;
@@ -38,10 +27,10 @@ TEST_P(LayerPairs2D, OnlyCollidingLayersEverPair) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LayerPairs2D,
-                         ::testing::Values(PairCase{"BallWithBall", kBall, kBall, false, false},
-                                           PairCase{"BallTriggerWithBall", kBall, kBall, true, false},
-                                           PairCase{"BallWithWall", kBall, kWall, false, true},
-                                           PairCase{"DefaultWithBall", 0, kBall, true, true}),
+                         ::testing::Values(LayerPairCase{"BallWithBall", kBallLayer, kBallLayer, false, false},
+                                           LayerPairCase{"BallTriggerWithBall", kBallLayer, kBallLayer, true, false},
+                                           LayerPairCase{"BallWithWall", kBallLayer, kWallLayer, false, true},
+                                           LayerPairCase{"DefaultWithBall", 0, kBallLayer, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Layers2D, TheTableIsSharedWithThe3DCall) {
@@ -55,17 +44,17 @@ TEST_F(Layers2D, TheTableIsSharedWithThe3DCall) {
 TEST_F(Layers2D, ChangingTheTableOrAnObjectsLayerEndsAndStartsContacts) {
     GameObject& zone = wall("zone", {0, 0}, {2, 2});
     zone.getComponent<Collider2D>()->isTrigger = true;
-    zone.layer = kWall;
-    ball("ball", {0, 0}, 0.25f, {0, 0}).gameObject().layer = kBall;
+    zone.layer = kWallLayer;
+    ball("ball", {0, 0}, 0.25f, {0, 0}).gameObject().layer = kBallLayer;
     h->step(2);
-    Physics2D::setLayerCollision(kBall, kWall, false);
+    Physics2D::setLayerCollision(kBallLayer, kWallLayer, false);
     h->step(2);
-    Physics2D::setLayerCollision(kBall, kWall, true);
+    Physics2D::setLayerCollision(kBallLayer, kWallLayer, true);
     h->step(2);
     EXPECT_EQ(linesOf("zone"), (Journal{"zone trigger-enter ball", "zone trigger-exit ball", "zone trigger-enter ball"}));
     journal.clear();
-    Physics2D::setLayerCollision(kBall, kBall, false);
-    zone.layer = kBall;   // judged by its new layer from the next step
+    Physics2D::setLayerCollision(kBallLayer, kBallLayer, false);
+    zone.layer = kBallLayer;   // judged by its new layer from the next step
     h->step(2);
     EXPECT_EQ(linesOf("zone"), Journal{"zone trigger-exit ball"});
     zone.layer = 0;

@@ -25,14 +25,6 @@ protected:
     GameObject* pellet = nullptr;  // the ball's object
 };
 
-using Act = void (*)(GameObject& self);
-
-struct SelfRemovalCase {
-    const char* name;
-    const char* actor;   // who removes itself in its first enter
-    Act act;
-    Journal z1, z2, ball;   // everything each one hears over three steps
-};
 
 class SelfRemoval2D : public Removal2D, public ::testing::WithParamInterface<SelfRemovalCase> {};
 
@@ -41,7 +33,7 @@ TEST_P(SelfRemoval2D, EverySideHearsMatchedEventsAndNothingOfEndedPairs) {
     GameObject& actor = *h->find(c.actor);
     bool done = false;
     recorder(actor).react = [&](const std::string& event, Collider2D&) {
-        if (event == "trigger-enter" && !std::exchange(done, true)) c.act(actor);
+        if (event == c.when && !std::exchange(done, true)) c.act(actor);
     };
     h->step(3);
     EXPECT_EQ(linesOf("z1"), c.z1);
@@ -52,12 +44,12 @@ TEST_P(SelfRemoval2D, EverySideHearsMatchedEventsAndNothingOfEndedPairs) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SelfRemoval2D,
     ::testing::Values(
-        SelfRemovalCase{"BallDisablesItsCollider", "ball", [](GameObject& g) { g.getComponent<Collider2D>()->setEnabled(false); },
+        SelfRemovalCase{"BallDisablesItsCollider", "ball", "trigger-enter", [](GameObject& g) { g.getComponent<Collider2D>()->setEnabled(false); },
                         {"z1 trigger-enter ball", "z1 trigger-exit ball"}, {}, {"ball trigger-enter z1", "ball trigger-exit z1"}},
-        SelfRemovalCase{"BallDeactivates", "ball", [](GameObject& g) { g.setActive(false); },
+        SelfRemovalCase{"BallDeactivates", "ball", "trigger-enter", [](GameObject& g) { g.setActive(false); },
                         {"z1 trigger-enter ball", "z1 trigger-exit ball"}, {}, {"ball trigger-enter z1"}},
         // The first side removes itself: the other side never heard the enter, so hears nothing.
-        SelfRemovalCase{"ZoneDisablesItsCollider", "z1", [](GameObject& g) { g.getComponent<Collider2D>()->setEnabled(false); },
+        SelfRemovalCase{"ZoneDisablesItsCollider", "z1", "trigger-enter", [](GameObject& g) { g.getComponent<Collider2D>()->setEnabled(false); },
                         {"z1 trigger-enter ball", "z1 trigger-exit ball"}, {"z2 trigger-enter ball"}, {"ball trigger-enter z2"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -7,23 +7,11 @@ namespace {
 
 using Layers = PhysicsTest;
 
-constexpr int kBall = 8;
-constexpr int kWall = 9;
-
-// Two overlapping bodies, on the given layers, with the ball layer not colliding with itself
-// (the shooter's balls) and every other pair colliding.
-struct PairCase {
-    const char* name;
-    int layerA, layerB;
-    bool trigger;
-    bool pairs;
-};
-
-class LayerPairs : public PhysicsTest, public ::testing::WithParamInterface<PairCase> {};
+class LayerPairs : public PhysicsTest, public ::testing::WithParamInterface<LayerPairCase> {};
 
 TEST_P(LayerPairs, OnlyCollidingLayersEverPair) {
-    const PairCase& c = GetParam();
-    Physics::setLayerCollision(kBall, kBall, false);
+    const LayerPairCase& c = GetParam();
+    Physics::setLayerCollision(kBallLayer, kBallLayer, false);
     make({.name = "a", .sphere = true, .size = 0.3f, .trigger = c.trigger, .body = true}).layer = c.layerA;
     make({.name = "b", .position = {0.2f, 0, 0}, .sphere = true, .size = 0.3f, .body = true}).layer = c.layerB;
     h->step(3);
@@ -36,12 +24,12 @@ TEST_P(LayerPairs, OnlyCollidingLayersEverPair) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LayerPairs,
-                         ::testing::Values(PairCase{"BallWithBall", kBall, kBall, false, false},
-                                           PairCase{"BallTriggerWithBall", kBall, kBall, true, false},
-                                           PairCase{"BallWithWall", kBall, kWall, false, true},
-                                           PairCase{"WallWithWall", kWall, kWall, false, true},
-                                           PairCase{"DefaultWithBall", 0, kBall, true, true},
-                                           PairCase{"OutsideTheTableCollides", -1, kBall, false, true}),
+                         ::testing::Values(LayerPairCase{"BallWithBall", kBallLayer, kBallLayer, false, false},
+                                           LayerPairCase{"BallTriggerWithBall", kBallLayer, kBallLayer, true, false},
+                                           LayerPairCase{"BallWithWall", kBallLayer, kWallLayer, false, true},
+                                           LayerPairCase{"WallWithWall", kWallLayer, kWallLayer, false, true},
+                                           LayerPairCase{"DefaultWithBall", 0, kBallLayer, true, true},
+                                           LayerPairCase{"OutsideTheTableCollides", -1, kBallLayer, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Layers, TheTableIsSymmetricAndOutOfRangeLayersAreRefused) {
@@ -61,19 +49,19 @@ TEST_F(Layers, TheTableIsSymmetricAndOutOfRangeLayersAreRefused) {
 
 TEST_F(Layers, SwitchingAPairOfLayersOffEndsOpenContactsAndOnStartsThemAgain) {
     GameObject& zone = make({.name = "zone", .trigger = true});
-    zone.layer = kWall;
-    make({.name = "ball", .sphere = true, .size = 0.25f, .body = true}).layer = kBall;
+    zone.layer = kWallLayer;
+    make({.name = "ball", .sphere = true, .size = 0.25f, .body = true}).layer = kBallLayer;
     h->step(2);
-    Physics::setLayerCollision(kBall, kWall, false);
+    Physics::setLayerCollision(kBallLayer, kWallLayer, false);
     h->step(2);
-    Physics::setLayerCollision(kBall, kWall, true);
+    Physics::setLayerCollision(kBallLayer, kWallLayer, true);
     h->step();
     EXPECT_EQ(linesOf("zone"), (Journal{"zone trigger-enter ball", "zone trigger-stay ball", "zone trigger-exit ball",
                                         "zone trigger-enter ball"}));
     // An object moved onto another layer is judged by its new layer from the next step.
     journal.clear();
-    zone.layer = kBall;
-    Physics::setLayerCollision(kBall, kBall, false);
+    zone.layer = kBallLayer;
+    Physics::setLayerCollision(kBallLayer, kBallLayer, false);
     h->step();
     EXPECT_EQ(linesOf("zone"), Journal{"zone trigger-exit ball"});
 }
@@ -114,9 +102,9 @@ TEST_F(Layers, QueriesSeeOnlyTheLayersOfTheirMask) {
 
 TEST_F(Layers, CollisionLayersDoNotFilterQueries) {
     // The table is about contacts; a query's own mask decides what it sees.
-    make({.name = "box", .position = {0, 0, 3}}).layer = kBall;
-    Physics::setLayerCollision(kBall, 0, false);
-    Physics::setLayerCollision(kBall, kBall, false);
+    make({.name = "box", .position = {0, 0, 3}}).layer = kBallLayer;
+    Physics::setLayerCollision(kBallLayer, 0, false);
+    Physics::setLayerCollision(kBallLayer, kBallLayer, false);
     RaycastHit hit;
     EXPECT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
 }

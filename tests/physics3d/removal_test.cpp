@@ -22,19 +22,10 @@ protected:
     GameObject* ball = nullptr;
 };
 
-using Act = void (*)(GameObject& self);
 void disableCollider(GameObject& go) { go.getComponent<Collider>()->setEnabled(false); }
 void destroyCollider(GameObject& go) { Object::destroy(go.getComponent<Collider>()); }
 void deactivate(GameObject& go) { go.setActive(false); }
 void destroyObject(GameObject& go) { Object::destroy(go); }
-
-struct SelfRemovalCase {
-    const char* name;
-    const char* actor;   // who removes itself
-    const char* when;    // in which of its callbacks, the first time it hears it
-    Act act;
-    Journal z1, z2, ball;   // everything each one hears over four steps
-};
 
 class SelfRemoval : public Removal, public ::testing::WithParamInterface<SelfRemovalCase> {};
 

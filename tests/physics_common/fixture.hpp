@@ -35,6 +35,28 @@ protected:
     }
 };
 
+// The layer tests' layers: balls never collide with balls.
+inline constexpr int kBallLayer = 8;
+inline constexpr int kWallLayer = 9;
+
+// Two overlapping bodies on the given layers, one a trigger or not, and whether they pair.
+struct LayerPairCase {
+    const char* name;
+    int layerA, layerB;
+    bool trigger;
+    bool pairs;
+};
+
+// A collider that removes itself while its own contacts are delivered: who (z1, z2 or ball),
+// in which of its callbacks (the first time it hears it), how; then everything each hears.
+struct SelfRemovalCase {
+    const char* name;
+    const char* actor;
+    const char* when;
+    void (*act)(GameObject& self);
+    Journal z1, z2, ball;
+};
+
 // Runs each test in an empty scene of the given name.
 class JournalTest : public ::testing::Test {
 protected:

@@ -69,26 +69,31 @@ private:
     long rebuilds_ = 0;
 };
 
-// Every leaf under `node` whose box meets `box`. Bullet's own walks allocate their stack on
-// each call, which costs more than a short query's whole test.
-template <class F> void visitOverlaps(const btDbvtNode* node, const btDbvtVolume& box, F& visit) {
+// Every leaf under `node` whose box passes `meets` (and whose ancestors all do). Bullet's own
+// walks allocate their stack on each call, which costs more than a short query's whole test.
+template <class Meets, class F> void walkTree(const btDbvtNode* node, const Meets& meets, F& visit) {
     constexpr int kDepth = 64;
     const btDbvtNode* stack[kDepth];
     int n = 0;
     if (node) stack[n++] = node;
     while (n > 0) {
         const btDbvtNode* at = stack[--n];
-        if (!Intersect(at->volume, box)) continue;
+        if (!meets(at->volume)) continue;
         if (!at->isinternal()) {
             visit(at);
         } else if (n + 2 <= kDepth) {
             stack[n++] = at->childs[0];
             stack[n++] = at->childs[1];
         } else {
-            visitOverlaps(at->childs[0], box, visit);   // a deep tree: finish this branch apart
-            visitOverlaps(at->childs[1], box, visit);
+            walkTree(at->childs[0], meets, visit);   // a deep tree: finish this branch apart
+            walkTree(at->childs[1], meets, visit);
         }
     }
+}
+
+// Every leaf whose box meets `box`.
+template <class F> void visitOverlaps(const btDbvtNode* node, const btDbvtVolume& box, F& visit) {
+    walkTree(node, [&box](const btDbvtVolume& v) { return Intersect(v, box); }, visit);
 }
 
 // A ray for walking the tree: where it starts, one over its unit direction, and how far it
@@ -118,23 +123,7 @@ struct TreeRay {
 
 // Every leaf whose box the ray meets; `visit` may shorten ray.reach.
 template <class F> void visitRay(const btDbvtNode* node, TreeRay& ray, F& visit) {
-    constexpr int kDepth = 64;
-    const btDbvtNode* stack[kDepth];
-    int n = 0;
-    if (node) stack[n++] = node;
-    while (n > 0) {
-        const btDbvtNode* at = stack[--n];
-        if (!ray.meets(at->volume)) continue;
-        if (!at->isinternal()) {
-            visit(at);
-        } else if (n + 2 <= kDepth) {
-            stack[n++] = at->childs[0];
-            stack[n++] = at->childs[1];
-        } else {
-            visitRay(at->childs[0], ray, visit);
-            visitRay(at->childs[1], ray, visit);
-        }
-    }
+    walkTree(node, [&ray](const btDbvtVolume& v) { return ray.meets(v); }, visit);
 }
 
 }  // namespace sextet::detail
