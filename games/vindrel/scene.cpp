@@ -105,11 +105,11 @@ GameObject& buildPlayer(const SceneMaterials& m) {
     trail.transform().setLocalEulerAngles({0, 180, 0});
     trail.loop = true;
     trail.burstCount = 0;
-    trail.rateOverTime = 45;
-    trail.startColor = Color(0.35f, 0.95f, 1.0f, 0.8f);
-    trail.startSize = 0.16f;
-    trail.startSpeed = 6.0f;
-    trail.startLifetime = 0.3f;
+    trail.rateOverTime = 30;
+    trail.startColor = Color(0.35f, 0.95f, 1.0f, 0.6f);
+    trail.startSize = 0.08f;
+    trail.startSpeed = 7.0f;
+    trail.startLifetime = 0.2f;
     trail.shape = ParticleShape::Cone;
     trail.coneAngle = 8;
     trail.blend = BlendMode::Additive;
@@ -163,7 +163,7 @@ void buildCamera(GameObject& player) {
 
     GameObject& light = GameObject::create("Light");
     light.transform().setEulerAngles({30, 20, 0});
-    light.addComponent<Light>().intensity = 0.7f;
+    light.addComponent<Light>().intensity = 0.6f;
     RenderSettings::fog = true;
     RenderSettings::fogMode = FogMode::Linear;
     RenderSettings::fogColor = palette::background;

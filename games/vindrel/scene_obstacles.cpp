@@ -17,13 +17,15 @@ SceneMaterials makeMaterials() {
     SceneMaterials m;
     m.wallHorizontal = Material::create(palette::cyan, Shading::Unlit);
     m.wallVertical = Material::create(palette::magenta, Shading::Unlit);
-    m.obstacles = Material::create(Color(1.0f, 0.25f, 0.55f), Shading::Lit);
-    m.obstacles->setColor("_RimColor", Color(1.0f, 0.85f, 0.95f));
-    m.obstacles->setColor("_EmissionColor", Color(0.35f, 0.05f, 0.18f));
-    m.obstacles->setFloat("_RimPower", 1.6f);
-    m.player = Material::create(Color(0.85f, 1.0f, 1.0f), Shading::Lit);
-    m.player->setColor("_EmissionColor", Color(0.3f, 0.55f, 0.6f));
+    // Lit faces with a bright rim: the blocks' edges read at speed.
+    // The ambient light is white: base colours stay low so the lit faces still differ.
+    m.obstacles = Material::create(Color(0.5f, 0.07f, 0.26f), Shading::Lit);
+    m.obstacles->setColor("_RimColor", Color(1.0f, 0.75f, 0.92f));
+    m.obstacles->setColor("_EmissionColor", Color(0.05f, 0.0f, 0.02f));
+    m.obstacles->setFloat("_RimPower", 2.2f);
+    m.player = Material::create(Color(0.32f, 0.5f, 0.56f), Shading::Lit);
     m.player->setColor("_RimColor", palette::cyan);
+    m.player->setFloat("_RimPower", 2.0f);
     m.item = Material::create(palette::gold, Shading::Unlit);
     return m;
 }
@@ -44,16 +46,16 @@ std::vector<bl_Stylish::Palette> makePalettes() {
         out.FillImageColorBottom = Color(text.r * 0.35f, text.g * 0.35f, text.b * 0.35f, 1);
         return out;
     };
-    const Color white{0.9f, 1, 1};
+    const Color white{0.32f, 0.5f, 0.56f};
     return {
-        p(white, palette::cyan, palette::cyan, palette::magenta, Color(1.0f, 0.25f, 0.55f), palette::gold, palette::cyan),
-        p(white, palette::gold, Color(1.0f, 0.55f, 0.1f), Color(0.55f, 0.25f, 1.0f), Color(0.2f, 0.9f, 1.0f),
+        p(white, palette::cyan, palette::cyan, palette::magenta, Color(0.5f, 0.07f, 0.26f), palette::gold, palette::cyan),
+        p(white, palette::gold, Color(1.0f, 0.55f, 0.1f), Color(0.55f, 0.25f, 1.0f), Color(0.1f, 0.45f, 0.55f),
           Color(0.6f, 1.0f, 0.3f), Color(1.0f, 0.65f, 0.2f)),
-        p(white, Color(0.4f, 1, 0.5f), Color(0.3f, 1.0f, 0.45f), Color(0.15f, 0.55f, 1.0f), Color(1.0f, 0.85f, 0.2f),
+        p(white, Color(0.4f, 1, 0.5f), Color(0.3f, 1.0f, 0.45f), Color(0.15f, 0.55f, 1.0f), Color(0.55f, 0.45f, 0.08f),
           Color(1.0f, 0.3f, 0.8f), Color(0.4f, 1.0f, 0.55f)),
-        p(white, Color(1, 0.3f, 0.3f), Color(1.0f, 0.2f, 0.3f), Color(1.0f, 0.75f, 0.2f), Color(0.7f, 0.35f, 1.0f),
+        p(white, Color(1, 0.3f, 0.3f), Color(1.0f, 0.2f, 0.3f), Color(1.0f, 0.75f, 0.2f), Color(0.35f, 0.16f, 0.55f),
           Color(0.3f, 1.0f, 0.9f), Color(1.0f, 0.35f, 0.4f)),
-        p(white, Color(0.8f, 0.5f, 1), Color(0.75f, 0.4f, 1.0f), Color(0.2f, 1.0f, 0.8f), Color(1.0f, 0.45f, 0.2f),
+        p(white, Color(0.8f, 0.5f, 1), Color(0.75f, 0.4f, 1.0f), Color(0.2f, 1.0f, 0.8f), Color(0.55f, 0.22f, 0.08f),
           palette::gold, Color(0.8f, 0.55f, 1.0f)),
     };
 }
