@@ -16,6 +16,7 @@
 #include "games/vindrel/bl_game_manager.hpp"
 #include "games/vindrel/bl_obstacles.hpp"
 #include "games/vindrel/bl_player_controller.hpp"
+#include "games/vindrel/bl_props.hpp"
 #include "games/vindrel/scene_parts.hpp"
 #include "shell/components/pause_card.hpp"
 #include "shell/menu/menu.hpp"
@@ -62,6 +63,27 @@ void buildTunnel(const SceneMaterials& m) {
     const float tiles = (kWallEnd - kWallStart) / 10.0f;
     m.wallHorizontal->mainTextureScale = {1, -tiles};
     m.wallVertical->mainTextureScale = {1, tiles};
+}
+
+// Neon gates deep in the tunnel, turning slowly and cycling through the palette's colours.
+void buildGates() {
+    const std::vector<Color> colours{palette::cyan, palette::magenta, palette::gold, Color(0.5f, 0.35f, 1.0f)};
+    for (float z : {95.0f, 135.0f}) {
+        GameObject& gate = GameObject::create("Gate");
+        gate.transform().setPosition({0, 0, z});
+        gate.addComponent<bl_AutoRotate>().Speed = z > 100 ? -12.0f : 12.0f;
+        auto material = Material::create(palette::cyan, Shading::Unlit);
+        for (int side = 0; side < 4; ++side) {
+            GameObject& bar = GameObject::create("Bar", &gate.transform());
+            bar.transform().setLocalEulerAngles({0, 0, 90.0f * static_cast<float>(side)});
+            bar.transform().setLocalPosition(euler(0, 0, 90.0f * static_cast<float>(side)) * Vec3(0, kHalf - 0.08f, 0));
+            bar.transform().setLocalScale({2 * kHalf, 0.08f, 0.08f});
+            auto& r = bar.addComponent<MeshRenderer>(Mesh::cube(), material);
+            auto& cycle = bar.addComponent<bl_ColorChanger>();
+            cycle.ColorArray = colours;
+            cycle.m_MeshRender = &r;
+        }
+    }
 }
 
 void buildCorners() {
@@ -221,6 +243,7 @@ void buildScene(Scene&) {
     SceneMaterials m = makeMaterials();
     m.wallHorizontal->mainTexture = m.wallVertical->mainTexture = wallTexture();
     buildTunnel(m);
+    buildGates();
     buildCorners();
     GameObject& player = buildPlayer(m);
     buildCamera(player);

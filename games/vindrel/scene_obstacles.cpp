@@ -7,6 +7,7 @@
 #include "engine/render/particles.hpp"
 #include "engine/render/renderer.hpp"
 #include "games/vindrel/bl_obstacles.hpp"
+#include "games/vindrel/bl_props.hpp"
 #include "games/vindrel/scene_parts.hpp"
 
 namespace sextet::vindrel {
@@ -218,6 +219,7 @@ void pickupEffect(GameObject& root, bl_ObstacleRoot& holder) {
     p.startSpeed = 5;
     p.startLifetime = 0.45f;
     p.blend = BlendMode::Additive;
+    fx.addComponent<bl_DesactiveInTime>().Time = 0.2f;
     holder.PickupEffect = &fx;
 }
 

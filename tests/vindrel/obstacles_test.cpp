@@ -214,10 +214,14 @@ TEST_F(VindrelTest, MovingPartsGoBackAndForthAndStartOverWhenShownAgain) {
     boot();
     startQuiet();
     bl_ObstacleRoot* root = nullptr;
+    std::string seen;
     for (int i = 0; i < 200 && !root; ++i) {
         bl_ObstacleRoot* r = om().SpawnOne();
+        for (int id : shownIds(*r)) seen += std::to_string(id) + " ";
         if (shownIds(*r) == std::set<int>{6}) root = r;
+        else r->Destroy();   // retired, so its slot draws anew
     }
+    ASSERT_NE(root, nullptr) << seen;
     ASSERT_NE(root, nullptr);
     auto* dyn = root->TheObstacle()->getComponent<bl_ObstacleDynamic>();
     ASSERT_NE(dyn, nullptr);

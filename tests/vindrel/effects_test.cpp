@@ -1,0 +1,182 @@
+// The feel of a run through the scene: slow motion and the zoom at a level-up, the camera's
+// roll per wall, the combo label, the palettes per level count, the screen wave, the shakes.
+#include "engine/render/camera/camera.hpp"
+#include "games/vindrel/bl_camera.hpp"
+#include "games/vindrel/bl_effects.hpp"
+#include "games/vindrel/bl_props.hpp"
+#include "tests/vindrel/vindrel_fixture.hpp"
+
+namespace sextet::vindrel::test {
+namespace {
+
+using namespace bl_GlobalEvents;
+
+Camera& camera() { return *Camera::main(); }
+
+TEST_F(VindrelTest, ALevelUpSlowsTimeInRealSecondsZoomsThenShakes) {
+    boot();
+    startQuiet();
+    const float fov = camera().fieldOfView;
+    auto* shaker = bl_Shaker::Existing();
+    ASSERT_NE(shaker, nullptr);
+    for (int i = 0; i <= gm().Levels[0].PointsNeeded; ++i) takeItem();
+    ASSERT_EQ(gm().CurrentLevel(), 2);
+    const float realStart = Time::realtimeSinceStartup();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.1f);
+    h().step(30);   // half a real second
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.1f);
+    EXPECT_GT(camera().fieldOfView, fov + 20);   // zooming out towards 160
+    EXPECT_TRUE(h().findComponent<bl_CameraController>()->inZoom);
+    ASSERT_TRUE(h().stepUntil([] { return Time::timeScale() == 1.0f; }, 400));
+    EXPECT_NEAR(Time::realtimeSinceStartup() - realStart, 2.0f, 0.05f);
+    EXPECT_TRUE(shaker->shaking());   // the end-of-slow-motion preset
+    h().stepSeconds(1.5);
+    EXPECT_NEAR(camera().fieldOfView, fov, 1.0f);
+    EXPECT_FALSE(shaker->shaking());
+}
+
+TEST_F(VindrelTest, TheCameraRollsToTheWallAfterItsPause) {
+    boot();
+    startQuiet();
+    Transform& rig = h().findComponent<bl_CameraController>()->transform();
+    struct Case {
+        LevelSides side;
+        float roll;
+    };
+    const Case cases[] = {{LevelSides::Up, 180}, {LevelSides::Left, 270}, {LevelSides::Right, 90}, {LevelSides::Down, 0}};
+    for (const Case& c : cases) {
+        const float before = rig.eulerAngles().z;
+        changer().Change(c.side, false, false);
+        h().step(2);   // within the 0.05 s pause
+        EXPECT_NEAR(rig.eulerAngles().z, before, 0.01f) << sideName(c.side);
+        h().stepSeconds(2.0);
+        EXPECT_NEAR(std::fmod(rig.eulerAngles().z + 360.0f, 360.0f), c.roll, 1.0f) << sideName(c.side);
+    }
+}
+
+TEST_F(VindrelTest, ComboLabelShowsOnTheThirdQuickItem) {
+    boot();
+    startQuiet();
+    auto* streak = h().findComponent<bl_StreakManager>();
+    ASSERT_NE(streak, nullptr);
+    Animator& anim = *streak->Anim;
+    struct Step {
+        float wait;
+        bool show;
+        const char* text;
+    };
+    const Step steps[] = {{0.0f, false, nullptr}, {0.3f, false, nullptr}, {0.3f, true, "COMBO x2"}, {0.2f, true, "COMBO x3"}};
+    for (const Step& s : steps) {
+        h().stepSeconds(s.wait);
+        takeItem();
+        EXPECT_EQ(anim.getBool("show"), s.show) << s.wait;
+        if (s.text) { EXPECT_EQ(streak->ComboText->text, s.text); }
+    }
+    h().step();
+    EXPECT_EQ(anim.currentStateName(), "Pum");   // the fourth pulses
+    h().stepSeconds(0.55);
+    EXPECT_FALSE(anim.getBool("show"));
+}
+
+TEST_F(VindrelTest, APaletteForEveryLevelCount) {
+    boot();
+    auto* style = bl_Stylish::Existing();
+    ASSERT_NE(style, nullptr);
+    const int count = static_cast<int>(style->Palettes.size());
+    int newLevels = 0;
+    for (const auto& l : gm().Levels) newLevels += l.isNewLevel ? 1 : 0;
+    EXPECT_GT(count, newLevels);   // the scene holds one per reachable count
+    for (int id : {0, 1, count - 1, count, count + 3}) {
+        style->ChangeStyle(id);
+        EXPECT_EQ(style->applied, id % count) << id;
+        const auto& p = style->Palettes[static_cast<std::size_t>(style->applied)];
+        EXPECT_EQ(style->WallHorizonatalMat->getColor("_Color"), p.WallHorizontal);
+        EXPECT_EQ(style->ObstaclesMat->getColor("_RimColor"), p.Obstacles);
+        EXPECT_EQ(style->PlayerMat->getColor("_RimColor"), p.PlayerRimColor);
+    }
+}
+
+TEST_F(VindrelTest, EveryNewLevelTakesTheNextPaletteAndARunStartsAtTheFirst) {
+    boot();
+    startQuiet();
+    auto* style = bl_Stylish::Existing();
+    int expected = 0;
+    for (std::size_t i = 1; i < gm().Levels.size(); ++i) {
+        while (gm().CurrentLevel() <= static_cast<int>(i)) takeItem();
+        if (gm().Levels[i].isNewLevel) ++expected;
+        EXPECT_EQ(gm().CurrentCompleteLevel, expected);
+        EXPECT_EQ(style->applied, expected % static_cast<int>(style->Palettes.size()));
+    }
+    gm().GameOver();
+    om().StartObstacles = false;
+    gm().StartGame();
+    EXPECT_EQ(style->applied, 0);
+}
+
+TEST_F(VindrelTest, TheScreenWavesPlayAndLeaveNothingDrawn) {
+    boot();
+    startQuiet();
+    auto* wave = bl_Showwave::Existing();
+    ASSERT_NE(wave, nullptr);
+    EXPECT_FALSE(wave->m_Image->enabled());
+    takeItem();
+    EXPECT_EQ(wave->Anim->currentStateName(), "middle");
+    EXPECT_TRUE(wave->m_Image->enabled());
+    EXPECT_NE(wave->m_Image->texture, 0u);   // the vignette
+    h().stepSeconds(1.0);
+    EXPECT_FALSE(wave->m_Image->enabled());
+    gm().GameOver();
+    EXPECT_EQ(wave->Anim->currentStateName(), "full");
+    EXPECT_EQ(wave->m_Image->color, Color::white());
+    EXPECT_EQ(wave->m_Image->texture, 0u);   // a plain fill
+}
+
+TEST_F(VindrelTest, ShakesRestoreThePoseAndAMissingPresetIsSkipped) {
+    boot();
+    auto* shaker = bl_Shaker::Existing();
+    Transform& t = shaker->ShakeObject->transform();
+    const Vec3 origin = t.localPosition();
+    shaker->Do(1);
+    h().step();
+    EXPECT_NE(t.localPosition(), origin);
+    ASSERT_TRUE(h().stepUntil([&] { return !shaker->shaking(); }, 200));
+    EXPECT_EQ(t.localPosition(), origin);
+    shaker->Do(99);
+    shaker->Do(-1);
+    EXPECT_FALSE(shaker->shaking());
+    int lines = 0;
+    for (const LogLine& l : h().log().lines()) lines += l.text.find("no shake preset") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+
+TEST_F(VindrelTest, TheInvertedCameraFlipsTheView) {
+    boot();
+    Camera& cam = camera();
+    const Vec3 ahead = cam.transform().position() + cam.transform().forward() * 20.0f + cam.transform().up() * 3.0f;
+    const float upright = cam.worldToScreenPoint(ahead).y;
+    auto& invert = cam.gameObject().addComponent<bl_InvertCamera>();
+    h().step();
+    EXPECT_NEAR(cam.worldToScreenPoint(ahead).y, static_cast<float>(Screen::height()) - upright, 1.0f);
+    invert.setEnabled(false);
+    EXPECT_FALSE(cam.hasCustomProjection());
+}
+
+TEST_F(VindrelTest, ResultsOnAnEmptyStoreAndWithABonus) {
+    boot(GameMode::PickUp, [] {
+        User::Instance().bonusPoint = 3;
+        User::Instance().saveUser();
+    });
+    EXPECT_EQ(screen().BestScoreText->text, "BEST SCORE: 0");
+    EXPECT_EQ(screen().LastScoreText->text, "LAST SCORE: 0");
+    startQuiet();
+    for (int i = 0; i < 5; ++i) takeItem();
+    EXPECT_EQ(screen().ScoreText->text, "15");
+    gm().GameOver();
+    ASSERT_TRUE(waitForResults());
+    EXPECT_EQ(screen().GameOverScoreText->text, "SCORE: 5");
+    EXPECT_EQ(screen().BestScoreText->text, "BEST SCORE: 5");
+    EXPECT_EQ(User::Instance().hightScoreVindrel, 5);
+}
+
+}  // namespace
+}  // namespace sextet::vindrel::test
