@@ -5,6 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "games/vindrel/bl_game_manager.hpp"
 #include "games/vindrel/bl_global_events.hpp"
 #include "games/vindrel/bl_text_gradient.hpp"
 #include "games/vindrel/effect_rules.hpp"
@@ -84,7 +85,10 @@ Routine bl_SlowMotion::slow(float duration, float timeScale, bool shake) {
     currentSlowMo = timeScale;
     Time::setTimeScale(timeScale);
     co_await WaitSecondsRealtime{duration};
-    Time::setTimeScale(1.0f);
+    // Paused meanwhile: the run comes back at full speed when the pause ends.
+    auto* gm = bl_GameManager::Existing();
+    if (gm && gm->isPause) gm->setResumeScale(1.0f);
+    else Time::setTimeScale(1.0f);
     currentSlowMo = 1.0f;
     play(SlowOutAudio);
     isAuto = false;

@@ -259,8 +259,14 @@ void bl_GameManager::Reset() {
 void bl_GameManager::Pause() {
     isPause = !isPause;
     OnPause message(isPause);
-    if (isPause) PauseSnap.transitionTo(0.01f);
-    else NormalSnap.transitionTo(1.5f);
+    if (isPause) {
+        PauseSnap.transitionTo(0.01f);
+        resumeScale_ = Time::timeScale();
+        Time::setTimeScale(0.0f);
+    } else {
+        NormalSnap.transitionTo(1.5f);
+        Time::setTimeScale(resumeScale_);
+    }
 }
 
 void bl_GameManager::Quit() { SceneManager::loadScene("MainMenu"); }

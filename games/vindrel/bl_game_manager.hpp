@@ -61,7 +61,11 @@ public:
 
     void StartGame();
     void GameOver();
+    // Toggles the pause: the audio goes to its pause mix and the run holds still (time scale
+    // 0) until the next Pause(), which brings back the scale it had.
     void Pause();
+    // What the scale returns to when the pause ends (a slow motion that ends meanwhile sets 1).
+    void setResumeScale(float scale) { resumeScale_ = scale; }
     void SetProgresivePoint(int points);
     int GetLevelSpeed() const;
     int GetNextScoreNeeded() const { return nextScoreNeeded(levels(), lastLevel); }
@@ -105,6 +109,7 @@ private:
     Routine captureLater();
     Routine captureAndShare();
     int _point = 0;
+    float resumeScale_ = 1.0f;
     RoutineHandle timedRoutine_, titleRoutine_;
 };
 

@@ -123,7 +123,8 @@ void bl_PlayerController::OnChangeSide(const bl_GlobalEvents::OnChangeSide& e) {
 }
 
 void bl_PlayerController::update() {
-    if (CanControll) {
+    const auto* gm = bl_GameManager::Existing();
+    if (CanControll && !(gm && gm->isPause)) {
         readInput();
         const LevelSides side = ChangerManager ? ChangerManager->Side() : LevelSides::Down;
         Vec3 p = m_Transform->position();

@@ -41,6 +41,7 @@ void bl_UIManager::onDisable() {
 }
 
 void bl_UIManager::start() {
+    show(PauseHud, false);
     audioEnable = User::Instance().volume;
     AudioListener::setPause(!audioEnable);
     quality = KeyMasters::readLowQuality(false);
@@ -52,10 +53,16 @@ void bl_UIManager::start() {
 }
 
 void bl_UIManager::update() {
-    // Keyboard: Space or Return starts a run from the prompt and leaves the results screen.
+    auto* gm = bl_GameManager::Existing();
+    // Keyboard: Tab pauses and resumes a run.
+    if (gm && !gm->isGameOver && Input::getKeyDown(Key::Tab)) {
+        gm->Pause();
+        for (auto& w : PauseWindows) show(w, gm->isPause);
+        return;
+    }
+    // Space or Return starts a run from the prompt and leaves the results screen.
     const bool go = Input::getKeyDown(Key::Space) || Input::getKeyDown(Key::Return);
     if (!go) return;
-    auto* gm = bl_GameManager::Existing();
     if (!gm || !gm->isGameOver || (Options && Options->activeSelf())) return;
     if (StartPrompt && StartPrompt->activeSelf() && !(Results && Results->activeSelf())) gm->StartGame();
     else if (Results && Results->activeSelf()) OnPlayAgain();
@@ -102,6 +109,7 @@ Routine bl_UIManager::hideAfterClips(Ref<GameObject> what, Ref<Animator> anim) {
 
 void bl_UIManager::OnStartPlay(const bl_GlobalEvents::OnStartPlay&) {
     if (ScoreText) ScoreText->gameObject().setActive(true);
+    show(PauseHud, true);
     auto* gm = bl_GameManager::Existing();
     if (gm && gm->m_GameMode == GameMode::PickUp) show(ScoreUI, true);
     // Faded in at its own colour: black text would not read on the dark tunnel.
@@ -124,6 +132,8 @@ void bl_UIManager::OnPoint(const bl_GlobalEvents::OnPoint& e) {
 
 void bl_UIManager::OnFailGame(const bl_GlobalEvents::OnFailGame&) {
     fillScoreTexts();
+    show(PauseHud, false);
+    for (auto& w : PauseWindows) show(w, false);
     if (ScoreText) ScoreText->gameObject().setActive(false);
     if (gameObject().activeInHierarchy()) startRoutine(showResults());
 }

@@ -19,6 +19,7 @@ public:
     Ref<GameObject> Results;       // the results object
     Ref<GameObject> Options;       // the options menu over the start prompt
     Ref<ui::Text> ModeText;        // the mode in force, on the start prompt
+    Ref<GameObject> PauseHud;      // the pause button, shown during a run
     std::vector<Ref<GameObject>> PauseWindows;
     std::vector<Ref<GameObject>> PlayServiceGo;
     bool quality = false;

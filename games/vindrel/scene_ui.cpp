@@ -175,6 +175,46 @@ void buildResults(GameObject& canvas, bl_GameManager& gm, bl_UIManager& screen) 
     results.setActive(false);
 }
 
+// The pause button of a run, and its window: resume, quality and volume.
+void buildPause(GameObject& canvas, bl_GameManager& gm, bl_UIManager& screen) {
+    Ref<bl_GameManager> manager(gm);
+    Ref<bl_UIManager> ui(screen);
+    GameObject& hud = GameObject::create("PauseHud", &canvas.transform());
+    rectOf(hud).stretch();
+    GameObject& window = makePanel(canvas, "PauseWindow", {}, Color(0, 0, 0, 0.7f));
+    Ref<GameObject> win(window);
+    Button& pause = button(hud, "ButtonPause", "II", kTopLeft, {110, -110}, {130, 130}, Color(1, 1, 1, 0.18f),
+                           [manager, win] {
+                               if (!manager || manager->isGameOver || manager->isPause) return;
+                               manager->Pause();
+                               if (win) win->setActive(true);
+                           });
+    (void)pause;
+    GameObject& card = makePanel(window, "Card", {{0.1f, 0.3f}, {0.9f, 0.72f}}, palette::panel);
+    label(card, "Title", "PAUSED", 96, palette::cyan, kTop, {0, -80}, {800, 130});
+    label(card, "Keys", "TAB resumes", 34, Color(1, 1, 1, 0.6f), kTop, {0, -170}, {800, 50}, false);
+    button(card, "ButtonResume", "RESUME", kTop, {0, -260}, {560, 150}, Color(0.1f, 0.75f, 0.9f, 1), [manager, win] {
+        if (win) win->setActive(false);
+        if (manager && manager->isPause) manager->Pause();
+    });
+    button(card, "ButtonQualityToggle", "QUALITY", kTop, {-150, -440}, {270, 120}, Color(0.32f, 0.34f, 0.45f, 1),
+           [ui] {
+               if (ui) ui->SetQuality();
+           });
+    button(card, "ButtonPauseMenu", "MENU", kTop, {150, -440}, {270, 120}, Color(0.32f, 0.34f, 0.45f, 1), [manager] {
+        if (!manager) return;
+        if (manager->isPause) manager->Pause();
+        manager->Quit();
+    });
+    Slider& volume = makeSlider(card, "PauseVolume", 0, 1, 1, [ui](float v) {
+        if (ui) ui->SetVolume(v);
+    });
+    place(volume.gameObject(), kTop, {0, -600}, {640, 100});
+    screen.PauseWindows = {&window};
+    screen.PauseHud = &hud;
+    window.setActive(false);
+}
+
 void buildWave(GameObject& canvas) {
     GameObject& go = GameObject::create("Showwave", &canvas.transform());
     rectOf(go).stretch();
@@ -203,6 +243,7 @@ SceneUi buildUi(bl_GameManager& gm, bl_Stylish& style) {
     buildCombo(canvas);
     screen.InstructionText = &label(canvas, "InstructionText", "DODGE THE BLOCKS, GRAB THE GEMS", 54, palette::ink,
                                     kBottom, {0, 260}, {1000, 80});
+    buildPause(canvas, gm, screen);
     buildStartPrompt(canvas, gm, screen);
     buildResults(canvas, gm, screen);
     GameObject& prompt = *screen.StartPrompt;

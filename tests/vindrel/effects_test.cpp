@@ -180,3 +180,29 @@ TEST_F(VindrelTest, ResultsOnAnEmptyStoreAndWithABonus) {
 
 }  // namespace
 }  // namespace sextet::vindrel::test
+
+namespace sextet::vindrel::test {
+namespace {
+
+TEST_F(VindrelTest, PauseHoldsTheRunAndASlowMotionEndingMeanwhileResumesAtFullSpeed) {
+    boot();
+    startQuiet();
+    tapWidget("ButtonPause");
+    EXPECT_TRUE(gm().isPause);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_TRUE(h().findAny("PauseWindow")->activeSelf());
+    tapWidget("ButtonResume");
+    EXPECT_FALSE(gm().isPause);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+
+    for (int i = 0; i <= gm().Levels[0].PointsNeeded; ++i) takeItem();   // a level-up: 0.1 for 2 real s
+    h().key(Key::Tab);
+    EXPECT_TRUE(gm().isPause);
+    for (int i = 0; i < 180; ++i) h().step();   // three real seconds, paused
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    h().key(Key::Tab);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+}  // namespace
+}  // namespace sextet::vindrel::test
