@@ -7,6 +7,9 @@
 //   bench_vindrel [--frames N] [--headless-only]
 #include <epoxy/gl.h>
 #include <sched.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +27,7 @@
 #include "engine/render/light.hpp"
 #include "engine/storage/storage.hpp"
 #include "engine/window/window.hpp"
+#include "games/vindrel/bl_effects.hpp"
 #include "games/vindrel/bl_game_manager.hpp"
 #include "games/vindrel/bl_obstacles.hpp"
 #include "games/vindrel/bl_player_controller.hpp"
@@ -82,6 +86,14 @@ public:
         if (phase == 110) InputEvents::keyUp(Key::Right);
         if (phase == 115) InputEvents::keyDown(Key::Up);
         if (phase == 117) InputEvents::keyUp(Key::Up);
+        // The effects of a busy run: a shake and a screen wave every second, a slow motion
+        // with its zoom every five.
+        if (n % 60 == 30) {
+            if (auto* shaker = bl_Shaker::Existing()) shaker->Do(4);
+            if (auto* wave = bl_Showwave::Existing()) wave->Play("middle", Color::black(), bl_Showwave::Type::Vignette);
+        }
+        if (n % 300 == 150)
+            if (auto* slow = bl_SlowMotion::Existing()) slow->DoSlow(1.0f, 0.3f, true);
     }
 
 private:
@@ -105,7 +117,7 @@ void prepare(const std::string& dir) {
     setDataFolderOverride(dir);
     Prefs::reloadForTests();
     KeyMasters::GameMode.set(static_cast<int>(GameMode::PickUp));
-    KeyMasters::Quality.set(std::getenv("VINDREL_LOW") ? 1 : 0);
+    KeyMasters::Quality.set(1);   // the stored default: low quality
     register_vindrel_scenes();
 }
 
@@ -144,6 +156,9 @@ int headless(int frames, const std::string& dir) {
     const double allocs = static_cast<double>(bench::AllocCounter::count() - allocs0) / frames;
     int live = 0;
     for (auto& r : find<bl_ObstaclesManager>()->PoolArray) live += r->gameObject().activeSelf() ? 1 : 0;
+    double load[3] = {0, 0, 0};
+    getloadavg(load, 3);
+    std::printf("load average %.1f on %ld cores\n", load[0], sysconf(_SC_NPROCESSORS_ONLN));
     std::printf("headless sim: median %.3f ms (target < %.1f), worst %.3f ms (target < %.1f), p99 %.3f ms, "
                 "allocations %.2f per frame, %d holders live, speed %d, %d frames\n",
                 percentile(ms, 0.5), kTargetMedianMs, percentile(ms, 1.0), kTargetWorstMs, percentile(ms, 0.99), allocs,
@@ -162,7 +177,13 @@ void switchOff(const std::string& what) {
     }
 }
 
-int windowed(int frames, const std::string& dir, const std::string& off) {
+struct Look {
+    const char* name;
+    bool low;     // the quality setting
+    bool bloom;   // bloom on whatever the setting
+};
+
+int windowed(int frames, const std::string& dir, const std::string& off, const Look& look) {
     prepare(dir);
     EngineOptions eo;
     eo.headless = false;
@@ -186,6 +207,8 @@ int windowed(int frames, const std::string& dir, const std::string& off) {
     step();
     Driver driver;
     driver.start();
+    find<bl_GameManager>()->ChangeQualityGame(look.low);
+    if (auto* b = find<Bloom>()) b->setEnabled(look.bloom);
     switchOff(off);
     for (int i = 0; i < kWarmUp; ++i) {
         driver.frame(i);
@@ -200,9 +223,9 @@ int windowed(int frames, const std::string& dir, const std::string& off) {
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - f0).count());
     }
     const double fps = frames / std::chrono::duration<double>(Clock::now() - t0).count();
-    std::printf("window %s %dx%d, bloom and fog on: %.1f fps (target >= %.0f), frame median %.2f ms, worst %.2f ms\n",
-                window->driver().c_str(), window->drawableWidth(), window->drawableHeight(), fps, kTargetFps,
-                percentile(ms, 0.5), percentile(ms, 1.0));
+    std::printf("window %s %dx%d, %s: %.1f fps (target >= %.0f), frame median %.2f ms, p99 %.2f ms, worst %.2f ms\n",
+                window->driver().c_str(), window->drawableWidth(), window->drawableHeight(), look.name, fps, kTargetFps,
+                percentile(ms, 0.5), percentile(ms, 0.99), percentile(ms, 1.0));
     return 0;
 }
 
@@ -231,7 +254,11 @@ int main(int argc, char** argv) {
         CPU_ZERO(&all);
         for (int c = 0; c < CPU_SETSIZE; ++c) CPU_SET(c, &all);
         sched_setaffinity(0, sizeof(all), &all);
-        rc = windowed(frames, dir.string(), off);
+        const Look looks[] = {{"low quality (the default; no bloom, no fog)", true, false},
+                              {"low quality with the camera effects and bloom", true, true},
+                              {"good quality (bloom, fog, 16x anisotropic filtering)", false, true}};
+        for (const Look& look : looks)
+            if (rc == 0) rc = windowed(frames, dir.string(), off, look);
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
