@@ -37,6 +37,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The Debian 12 runtime packages of the libraries we link, plus the font and GL driver we use.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libc6, libstdc++6, libgcc-s1, libsdl2-2.0-0, libsdl2-ttf-2.0-0, libsdl2-mixer-2.0-0, libepoxy0, \
+  "libc6, libstdc++6, libgcc-s1, libsdl2-2.0-0, libsdl2-ttf-2.0-0, libepoxy0, \
 libbullet3.24, libbox2d2, libstb0, libgl1, libgl1-mesa-dri, fonts-dejavu-core")
 include(CPack)

@@ -1,7 +1,7 @@
 #pragma once
 // Sound: clips synthesised in code, sources on game objects, the global listener volume and
-// mixer snapshots. Main thread only. Plays through SDL_mixer in a window and through a silent
-// backend when headless or when no sound device can be opened.
+// mixer snapshots. Main thread only. Plays through SDL's audio device in a window and through
+// a silent backend when headless or when no sound device can be opened.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -114,7 +114,7 @@ enum class AudioBackendKind { Automatic, Sdl, Null };
 
 class Audio {
 public:
-    // Automatic: SDL_mixer in a window, silent when headless. Takes effect when the engine's
+    // Automatic: SDL's audio device in a window, silent when headless. Takes effect when the engine's
     // audio starts (installAudio or the first sound).
     static void setBackend(AudioBackendKind kind);
     static std::string backendName();   // "sdl" or "null"; opens the backend if needed

@@ -1,12 +1,13 @@
+// Sound through SDL's audio device, mixed here: a few dozen channels of mono clips at their
+// own rate, summed with their gains in the device's callback. (A mixer library would add
+// decoders and their libraries - tens of them, megabytes of memory and milliseconds at
+// start-up - for clips we synthesise ourselves.)
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 #include <atomic>
-#include <map>
 #include <thread>
-#include <vector>
 
 #include "engine/audio/detail/backend.hpp"
 #include "engine/core/log.hpp"
@@ -14,25 +15,28 @@
 namespace sextet::detail {
 namespace {
 
-constexpr int kChannels = 32;      // simultaneous sounds; more are skipped
-constexpr int kChunkSize = 1024;   // device buffer in frames: ~23 ms at 44.1 kHz
+constexpr int kChannels = 32;        // simultaneous sounds; more are skipped
+constexpr Uint16 kBufferFrames = 1024;   // device buffer: ~23 ms at 44.1 kHz
 
-int mixVolume(float gain) { return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+struct Channel {
+    std::uint64_t voice = 0;   // 0: free
+    ClipRef clip;              // keeps the samples alive while they play
+    const float* samples = nullptr;
+    std::size_t length = 0, position = 0;
+    bool loop = false;
+    float gain = 0;
+};
 
-// The mixer runs in the clips' own format (mono float at their rate; SDL converts for the
-// device), so a clip plays from its samples in place, with no copy made when it first plays.
 class SdlBackend final : public AudioBackend {
 public:
     // Opening a device can take a tenth of a second or more (ALSA probing every card): it
     // happens beside the first frames instead of before them.
-    SdlBackend() : owner_(kChannels, 0), opener_([this] { open(); }) {}
+    SdlBackend() : opener_([this] { open(); }) {}
 
     ~SdlBackend() override {
         if (opener_.joinable()) opener_.join();
         if (state_ != State::Ready) return;
-        Mix_HaltChannel(-1);
-        for (auto& [clip, chunk] : chunks_) Mix_FreeChunk(chunk);
-        Mix_CloseAudio();
+        SDL_CloseAudioDevice(device_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
@@ -41,86 +45,103 @@ public:
     State state(bool wait) override {
         if (opener_.joinable() && (wait || state_ != State::Opening)) {
             opener_.join();
-            if (state_ == State::Ready && paused_) Mix_Pause(-1);
+            if (state_ == State::Ready) SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
         }
         return state_;
     }
     std::string failure() const override { return why_; }
 
     bool start(std::uint64_t voice, const ClipRef& clip, bool loop, float gain) override {
-        Mix_Chunk* chunk = chunkFor(clip);
-        if (!chunk) return false;
-        int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-        if (ch < 0 || ch >= kChannels) return false;
-        Mix_Volume(ch, mixVolume(gain));
-        owner_[ch] = voice;
+        if (!clip || clip->samples().empty() || state(false) != State::Ready) return false;
+        Lock lock(device_);
+        auto free = std::find_if(channels_.begin(), channels_.end(), [](const Channel& c) { return c.voice == 0; });
+        if (free == channels_.end()) return false;
+        *free = Channel{voice, clip, clip->samples().data(), clip->samples().size(), 0, loop, std::clamp(gain, 0.0f, 1.0f)};
         return true;
     }
 
     void setGain(std::uint64_t voice, float gain) override {
-        if (int ch = channelOf(voice); ch >= 0) Mix_Volume(ch, mixVolume(gain));
+        if (state(false) != State::Ready) return;
+        Lock lock(device_);
+        if (Channel* c = channelOf(voice)) c->gain = std::clamp(gain, 0.0f, 1.0f);
     }
 
     void stop(std::uint64_t voice) override {
-        if (int ch = channelOf(voice); ch >= 0) {
-            Mix_HaltChannel(ch);
-            owner_[ch] = 0;
-        }
+        if (state(false) != State::Ready) return;
+        Lock lock(device_);
+        if (Channel* c = channelOf(voice)) *c = Channel{};
     }
 
     void pauseAll(bool paused) override {
         paused_ = paused;
-        if (state(false) != State::Ready) return;   // applied once the device is open
-        if (paused) Mix_Pause(-1);
-        else Mix_Resume(-1);
+        if (state(false) == State::Ready) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
     }
 
 private:
+    struct Lock {
+        explicit Lock(SDL_AudioDeviceID d) : device(d) { SDL_LockAudioDevice(device); }
+        ~Lock() { SDL_UnlockAudioDevice(device); }
+        SDL_AudioDeviceID device;
+    };
+
     void open() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             why_ = SDL_GetError();
             state_ = State::Failed;
             return;
         }
-        if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_F32SYS, 1, kChunkSize, nullptr, 0) != 0) {
-            why_ = Mix_GetError();
+        // Our format; SDL converts to whatever the device plays.
+        SDL_AudioSpec want{};
+        want.freq = AudioClip::kSampleRate;
+        want.format = AUDIO_F32SYS;
+        want.channels = 1;
+        want.samples = kBufferFrames;
+        want.callback = &SdlBackend::mix;
+        want.userdata = this;
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (device_ == 0) {
+            why_ = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             state_ = State::Failed;
             return;
         }
-        Mix_AllocateChannels(kChannels);
-        state_ = State::Ready;
+        state_ = State::Ready;   // starts paused; state() unpauses it on the main thread
     }
 
-    // A channel that finished on its own may already carry another sound: only the voice that
-    // started it may touch it.
-    int channelOf(std::uint64_t voice) const {
-        for (int ch = 0; ch < kChannels; ++ch)
-            if (owner_[ch] == voice) return ch;
-        return -1;
+    Channel* channelOf(std::uint64_t voice) {
+        for (auto& c : channels_)
+            if (c.voice == voice && voice != 0) return &c;
+        return nullptr;
     }
 
-    // Clips live as long as the process (they are cached), and so do their chunks.
-    Mix_Chunk* chunkFor(const ClipRef& clip) {
-        if (!clip || clip->samples().empty()) return nullptr;
-        auto it = chunks_.find(clip);
-        if (it != chunks_.end()) return it->second;
-        const auto& samples = clip->samples();
-        Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<float*>(samples.data())),
-                                             static_cast<Uint32>(samples.size() * sizeof(float)));
-        if (!chunk) {
-            Log::warning("audio: cannot prepare clip ", clip->name(), ": ", Mix_GetError());
-            return nullptr;
+    // On SDL's audio thread, with the device locked. A channel that ends keeps its clip until
+    // the main thread reuses the channel, so no clip is released here.
+    static void mix(void* self, Uint8* stream, int bytes) {
+        auto* out = reinterpret_cast<float*>(stream);
+        const auto frames = static_cast<std::size_t>(bytes) / sizeof(float);
+        std::fill_n(out, frames, 0.0f);
+        for (Channel& c : static_cast<SdlBackend*>(self)->channels_) {
+            if (c.voice == 0 || c.samples == nullptr) continue;
+            for (std::size_t i = 0; i < frames; ++i) {
+                if (c.position >= c.length) {
+                    if (!c.loop) {
+                        c.samples = nullptr;
+                        break;
+                    }
+                    c.position = 0;
+                }
+                out[i] += c.samples[c.position++] * c.gain;
+            }
         }
-        return chunks_.emplace(clip, chunk).first->second;
+        for (std::size_t i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
     }
 
-    std::vector<std::uint64_t> owner_;   // voice id per channel, 0 = free
-    std::map<ClipRef, Mix_Chunk*> chunks_;   // holds the clips whose samples the chunks read
+    std::array<Channel, kChannels> channels_{};
+    SDL_AudioDeviceID device_ = 0;
     std::atomic<State> state_{State::Opening};
-    std::string why_;                    // written by the opener before it sets state_
+    std::string why_;   // written by the opener before it sets state_
     bool paused_ = false;
-    std::thread opener_;                 // last: starts once the rest is built
+    std::thread opener_;   // last: starts once the rest is built
 };
 
 }  // namespace

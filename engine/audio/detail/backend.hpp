@@ -26,7 +26,7 @@ public:
 };
 
 std::unique_ptr<AudioBackend> makeNullBackend();
-// SDL_mixer; the device opens on a background thread (see state()).
+// SDL's audio device with our own mixer; the device opens on a background thread (see state()).
 std::unique_ptr<AudioBackend> makeSdlBackend();
 
 }  // namespace sextet::detail
