@@ -1,15 +1,18 @@
 #include "games/brakka/bonus_manager.hpp"
 
+#include "engine/core/gameobject.hpp"
+#include "engine/core/time.hpp"
 #include "games/brakka/game_manager.hpp"
+#include "shell/user.hpp"
 
 namespace sextet::brakka {
 
-BonusManager* BonusManager::INSTANCE = nullptr;
 bool BonusManager::bonusVector = false;
 bool BonusManager::bonusDamageBall = false;
 bool BonusManager::bonusSlow = false;
 bool BonusManager::bonusSpeedBall = false;
 bool BonusManager::bonusDestroyAllBox = false;
+bool BonusManager::bonusTextShow = false;
 float BonusManager::slowOn = 2.5f;
 
 float BonusManager::laneSpeed() { return bonusSlow ? slowOn : GameManager_Brakka::boxSpeed; }
@@ -18,10 +21,107 @@ void BonusManager::clearFlags() {
     bonusVector = bonusDamageBall = bonusSlow = bonusSpeedBall = bonusDestroyAllBox = false;
 }
 
-void BonusManager::awake() { INSTANCE = this; }
+void BonusManager::start() {
+    timeActivBonusVector = timeActivBonusVectorOrigin = 5;
+    timeActivBonusQuad = timeActivBonusQuadOrigin = 5;
+    timeActivBonusSlow = timeActivBonusSlowOrigin = 5;
+    timeActivBonusSpeedBall = timeActivBonusSpeedBallOrigin = 5;
+    clearFlags();
+    slowOn = GameManager_Brakka::boxSpeed - 1;
+    if (bonusText) bonusText->setActive(false);
+    if (textMesh) textMesh->text = "     ";
+    if (!sweeper) sweeper = GameObject::find("DestroyBox");
+}
 
-void BonusManager::onDestroy() {
-    if (INSTANCE == this) INSTANCE = nullptr;
+void BonusManager::show(const char* name) {
+    bonusTextShow = true;
+    if (textMesh) textMesh->text = name;
+    if (pickUpClip && User::Instance().volume)
+        if (auto* source = getComponent<AudioSource>()) source->playOneShot(pickUpClip, 0.8f);
+}
+
+void BonusManager::setbonusVector() {
+    show("DOUBLE\n SHOT");
+    bonusVector = true;
+}
+void BonusManager::setbonusDamageBall() {
+    show("QUAD\n DAMAGE");
+    bonusDamageBall = true;
+}
+void BonusManager::setbonusSlow() {
+    show("SLOW");
+    bonusSlow = true;
+}
+void BonusManager::setbonusSpeedBall() {
+    show("SPEED");
+    bonusSpeedBall = true;
+}
+void BonusManager::setbonusDestroyAllBox() {
+    show("BOOM");
+    bonusDestroyAllBox = true;
+}
+
+void BonusManager::start(BonusKind kind) {
+    switch (kind) {
+        case BonusKind::DoubleShot: setbonusVector(); break;
+        case BonusKind::Quad: setbonusDamageBall(); break;
+        case BonusKind::Slow: setbonusSlow(); break;
+        case BonusKind::Speed: setbonusSpeedBall(); break;
+        case BonusKind::ClearAll: setbonusDestroyAllBox(); break;
+    }
+}
+
+void BonusManager::update() {
+    countDown();
+    shrinkText();
+    if (GameManager_Brakka::isGameOver) clearFlags();   // the timers keep what is left
+}
+
+namespace {
+// Runs the timer down; at its end the flag clears and the timer is refilled.
+void tick(bool& flag, float& timer, float origin) {
+    timer -= Time::deltaTime();
+    if (timer < 0) {
+        flag = false;
+        timer = origin;
+    }
+}
+}  // namespace
+
+// Only the first active effect in this order counts down; the others wait.
+void BonusManager::countDown() {
+    if (bonusVector) tick(bonusVector, timeActivBonusVector, timeActivBonusVectorOrigin);
+    else if (bonusDamageBall) tick(bonusDamageBall, timeActivBonusQuad, timeActivBonusQuadOrigin);
+    else if (bonusSlow) tick(bonusSlow, timeActivBonusSlow, timeActivBonusSlowOrigin);
+    else if (bonusSpeedBall) tick(bonusSpeedBall, timeActivBonusSpeedBall, timeActivBonusSpeedBallOrigin);
+    else if (bonusDestroyAllBox) DestroyAllBox();
+}
+
+void BonusManager::shrinkText() {
+    if (!bonusTextShow || User::Instance().graphicSettings == GraphicSettings::Low || !bonusText) return;
+    bonusText->setActive(true);
+    Transform& t = bonusText->transform();
+    const Vec3 s = moveTowards(t.localScale(), Vec3(0), Time::deltaTime());
+    t.setLocalScale(s);
+    if (s == Vec3(0)) {
+        bonusTextShow = false;
+        t.setLocalScale(Vec3(1));
+        bonusText->setActive(false);
+    }
+}
+
+void BonusManager::DestroyAllBox() {
+    if (!sweeper) {
+        bonusDestroyAllBox = false;
+        return;
+    }
+    Transform& t = sweeper->transform();
+    const Vec3 p = t.position();
+    t.setPosition(moveTowards(p, Vec3(p.x, p.y, 21), 2));
+    if (t.position().z >= 20) {
+        t.setPosition(kSweeperRest);
+        bonusDestroyAllBox = false;
+    }
 }
 
 }  // namespace sextet::brakka

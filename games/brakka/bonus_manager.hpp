@@ -1,18 +1,50 @@
 #pragma once
-// The bonus effects' flags, read by the turret, the balls and the box field.
+// The bonus effects: the flags the turret, the balls and the box field read, their timers
+// (one counting down at a time, in a fixed order), the shrinking name of the latest effect and
+// the clear-all sweep.
+#include "engine/audio/audio.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/object.hpp"
+#include "engine/render/renderer.hpp"
+#include "games/common/scene_singleton.hpp"
 
 namespace sextet::brakka {
 
-class BonusManager final : public Component {
+enum class BonusKind { DoubleShot = 0, Quad = 1, Slow = 2, Speed = 3, ClearAll = 4 };
+inline constexpr int kBonusKinds = 5;
+
+class BonusManager final : public SceneSingleton<BonusManager> {
 public:
-    static BonusManager* INSTANCE;
+    // The scene's bonus manager (null while none lives).
+    static BonusManager* INSTANCE() { return instance(); }
+
     static bool bonusVector;          // double shot
     static bool bonusDamageBall;      // quad damage
     static bool bonusSlow;
-    static bool bonusSpeedBall;
+    static bool bonusSpeedBall;       // balls fly faster
     static bool bonusDestroyAllBox;   // clear-all
-    static float slowOn;              // box speed while slowed
+    static bool bonusTextShow;        // the effect's name is showing
+    static float slowOn;              // box speed while slowed, fixed when the manager starts
+
+    // Ball speed while the speed effect runs, as a share of the normal 10 units a second.
+    static constexpr float kFastBalls = 1.6f;
+
+    float timeActivBonusVector = 5, timeActivBonusQuad = 5, timeActivBonusSlow = 5, timeActivBonusSpeedBall = 5;
+    float timeActivBonusVectorOrigin = 5, timeActivBonusQuadOrigin = 5, timeActivBonusSlowOrigin = 5,
+          timeActivBonusSpeedBallOrigin = 5;
+    Ref<GameObject> bonusText;
+    Ref<TextMesh> textMesh;
+    Ref<GameObject> sweeper;   // "DestroyBox"
+    ClipRef pickUpClip;
+
+    static constexpr Vec3 kSweeperRest{1.5f, 1.68f, -8};
+
+    void setbonusVector();
+    void setbonusDamageBall();
+    void setbonusSlow();
+    void setbonusSpeedBall();
+    void setbonusDestroyAllBox();
+    void start(BonusKind kind);
 
     static bool getbonusVector() { return bonusVector; }
     static bool getbonusDamageBall() { return bonusDamageBall; }
@@ -20,13 +52,21 @@ public:
     static bool getbonusSpeedBall() { return bonusSpeedBall; }
     static bool getbonusDestroyAllBox() { return bonusDestroyAllBox; }
 
+    // One step of the clear-all sweep.
+    void DestroyAllBox();
+
     // The speed boxes, pick-ups and floor move with: the slow value while slowed.
     static float laneSpeed();
     static void clearFlags();
 
 protected:
-    void awake() override;
-    void onDestroy() override;
+    void start() override;
+    void update() override;
+
+private:
+    void show(const char* name);
+    void countDown();
+    void shrinkText();
 };
 
 }  // namespace sextet::brakka

@@ -125,7 +125,9 @@ void Player::MakeInstanteBall(const Vec3& position, const Vec3& direction) {
     // One material of the chosen colour for every ball of the run.
     if (!ballMaterial_) ballMaterial_ = Material::create(User_Brakka::GetColor(User_Brakka::Instance().colorBall), Shading::Unlit);
     if (auto* r = ball.getComponent<MeshRenderer>()) r->setSharedMaterial(ballMaterial_);
-    if (auto* body = ball.getComponent<Rigidbody>()) body->setVelocity(glm::normalize(direction) * 10.0f);
+    // The speed effect sends the balls faster, so they reach the boxes sooner.
+    const float speed = 10.0f * (BonusManager::getbonusSpeedBall() ? BonusManager::kFastBalls : 1.0f);
+    if (auto* body = ball.getComponent<Rigidbody>()) body->setVelocity(glm::normalize(direction) * speed);
 }
 
 void Player::onCollisionEnter(Collision& collision) {

@@ -10,7 +10,9 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/texture.hpp"
 #include "games/brakka/background.hpp"
+#include "engine/audio/audio.hpp"
 #include "games/brakka/bonus_manager.hpp"
+#include "games/brakka/bonuses.hpp"
 #include "games/brakka/camera_fit.hpp"
 #include "games/brakka/game_manager.hpp"
 #include "games/brakka/keyboard_controls.hpp"
@@ -130,13 +132,45 @@ void buildSpawner() {
     spawner.bonus = bonusTemplate();
 }
 
+// The sweeper rests behind the turret; the effect's name floats over the lane, facing the lens.
+void buildBonusManager(GameObject& managers) {
+    GameObject& sweeper = GameObject::create("DestroyBox");
+    sweeper.layer = layers::Sweeper;
+    sweeper.transform().setPosition(BonusManager::kSweeperRest);
+    sweeper.addComponent<Rigidbody>().setKinematic(true);
+    sweeper.addComponent<BoxCollider>().size = {16, 6, 1};
+    sweeper.addComponent<DestroyBox>();
+    auto wave = Material::create(Color(1.0f, 0.85f, 0.35f, 0.35f), Shading::Unlit);
+    wave->blend = BlendMode::Additive;
+    GameObject& glow = GameObject::create("Wave", &sweeper.transform());
+    glow.addComponent<MeshRenderer>(Mesh::cube(), wave);
+    glow.transform().setLocalScale({9, 3.5f, 0.3f});
+    glow.transform().setLocalPosition({1, 0, 0});
+
+    GameObject& text = GameObject::create("bonusText");
+    text.transform().setPosition({1.05f, 2.4f, 7});
+    text.transform().setEulerAngles({layout::lensPitch, 0, 0});
+    auto& mesh = text.addComponent<TextMesh>();
+    mesh.characterSize = 1.1f;
+    mesh.bold = true;
+    mesh.color = look::gold;
+    mesh.sortingOrder = 20;
+
+    managers.addComponent<AudioSource>();
+    auto& bonus = managers.addComponent<BonusManager>();
+    bonus.bonusText = &text;
+    bonus.textMesh = &mesh;
+    bonus.sweeper = &sweeper;
+    bonus.pickUpClip = AudioClip::chime();
+}
+
 void buildScene(Scene&) {
     setupLayers();
     buildCamera();
     GameObject& managers = GameObject::create("GameManager");
     buildLane(managers);
     buildSpawner();
-    managers.addComponent<BonusManager>();
+    buildBonusManager(managers);
     auto& manager = managers.addComponent<GameManager_Brakka>();
     managers.addComponent<KeyboardControls>().manager = &manager;
     buildGameUi(manager);

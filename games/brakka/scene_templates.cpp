@@ -9,6 +9,7 @@
 #include "engine/render/particles.hpp"
 #include "engine/render/renderer.hpp"
 #include "games/brakka/ball_script.hpp"
+#include "games/brakka/bonuses.hpp"
 #include "games/brakka/box_script.hpp"
 #include "games/brakka/number_label.hpp"
 #include "games/brakka/player.hpp"
@@ -232,7 +233,9 @@ Template bonusTemplate() {
                 root.addComponent<BoxCollider>().size = Vec3(0.5f);
                 static const auto gem = glow(look::gold);
                 static const auto core = lit({1, 1, 1, 1}, 0.9f);
+                root.addComponent<BonusScript>();
                 GameObject& model = GameObject::create("Model", &root.transform());
+                model.addComponent<RotateBonus>();
                 part(PrimitiveType::Cube, "Gem", gem, model.transform(), {0, 0, 0}, Vec3(0.34f), {0, 0, 45});
                 part(PrimitiveType::Sphere, "Core", core, model.transform(), {0, 0, -0.1f}, Vec3(0.2f));
             }};

@@ -16,6 +16,7 @@ void BrakkaTest::SetUp() {
     Leaderboard::resetForTests();
     GameManager_Brakka::resetShared();
     BonusManager::clearFlags();
+    BonusManager::bonusTextShow = false;
     BoxScript::range = 0;
     BoxScript::seed(3);
     SpawnBox::countOfSpawnedLines = 1;
@@ -68,6 +69,12 @@ BoxScript& BrakkaTest::placeBox(Vec3 position, std::int64_t value, std::string_v
 void BrakkaTest::clearLane() {
     for (std::string_view tag : {tags::Box, tags::Moving_Box, tags::DownUp_Box, tags::BonusP})
         for (GameObject* go : GameObject::findGameObjectsWithTag(tag)) Object::destroy(go);
+}
+
+GameObject& BrakkaTest::placeBonus(Vec3 at) {
+    GameObject& go = instantiate(spawner().bonus, at, identityQuat());
+    go.getComponent<Rigidbody>()->setVelocity({0, 0, -10});
+    return go;
 }
 
 void BrakkaTest::holdRows() {

@@ -45,6 +45,13 @@ protected:
     void clearLane();
     // No more rows: the spawner's volume is switched off.
     void holdRows();
+    // A run with nothing on the lane and no new rows.
+    void quietRun() {
+        holdRows();
+        clearLane();
+    }
+    // A pick-up of the spawner's template, launched as the spawner launches it.
+    GameObject& placeBonus(Vec3 at);
     // Presses and releases the pointer on the middle of a widget.
     void tapWidget(const std::string& name);
     // A wall clock that moves on 37 ms a frame, so the spawner's reseeding varies.

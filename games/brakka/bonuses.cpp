@@ -1,0 +1,46 @@
+#include "games/brakka/bonuses.hpp"
+
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
+#include "engine/physics3d/physics3d.hpp"
+#include "games/brakka/bonus_manager.hpp"
+#include "games/brakka/game_manager.hpp"
+#include "games/brakka/tags.hpp"
+
+namespace sextet::brakka {
+
+void BonusScript::start() {
+    whichBonus = Random::range(0, kBonusKinds);
+    speedBonus = GameManager_Brakka::boxSpeed;
+    if (auto* body = getComponent<Rigidbody>(); body && body->velocity() != Vec3(0)) tempRb = -body->velocity();
+}
+
+void BonusScript::update() {
+    auto* body = getComponent<Rigidbody>();
+    if (!body) return;
+    if (GameManager_Brakka::isGameOver) {
+        body->setVelocity({0, 0, 0});
+        return;
+    }
+    speedBonus = BonusManager::laneSpeed();
+    body->setVelocity(-speedBonus * glm::normalize(tempRb));
+    if (transform().position().z < kBehindTheTurret) Object::destroy(gameObject());
+}
+
+void BonusScript::onCollisionEnter(Collision& collision) {
+    if (gameObject().isDestroying()) return;
+    if (compareTag(tags::BonusP) && collision.gameObject().compareTag(tags::Player))
+        if (BonusManager* manager = BonusManager::INSTANCE()) manager->start(static_cast<BonusKind>(whichBonus));
+    Object::destroy(gameObject());
+}
+
+void RotateBonus::update() {
+    if (Time::deltaTime() > 0) transform().rotate({0, 0, -3});
+}
+
+void DestroyBox::onCollisionEnter(Collision& collision) {
+    GameObject& other = collision.gameObject();
+    if (tags::isBox(other.tag()) || other.compareTag(tags::BonusP)) Object::destroy(other);
+}
+
+}  // namespace sextet::brakka
