@@ -38,3 +38,14 @@ void keep(long value);
     [[maybe_unused]] static const bool sextetFuzzRegistered_##name =              \
         ::sextet::fuzz::registerTarget(#name, sextetFuzz_##name);                 \
     int sextetFuzz_##name(const std::uint8_t* data, std::size_t size)
+
+// A reader of a file in the data folder, in one line: the input is put at `path`, then `load`
+// runs, e.g. SEXTET_FUZZ_FILE_READER(brakka_progress, User_Brakka::PATH_TO_SAVE(),
+// User_Brakka::Instance().loadUser()).
+#define SEXTET_FUZZ_FILE_READER(name, path, load)                                  \
+    SEXTET_FUZZ_TARGET(name) {                                                     \
+        ::sextet::fuzz::scratchFolder();                                           \
+        ::sextet::fuzz::replaceFile(path, data, size);                             \
+        load;                                                                      \
+        return 0;                                                                  \
+    }

@@ -25,10 +25,6 @@ SEXTET_FUZZ_TARGET(level_list) {
     return 0;
 }
 
-SEXTET_FUZZ_TARGET(numora_game) {
-    fuzz::scratchFolder();
-    fuzz::replaceFile(numora::savedGamePath(), data, size);
-    for (int boardSize : {4, 5})
-        if (auto game = numora::loadSavedGame(boardSize)) fuzz::keep(numora::isPlayable(*game));
-    return 0;
-}
+SEXTET_FUZZ_FILE_READER(numora_game, numora::savedGamePath(), for (int boardSize : {4, 5}) {
+    if (auto game = numora::loadSavedGame(boardSize)) fuzz::keep(numora::isPlayable(*game));
+})
