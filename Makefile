@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_CXX ?= clang++-14
 FUZZ_CC ?= clang-14
 
-.PHONY: deps configure build run test test-sanitize fuzz bench package clean
+.PHONY: deps configure build run test test-sanitize test-sanitize-clang fuzz bench package clean
 
 deps:
 	@scripts/deps.sh
@@ -30,6 +30,10 @@ test: build
 # The whole suite again with AddressSanitizer and UBSan, halting on the first report.
 test-sanitize:
 	@$(MAKE) --no-print-directory test SANITIZE=ON BUILD=$(SANITIZE_BUILD)
+
+# The same with clang, whose UBSan checks a little more; not part of CI.
+test-sanitize-clang:
+	@CC=$(FUZZ_CC) CXX=$(FUZZ_CXX) $(MAKE) --no-print-directory test SANITIZE=ON BUILD=build-clang-asan
 
 # libFuzzer over every reader of outside bytes, FUZZ_SECONDS each, from the seeds in
 # fuzz/corpus (what a run learns stays in the build folder). A crash input is left in
