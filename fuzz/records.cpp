@@ -1,6 +1,8 @@
-// The record readers: the profile (usrData33), Lintaro's level list (lvls7) and the saved
-// Numora game, each from bytes as a damaged or crafted file would hold them.
+// The record readers: the profile (usrData33), Brakka's progress (usrData11512), Lintaro's
+// level list (lvls7) and the saved Numora game, each from bytes as a damaged or crafted file
+// would hold them.
 #include "fuzz/fuzz_target.hpp"
+#include "games/brakka/user_brakka.hpp"
 #include "games/lintaro/level_record.hpp"
 #include "games/numora/saved_game.hpp"
 #include "shell/user.hpp"
@@ -27,4 +29,11 @@ SEXTET_FUZZ_TARGET(level_list) {
 
 SEXTET_FUZZ_FILE_READER(numora_game, numora::savedGamePath(), for (int boardSize : {4, 5}) {
     if (auto game = numora::loadSavedGame(boardSize)) fuzz::keep(numora::isPlayable(*game));
+})
+
+SEXTET_FUZZ_FILE_READER(brakka_progress, brakka::User_Brakka::PATH_TO_SAVE(), {
+    brakka::User_Brakka& u = brakka::User_Brakka::Instance();
+    u = brakka::User_Brakka{};
+    u.loadUser();
+    fuzz::keep(u.overallScore % 7 + u.getSpeedUpCost() % 5 + u.getcurrentDifficult() % 3);
 })
