@@ -83,7 +83,7 @@ bool World3D::raycast(const Vec3& origin, const Vec3& dir, float maxDistance, Ra
     float length;
     if (!prepareRay(dir, maxDistance, unit, length)) return false;
     RayQuery q(origin, unit, length, f, false);
-    eachTree(f, [&q](const ColliderTree& t) { q.run(t); });
+    eachTree([&q](const ColliderTree& t) { q.run(t); });
     if (!q.best) return false;
     hit = {q.best->owner, origin + unit * q.ray.reach, q.bestNormal, q.ray.reach};
     return true;
@@ -94,7 +94,7 @@ std::vector<RaycastHit> World3D::raycastAll(const Vec3& origin, const Vec3& dir,
     float length;
     if (!prepareRay(dir, maxDistance, unit, length)) return {};
     RayQuery q(origin, unit, length, f, true);
-    eachTree(f, [&q](const ColliderTree& t) { q.run(t); });
+    eachTree([&q](const ColliderTree& t) { q.run(t); });
     std::sort(q.hits.begin(), q.hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return std::move(q.hits);
 }
@@ -104,7 +104,7 @@ std::vector<Collider*> World3D::overlap(const Solid& probe, const QueryFilter& f
     const Vec3 ext = probe.extents();
     const btDbvtVolume box = btDbvtVolume::FromMM(toBt(probe.center - ext), toBt(probe.center + ext));
     OverlapQuery q{probe, f, {}};
-    eachTree(f, [&](const ColliderTree& t) { visitOverlaps(t.root(), box, q); });
+    eachTree([&](const ColliderTree& t) { visitOverlaps(t.root(), box, q); });
     return std::move(q.found);
 }
 

@@ -66,6 +66,22 @@ TEST_F(Layers, SwitchingAPairOfLayersOffEndsOpenContactsAndOnStartsThemAgain) {
     EXPECT_EQ(linesOf("zone"), Journal{"zone trigger-exit ball"});
 }
 
+TEST_F(Layers, AMovingObjectPutOnAnotherLayerPairsByItsNewLayer) {
+    Physics::setLayerCollision(kBallLayer, kBallLayer, false);
+    make({.name = "other", .sphere = true, .size = 0.3f, .body = true}).layer = kBallLayer;
+    GameObject& ball = make({.name = "ball", .position = {0.2f, 0, 0}, .sphere = true, .size = 0.3f, .body = true});
+    h->step();
+    ball.layer = kBallLayer;
+    // Seen by its new layer at once, before any step (the ray passes the ball alone).
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::raycast({0.45f, 0, -5}, {0, 0, 1}, 10, hit, {.layerMask = 1u << kBallLayer}));
+    EXPECT_FALSE(Physics::raycast({0.45f, 0, -5}, {0, 0, 1}, 10, hit, {.layerMask = 1u}));
+    h->step();
+    ball.layer = 0;
+    h->step();
+    EXPECT_EQ(linesOf("ball"), (Journal{"ball collision-enter other", "ball collision-exit other", "ball collision-enter other"}));
+}
+
 TEST_F(Layers, QueriesSeeOnlyTheLayersOfTheirMask) {
     make({.name = "near", .position = {0, 0, 3}}).layer = 2;
     make({.name = "far", .position = {0, 0, 6}}).layer = 4;

@@ -108,13 +108,10 @@ private:
     void addContacts(Touch& t);
     void insertLeaf(ColliderState& s);
     void removeLeaf(ColliderState& s);
-    // Calls f(tree) for every tree with leaves a query with this filter may see, in a fixed
-    // order (the tree of a layer the mask leaves out holds nothing it sees).
-    template <class F> void eachTree(const QueryFilter& filter, F&& f) const {
-        for (std::uint8_t t : activeTrees_) {
-            const int layer = layerOfTree(t);
-            if (t == kStillTree || layer < 0 || (filter.layerMask & (1u << layer))) f(trees_[t]);
-        }
+    // Calls f(tree) for every tree with leaves, in a fixed order. (Queries see them all: an
+    // object put on another layer since the last step still sits in its old layer's tree.)
+    template <class F> void eachTree(F&& f) const {
+        for (std::uint8_t t : activeTrees_) f(trees_[t]);
     }
 
     // Tree 0 holds the still colliders; tree 1 + n the moving ones on layer n, and the last
