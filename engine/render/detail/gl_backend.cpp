@@ -109,7 +109,7 @@ GLBackend::~GLBackend() {
     bloomB_.destroy();
     bloomC_.destroy();
     for (auto& g : screenGroups_) g.target.destroy();
-    for (GLuint p : {meshProgram_, quadProgram_, brightProgram_.id, blurProgram_.id, postProgram_.id, layerProgram_.id})
+    for (GLuint p : {meshProgram_, quadProgram_, brightProgram_.id, blurProgram_.id, postProgram_.id, bloomProgram_.id, layerProgram_.id})
         if (p) glDeleteProgram(p);
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteBuffers(1, &quadVbo_);

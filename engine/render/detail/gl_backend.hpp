@@ -84,7 +84,7 @@ private:
         GLuint get(const char* name, const char* fragment);   // 0 when it does not build
     };
     GLuint meshProgram_ = 0, quadProgram_ = 0;
-    LazyProgram brightProgram_, blurProgram_, postProgram_, layerProgram_;
+    LazyProgram brightProgram_, blurProgram_, postProgram_, bloomProgram_, layerProgram_;
     GLuint instanceVbo_ = 0, quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0, emptyVao_ = 0, whiteTexture_ = 0;
     std::size_t quadIndexCapacity_ = 0;
     // The scene is drawn into scene_; with edge smoothing, the smoothed meshes land in swap_

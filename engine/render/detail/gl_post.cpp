@@ -17,8 +17,6 @@ void GLBackend::smoothInto(const RenderTarget& from, const RenderTarget& to) {
     glBindVertexArray(emptyVao_);
     glUseProgram(post);
     glUniform1i(uniform(post, "uScene"), 0);
-    glUniform1f(uniform(post, "uIntensity"), 0.0f);
-    glUniform1i(uniform(post, "uSmooth"), 1);
     glUniform2f(uniform(post, "uTexel"), 1.0f / width_, 1.0f / height_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, from.color);
@@ -27,23 +25,22 @@ void GLBackend::smoothInto(const RenderTarget& from, const RenderTarget& to) {
     RenderStats::last().drawCalls++;
 }
 
+// The picture goes onto the window by a blit (which also resolves multisampling); bloom is
+// then added on top, skipping the pixels it does not brighten: most of a dark picture.
 void GLBackend::finishScene(const RenderTarget& picture, float intensity, const Bloom* bloom) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     bool blooming = bloom && intensity > 0 && bloomA_.valid() && bloomB_.valid() && bloomC_.valid() &&
-                    postProgram_.get("post", shaders::kPostFragment) &&
+                    bloomProgram_.get("bloom", shaders::kBloomFragment) &&
                     brightProgram_.get("bright", shaders::kBrightFragment) && blurProgram_.get("blur", shaders::kBlurFragment);
     if (letterboxed()) clearWindow();
-    if (!blooming) {
-        // A blit also resolves a multisampled picture.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width_, height_, outX_, outY_, outX_ + width_, outY_ + height_, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return;
-    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, outX_, outY_, outX_ + width_, outY_ + height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!blooming) return;
     GLuint source = picture.color;
     if (picture.samples > 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.fbo);
@@ -56,18 +53,16 @@ void GLBackend::finishScene(const RenderTarget& picture, float intensity, const 
     drawBloom(source, *bloom);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(outX_, outY_, width_, height_);
-    glUseProgram(postProgram_.id);
-    glUniform1i(uniform(postProgram_.id, "uScene"), 0);
-    glUniform1i(uniform(postProgram_.id, "uBloom"), 1);
-    glUniform1f(uniform(postProgram_.id, "uIntensity"), intensity);
-    glUniform1i(uniform(postProgram_.id, "uSmooth"), 0);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);   // added light; the window stays opaque
+    glUseProgram(bloomProgram_.id);
+    glUniform1i(uniform(bloomProgram_.id, "uBloom"), 0);
+    glUniform1f(uniform(bloomProgram_.id, "uIntensity"), intensity);
     glBindVertexArray(emptyVao_);
-    glBindTexture(GL_TEXTURE_2D, source);
-    glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, bloomC_.color);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
+    glDisable(GL_BLEND);
     RenderStats::last().drawCalls++;
 }
 

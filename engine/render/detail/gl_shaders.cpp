@@ -224,14 +224,10 @@ void main() {
 }
 )";
 
-// The picture onto the window: optionally smoothed by a fast approximate anti-aliasing pass
-// (where multisampling is too slow), plus the bloom.
+// Edge smoothing by a fast approximate anti-aliasing pass, where multisampling is too slow.
 const char* const kPostFragment = R"(#version 330 core
 in vec2 vUV;
 uniform sampler2D uScene;
-uniform sampler2D uBloom;
-uniform float uIntensity;
-uniform bool uSmooth;
 uniform vec2 uTexel;
 out vec4 fragColor;
 
@@ -259,10 +255,19 @@ vec3 smoothEdges() {
     return (lb < lo || lb > hi) ? a : b;
 }
 
+void main() { fragColor = vec4(smoothEdges(), 1.0); }
+)";
+
+// Bloom added over the picture (blended one to one). Pixels it would not change are skipped.
+const char* const kBloomFragment = R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D uBloom;
+uniform float uIntensity;
+out vec4 fragColor;
 void main() {
-    vec3 c = uSmooth ? smoothEdges() : texture(uScene, vUV).rgb;
-    if (uIntensity > 0.0) c += texture(uBloom, vUV).rgb * uIntensity;
-    fragColor = vec4(c, 1.0);
+    vec3 b = texture(uBloom, vUV).rgb * uIntensity;
+    if (max(b.r, max(b.g, b.b)) < 1.0 / 512.0) discard;
+    fragColor = vec4(b, 0.0);
 }
 )";
 

@@ -10,6 +10,7 @@ extern const char* const kFullscreenVertex;
 extern const char* const kBrightFragment;
 extern const char* const kBlurFragment;
 extern const char* const kPostFragment;
+extern const char* const kBloomFragment;
 extern const char* const kLayerFragment;
 
 }  // namespace sextet::detail::shaders
