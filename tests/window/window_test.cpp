@@ -202,12 +202,17 @@ TEST_F(WindowTest, UnchangedWidgetsAreKeptAndAChangeShowsAtOnce) {
 
     badge.label = "TWO";
     const RgbImage changed = frame();
-    EXPECT_EQ(RenderStats::last().keptScreenGroups, 0);
+    EXPECT_EQ(RenderStats::last().keptScreenGroups, 1) << "what did not change stays kept";
     EXPECT_GT(compare(kept, changed).clear, 100) << "the new label shows in the next frame";
     frame();
     const RgbImage keptAgain = frame();
     EXPECT_EQ(RenderStats::last().keptScreenGroups, 1);
     EXPECT_LE(compare(changed, keptAgain).largest, 3);
+
+    // Back to the first label: the kept panel and badge with the label drawn over them look
+    // like the first frame, which drew everything directly.
+    badge.label = "ONE";
+    EXPECT_LE(compare(drawn, frame()).largest, 3);
 }
 
 TEST_F(WindowTest, FullscreenOnAWideScreenKeepsThePortraitShape) {

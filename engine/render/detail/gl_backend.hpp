@@ -55,13 +55,13 @@ private:
                       GLuint glyphTexture);
     void finishScene(const RenderTarget& picture, float bloomIntensity, const Bloom* bloom);
     void drawBloom(GLuint source, const Bloom& bloom);
-    // The screen layer, group by group (one group per widget canvas): a group whose commands
-    // stayed the same for a few frames is drawn once into its own texture and then only
+    // The screen layer, group by group (one group per widget canvas): the part of a group
+    // that stayed the same for two frames is drawn once into its own texture and then only
     // blended over the picture each frame, instead of shading every widget again.
     struct ScreenGroup {
         std::vector<Draw2DCommand> commands;   // as last seen
-        int unchangedFrames = 0;
-        bool kept = false;                     // `target` shows `commands`
+        std::size_t lastCommon = 0;            // leading commands that frame shared with the one before
+        std::size_t kept = 0;                  // leading commands `target` shows
         bool empty = false;                    // they draw nothing
         RenderTarget target;                   // covers the group's bounds only
         int x = 0, y = 0;                      // the target's corner on the picture

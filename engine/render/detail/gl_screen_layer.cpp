@@ -13,7 +13,6 @@ namespace sextet::detail {
 namespace {
 
 constexpr std::size_t kMaxKeptGroups = 8;   // each holds a texture of its bounds
-constexpr int kSettleFrames = 2;            // unchanged this long before it is kept
 
 bool sameGroup(const Draw2DCommand& a, const Draw2DCommand& b) { return a.layer == b.layer && a.group == b.group; }
 
@@ -53,20 +52,21 @@ void GLBackend::present2D(std::span<const Draw2DCommand> commands) {
     checkGl("screen layer");
 }
 
+// The group's leading commands that stayed the same for two frames are kept; the rest (what
+// changes, such as a pulsing label, and everything drawn after it) is drawn directly on top.
 void GLBackend::presentGroup(std::size_t index, std::span<const Draw2DCommand> group, const Mat4& ortho) {
     if (index >= kMaxKeptGroups) return drawGroupDirectly(group, ortho);
     if (screenGroups_.size() <= index) screenGroups_.resize(index + 1);
     ScreenGroup& g = screenGroups_[index];
-    if (std::equal(group.begin(), group.end(), g.commands.begin(), g.commands.end())) {
-        g.unchangedFrames = std::min(g.unchangedFrames + 1, kSettleFrames);
-    } else {
-        g.commands.assign(group.begin(), group.end());
-        g.unchangedFrames = 0;
-        g.kept = false;
-    }
-    // A group that changes every frame is cheaper drawn straight onto the window.
-    if (g.unchangedFrames < kSettleFrames || (!g.kept && !keepGroup(g, group))) return drawGroupDirectly(group, ortho);
-    if (!g.empty) blendKeptGroup(g);
+    const auto firstChange = std::mismatch(group.begin(), group.end(), g.commands.begin(), g.commands.end()).first;
+    const auto common = static_cast<std::size_t>(firstChange - group.begin());
+    const std::size_t settled = std::min(common, g.lastCommon);
+    if (common != group.size() || g.commands.size() != group.size()) g.commands.assign(group.begin(), group.end());
+    g.lastCommon = common;
+    if (g.kept > common) g.kept = 0;   // part of what the texture shows changed
+    if (settled > g.kept) g.kept = keepGroup(g, group.first(settled)) ? settled : 0;
+    if (g.kept > 0 && !g.empty) blendKeptGroup(g);
+    if (g.kept < group.size()) drawGroupDirectly(group.subspan(g.kept), ortho);
 }
 
 void GLBackend::buildScreenQuads(std::span<const Draw2DCommand> group) {
@@ -94,13 +94,10 @@ bool GLBackend::keepGroup(ScreenGroup& g, std::span<const Draw2DCommand> group) 
     buildScreenQuads(group);
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     g.empty = !boundsOf(list2D_.vertices, std::max(1, Screen::width()), std::max(1, Screen::height()), x0, y0, x1, y1);
-    g.kept = true;
     if (g.empty) return true;
     const int tw = x1 - x0, th = y1 - y0;
-    if ((g.target.width != tw || g.target.height != th || !g.target.valid()) && !g.target.create(tw, th, 0, false, true)) {
-        g.kept = false;
+    if ((g.target.width != tw || g.target.height != th || !g.target.valid()) && !g.target.create(tw, th, 0, false, true))
         return false;
-    }
     g.x = x0;
     g.y = y0;
     glBindFramebuffer(GL_FRAMEBUFFER, g.target.fbo);
