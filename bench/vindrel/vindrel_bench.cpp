@@ -4,7 +4,7 @@
 // allocations per frame; then the same tunnel in a 540x960 window, frames per second (target
 // 60 or more). Run it under `xvfb-run -a -s "-screen 0 1280x1024x24"` for the window figure.
 //
-//   bench_vindrel [--frames N] [--headless-only]
+//   bench_vindrel [--frames N] [--headless-only] [--shots DIR]   (--shots writes pictures instead)
 #include <epoxy/gl.h>
 #include <sched.h>
 #include <unistd.h>
@@ -24,9 +24,11 @@
 #include "engine/input/input.hpp"
 #include "engine/physics3d/physics3d.hpp"
 #include "engine/render/effects.hpp"
+#include "engine/render/capture.hpp"
 #include "engine/render/light.hpp"
 #include "engine/storage/storage.hpp"
 #include "engine/window/window.hpp"
+#include "games/vindrel/bl_changer_manager.hpp"
 #include "games/vindrel/bl_effects.hpp"
 #include "games/vindrel/bl_game_manager.hpp"
 #include "games/vindrel/bl_obstacles.hpp"
@@ -45,9 +47,10 @@ constexpr double kTargetMedianMs = 1.0;
 constexpr double kTargetWorstMs = 2.0;
 constexpr double kTargetFps = 60.0;
 constexpr int kWarmUp = 120;
-constexpr float kSpawnEvery = 0.2f;   // seconds: the ten holders are all in the tunnel
+constexpr float kSpawnEvery = 0.2f;  // seconds: the ten holders are all in the tunnel
 
-template <class T> T* find() {
+template <class T>
+T* find() {
     for (auto& o : SceneManager::activeScene().objects())
         if (auto* c = o->getComponent<T>()) return c;
     return nullptr;
@@ -117,7 +120,7 @@ void prepare(const std::string& dir) {
     setDataFolderOverride(dir);
     Prefs::reloadForTests();
     KeyMasters::GameMode.set(static_cast<int>(GameMode::PickUp));
-    KeyMasters::Quality.set(1);   // the stored default: low quality
+    KeyMasters::Quality.set(1);  // the stored default: low quality
     register_vindrel_scenes();
 }
 
@@ -159,10 +162,11 @@ int headless(int frames, const std::string& dir) {
     double load[3] = {0, 0, 0};
     getloadavg(load, 3);
     std::printf("load average %.1f on %ld cores\n", load[0], sysconf(_SC_NPROCESSORS_ONLN));
-    std::printf("headless sim: median %.3f ms (target < %.1f), worst %.3f ms (target < %.1f), p99 %.3f ms, "
-                "allocations %.2f per frame, %d holders live, speed %d, %d frames\n",
-                percentile(ms, 0.5), kTargetMedianMs, percentile(ms, 1.0), kTargetWorstMs, percentile(ms, 0.99), allocs,
-                live, find<bl_GameManager>()->GetLevelSpeed(), frames);
+    std::printf(
+        "headless sim: median %.3f ms (target < %.1f), worst %.3f ms (target < %.1f), p99 %.3f ms, "
+        "allocations %.2f per frame, %d holders live, speed %d, %d frames\n",
+        percentile(ms, 0.5), kTargetMedianMs, percentile(ms, 1.0), kTargetWorstMs, percentile(ms, 0.99), allocs, live,
+        find<bl_GameManager>()->GetLevelSpeed(), frames);
     return 0;
 }
 
@@ -177,13 +181,9 @@ void switchOff(const std::string& what) {
     }
 }
 
-struct Look {
-    const char* name;
-    bool low;     // the quality setting
-    bool bloom;   // bloom on whatever the setting
-};
-
-int windowed(int frames, const std::string& dir, const std::string& off, const Look& look) {
+// Boots the scene in a 540x960 window (offscreen without a display) and hands both to `run`.
+template <class Run>
+int inWindow(const std::string& dir, Run run) {
     prepare(dir);
     EngineOptions eo;
     eo.headless = false;
@@ -192,41 +192,91 @@ int windowed(int frames, const std::string& dir, const std::string& off, const L
     installInput();
     installStorage();
     std::string error;
-    WindowConfig wc;   // 540 x 960
+    WindowConfig wc;  // 540 x 960
     auto window = Window::open(engine, wc, Window::Options{.vsync = false, .offscreenWithoutDisplay = true}, error);
     if (!window || !engine.boot("Game_Vindrel")) {
         std::fprintf(stderr, "no window: %s\n", error.c_str());
         return 1;
     }
-    auto step = [&] {
-        window->pumpEvents();
-        engine.frame(1.0 / 60);
-        window->present();
-        glFinish();
-    };
-    step();
-    Driver driver;
-    driver.start();
-    find<bl_GameManager>()->ChangeQualityGame(look.low);
-    if (auto* b = find<Bloom>()) b->setEnabled(look.bloom);
-    switchOff(off);
-    for (int i = 0; i < kWarmUp; ++i) {
-        driver.frame(i);
+    return run(engine, *window);
+}
+
+struct Look {
+    const char* name;
+    bool low;    // the quality setting
+    bool bloom;  // bloom on whatever the setting
+};
+
+int windowed(int frames, const std::string& dir, const std::string& off, const Look& look) {
+    return inWindow(dir, [&](Engine& engine, Window& win) {
+        Window* window = &win;
+        auto step = [&] {
+            window->pumpEvents();
+            engine.frame(1.0 / 60);
+            window->present();
+            glFinish();
+        };
         step();
-    }
-    std::vector<double> ms;
-    const auto t0 = Clock::now();
-    for (int i = 0; i < frames; ++i) {
-        driver.frame(i);
-        const auto f0 = Clock::now();
-        step();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - f0).count());
-    }
-    const double fps = frames / std::chrono::duration<double>(Clock::now() - t0).count();
-    std::printf("window %s %dx%d, %s: %.1f fps (target >= %.0f), frame median %.2f ms, p99 %.2f ms, worst %.2f ms\n",
-                window->driver().c_str(), window->drawableWidth(), window->drawableHeight(), look.name, fps, kTargetFps,
-                percentile(ms, 0.5), percentile(ms, 0.99), percentile(ms, 1.0));
-    return 0;
+        Driver driver;
+        driver.start();
+        find<bl_GameManager>()->ChangeQualityGame(look.low);
+        if (auto* b = find<Bloom>()) b->setEnabled(look.bloom);
+        switchOff(off);
+        for (int i = 0; i < kWarmUp; ++i) {
+            driver.frame(i);
+            step();
+        }
+        std::vector<double> ms;
+        const auto t0 = Clock::now();
+        for (int i = 0; i < frames; ++i) {
+            driver.frame(i);
+            const auto f0 = Clock::now();
+            step();
+            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - f0).count());
+        }
+        const double fps = frames / std::chrono::duration<double>(Clock::now() - t0).count();
+        std::printf(
+            "window %s %dx%d, %s: %.1f fps (target >= %.0f), frame median %.2f ms, p99 %.2f ms, worst %.2f ms\n",
+            window->driver().c_str(), window->drawableWidth(), window->drawableHeight(), look.name, fps, kTargetFps,
+            percentile(ms, 0.5), percentile(ms, 0.99), percentile(ms, 1.0));
+        return 0;
+    });
+}
+
+// Pictures of the moments a player sees, for looking at: a level-up in slow motion, the box
+// on the ceiling, the results screen.
+int shots(const std::string& out, const std::string& dir) {
+    return inWindow(dir, [&](Engine& engine, Window& win) {
+        Window* window = &win;
+        auto step = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                window->pumpEvents();
+                engine.frame(1.0 / 60);
+                window->present();
+            }
+        };
+        auto shoot = [&](const char* name) {
+            const std::string path = out + "/" + name;
+            if (ScreenCapture::captureToFile(path)) std::printf("wrote %s\n", path.c_str());
+            std::fflush(stdout);
+        };
+        step(5);
+        auto* gm = find<bl_GameManager>();
+        gm->ChangeQualityGame(false);
+        gm->StartGame();
+        step(150);
+        for (int i = 0; i <= gm->Levels[0].PointsNeeded; ++i) gm->setPoint(gm->point() + 1);
+        step(40);
+        shoot("vindrel_levelup.png");
+        step(200);
+        find<bl_ChangerManager>()->Flip();
+        step(90);
+        shoot("vindrel_ceiling.png");
+        gm->GameOver();
+        step(150);
+        shoot("vindrel_results.png");
+        return 0;
+    });
 }
 
 }  // namespace
@@ -234,11 +284,16 @@ int windowed(int frames, const std::string& dir, const std::string& off, const L
 int main(int argc, char** argv) {
     int frames = 600;
     bool headlessOnly = false;
-    std::string off;
+    std::string off, shotsDir;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
-        else if (!std::strcmp(argv[i], "--headless-only")) headlessOnly = true;
-        else if (!std::strcmp(argv[i], "--off") && i + 1 < argc) off = argv[++i];
+        if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
+            frames = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--headless-only"))
+            headlessOnly = true;
+        else if (!std::strcmp(argv[i], "--off") && i + 1 < argc)
+            off = argv[++i];
+        else if (!std::strcmp(argv[i], "--shots") && i + 1 < argc)
+            shotsDir = argv[++i];
     }
     // One core, as the target says.
     cpu_set_t one;
@@ -247,6 +302,7 @@ int main(int argc, char** argv) {
     sched_setaffinity(0, sizeof(one), &one);
     const auto dir = std::filesystem::temp_directory_path() / ("sextet-bench-vindrel-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
+    if (!shotsDir.empty()) std::_Exit(shots(shotsDir, dir.string()));
     int rc = headless(frames, dir.string());
     if (rc == 0 && !headlessOnly) {
         // The window part uses every core again: the software rasteriser draws on its own threads.

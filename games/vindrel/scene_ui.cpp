@@ -2,6 +2,7 @@
 // prompt with the controls, the results card, and the full-screen wave.
 #include <string>
 
+#include "engine/audio/audio.hpp"
 #include "engine/core/core.hpp"
 #include "engine/render/animator.hpp"
 #include "engine/ui/ui.hpp"
@@ -33,9 +34,18 @@ Animator& showAnimator(GameObject& go, AnimEffect in, AnimEffect out) {
     return a;
 }
 
+// The screen's click sound, set before any button is built.
+Ref<bl_PlayAudio>& clicks() {
+    static Ref<bl_PlayAudio> sound;
+    return sound;
+}
+
 Button& button(GameObject& parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 position,
                Vec2 size, Color color, std::function<void()> onClick) {
     Button& b = makeButton(parent, name, text, std::move(onClick));
+    b.onClick.add([sound = clicks()] {
+        if (sound) sound->Play(0);
+    });
     place(b.gameObject(), anchor, position, size);
     if (auto* img = b.gameObject().getComponent<Image>()) img->color = color;
     return b;
@@ -237,6 +247,9 @@ void buildWave(GameObject& canvas) {
 SceneUi buildUi(bl_GameManager& gm, bl_Stylish& style) {
     GameObject& canvas = makeCanvas("Canvas");
     auto& screen = canvas.addComponent<bl_UIManager>();
+    auto& sounds = canvas.addComponent<bl_PlayAudio>();
+    sounds.Clips = {AudioClip::click()};
+    clicks() = &sounds;
     buildWave(canvas);
     buildScores(canvas, gm, screen, style);
     buildLevelTitle(canvas, gm, style);
