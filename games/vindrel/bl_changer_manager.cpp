@@ -32,6 +32,7 @@ void bl_ChangerManager::Change(const bl_ChangeDetector& detector) { Change(detec
 
 void bl_ChangerManager::Change(LevelSides side, bool isFlip, bool smooth) {
     CurrentSide = GetSide(side);
+    Log::debug("Vindrel: the box goes to the ", sideName(CurrentSide.Side), isFlip ? " wall by a flip" : " wall");
     bl_GlobalEvents::OnChangeSide changed(CurrentSide.Side, isFlip);
     if (auto* player = bl_PlayerController::Instance()) player->DoChanger(smooth);
 }

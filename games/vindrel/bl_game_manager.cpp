@@ -123,6 +123,7 @@ void bl_GameManager::StartGame() {
     if (auto* style = bl_Stylish::Instance()) style->ChangeStyle(0);
     PlayTimes += 1;
     ShowLevelText(1.5f);
+    Log::debug("Vindrel: run ", PlayTimes, " starts in ", m_GameMode == GameMode::Free ? "Free" : "PickUp", " mode");
 }
 
 void bl_GameManager::setPoint(int p) {
@@ -226,6 +227,7 @@ void bl_GameManager::GameOver() {
     storeScores();
     if (auto* wave = bl_Showwave::Instance()) wave->Play("full", kWaveWhite, bl_Showwave::Type::Full);
     PauseSnap.transitionTo(1.0f);
+    Log::debug("Vindrel: game over, score ", CacheScore, " at level ", CurrentLevel());
     OnFailGame failed;
     if (auto* shaker = bl_Shaker::Instance()) shaker->Do(kShakeGameOver);
     Reset();

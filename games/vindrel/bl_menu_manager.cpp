@@ -1,6 +1,7 @@
 #include "games/vindrel/bl_menu_manager.hpp"
 
 #include "engine/audio/audio.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "games/vindrel/bl_game_manager.hpp"
@@ -88,6 +89,7 @@ Routine bl_MenuManager::loadLater() {
         co_await WaitSecondsRealtime{LoadAnimator->currentStateLength()};
     }
     Prefs::save();
+    Log::debug("Vindrel: the options menu loads \"", kScene, "\" in mode ", KeyMasters::GameMode.get());
     SceneManager::loadScene(kScene);
 }
 

@@ -1,5 +1,6 @@
 #include "games/vindrel/bl_player_controller.hpp"
 
+#include "engine/core/log.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
@@ -156,8 +157,10 @@ void bl_PlayerController::readInput() {
     keys.rightHeld = rightKey();
     keys.slideReleased = Input::getKeyUp(Key::Left) || Input::getKeyUp(Key::A) || Input::getKeyUp(Key::Right) ||
                          Input::getKeyUp(Key::D);
-    keys.flipHeld = Input::getKey(Key::Up) || Input::getKey(Key::W) || Input::getKey(Key::Down) ||
-                    Input::getKey(Key::S) || Input::getKey(Key::Space);
+    // A tap quicker than a frame reads as down but not held: it flips too.
+    keys.flipHeld = false;
+    for (Key k : {Key::Up, Key::W, Key::Down, Key::S, Key::Space})
+        keys.flipHeld = keys.flipHeld || Input::getKey(k) || Input::getKeyDown(k);
     flip = readKeys(keys, now, state) || flip;
     MoveDirection = state.moveDirection;
     buttonRate = state.buttonRate;

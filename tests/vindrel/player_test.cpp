@@ -108,6 +108,15 @@ TEST_F(VindrelPlayer, KeysSlideAndFlip) {
     EXPECT_TRUE(sides.messages[0].byFlip);
 }
 
+TEST_F(VindrelPlayer, AKeyTappedWithinOneFrameStillFlips) {
+    Heard<OnChangeSide> sides;
+    InputEvents::keyDown(Key::Up);
+    InputEvents::keyUp(Key::Up);   // both before the frame samples them
+    h().step();
+    ASSERT_EQ(sides.count(), 1);
+    EXPECT_TRUE(sides.messages[0].byFlip);
+}
+
 TEST_F(VindrelPlayer, AFlipMovesSmoothlyAndAFlipDuringItTurnsBack) {
     h().key(Key::Up);   // Down -> Up
     EXPECT_EQ(changer().Side(), LevelSides::Up);
