@@ -31,6 +31,7 @@
 #include "games/vindrel/bl_changer_manager.hpp"
 #include "games/vindrel/bl_effects.hpp"
 #include "games/vindrel/bl_game_manager.hpp"
+#include "games/vindrel/bl_menu_manager.hpp"
 #include "games/vindrel/bl_obstacles.hpp"
 #include "games/vindrel/bl_player_controller.hpp"
 #include "games/vindrel/key_masters.hpp"
@@ -261,6 +262,18 @@ int shots(const std::string& out, const std::string& dir) {
             std::fflush(stdout);
         };
         step(5);
+        GameObject* options = nullptr;
+        for (auto& o : SceneManager::activeScene().objects())
+            if (o->name() == "OptionsMenu") options = o.get();
+        if (options) {
+            options->setActive(true);
+            step(30);
+            shoot("vindrel_options.png");
+            bl_MenuManager::Existing()->LoadOption();
+            step(30);
+            shoot("vindrel_modes.png");
+            options->setActive(false);
+        }
         auto* gm = find<bl_GameManager>();
         gm->ChangeQualityGame(false);
         gm->StartGame();

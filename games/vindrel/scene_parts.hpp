@@ -36,7 +36,7 @@ inline constexpr Color ink{0.93f, 0.97f, 1.0f, 1};
 inline constexpr Color cyan{0.20f, 0.95f, 1.0f, 1};
 inline constexpr Color magenta{1.0f, 0.22f, 0.78f, 1};
 inline constexpr Color gold{1.0f, 0.84f, 0.22f, 1};
-inline constexpr Color panel{0.04f, 0.03f, 0.10f, 0.90f};
+inline constexpr Color panel{0.05f, 0.04f, 0.12f, 1.0f};
 }  // namespace palette
 
 // The materials the palettes paint (shared by every renderer that uses them).
