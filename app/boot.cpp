@@ -10,12 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ads/ad_manager.hpp"
 #include "engine/core/core.hpp"
 #include "engine/input/input.hpp"
 #include "engine/picking/picking.hpp"
 #include "engine/storage/storage.hpp"
 #include "app/monkey.hpp"
 #include "engine/window/window.hpp"
+#include "shell/components/layout.hpp"
 #include "shell/menu/menu.hpp"
 
 #ifndef SEXTET_DEFAULT_ASSETS
@@ -71,6 +73,8 @@ void rememberWindowSize(WindowConfig& wc) {
 }
 
 void registerBuiltinScenes() {
+    // The banner layouts of the shell learn of the advert manager here: neither knows the other.
+    shell::TransformLayoutBanner::advertManagerExists = [] { return ADManager::instance() != nullptr; };
     menu::registerMainMenuScene();
     registerGameScenes();
 }

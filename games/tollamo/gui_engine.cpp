@@ -5,6 +5,7 @@
 #include "engine/input/input.hpp"
 #include "games/tollamo/level_manager.hpp"
 #include "games/tollamo/points_manager.hpp"
+#include "games/tollamo/save_manager.hpp"
 #include "games/tollamo/sounds.hpp"
 #include "shell/user.hpp"
 
@@ -21,7 +22,7 @@ void GUIEngine::start() {
 }
 
 void GUIEngine::update() {
-    if (Input::getKeyDown(Key::Escape)) SceneManager::loadScene("MainMenu");
+    if (Input::getKeyDown(Key::Escape)) Activate_Settings_Menu();
     updateBar();
     updateLabels();
     if (const PointsManager* pm = PointsManager::instance(); pm && collectButton)
@@ -79,7 +80,11 @@ void GUIEngine::Activate_Powerups_Menu() {
     ActivateMenu(1);
 }
 
-void GUIEngine::Activate_Settings_Menu() { SceneManager::loadScene("MainMenu"); }
+// What the player did since the last periodic save goes with them to the menu.
+void GUIEngine::Activate_Settings_Menu() {
+    if (SaveManager* save = SaveManager::instance()) save->LevelSave();
+    SceneManager::loadScene("MainMenu");
+}
 
 void GUIEngine::ActivateMenu(int index) {
     if (User::Instance().volume) SoundsManager::playSound(SoundsManager::kClick);

@@ -1,6 +1,11 @@
 #include "games/tollamo/points_manager.hpp"
 
+#include "games/tollamo/ball.hpp"
+#include "games/tollamo/collect_menu.hpp"
+#include "games/tollamo/level_manager.hpp"
 #include "games/tollamo/number_text_effect.hpp"
+#include "games/tollamo/power_ups.hpp"
+#include "games/tollamo/save_rules.hpp"
 #include "games/tollamo/sounds.hpp"
 #include "games/tollamo/upgrade_menu.hpp"
 #include "shell/user.hpp"
@@ -32,6 +37,26 @@ void PointsManager::Collect(bool collectX2) {
         startRoutine(CollectWaitTime());
     }
     if (UpgradeMenu* menu = UpgradeMenu::instance()) menu->CalculateAllButtonsProperties();
+}
+
+void PointsManager::GiveIdlePoints(double totalSecondsElapsed, double cashBoosterTimeElapsed,
+                                   double powerBoosterTimeElapsed) {
+    Number ballDamage(0, 0);
+    const LevelManager* lm = LevelManager::instance();
+    if (const BallsContainer* bc = BallsContainer::instance(); bc && lm)
+        for (const Ball* b : bc->balls)
+            if (b->ballIndex >= 0 && static_cast<size_t>(b->ballIndex) < lm->ballLevels.size() &&
+                lm->ballLevels[static_cast<size_t>(b->ballIndex)] >= 1)
+                ballDamage.Sum(b->value);
+    const PowerUpsManager* pu = PowerUpsManager::instance();
+    const int multiplier = pu ? pu->powerBooster.boostMultiplier : 1;
+    const Number income =
+        idleIncome(totalSecondsElapsed, cashBoosterTimeElapsed, powerBoosterTimeElapsed, ballDamage, multiplier);
+    AddPoints(income, true, true);
+    if (startCollectMenu) startCollectMenu->setActive(!income.isZero());
+    CollectMenu* dialog = CollectMenu::instance();
+    if (NumberTextEffect* fx = NumberTextEffect::instance(); fx && dialog && !income.isZero())
+        fx->DoTextEffect(dialog->pointsText, idlePointsPool, false);
 }
 
 void PointsManager::CollectIdleMenu(bool collectx2) {

@@ -25,6 +25,8 @@ public:
     void Collect(bool collectX2);
     void CollectIdleMenu(bool collectx2);
     static Number DoubleToNumber(double value) { return tollamo::DoubleToNumber(value); }
+    // Pays idle income for an absence into the idle pool and offers it in the dialog.
+    void GiveIdlePoints(double totalSecondsElapsed, double cashBoosterTimeElapsed, double powerBoosterTimeElapsed);
 
 private:
     Routine CollectWaitTime();

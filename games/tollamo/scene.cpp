@@ -9,6 +9,7 @@
 #include "games/tollamo/look.hpp"
 #include "games/tollamo/points_manager.hpp"
 #include "games/tollamo/power_ups.hpp"
+#include "games/tollamo/save_manager.hpp"
 #include "games/tollamo/scene_parts.hpp"
 #include "games/tollamo/sounds.hpp"
 #include "games/tollamo/splash_circle_effect.hpp"
@@ -33,22 +34,26 @@ void buildSounds(GameObject& managers) {
     sounds.audioSources = {&buy, &tick};
 }
 
+// One saved slot per circle of the largest batch.
+constexpr int kCircleSlots = 12;
+
 // The managers come first: the level is in place before the circle spawner's first frame.
-GameObject& buildManagers() {
+PointsManager& buildManagers() {
     GameObject& managers = GameObject::create("GameManagers");
     auto& levels = managers.addComponent<LevelManager>();
     levels.ballLevels.assign(look::kBalls.size(), 0);
-    managers.addComponent<PointsManager>();
+    PointsManager& points = managers.addComponent<PointsManager>();
     auto& touch = managers.addComponent<TouchBreakerManager>();
     touch.level = 1;
     touch.hitEffect = hitSplashTemplate();
-    managers.addComponent<PowerUpsManager>();
+    buildPowerUps(managers);
+    managers.addComponent<SaveManager>().setSlots(static_cast<int>(look::kBalls.size()), kCircleSlots);
     managers.addComponent<EffectPools>();
     buildSounds(managers);
-    return managers;
+    return points;
 }
 
-void buildScreen() {
+void buildScreen(PointsManager& points) {
     GameObject& canvas = ui::makeCanvas("Canvas");
     // Everything sits in a portrait column, so wide windows keep the layout together.
     GameObject& column = GameObject::create("Column", &canvas.transform());
@@ -61,17 +66,27 @@ void buildScreen() {
     GameObject& upgrades = buildUpgradePanel(column);
     buildUpgradeMenu(upgrades);
     GameObject& powerUps = buildPowerUpPanel(column);
+    buildBoosterCards(powerUps, gui);
     engine.Menus_Objects = {&upgrades, &powerUps};
     buildTabs(column, engine);
+
+    GameObject& top = ui::makeCanvas("DialogCanvas", 10);
+    GameObject& dialogColumn = GameObject::create("Column", &top.transform());
+    ui::RectTransform& d = ui::rectOf(dialogColumn);
+    d.setAnchors({0.5f, 0}, {0.5f, 1});
+    d.sizeDelta = {1080, 0};
+    buildCollectDialog(dialogColumn, points);
+    buildToast(dialogColumn);
 }
 
 void buildGameScene(Scene&) {
-    buildManagers();
+    PointsManager& points = buildManagers();
+    buildAdverts();
     buildCamera();
     GameObject& spawner = GameObject::create("CirclesManager");
     buildField(spawner.addComponent<CirclesManager>());
     buildBalls();
-    buildScreen();
+    buildScreen(points);
     shell::makePauseCard();
 }
 

@@ -9,6 +9,7 @@ namespace sextet::tollamo {
 
 class CirclesManager;
 class GUIEngine;
+class PointsManager;
 class UpgradeMenu;
 
 // A label placed at a point of its parent (anchor and pivot there), then offset and sized.
@@ -28,6 +29,14 @@ void buildHud(GameObject& column, GUIEngine& gui);
 GameObject& buildUpgradePanel(GameObject& column);
 GameObject& buildPowerUpPanel(GameObject& column);
 void buildTabs(GameObject& column, GUIEngine& gui);
+
+// Rewarded videos: the boosters, the advert manager with its reward effects, the booster
+// cards (their menu on `menuHolder`, which stays active), the idle collect dialog, the notice.
+void buildPowerUps(GameObject& managers);
+void buildAdverts();
+void buildBoosterCards(GameObject& panel, GameObject& menuHolder);
+void buildCollectDialog(GameObject& canvas, PointsManager& points);
+void buildToast(GameObject& canvas);
 
 // The upgrade menu's button and the scrolling row that holds one per item.
 Template menuButtonTemplate();

@@ -135,7 +135,7 @@ GameObject& buildUpgradePanel(GameObject& column) {
 
 GameObject& buildPowerUpPanel(GameObject& column) {
     GameObject& p = panelStrip(column, "PowerUpsMenuPanel", kTabs, kMenuPanel);
-    label(p, "Heading", "Power-ups", 56, Color::white(), kTop, {0, -50}, {900, 80}, true);
+    label(p, "Heading", "Watch a short video for a boost", 36, look::kSoftText, kTop, {0, -22}, {900, 56});
     return p;
 }
 

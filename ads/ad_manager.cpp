@@ -1,0 +1,167 @@
+#include "ads/ad_manager.hpp"
+
+#include <charconv>
+
+#include "engine/core/core.hpp"
+#include "engine/core/guarded_call.hpp"
+#include "engine/services/config.hpp"
+
+namespace sextet {
+namespace {
+
+ADManager* latest = nullptr;
+bool liveManager = false;
+
+std::string decimal(double v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
+// Runs `work` on the main thread for as long as the manager lives; the SDK calls from its own.
+template <class F> void onMain(const Ref<ADManager>& manager, F work) {
+    MainThread::post([manager, work = std::move(work)]() mutable {
+        if (ADManager* m = manager.get()) work(*m);
+    });
+}
+
+}  // namespace
+
+ADManager::ADManager() {
+    const AdvertConfig& cfg = ServiceConfig::get().adverts;
+    APP_ID = cfg.appId;
+    reward_idle_touch_ID = ServiceConfig::get().adUnit("Touch");
+    reward_idle_Power_ID = ServiceConfig::get().adUnit("Power");
+    reward_idle_Collectx2_ID = ServiceConfig::get().adUnit("Collectx2");
+}
+
+ADManager::~ADManager() {
+    if (latest == this) {
+        latest = nullptr;
+        liveManager = false;
+    }
+}
+
+ADManager* ADManager::instance() { return latest && !latest->isDestroying() ? latest : nullptr; }
+
+void ADManager::awake() {
+    if (!liveManager) {
+        const AdvertConfig& cfg = ServiceConfig::get().adverts;
+        MobileAds::initialize(APP_ID);
+        AuroraNetwork::initialize();
+        BorealNetwork::initialize(cfg.borealSdkKey);
+        CobaltNetwork::initialize("myUser", false);
+    }
+    latest = this;
+    liveManager = true;
+}
+
+void ADManager::start() { Log::debug("ADManager ready for app ", APP_ID); }
+
+std::shared_ptr<RewardedVideoAd>& ADManager::ad(Slot s) {
+    switch (s) {
+    case Slot::Touch: return rewardVideoAdTouch;
+    case Slot::Power: return rewardVideoAdPower;
+    default: return rewardVideoAdCollectx2;
+    }
+}
+
+const std::string& ADManager::unitId(Slot s) const {
+    switch (s) {
+    case Slot::Touch: return reward_idle_touch_ID;
+    case Slot::Power: return reward_idle_Power_ID;
+    default: return reward_idle_Collectx2_ID;
+    }
+}
+
+ADManager::SlotState& ADManager::state(Slot s) {
+    switch (s) {
+    case Slot::Touch: return touch_;
+    case Slot::Power: return power_;
+    default: return collectx2_;
+    }
+}
+
+void ADManager::request(Slot s) {
+    auto video = RewardedVideoAd::create();
+    subscribe(s, *video);
+    ad(s) = std::move(video);
+    load(s);
+}
+
+void ADManager::load(Slot s) {
+    if (!ad(s)) return;
+    ad(s)->loadAd(AdRequest{}.addTestDevice(ServiceConfig::get().adverts.testDevice), unitId(s));
+}
+
+void ADManager::display(Slot s) {
+    const auto& video = ad(s);
+    if (video && video->isLoaded()) {
+        state(s).rewarded = false;
+        video->show();
+        return;
+    }
+    Log::debug(video ? "videoad is not ready yet" : "VideoAD NULL");
+    if (notice) notice(kNotReadyNotice);
+    request(s);
+}
+
+// Subscribed in the order loaded, failed, opening, started, rewarded, closed, left.
+void ADManager::subscribe(Slot s, RewardedVideoAd& video) {
+    const Ref<ADManager> self(this);
+    video.onAdLoaded += [self] { onMain(self, [](ADManager& m) { m.HandleRewardBasedVideoLoaded(); }); };
+    video.onAdFailedToLoad += [self](const std::string& message) {
+        onMain(self, [message](ADManager& m) { m.HandleRewardBasedVideoFailedToLoad(message); });
+    };
+    video.onAdOpening += [self, s] { onMain(self, [s](ADManager& m) { m.HandleRewardBasedVideoOpened(s); }); };
+    video.onAdStarted += [self] { onMain(self, [](ADManager& m) { m.HandleRewardBasedVideoStarted(); }); };
+    video.onAdRewarded += [self, s](const Reward& r) {
+        onMain(self, [s, r](ADManager& m) { m.HandleRewardBasedVideoRewarded(s, r); });
+    };
+    video.onAdClosed += [self, s] { onMain(self, [s](ADManager& m) { m.HandleRewardBasedVideoClosed(s); }); };
+    video.onAdLeftApplication += [self] {
+        onMain(self, [](ADManager& m) { m.HandleRewardBasedVideoLeftApplication(); });
+    };
+}
+
+void ADManager::HandleRewardBasedVideoLoaded() { Log::debug("HandleRewardBasedVideoLoaded event received"); }
+
+void ADManager::HandleRewardBasedVideoFailedToLoad(const std::string& message) {
+    Log::debug("HandleRewardBasedVideoFailedToLoad event received with message: ", message);
+}
+
+void ADManager::HandleRewardBasedVideoOpened(Slot s) {
+    state(s).rewarded = false;
+    Log::debug("HandleRewardBasedVideoOpened event received");
+}
+
+void ADManager::HandleRewardBasedVideoStarted() { Log::debug("HandleRewardBasedVideoStarted event received"); }
+
+void ADManager::HandleRewardBasedVideoRewarded(Slot s, const Reward& reward) {
+    state(s).rewarded = true;
+    const std::function<void()>& effect = s == Slot::Touch ? rewardTouch : s == Slot::Power ? rewardPower : rewardCollectx2;
+    if (effect) guardedCall(effect, "advert reward");
+    Log::debug("HandleRewardBasedVideoRewarded event received for ", decimal(reward.amount), " ", reward.type);
+}
+
+void ADManager::HandleRewardBasedVideoClosed(Slot s) {
+    Log::debug("HandleRewardBasedVideoClosed event received");
+    if (!state(s).rewarded && notice) notice(kClosedEarlyNotice);
+    state(s).rewarded = false;
+}
+
+void ADManager::HandleRewardBasedVideoLeftApplication() {
+    Log::debug("HandleRewardBasedVideoLeftApplication event received");
+}
+
+void ADManager::RequestVideoADTTouch() { request(Slot::Touch); }
+void ADManager::LoadVideoADTouch() { load(Slot::Touch); }
+void ADManager::Display_Reward_VideoTouch() { display(Slot::Touch); }
+void ADManager::RequestVideoADPower() { request(Slot::Power); }
+void ADManager::LoadVideoADPower() { load(Slot::Power); }
+void ADManager::Display_Reward_VideoPower() { display(Slot::Power); }
+void ADManager::RequestVideoADTCollectx2() { request(Slot::Collectx2); }
+void ADManager::LoadVideoADCollectx2() { load(Slot::Collectx2); }
+void ADManager::Display_Reward_VideoCollectx2() { display(Slot::Collectx2); }
+
+}  // namespace sextet

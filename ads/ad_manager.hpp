@@ -1,0 +1,76 @@
+#pragma once
+// Rewarded videos for the games: three independent slots ("Touch", "Power", "Collectx2"),
+// each requested, loaded and shown on request. The SDK raises its events on its own thread;
+// every one is handed to the main thread before it is handled, and a slot's reward effect
+// runs only from its "rewarded" event. The game that offers the slots sets the effects.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/component.hpp"
+#include "engine/services/rewarded_video.hpp"
+
+namespace sextet {
+
+class ADManager final : public Component {
+public:
+    ADManager();   // identifiers from the service configuration
+    ~ADManager() override;
+
+    // The advert manager in use: the most recently created one that still lives.
+    static ADManager* instance();
+
+    std::string APP_ID;
+    std::shared_ptr<RewardedVideoAd> rewardVideoAdTouch;
+    std::shared_ptr<RewardedVideoAd> rewardVideoAdPower;
+    std::shared_ptr<RewardedVideoAd> rewardVideoAdCollectx2;
+    std::string reward_idle_touch_ID;
+    std::string reward_idle_Power_ID;
+    std::string reward_idle_Collectx2_ID;
+
+    // Reward effects, run on the main thread when a slot's video was watched to the end.
+    std::function<void()> rewardTouch, rewardPower, rewardCollectx2;
+    // A word for the player when a video cannot be shown or was closed before its reward.
+    std::function<void(const std::string&)> notice;
+    static constexpr const char* kNotReadyNotice = "No video right now";
+    static constexpr const char* kClosedEarlyNotice = "Closed early: no reward";
+
+    void RequestVideoADTTouch();
+    void LoadVideoADTouch();
+    void Display_Reward_VideoTouch();
+    void RequestVideoADPower();
+    void LoadVideoADPower();
+    void Display_Reward_VideoPower();
+    void RequestVideoADTCollectx2();
+    void LoadVideoADCollectx2();
+    void Display_Reward_VideoCollectx2();
+
+protected:
+    void awake() override;
+    void start() override;
+
+private:
+    enum class Slot { Touch, Power, Collectx2 };
+    struct SlotState {
+        bool rewarded = false;   // the video on screen has granted its reward
+    };
+    std::shared_ptr<RewardedVideoAd>& ad(Slot s);
+    const std::string& unitId(Slot s) const;
+    SlotState& state(Slot s);
+    void request(Slot s);
+    void load(Slot s);
+    void display(Slot s);
+    void subscribe(Slot s, RewardedVideoAd& video);
+
+    void HandleRewardBasedVideoLoaded();
+    void HandleRewardBasedVideoFailedToLoad(const std::string& message);
+    void HandleRewardBasedVideoOpened(Slot s);
+    void HandleRewardBasedVideoStarted();
+    void HandleRewardBasedVideoRewarded(Slot s, const Reward& reward);
+    void HandleRewardBasedVideoClosed(Slot s);
+    void HandleRewardBasedVideoLeftApplication();
+
+    SlotState touch_, power_, collectx2_;
+};
+
+}  // namespace sextet

@@ -1,0 +1,84 @@
+#include "games/tollamo/power_ups_menu.hpp"
+
+#include "ads/ad_manager.hpp"
+#include "engine/core/guarded_call.hpp"
+#include "games/tollamo/power_ups.hpp"
+#include "games/tollamo/save_rules.hpp"
+
+namespace sextet::tollamo {
+
+void PowerUpsButton::awake() {
+    if (timeLeftText) originalText = timeLeftText->text;
+}
+
+void PowerUpsButton::SetExtendButtonActiveStatus(bool value) {
+    if (extendButton && extendButton->activeSelf() != value) extendButton->setActive(value);
+    if (boostButton && boostButton->activeSelf() == value) boostButton->setActive(!value);
+}
+
+void PowerUpsButton::SetTimeLeftText(float secondsLeft) {
+    if (!timeLeftText) return;
+    const std::string want = secondsLeft > 0 ? "Time: " + getDurationString(secondsLeft) + "s" : originalText;
+    if (timeLeftText->text != want) timeLeftText->text = want;
+}
+
+void PowerUpsButton::SetInteractable(bool value) {
+    for (const Ref<GameObject>& go : {boostButton, extendButton})
+        if (go)
+            if (auto* b = go->getComponent<ui::Button>()) b->interactable = value;
+}
+
+void PowerUpsMenu::awake() {
+    powerUpsButtons[0] = touchBoosterButton;
+    powerUpsButtons[1] = powerBoosterButton;
+}
+
+void PowerUpsMenu::start() {
+    if (ADManager* ads = ADManager::instance()) {
+        ads->RequestVideoADPower();
+        ads->RequestVideoADTTouch();
+    }
+}
+
+void PowerUpsMenu::update() {
+    UpdateButtons();
+    UpdateTexts();
+}
+
+void PowerUpsMenu::UpdateButtons() {
+    const PowerUpsManager* pu = PowerUpsManager::instance();
+    if (!pu) return;
+    if (touchBoosterButton) touchBoosterButton->SetExtendButtonActiveStatus(pu->touchBooster.secondsLeft > 0);
+    if (powerBoosterButton) powerBoosterButton->SetExtendButtonActiveStatus(pu->powerBooster.secondsLeft > 0);
+}
+
+void PowerUpsMenu::UpdateTexts() {
+    const PowerUpsManager* pu = PowerUpsManager::instance();
+    if (!pu) return;
+    if (touchBoosterButton) touchBoosterButton->SetTimeLeftText(static_cast<float>(pu->touchBooster.secondsLeft));
+    if (powerBoosterButton) powerBoosterButton->SetTimeLeftText(static_cast<float>(pu->powerBooster.secondsLeft));
+}
+
+void PowerUpsMenu::OnTouchBoosterButtonClick() {
+    ADManager* ads = ADManager::instance();
+    if (!ads) return;
+    guardedCall(
+        [ads] {
+            ads->Display_Reward_VideoTouch();
+            ads->RequestVideoADTTouch();
+        },
+        "Tollamo: the touch booster video");
+}
+
+void PowerUpsMenu::OnPowerBoosterButtonClick() {
+    ADManager* ads = ADManager::instance();
+    if (!ads) return;
+    guardedCall(
+        [ads] {
+            ads->Display_Reward_VideoPower();
+            ads->RequestVideoADPower();
+        },
+        "Tollamo: the power booster video");
+}
+
+}  // namespace sextet::tollamo

@@ -1,0 +1,43 @@
+#pragma once
+// The power-up menu: for the touch and the power booster a boost button (while not running)
+// or an extend button (while running), each showing a rewarded video, and the time left.
+#include <string>
+
+#include "engine/core/core.hpp"
+#include "engine/ui/ui.hpp"
+
+namespace sextet::tollamo {
+
+class PowerUpsButton final : public Component {
+public:
+    Ref<GameObject> boostButton;    // shown while the booster is not running
+    Ref<GameObject> extendButton;   // shown while it runs
+    Ref<ui::Text> timeLeftText;
+    std::string originalText;
+
+    void SetExtendButtonActiveStatus(bool value);
+    void SetTimeLeftText(float secondsLeft);
+    void SetInteractable(bool value);
+
+protected:
+    void awake() override;
+};
+
+class PowerUpsMenu final : public Component {
+public:
+    Ref<PowerUpsButton> touchBoosterButton;
+    Ref<PowerUpsButton> powerBoosterButton;
+    Ref<PowerUpsButton> powerUpsButtons[2];
+
+    void OnTouchBoosterButtonClick();
+    void OnPowerBoosterButtonClick();
+    void UpdateButtons();
+    void UpdateTexts();
+
+protected:
+    void awake() override;
+    void start() override;
+    void update() override;
+};
+
+}  // namespace sextet::tollamo

@@ -1,0 +1,213 @@
+#include "games/tollamo/save_manager.hpp"
+
+#include <algorithm>
+
+#include "engine/storage/storage.hpp"
+#include "games/tollamo/ball.hpp"
+#include "games/tollamo/circles_manager.hpp"
+#include "games/tollamo/hit_circle.hpp"
+#include "games/tollamo/level_manager.hpp"
+#include "games/tollamo/points_manager.hpp"
+#include "games/tollamo/power_ups.hpp"
+#include "games/tollamo/save_rules.hpp"
+#include "games/tollamo/saved_keys.hpp"
+#include "games/tollamo/touch_breaker_manager.hpp"
+
+namespace sextet::tollamo {
+namespace {
+
+PrefKey<int> intKey(const std::string& k, int d = 0) { return {k, d}; }
+PrefKey<float> floatKey(const std::string& k) { return {k, 0.0f}; }
+PrefKey<std::string> textKey(const std::string& k, const char* d) { return {k, d}; }
+
+void saveNumber(const std::string& valueKey, const std::string& typeKey, const Number& n) {
+    floatKey(valueKey).set(n.value);
+    intKey(typeKey).set(n.valueType);
+}
+
+Number readNumber(const std::string& valueKey, const std::string& typeKey) {
+    const float v = readSavedFloat(floatKey(valueKey), 0, SaveManager::kMaxMantissa);
+    const int t = readSavedInt(intKey(typeKey), 0, SaveManager::kMaxExponent);
+    return Number(v, t);
+}
+
+bool insideField(const Vec3& p) {
+    const CirclesManager* cm = CirclesManager::instance();
+    if (!cm || !cm->left_bound || !cm->right_bound || !cm->top_bound || !cm->bottom_bound) return true;
+    return p.x >= cm->left_bound->transform().position().x && p.x <= cm->right_bound->transform().position().x &&
+           p.y >= cm->bottom_bound->transform().position().y && p.y <= cm->top_bound->transform().position().y;
+}
+
+}  // namespace
+
+void SaveManager::setSlots(int balls, int circleSlots) {
+    ballsLevelPrefs.clear();
+    ballsPositionPrefs.clear();
+    ballsVelocityPrefs.clear();
+    for (int i = 0; i < balls; ++i) {
+        ballsLevelPrefs.push_back("BALL_LEVEL_" + std::to_string(i));
+        ballsPositionPrefs.push_back("BALL_POSITION_" + std::to_string(i));
+        ballsVelocityPrefs.push_back("BALL_VELOCITY_" + std::to_string(i));
+    }
+    circleValuePrefs.clear();
+    circleValueTypePrefs.clear();
+    circlePositionPrefs.clear();
+    for (int i = 0; i < circleSlots; ++i) {
+        circleValuePrefs.push_back("CIRCLE_VALUE_" + std::to_string(i));
+        circleValueTypePrefs.push_back("CIRCLE_VALUE_TYPE_" + std::to_string(i));
+        circlePositionPrefs.push_back("CIRCLE_POSITION_" + std::to_string(i));
+    }
+}
+
+double SaveManager::SecondsNow() { return tollamo::SecondsNow(Time::now()); }
+
+double SaveManager::savedMoment() const { return readSavedSeconds(textKey(TimeWhenQuitPref, "0")); }
+
+double SaveManager::TimeElapsedSinceLastSession() const { return absence(SecondsNow(), savedMoment()); }
+
+// The level must be in place before the circle spawner's first frame spawns the first batch.
+void SaveManager::awake() {
+    if (LevelManager* lm = LevelManager::instance())
+        lm->level = readSavedInt(intKey(GameLevelPref, 1), 1, kMaxLevel);
+}
+
+void SaveManager::start() {
+    startRoutine(LevelLoadRoutine());
+    startRoutine(SaveGameRoutine());
+}
+
+void SaveManager::update() {
+    if (!OpenIdlePoints) return;
+    OpenIdlePoints = false;
+    startRoutine(GetIdlePoints());
+}
+
+void SaveManager::onApplicationPause(bool paused) {
+    if (paused) {
+        LevelSave();
+        stopAllRoutines();
+        return;
+    }
+    if (!wasShowingAdBeforeExit) startRoutine(SaveGameRoutine());
+    wasShowingAdBeforeExit = false;
+}
+
+void SaveManager::onApplicationQuit() {
+    LevelSave();
+    OpenIdlePoints = true;
+}
+
+Routine SaveManager::SaveGameRoutine() {
+    for (;;) {
+        co_await WaitSeconds{kSaveInterval};
+        LevelSave();
+    }
+}
+
+void SaveManager::LevelSave() {
+    const LevelManager* lm = LevelManager::instance();
+    const PointsManager* pm = PointsManager::instance();
+    if (!lm || !pm) return;
+    for (size_t i = 0; i < ballsLevelPrefs.size() && i < lm->ballLevels.size(); ++i)
+        intKey(ballsLevelPrefs[i]).set(lm->ballLevels[i]);
+    if (const TouchBreakerManager* t = TouchBreakerManager::instance()) intKey(TouchBreakLevelPref).set(t->level);
+    intKey(GameLevelPref).set(lm->level);
+    saveNumber(GamePointsPrefValue, GamePointsPrefType, pm->points);
+    saveNumber(GamePointsPoolPrefValue, GamePointsPoolPrefType, pm->collectPointsPool);
+    saveNumber(GameIdlePoolPrefValue, GameIdlePoolPrefType, pm->idlePointsPool);
+    textKey(TimeWhenQuitPref, "0").set(decimalText(SecondsNow()));
+    if (PowerUpsManager* pu = PowerUpsManager::instance()) pu->SavePowerUpsTimeLeft();
+    if (const BallsContainer* bc = BallsContainer::instance())
+        for (size_t i = 0; i < ballsPositionPrefs.size() && i < bc->balls.size(); ++i) {
+            const Ball& b = *bc->balls[i];
+            textKey(ballsPositionPrefs[i], "").set(vectorText(b.transform().position()));
+            textKey(ballsVelocityPrefs[i], "").set(vectorText(b.rigid ? b.rigid->velocity() : Vec2{0, 0}));
+        }
+    const CirclesManager* cm = CirclesManager::instance();
+    for (size_t i = 0; i < circlePositionPrefs.size(); ++i) {
+        const HitCircle* c = cm && i < cm->circles.size() ? cm->circles[i] : nullptr;
+        textKey(circlePositionPrefs[i], "").set(c ? vectorText(c->transform().position()) : "(0,0,0)");
+        floatKey(circleValuePrefs[i]).set(c ? c->value.value : 0.0f);
+        intKey(circleValueTypePrefs[i]).set(c ? c->value.valueType : -1);
+    }
+    Prefs::save();   // hands the bytes to the writer thread; the frame does not wait
+}
+
+Routine SaveManager::LevelLoadRoutine() {
+    co_await WaitEndOfFrame{};
+    // The saved hit points replace the ones the first batch gives itself on its first frame.
+    while (CirclesManager::instance()) {
+        const auto& circles = CirclesManager::instance()->circles;
+        if (std::all_of(circles.begin(), circles.end(), [](const HitCircle* c) { return ComponentEvents::started(*c); }))
+            break;
+        co_await WaitEndOfFrame{};
+    }
+    restore();
+}
+
+void SaveManager::restore() {
+    if (PowerUpsManager* pu = PowerUpsManager::instance()) pu->LoadPowerUpsTimeLeft();
+    if (TouchBreakerManager* t = TouchBreakerManager::instance())
+        t->level = readSavedInt(intKey(TouchBreakLevelPref, 1), 0, kMaxLevel);
+    restorePoints();
+    restoreBalls();
+    restoreCircles();
+}
+
+void SaveManager::restorePoints() {
+    PointsManager* pm = PointsManager::instance();
+    if (!pm) return;
+    pm->AddPoints(readNumber(GamePointsPrefValue, GamePointsPrefType), false, false);
+    pm->AddPoints(readNumber(GamePointsPoolPrefValue, GamePointsPoolPrefType), true, false);
+    pm->AddPoints(readNumber(GameIdlePoolPrefValue, GameIdlePoolPrefType), true, true);
+}
+
+void SaveManager::restoreBalls() {
+    LevelManager* lm = LevelManager::instance();
+    if (lm)
+        for (size_t i = 0; i < ballsLevelPrefs.size() && i < lm->ballLevels.size(); ++i)
+            lm->ballLevels[i] = readSavedInt(intKey(ballsLevelPrefs[i]), 0, kMaxLevel);
+    const BallsContainer* bc = BallsContainer::instance();
+    if (!bc) return;
+    for (size_t i = 0; i < ballsPositionPrefs.size() && i < bc->balls.size(); ++i) {
+        Vec3 pos = readSavedVector(textKey(ballsPositionPrefs[i], "(0,0,0)"), 3, {0, 0, 0});
+        // A position beyond the walls (a damaged or foreign save) would leave the ball stuck.
+        if (!insideField(pos)) pos = {0, 0, 0};
+        const Vec3 vel = readSavedVector(textKey(ballsVelocityPrefs[i], "(0,0,0)"), 2, {0, 0, 0});
+        bc->balls[i]->LoadBall(pos, {vel.x, vel.y});
+    }
+}
+
+void SaveManager::restoreCircles() {
+    CirclesManager* cm = CirclesManager::instance();
+    if (!cm) return;
+    // Over a copy: a circle of an empty slot dies and leaves the list, and the same slot is
+    // then read for the next circle.
+    const std::vector<HitCircle*> living = cm->circles;
+    size_t slot = 0;
+    for (HitCircle* c : living) {
+        if (slot >= circlePositionPrefs.size()) break;
+        const int e = readSavedInt(intKey(circleValueTypePrefs[slot]), -1, kMaxExponent);
+        const float v = readSavedFloat(floatKey(circleValuePrefs[slot]), 0, kMaxMantissa);
+        if (e != 0 || v != 0) c->LoadCircle(false, Number(v, e));
+        const Vec3 pos = readSavedVector(textKey(circlePositionPrefs[slot], "0,0,0"), 3, {0, 0, 0});
+        if (pos != Vec3{0, 0, 0} && insideField(pos)) c->transform().setPosition(pos);
+        if (e == -1) c->Die();
+        else ++slot;
+    }
+}
+
+Routine SaveManager::GetIdlePoints() {
+    const double q = savedMoment();
+    const double total = absence(SecondsNow(), q);
+    double cash = 0, power = 0;
+    if (const PowerUpsManager* pu = PowerUpsManager::instance()) {
+        cash = boosterSpan(TimeElapsedSinceLastSession(), pu->savedSecondsLeft(pu->cashBooster));
+        power = boosterSpan(TimeElapsedSinceLastSession(), pu->savedSecondsLeft(pu->powerBooster));
+    }
+    co_await WaitSeconds{kIdleDelay};
+    if (q == 0) co_return;   // never saved before: nothing to pay
+    if (PointsManager* pm = PointsManager::instance()) pm->GiveIdlePoints(total, cash, power);
+}
+
+}  // namespace sextet::tollamo

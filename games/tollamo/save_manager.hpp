@@ -1,0 +1,66 @@
+#pragma once
+// Keeps Tollamo's whole state in the preference store: levels, points and pools, balls,
+// circle slots, power-ups and the moment of the save. Saves every 3 s, on going to the
+// background, on quitting and on leaving for the menu; restores on entering the scene and
+// pays idle income for the time away.
+#include <string>
+#include <vector>
+
+#include "engine/core/core.hpp"
+#include "games/common/pref_key.hpp"
+#include "games/common/scene_singleton.hpp"
+
+namespace sextet::tollamo {
+
+class SaveManager final : public SceneSingleton<SaveManager> {
+public:
+    static constexpr float kSaveInterval = 3;
+    static constexpr float kIdleDelay = 0.5f;
+    // Sane bounds for restored values: a damaged key beyond them falls back to its default.
+    static constexpr int kMaxLevel = 100000;
+    static constexpr int kMaxExponent = 100000;
+    static constexpr float kMaxMantissa = 1e9f;
+
+    std::vector<std::string> ballsLevelPrefs, ballsPositionPrefs, ballsVelocityPrefs;
+    std::vector<std::string> circleValuePrefs, circleValueTypePrefs, circlePositionPrefs;
+    std::string TouchBreakLevelPref = "TOUCH_LEVEL";
+    std::string GameLevelPref = "GAME_LEVEL";
+    std::string GamePointsPoolPrefValue = "GAME_POINTS_POOL_VALUE";
+    std::string GamePointsPoolPrefType = "GAME_POINTS_POOL_TYPE";
+    std::string GameIdlePoolPrefValue = "GAME_IDLE_POOL_VALUE";
+    std::string GameIdlePoolPrefType = "GAME_IDLE_POOL_TYPE";
+    std::string GamePointsPrefValue = "GAME_POINTS_VALUE";
+    std::string GamePointsPrefType = "GAME_POINTS_TYPE";
+    std::string TimeWhenQuitPref = "TIME_ONQUIT";
+    bool OpenIdlePoints = true;
+    bool wasShowingAdBeforeExit = false;
+
+    // Writes everything, in the order: balls' levels, tap and game level, points and pools,
+    // the moment, power-ups, balls' positions and velocities, circle slots.
+    void LevelSave();
+    // Seconds since the last save, never negative (a clock set back counts as no time away).
+    double TimeElapsedSinceLastSession() const;
+    static double SecondsNow();
+    // Restores power-ups, tap level, points and pools, balls and circle slots from the store.
+    void restore();
+    // Fills the key lists: one per ball and one per circle slot.
+    void setSlots(int balls, int circleSlots);
+
+protected:
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onApplicationPause(bool paused) override;
+    void onApplicationQuit() override;
+
+private:
+    Routine LevelLoadRoutine();
+    Routine SaveGameRoutine();
+    Routine GetIdlePoints();
+    void restorePoints();
+    void restoreBalls();
+    void restoreCircles();
+    double savedMoment() const;
+};
+
+}  // namespace sextet::tollamo

@@ -1,0 +1,126 @@
+// The rewarded-video side of "Game_Tollamo": the advert manager and its reward effects, the
+// idle collect dialog, the power-up panel's booster cards, and the notice line.
+#include <string>
+
+#include "ads/ad_manager.hpp"
+#include "engine/ui/ui.hpp"
+#include "games/tollamo/collect_menu.hpp"
+#include "games/tollamo/look.hpp"
+#include "games/tollamo/points_manager.hpp"
+#include "games/tollamo/power_ups.hpp"
+#include "games/tollamo/power_ups_menu.hpp"
+#include "games/tollamo/scene_parts.hpp"
+#include "games/tollamo/toast.hpp"
+
+namespace sextet::tollamo {
+namespace {
+
+using namespace ui;
+
+Button& pillButton(GameObject& parent, const std::string& name, const std::string& text, Color color, Vec2 anchor,
+                   Vec2 position, Vec2 size, std::function<void()> onClick) {
+    Button& b = makeButton(parent, name, text, std::move(onClick));
+    place(b.gameObject(), anchor, position, size);
+    auto* img = b.gameObject().getComponent<Image>();
+    img->color = color;
+    img->cornerRadius = size.y / 2;
+    img->shadow = true;
+    Text* t = b.gameObject().transform().find("Text")->gameObject().getComponent<Text>();
+    t->color = look::kInk;
+    t->fontSize = 38;
+    return b;
+}
+
+PowerUpsButton& boosterCard(GameObject& panel, const std::string& name, const std::string& title,
+                            const std::string& idleText, float x, std::function<void()> onClick) {
+    GameObject& card = makePanel(panel, name, {}, look::kCard);
+    place(card, kBottom, {x, 24}, {500, 300});
+    label(card, "Title", title, 44, Color::white(), kTop, {0, -20}, {480, 60}, true);
+    Text& time = label(card, "TimeLeft", idleText, 32, look::kSoftText, kTop, {0, -90}, {470, 90});
+    auto& button = card.addComponent<PowerUpsButton>();
+    button.timeLeftText = &time;
+    Button& boost = pillButton(card, "Boost", "\xE2\x96\xB6 Watch to boost", look::kGold, kBottom, {0, 24}, {440, 92}, onClick);
+    Button& extend =
+        pillButton(card, "Extend", "\xE2\x96\xB6 Watch to extend", look::kPositive, kBottom, {0, 24}, {440, 92}, onClick);
+    extend.gameObject().setActive(false);
+    button.boostButton = &boost.gameObject();
+    button.extendButton = &extend.gameObject();
+    return button;
+}
+
+}  // namespace
+
+void buildPowerUps(GameObject& managers) {
+    auto& pu = managers.addComponent<PowerUpsManager>();
+    pu.touchBooster = {2, 300, 0, "TOUCH_BOOSTER_SECONDS"};
+    pu.powerBooster = {2, 300, 0, "POWER_BOOSTER_SECONDS"};
+    pu.cashBooster = {2, 300, 0, "CASH_BOOSTER_SECONDS"};
+}
+
+void buildAdverts() {
+    GameObject& go = GameObject::create("ADManager");
+    auto& ads = go.addComponent<ADManager>();
+    ads.rewardTouch = [] {
+        if (PowerUpsManager* pu = PowerUpsManager::instance()) pu->touchBooster.Activate();
+    };
+    ads.rewardPower = [] {
+        if (PowerUpsManager* pu = PowerUpsManager::instance()) pu->powerBooster.Activate();
+    };
+    ads.rewardCollectx2 = [] {
+        if (PointsManager* pm = PointsManager::instance()) pm->CollectIdleMenu(true);
+        if (CollectMenu* dialog = CollectMenu::instance()) dialog->hide();
+    };
+    ads.notice = [](const std::string& text) {
+        if (Toast* toast = Toast::instance()) toast->show(text);
+    };
+}
+
+void buildBoosterCards(GameObject& panel, GameObject& menuHolder) {
+    auto& menu = menuHolder.addComponent<PowerUpsMenu>();
+    Ref<PowerUpsMenu> ref(menu);
+    menu.touchBoosterButton = &boosterCard(panel, "TouchBooster", "Touch booster", "Taps hit twice as hard for 5:0",
+                                           -265, [ref] {
+                                               if (ref) ref->OnTouchBoosterButtonClick();
+                                           });
+    menu.powerBoosterButton = &boosterCard(panel, "PowerBooster", "Power booster", "Balls hit twice as hard for 5:0",
+                                           265, [ref] {
+                                               if (ref) ref->OnPowerBoosterButtonClick();
+                                           });
+}
+
+void buildCollectDialog(GameObject& canvas, PointsManager& points) {
+    GameObject& dim = makePanel(canvas, "CollectMenu", {}, theme::backdrop);
+    GameObject& card = makePanel(dim, "Card", {{0.07f, 0.33f}, {0.93f, 0.67f}}, look::kPanel);
+    label(card, "Title", "Welcome back!", 72, Color::white(), kTop, {0, -50}, {880, 100}, true);
+    label(card, "Caption", "While you were away your balls earned", 38, look::kSoftText, kTop, {0, -160}, {880, 60});
+    Text& amount = label(card, "Points", "0", 120, look::kGold, kTop, {0, -230}, {880, 150}, true);
+    amount.bestFit = true;
+    auto& dialog = dim.addComponent<CollectMenu>();
+    dialog.pointsText = &amount;
+    Ref<CollectMenu> ref(dialog);
+    pillButton(card, "Collect", "Collect", look::kCard, kBottom, {-215, 60}, {380, 110}, [ref] {
+        if (ref) ref->OnCollect();
+    }).gameObject().transform().find("Text")->gameObject().getComponent<Text>()->color = Color::white();
+    Button& x2 = pillButton(card, "CollectX2", "\xE2\x96\xB6 Collect x2", look::kGold, kBottom, {215, 60}, {380, 110},
+                            [ref] {
+                                if (ref) ref->OnCollect2X();
+                            });
+    dialog.collectX2Button = &x2;
+    points.startCollectMenu = &dim;
+    dim.setActive(false);
+}
+
+void buildToast(GameObject& canvas) {
+    GameObject& holder = GameObject::create("Toast", &canvas.transform());
+    place(holder, kTop, {0, -360}, {760, 96});
+    Image& bg = holder.addComponent<Image>();
+    bg.color = {0.02f, 0.03f, 0.08f, 0.9f};
+    bg.cornerRadius = 48;
+    bg.raycastTarget = false;
+    auto& toast = holder.addComponent<Toast>();
+    toast.label = &label(holder, "Text", "", 40, Color::white(), kCenter, {0, 0}, {740, 90}, true);
+    toast.group = &holder.addComponent<CanvasGroup>();
+    toast.group->blocksRaycasts = false;
+}
+
+}  // namespace sextet::tollamo
