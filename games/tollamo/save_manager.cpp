@@ -61,7 +61,10 @@ void SaveManager::setSlots(int balls, int circleSlots) {
 
 double SaveManager::SecondsNow() { return tollamo::SecondsNow(Time::now()); }
 
-double SaveManager::savedMoment() const { return readSavedSeconds(textKey(TimeWhenQuitPref, "0")); }
+double SaveManager::savedMoment() const {
+    if (savedMoment_ < 0) savedMoment_ = readSavedSeconds(textKey(TimeWhenQuitPref, "0"));
+    return savedMoment_;
+}
 
 double SaveManager::TimeElapsedSinceLastSession() const { return absence(SecondsNow(), savedMoment()); }
 
@@ -115,7 +118,8 @@ void SaveManager::LevelSave() {
     saveNumber(GamePointsPrefValue, GamePointsPrefType, pm->points);
     saveNumber(GamePointsPoolPrefValue, GamePointsPoolPrefType, pm->collectPointsPool);
     saveNumber(GameIdlePoolPrefValue, GameIdlePoolPrefType, pm->idlePointsPool);
-    textKey(TimeWhenQuitPref, "0").set(decimalText(SecondsNow()));
+    savedMoment_ = SecondsNow();
+    textKey(TimeWhenQuitPref, "0").set(decimalText(savedMoment_));
     if (PowerUpsManager* pu = PowerUpsManager::instance()) pu->SavePowerUpsTimeLeft();
     if (const BallsContainer* bc = BallsContainer::instance())
         for (size_t i = 0; i < ballsPositionPrefs.size() && i < bc->balls.size(); ++i) {
@@ -130,7 +134,7 @@ void SaveManager::LevelSave() {
         floatKey(circleValuePrefs[i]).set(c ? c->value.value : 0.0f);
         intKey(circleValueTypePrefs[i]).set(c ? c->value.valueType : -1);
     }
-    Prefs::save();   // hands the bytes to the writer thread; the frame does not wait
+    Prefs::saveInBackground();   // the writer thread takes the bytes; the frame does not wait
 }
 
 Routine SaveManager::LevelLoadRoutine() {
@@ -152,6 +156,7 @@ void SaveManager::restore() {
     restorePoints();
     restoreBalls();
     restoreCircles();
+    restored = true;
 }
 
 void SaveManager::restorePoints() {

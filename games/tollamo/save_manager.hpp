@@ -34,6 +34,7 @@ public:
     std::string TimeWhenQuitPref = "TIME_ONQUIT";
     bool OpenIdlePoints = true;
     bool wasShowingAdBeforeExit = false;
+    bool restored = false;   // the saved game is in place (end of the first frames)
 
     // Writes everything, in the order: balls' levels, tap and game level, points and pools,
     // the moment, power-ups, balls' positions and velocities, circle slots.
@@ -61,6 +62,8 @@ private:
     void restoreBalls();
     void restoreCircles();
     double savedMoment() const;
+    // The moment of the last save, read once per visit (a damaged key is reported once).
+    mutable double savedMoment_ = -1;
 };
 
 }  // namespace sextet::tollamo

@@ -2,6 +2,8 @@
 // Boots "Game_Tollamo" headless with a fixed clock and seed, with lookups of its managers.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 #include "engine/render/camera/camera.hpp"
@@ -27,6 +29,12 @@ protected:
     // A fresh harness (new data folder) and the scene, one frame in.
     void boot(sextet::test::HarnessOptions options = {});
     sextet::test::Harness& h() { return *harness_; }
+    // Quits (the game saves), then starts a new process as far as the game can tell: a fresh
+    // engine over the same preference file, the wall clock moved by `away`. `edit` may change
+    // the stored keys before the scene starts.
+    void restart(std::chrono::seconds away = std::chrono::seconds(0), const std::function<void()>& edit = {});
+    // The device clock the game reads.
+    std::chrono::system_clock::time_point now{std::chrono::hours(24 * 365 * 56)};
 
     CirclesManager& circles() { return *CirclesManager::instance(); }
     LevelManager& levels() { return *LevelManager::instance(); }
@@ -45,6 +53,7 @@ protected:
     void place(HitCircle& c, Vec3 world) { c.transform().setPosition(world); }
 
 private:
+    void start();
     std::unique_ptr<sextet::test::Harness> harness_;
 };
 

@@ -97,7 +97,7 @@ TEST_F(Upgrades, AKnockedAwayBallIsPutBack) {
     Ball& ball = *balls().balls[0];
     ASSERT_TRUE(ball.active);
     ball.transform().setPosition(ball.startingPosition + Vec3(25, 0, 0));
-    h().step();
+    h().step(3);   // at least one physics step
     EXPECT_LT(distance(ball.transform().position(), ball.startingPosition), 1.0f);
 }
 
