@@ -78,11 +78,11 @@ void buildAdverts() {
 void buildBoosterCards(GameObject& panel, GameObject& menuHolder) {
     auto& menu = menuHolder.addComponent<PowerUpsMenu>();
     Ref<PowerUpsMenu> ref(menu);
-    menu.touchBoosterButton = &boosterCard(panel, "TouchBooster", "Touch booster", "Taps hit twice as hard for 5:0",
+    menu.touchBoosterButton = &boosterCard(panel, "TouchBooster", "Touch booster", "Taps hit twice as hard for 5 minutes",
                                            -265, [ref] {
                                                if (ref) ref->OnTouchBoosterButtonClick();
                                            });
-    menu.powerBoosterButton = &boosterCard(panel, "PowerBooster", "Power booster", "Balls hit twice as hard for 5:0",
+    menu.powerBoosterButton = &boosterCard(panel, "PowerBooster", "Power booster", "Balls hit twice as hard for 5 minutes",
                                            265, [ref] {
                                                if (ref) ref->OnPowerBoosterButtonClick();
                                            });
