@@ -1,7 +1,6 @@
 #include "games/tollamo/power_ups_menu.hpp"
 
-#include "ads/ad_manager.hpp"
-#include "engine/core/guarded_call.hpp"
+#include "games/tollamo/advert_calls.hpp"
 #include "games/tollamo/power_ups.hpp"
 #include "games/tollamo/save_rules.hpp"
 
@@ -60,25 +59,11 @@ void PowerUpsMenu::UpdateTexts() {
 }
 
 void PowerUpsMenu::OnTouchBoosterButtonClick() {
-    ADManager* ads = ADManager::instance();
-    if (!ads) return;
-    guardedCall(
-        [ads] {
-            ads->Display_Reward_VideoTouch();
-            ads->RequestVideoADTTouch();
-        },
-        "Tollamo: the touch booster video");
+    showThenRequest(&ADManager::Display_Reward_VideoTouch, &ADManager::RequestVideoADTTouch, "the touch booster video");
 }
 
 void PowerUpsMenu::OnPowerBoosterButtonClick() {
-    ADManager* ads = ADManager::instance();
-    if (!ads) return;
-    guardedCall(
-        [ads] {
-            ads->Display_Reward_VideoPower();
-            ads->RequestVideoADPower();
-        },
-        "Tollamo: the power booster video");
+    showThenRequest(&ADManager::Display_Reward_VideoPower, &ADManager::RequestVideoADPower, "the power booster video");
 }
 
 }  // namespace sextet::tollamo

@@ -49,16 +49,8 @@ protected:
         ++counter;
         if (!MainThread::isMainThread()) offMainThread = true;
     }
-    // The SDK works on its own thread in real time: frames until the condition holds.
-    template <class F> bool waitFor(F&& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            h.step();
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
-    }
+    // The SDK works on its own thread in real time.
+    template <class F> bool waitFor(F&& condition) { return test::stepUntilRealTime(h, condition); }
     int logIndex(const std::string& fragment) const {
         const auto& lines = const_cast<test::Harness&>(h).log().lines();
         for (size_t i = 0; i < lines.size(); ++i)

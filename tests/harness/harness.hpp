@@ -7,8 +7,10 @@
 //     h.loadScene("Game_Numora");
 //     h.key(Key::Left);
 //     h.step(10);
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/core/core.hpp"
 #include "engine/input/input.hpp"
@@ -76,6 +78,18 @@ private:
     std::string dataDir_;
     std::unique_ptr<Engine> engine_;
 };
+
+// Frames until the condition holds, for work on other threads that takes real time (the
+// advert SDK): false once `limitSeconds` of real time have passed.
+template <class F> bool stepUntilRealTime(Harness& h, F&& condition, double limitSeconds = 10) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        h.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 // A fresh empty folder under the system temp folder, removed by the Harness that made it.
 std::string makeTempDir(const std::string& prefix);

@@ -16,15 +16,6 @@ namespace {
 using namespace std::chrono_literals;
 using PowerUps = TollamoTest;
 
-template <class F> bool waitFor(sextet::test::Harness& h, F&& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        h.step();
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 PowerUpsManager& boosters() { return *PowerUpsManager::instance(); }
 PowerUpsMenu& powerMenu(sextet::test::Harness& h) { return *h.findComponent<PowerUpsMenu>(); }
@@ -66,7 +57,7 @@ TEST_F(PowerUps, WatchingTheTouchVideoTwiceAddsTheLifeSpanTwice) {
     PowerUpsMenu& menu = powerMenu(h());
     const int span = boosters().touchBooster.lifeSpan;
     for (int watched = 1; watched <= 2; ++watched) {
-        ASSERT_TRUE(waitFor(h(), [] {
+        ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [] {
             const auto& ad = ADManager::instance()->rewardVideoAdTouch;
             return ad && ad->isLoaded();
         }));
@@ -74,9 +65,9 @@ TEST_F(PowerUps, WatchingTheTouchVideoTwiceAddsTheLifeSpanTwice) {
         menu.OnTouchBoosterButtonClick();
         ASSERT_TRUE(AdvertsForTests::overlayVisible());
         h().stepSeconds(1.1);
-        ASSERT_TRUE(waitFor(h(), [&] { return boosters().touchBooster.secondsLeft > before + span / 2; }));
+        ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [&] { return boosters().touchBooster.secondsLeft > before + span / 2; }));
         EXPECT_GE(boosters().touchBooster.secondsLeft, before + span - 3) << watched;
-        ASSERT_TRUE(waitFor(h(), [] { return !AdvertsForTests::overlayVisible(); }));
+        ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [] { return !AdvertsForTests::overlayVisible(); }));
     }
     EXPECT_GE(boosters().touchBooster.secondsLeft, 2 * span - 6);
 }

@@ -20,16 +20,6 @@ using Saving = TollamoTest;
 
 std::string text(const Number& n) { return std::string(n.numberString()); }
 
-// Steps frames while the advert SDK's thread works in real time.
-template <class F> bool waitFor(sextet::test::Harness& h, F&& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        h.step();
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 // Buys ball levels so that the first two balls are worth 3 and 5 per hit.
 void ballsWorthThreeAndFive(LevelManager& lm, sextet::test::Harness& h) {
@@ -64,12 +54,12 @@ TEST_F(Saving, TenMinutesAwayPayHalfTheBallsDamageAndTheVideoDoublesIt) {
     h().stepSeconds(1.0);
     EXPECT_EQ(CollectMenu::instance()->pointsText->text, "2.40k") << "the dialog counts up to the pool";
 
-    ASSERT_TRUE(waitFor(h(), [] { return ADManager::instance()->rewardVideoAdCollectx2 &&
+    ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [] { return ADManager::instance()->rewardVideoAdCollectx2 &&
                                          ADManager::instance()->rewardVideoAdCollectx2->isLoaded(); }));
     CollectMenu::instance()->OnCollect2X();
     EXPECT_TRUE(AdvertsForTests::overlayVisible());
     h().stepSeconds(1.1);
-    ASSERT_TRUE(waitFor(h(), [] { return !dialogShown(); }));
+    ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [] { return !dialogShown(); }));
     EXPECT_EQ(text(points().points), "4.80k");
     EXPECT_TRUE(points().idlePointsPool.isZero());
 }
