@@ -10,6 +10,7 @@
 #include "games/tollamo/collect_menu.hpp"
 #include "games/tollamo/power_ups.hpp"
 #include "games/tollamo/save_manager.hpp"
+#include "shell/components/pause_card.hpp"
 #include "tests/tollamo/tollamo_fixture.hpp"
 
 namespace sextet::tollamo::test {
@@ -26,6 +27,12 @@ void ballsWorthThreeAndFive(LevelManager& lm, sextet::test::Harness& h) {
     lm.ballLevels[0] = 3;
     lm.ballLevels[1] = 1;
     h.step(2);
+}
+
+// Back from the background: the game waits behind its pause card until the player taps on.
+void resume(sextet::test::Harness& h) {
+    h.engine().applicationPause(false);
+    if (auto* card = h.findComponent<shell::PauseCard>()) card->Continue();
 }
 
 bool dialogShown() {
@@ -127,7 +134,7 @@ TEST_F(Saving, AReturnFromTheBackgroundPaysNothingARestartDoes) {
     ballsWorthThreeAndFive(levels(), h());
     h().engine().applicationPause(true);
     now += 600s;
-    h().engine().applicationPause(false);
+    resume(h());
     h().stepSeconds(1);
     EXPECT_TRUE(points().idlePointsPool.isZero());
     EXPECT_FALSE(dialogShown());
@@ -140,7 +147,7 @@ TEST_F(Saving, TimeInTheBackgroundIsNotTakenOffARunningBooster) {
     PowerUpsManager::instance()->touchBooster.secondsLeft = 100;
     h().engine().applicationPause(true);
     now += 50s;
-    h().engine().applicationPause(false);
+    resume(h());
     h().step(3);
     EXPECT_EQ(PowerUpsManager::instance()->touchBooster.secondsLeft, 100);
 }
@@ -153,7 +160,7 @@ TEST_F(Saving, AClockSetBackAnHourLowersNothing) {
     PowerUpsManager::instance()->touchBooster.secondsLeft = 50;
     now += 1h;
     h().engine().applicationPause(true);   // saved an hour "later"
-    h().engine().applicationPause(false);
+    resume(h());
     now -= 1h;
     restart(-1h);
     h().stepSeconds(0.6);
