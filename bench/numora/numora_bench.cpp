@@ -1,6 +1,8 @@
 // One Numora move plus its evaluation on 4x4 and 5x5 boards: the rules alone, then in a
 // headless scene with the tile views (queue lookups, slides, spawned and removed tiles).
-// The target for the scene figure is under 5 microseconds per move.
+// Targets, printed beside the figures: a plain move under 5 microseconds, a move that sets a
+// new best (profile save handed to the writer thread, leaderboard post) under 20 on the main
+// thread.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -86,6 +88,7 @@ void BM_SceneMoveAndCheck(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations());
     state.counters["move_ns"] = moveSeconds / n * 1e9;
     state.counters["check_ns"] = checkSeconds / n * 1e9;
+    state.SetLabel("plain move, target < 5 us");
 }
 BENCHMARK(BM_SceneMoveAndCheck)->Arg(4)->Arg(5)->UseManualTime();
 
@@ -123,6 +126,7 @@ void BM_SceneNewBestMove(benchmark::State& state) {
         scene.h.step();
         scene.restartIfLost();
     }
+    state.SetLabel("new best, target < 20 us on the main thread");
 }
 BENCHMARK(BM_SceneNewBestMove)->Arg(4)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -5,6 +5,7 @@
 //
 //   bench_window [--runs N] [--frames N] [--cores LIST] [--scenes A,B] [--before OTHER_BENCH_WINDOW]
 //
+// Without --cores it takes the two least busy cores of the moment.
 // --before runs another build of this program (the code before a change) in the same run,
 // scene by scene, interleaved with this one, and prints its figures beside these.
 // Run it under `xvfb-run -a -s "-screen 0 1280x1024x24"`; without a display it draws offscreen.
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -228,6 +230,38 @@ std::vector<std::string> split(const std::string& s, char sep) {
     return out;
 }
 
+// The two cores that were least busy over half a second: the machine may be shared, and a
+// figure taken on cores that others keep busy says more about them than about us.
+std::string quietestCores() {
+    auto sample = [] {
+        std::vector<std::pair<long long, long long>> cpus;   // busy, total
+        std::ifstream in("/proc/stat");
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("cpu", 0) != 0 || line.size() < 4 || !std::isdigit(static_cast<unsigned char>(line[3])))
+                continue;
+            std::istringstream f(line.substr(line.find(' ')));
+            long long v, total = 0, idle = 0;
+            for (int i = 0; f >> v; ++i) {
+                total += v;
+                if (i == 3 || i == 4) idle += v;
+            }
+            cpus.emplace_back(total - idle, total);
+        }
+        return cpus;
+    };
+    const auto a = sample();
+    usleep(500000);
+    const auto b = sample();
+    std::vector<std::pair<double, int>> load;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        load.emplace_back(static_cast<double>(b[i].first - a[i].first) / std::max(1LL, b[i].second - a[i].second),
+                          static_cast<int>(i));
+    std::sort(load.begin(), load.end());
+    if (load.size() < 2) return "0,1";
+    return std::to_string(std::min(load[0].second, load[1].second)) + "," +
+           std::to_string(std::max(load[0].second, load[1].second));
+}
+
 bool pinTo(const std::string& cores) {
     cpu_set_t set;
     CPU_ZERO(&set);
@@ -269,7 +303,7 @@ void printRow(const Row& r, double floorFps, const Figures& headless) {
 
 int parent(int argc, char** argv) {
     int runs = 3, frames = 300;
-    std::string cores = "0,1", scenesArg, before;
+    std::string cores, scenesArg, before;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string k = argv[i], v = argv[i + 1];
         if (k == "--runs") runs = std::max(1, std::atoi(v.c_str()));
@@ -280,6 +314,7 @@ int parent(int argc, char** argv) {
     }
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const std::string floorProgram = (fs::path(self).parent_path() / "sextet-floor").string();
+    if (cores.empty()) cores = quietestCores();
     if (!pinTo(cores)) std::fprintf(stderr, "cannot pin to cores %s; running unpinned\n", cores.c_str());
 
     std::vector<std::string> scenes = split(scenesArg, ',');
