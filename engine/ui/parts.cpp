@@ -57,7 +57,7 @@ const Parts& partsOf(const GameObject& go, Parts& scratch) {
 }
 
 bool groupsForbidInteraction(const GameObject& go) {
-    Parts scratch;
+    static Parts scratch;   // kept: objects without a RectTransform then cost no allocation
     for (const Transform* t = &go.transform(); t; t = t->parent())
         for (const CanvasGroup* g : partsOf(t->gameObject(), scratch).groups)
             if (g->enabled() && !g->isDestroying() && !g->interactable) return true;

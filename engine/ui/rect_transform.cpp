@@ -92,7 +92,7 @@ void RectTransform::stretch(float left, float bottom, float right, float top) {
 
 Canvas* RectTransform::canvas() const {
     Canvas* top = nullptr;
-    detail::Parts scratch;
+    static detail::Parts scratch;   // kept: no allocation for objects without a RectTransform
     for (const Transform* t = &transform(); t; t = t->parent())
         if (Canvas* c = detail::partsOf(t->gameObject(), scratch).canvas) top = c;
     return top;
@@ -100,9 +100,10 @@ Canvas* RectTransform::canvas() const {
 
 Rect RectTransform::screenRect() const {
     // Lay out from the topmost canvas down; nested canvases are plain nodes of their parent.
-    std::vector<const GameObject*> chain;
+    static std::vector<const GameObject*> chain;   // kept between calls (main thread)
+    chain.clear();
     Canvas* root = nullptr;
-    detail::Parts scratch;
+    static detail::Parts scratch;   // kept: no allocation for objects without a RectTransform
     for (const Transform* t = &transform(); t; t = t->parent()) {
         chain.push_back(&t->gameObject());
         if (Canvas* c = detail::partsOf(t->gameObject(), scratch).canvas) root = c;
@@ -121,7 +122,7 @@ Rect RectTransform::screenRect() const {
 }
 
 RectTransform& rectOf(GameObject& go) {
-    detail::Parts scratch;
+    static detail::Parts scratch;   // kept: no allocation for objects without a RectTransform
     if (RectTransform* rt = detail::partsOf(go, scratch).rect) return *rt;
     return go.addComponent<RectTransform>();
 }

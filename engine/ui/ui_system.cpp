@@ -47,7 +47,7 @@ UiSystem::HierarchyKey UiSystem::hierarchyKey(const GameObject& go) {
 }
 
 Selectable* handlerFor(GameObject* hit) {
-    Parts scratch;
+    static Parts scratch;   // kept: objects without a RectTransform then cost no allocation
     for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
         for (Selectable* s : partsOf(t->gameObject(), scratch).selectables)
             if (live(s)) return s;
@@ -66,7 +66,7 @@ void UiSystem::removeCanvas(Canvas& c) { canvases_.remove(c.enabledSlot_); }
 
 // Rebuilt every frame into kept storage: canvases and their order may change at any time.
 const std::vector<Canvas*>& UiSystem::rootCanvases() {
-    Parts scratch;
+    static Parts scratch;   // kept: objects without a RectTransform then cost no allocation
     keyed_.clear();
     for (std::size_t i = 0; i < canvases_.size(); ++i) {
         Canvas* c = &canvases_[i];
@@ -88,8 +88,7 @@ const std::vector<Canvas*>& UiSystem::rootCanvases() {
 }
 
 void UiSystem::visit(GameObject& go, const Frame& frame, float alpha, bool blocks, Pass pass, int layer, float dt) {
-    Parts scratch;
-    const Parts& parts = partsOf(go, scratch);
+    const Parts& parts = partsOf(go, scratch_);
     for (CanvasGroup* g : parts.groups) {
         if (!live(g)) continue;
         alpha *= Mathf::clamp01(g->alpha);
@@ -110,11 +109,10 @@ void UiSystem::visit(GameObject& go, const Frame& frame, float alpha, bool block
 
 void UiSystem::visitChildren(GameObject& go, const Frame& frame, float alpha, bool blocks, Pass pass, int layer,
                              float dt) {
-    Parts scratch;
     for (Transform* child : go.transform().children()) {
         GameObject& c = child->gameObject();
         if (!c.activeInHierarchy() || c.isDestroying()) continue;
-        const Parts& parts = partsOf(c, scratch);
+        const Parts& parts = partsOf(c, scratch_);
         Vec2 k = planarScale(c);
         if (pass == Pass::Draw) {
             // The press scale is only drawn; hit-testing keeps the laid-out rectangle.
@@ -227,7 +225,7 @@ void UiSystem::render() {
         Canvas* c = roots[i];
         GameObject& go = c->gameObject();
         Draw2D::beginGroup(static_cast<std::uint32_t>(go.instanceId()));
-        Parts scratch;
+        static Parts scratch;   // kept: objects without a RectTransform then cost no allocation
         for (Selectable* s : partsOf(go, scratch).selectables)
             if (live(s)) s->updateTransition(dt);
         visit(go, screenFrame(c), 1.0f, true, Pass::Draw, c->sortingOrder, dt);

@@ -8,6 +8,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/object.hpp"
 #include "engine/ui/detail/layout.hpp"
+#include "engine/ui/detail/parts.hpp"
 
 namespace sextet::ui {
 class Canvas;
@@ -67,6 +68,9 @@ private:
     Registry<Canvas> canvases_;       // enabled canvases
     std::vector<Target> targets_;     // raycast targets in drawing order (last = topmost)
     std::vector<KeyedCanvas> keyed_;  // rootCanvases() storage, kept between frames
+    // Parts of objects without a RectTransform while visiting: each visit is done with them
+    // before it goes deeper, so one kept copy serves the whole walk without allocating.
+    Parts scratch_;
     std::vector<Canvas*> roots_;
     Ref<Selectable> pressed_;
     Ref<Selectable> hovered_;
