@@ -13,6 +13,7 @@
 #include "games/brakka/box_script.hpp"
 #include "games/brakka/game_manager.hpp"
 #include "games/brakka/player.hpp"
+#include "games/brakka/shop.hpp"
 #include "games/brakka/spawn_box.hpp"
 #include "games/brakka/tags.hpp"
 #include "games/brakka/user_brakka.hpp"
@@ -115,7 +116,43 @@ Figures run() {
 
 }  // namespace
 
+// The shop with both carousels easing from slot to slot and the five-barrel preview firing.
+Figures runShop() {
+    test::Harness h;
+    register_brakka_scenes();
+    User_Brakka& p = User_Brakka::Instance();
+    p.countShotPlayer = 5;
+    p.saveUser();
+    h.loadScene("Shop_Brakka");
+    h.step(30);
+    auto* m = h.findComponent<ManagerChangePlayer>();
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < 600; ++i) {
+        if (i % 40 == 0) {
+            const int way = (i / 40) % 2 ? -1 : 1;
+            m->stepItems(way);
+            m->stepVariants(-way);
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = threadCpuMs();
+        h.step();
+        cpu.push_back(threadCpuMs() - c0);
+        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    Figures f;
+    f.wall = summary(wall);
+    f.cpu = summary(cpu);
+    f.balls = countWith([](GameObject& g) { return g.getComponent<BallScript>() != nullptr; });
+    return f;
+}
+
 int main() {
+    const Figures shop = runShop();
+    std::printf("Brakka shop (both carousels moving, five-barrel preview firing, %d balls in flight)\n", shop.balls);
+    std::printf("  simulation per frame, processor time: median %.3f ms, worst %.3f ms (target < 0.5 ms)\n",
+                shop.cpu.median, shop.cpu.worst);
+    std::printf("  simulation per frame, wall clock:     median %.3f ms, worst %.3f ms (over 600 frames)\n",
+                shop.wall.median, shop.wall.worst);
     const Figures f = run();
     std::printf("Brakka worst case (speed 40, 5 barrels, 7 columns, rows 120+): %d boxes, %d balls in flight\n",
                 f.boxes, f.balls);

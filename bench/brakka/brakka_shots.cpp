@@ -1,9 +1,10 @@
 // Plays a scripted Brakka visit in a real (offscreen) window and writes screenshots along the
 // way: the menu, the upgrade panel, a run in play and its end. For looking at the game.
 //
-//     brakka_shots OUT_DIR [WIDTHxHEIGHT] [late]
+//     brakka_shots OUT_DIR [WIDTHxHEIGHT] [late | shop]
 //
-// "late" starts from a well-upgraded player (five barrels, speed and damage levels up).
+// "late" starts from a well-upgraded player (five barrels, speed and damage levels up);
+// "shop" visits the shop instead: a locked character, a purchase, ball mode.
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -54,7 +55,7 @@ struct Shooter {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT_DIR [WIDTHxHEIGHT] [late]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUT_DIR [WIDTHxHEIGHT] [late | shop]\n", argv[0]);
         return 2;
     }
     int w = 540, h = 960;
@@ -92,6 +93,26 @@ int main(int argc, char** argv) {
         p.namePlayer = "Player_07";
         p.colorBall = 0;
         p.saveUser();
+    }
+    if (argc > 3 && std::string(argv[3]) == "shop") {
+        brakka::User_Brakka::Instance().overallScore = 23456;
+        brakka::User_Brakka::Instance().saveUser();
+        engine.boot("Shop_Brakka");
+        Shooter s{engine, *window, argv[1]};
+        s.frames(60);
+        s.shot("shop");
+        s.key(Key::Right);
+        s.key(Key::Down);
+        s.frames(120);
+        s.shot("shop_locked");
+        s.key(Key::Return);
+        s.frames(4);
+        s.shot("shop_bought");
+        s.key(Key::Tab);
+        s.key(Key::Down);
+        s.frames(120);
+        s.shot("shop_balls");
+        return 0;
     }
     engine.boot("Game_Brakka");
     if (late) brakka::SpawnBox::countOfSpawnedLines = 0;

@@ -183,6 +183,7 @@ void buildScene(Scene&) {
 void register_brakka_scenes() {
     sextet::brakka::registerBrakkaTemplates();
     sextet::SceneManager::registerScene("Game_Brakka", sextet::brakka::buildScene);
+    sextet::brakka::registerShopScene();
     // The menu reads Brakka's own progress file each time it loads, after the profile.
     sextet::menu::registerGame({.title = "Brakka", .onMenuLoad = [] { sextet::brakka::User_Brakka::Instance().loadUser(); }});
 }

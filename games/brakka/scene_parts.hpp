@@ -8,6 +8,7 @@
 #include "engine/core/resources.hpp"
 #include "engine/math/math.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
 
 namespace sextet::brakka {
 
@@ -62,6 +63,15 @@ void registerBrakkaTemplates();
 
 // The canvas of "Game_Brakka": score, the menu card, the upgrade panel; wires the manager.
 void buildGameUi(GameManager_Brakka& manager);
+
+class ManagerChangePlayer;
+// The shop's canvas: bank, modes, drag areas, arrows, the two buttons, the flash; wires the manager.
+void buildShopUi(ManagerChangePlayer& manager);
+// Registers "Shop_Brakka".
+void registerShopScene();
+
+// A built-in shape with its vertices scaled, for a part whose object must stay unit scale.
+std::shared_ptr<const Mesh> scaledMesh(PrimitiveType type, Vec3 scale);
 
 // Box, marker and pick-up templates of the row spawner.
 Template boxTemplate();

@@ -75,14 +75,6 @@ Vec3 bodyScale(PrimitiveType shape) {
     return shape == PrimitiveType::Cylinder ? Vec3(0.56f, 0.22f, 0.56f) : Vec3(0.56f, 0.46f, 0.5f);
 }
 
-// A built-in shape with its vertices scaled, for a part whose object must stay unit scale.
-std::shared_ptr<const Mesh> scaledMesh(PrimitiveType type, Vec3 scale) {
-    const auto& source = *Mesh::builtin(type);
-    std::vector<MeshVertex> vertices = source.vertices();
-    for (MeshVertex& v : vertices) v.position *= scale;
-    return std::make_shared<Mesh>(std::move(vertices), source.indices(), source.closed());
-}
-
 void buildGun(Transform& guns, int barrels, const std::shared_ptr<Material>& metal,
               const std::shared_ptr<Material>& trim) {
     static std::shared_ptr<const Mesh> housings[kGunCount];
@@ -113,6 +105,13 @@ void addGuard(GameObject& turret) {
 }
 
 }  // namespace
+
+std::shared_ptr<const Mesh> scaledMesh(PrimitiveType type, Vec3 scale) {
+    const auto& source = *Mesh::builtin(type);
+    std::vector<MeshVertex> vertices = source.vertices();
+    for (MeshVertex& v : vertices) v.position *= scale;
+    return std::make_shared<Mesh>(std::move(vertices), source.indices(), source.closed());
+}
 
 const Materials& materials() {
     static const Materials m = [] {

@@ -238,12 +238,5 @@ TEST_F(GameFlow, BloomFollowsTheGraphicsQuality) {
     }
 }
 
-TEST_F(GameFlow, TheShopControlLoadsTheShopScene) {
-    boot();
-    h().key(Key::Tab);
-    // The shop scene comes with the bonuses and shop work; until then the load is refused.
-    EXPECT_TRUE(h().log().contains("Shop_Brakka"));
-}
-
 }  // namespace
 }  // namespace sextet::brakka::test

@@ -1,0 +1,486 @@
+#include "games/brakka/shop.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/gameobject.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/camera/camera.hpp"
+#include "engine/render/renderer.hpp"
+#include "games/brakka/shop_rules.hpp"
+#include "games/brakka/user_brakka.hpp"
+#include "shell/user.hpp"
+
+namespace sextet::brakka {
+
+whichMoveType ManagerChangePlayer::whichMove = whichMoveType::player;
+Ref<GameObject> MovePlayers::tempPlayer;
+Ref<GameObject> MoveColor::temoColor;
+
+namespace {
+
+User_Brakka& progress() { return User_Brakka::Instance(); }
+
+// ---- Carousels ---------------------------------------------------------------------------
+
+// The finger's world x at the carousel's depth, through the main camera.
+float fingerX(const Transform& carousel) {
+    Camera* cam = Camera::main();
+    if (!cam) return 0;
+    const float depth = carousel.position().z - cam->transform().position().z;
+    return cam->screenToWorldPoint({Input::mousePosition().x, Input::mousePosition().y, depth}).x;
+}
+
+// Touch-down, hold and snap of a carousel whose x runs from -last to 0.
+void drive(Transform& t, Vec3& tempPos, Vec3& tempX, bool ours, float last, float hight) {
+    if (Input::getMouseButtonDown(0)) {
+        tempPos = t.position();
+        tempX = Vec3(fingerX(t), 0, 0);
+    }
+    if (Input::getMouseButton(0) && ours) {
+        float x = fingerX(t) - (tempX.x - tempPos.x);
+        if (x <= -last) x = -last;
+        else if (x >= 0) x = 0;
+        t.setPosition({x, hight, 0});
+    }
+    Vec3 p = t.position();
+    if (std::fmod(p.x, kSlotSpacing) != 0) {
+        p.x = Mathf::lerp(p.x, -nearestSlot(-p.x, last), 2 * Time::deltaTime());
+        t.setPosition(p);
+    }
+}
+
+void showArrowPair(std::array<Ref<GameObject>, 2>& arrows, bool previous, bool next) {
+    if (arrows[0]) arrows[0]->setActive(previous);
+    if (arrows[1]) arrows[1]->setActive(next);
+}
+
+Color colourOf(const Ref<GameObject>& go) {
+    if (!go) return Color::clear();
+    auto* r = go->getComponent<MeshRenderer>();
+    return r && r->sharedMaterial() ? r->sharedMaterial()->color() : Color::clear();
+}
+
+void setColour(GameObject& go, const Color& c) {
+    if (auto* r = go.getComponent<MeshRenderer>()) r->material().setColor(c);
+}
+
+// Tipped toward the camera, as the shop shows its items.
+void tip(Transform& t, Vec3 base) {
+    t.setEulerAngles(base);
+    t.rotate({-14, 0, 0});
+}
+
+template <class Entry, class Pred> const Entry& firstOr(const std::vector<Entry>& list, Pred pred) {
+    for (const Entry& e : list)
+        if (pred(e)) return e;
+    return list.front();
+}
+
+}  // namespace
+
+// ---- Item carousel -----------------------------------------------------------------------
+
+int MovePlayers::chosenSlot() const {
+    const std::string& name = ballModels ? progress().nameBall : progress().namePlayer;
+    const auto slot = ballModels ? ballSlot(name) : characterSlot(name);
+    if (slot) return *slot;
+    Log::warning("Brakka shop: no ", ballModels ? "ball" : "character", " named '", name, "'; showing the first");
+    return 0;
+}
+
+void MovePlayers::start() {
+    transform().setPosition({-kSlotSpacing * static_cast<float>(chosenSlot()), hight, 0});
+    index = tempIndex = -1;   // so the first selection runs its look-up
+    showArrowPair(arrow, true, true);
+}
+
+void MovePlayers::update() {
+    drive(transform(), tempPos, tempX, ManagerChangePlayer::whichMove == whichMoveType::player, countModel, hight);
+    TransformZ(transform().position());
+}
+
+void MovePlayers::ButtonMoveLeft() { transform().translate({kSlotSpacing, 0, 0}, true); }
+void MovePlayers::ButtonMoveRight() { transform().translate({-kSlotSpacing, 0, 0}, true); }
+void MovePlayers::move() {}
+
+float MovePlayers::PositionChange(float x, float last) { return nearestSlot(-x, last); }
+
+GameObject* MovePlayers::child(const std::string& name) const {
+    Transform* t = transform().find(name);
+    return t ? &t->gameObject() : nullptr;
+}
+
+void MovePlayers::TransformZ(const Vec3& position) {
+    const float a = -PositionChange(position.x, countModel);
+    tempIndex = index;
+    index = a / -kSlotSpacing;
+    const int i = static_cast<int>(std::lround(index));
+    if (ballModels) selectBall(i);
+    else selectCharacter(i);
+    const int lastIndex = ballModels ? kBallCount - 1 : kCharacterCount - 1;
+    showArrowPair(arrow, i != 0, i != lastIndex);
+    refreshOtherPosytion();
+    if (!tempPlayer) return;
+    const float d = itemFocus(position.x, a);
+    Transform& t = tempPlayer->transform();
+    t.setPosition({t.position().x, (std::abs(d) + 0.5f) * -1.4f + 4 + hight, ballModels ? 6 * d + 1 : 6 * d});
+    t.rotate({0, 1, 0}, true);
+}
+
+void MovePlayers::selectCharacter(int i) {
+    const int barrels = MoveColor::temoColor ? MoveColor::temoColor->transform().childCount() : 0;
+    if (index != tempIndex) {
+        if (tempPlayer) {
+            if (Transform* gun = tempPlayer->transform().find("Gun/Gun_" + std::to_string(barrels)))
+                gun->gameObject().setActive(false);
+            else
+                Log::debug("Brakka shop: ", tempPlayer->name(), " has no gun of ", barrels, " barrels");
+            tip(tempPlayer->transform(), {-10, 0, 0});
+        }
+        indexShot = barrels;
+        tempPlayer = child(characterName(i));
+    }
+    if (!tempPlayer || !tempPlayer->compareTag("Shop_player") || barrels == 0) return;
+    for (int k = 1; k <= kGunCount; ++k) {
+        Transform* gun = tempPlayer->transform().find("Gun/Gun_" + std::to_string(k));
+        if (!gun) continue;
+        gun->gameObject().setActive(k == barrels);
+        if (k == barrels) activSpawn = &gun->gameObject();
+    }
+}
+
+void MovePlayers::selectBall(int i) {
+    if (index == tempIndex) return;
+    if (tempPlayer) setColour(*tempPlayer, Color32(0, 255, 0));
+    tempPlayer = child(ballName(i));
+    if (!tempPlayer) Log::debug("Brakka shop: no ball model ", ballName(i));
+}
+
+// Every item but the selected one waits in the row behind.
+void MovePlayers::refreshOtherPosytion() {
+    for (GameObject* go : GameObject::findGameObjectsWithTag("Shop_player")) {
+        if (go == tempPlayer.get()) continue;
+        Transform& t = go->transform();
+        t.setPosition({t.position().x, hight + 2.85f, -1.75f});
+    }
+}
+
+// ---- Variant carousel --------------------------------------------------------------------
+
+int MoveColor::chosenSlot() const {
+    if (swatches) return ManagerChangePlayer::GetIndexBallColorBall();
+    const int barrels = progress().countShotPlayer;
+    if (barrels >= 1 && barrels <= kGunCount) return barrels - 1;
+    Log::warning("Brakka shop: no gun of ", barrels, " barrels; showing the first");
+    return 0;
+}
+
+void MoveColor::start() {
+    transform().setPosition({-kSlotSpacing * static_cast<float>(chosenSlot()), hight, 0});
+    showArrowPair(arrow, true, true);
+}
+
+void MoveColor::update() {
+    drive(transform(), tempPos, tempX, ManagerChangePlayer::whichMove == whichMoveType::color, length, hight);
+    TransformZ(transform().position());
+}
+
+void MoveColor::ButtonMoveLeft() { transform().translate({kSlotSpacing, 0, 0}, true); }
+void MoveColor::ButtonMoveRight() { transform().translate({-kSlotSpacing, 0, 0}, true); }
+void MoveColor::move() {}
+
+void MoveColor::TransformZ(const Vec3& position) {
+    const float e = nearestSlot(-position.x, length);
+    const float f = e / -kSlotSpacing;
+    const int i = static_cast<int>(std::lround(-f));
+    Transform* card = transform().find((swatches ? "ColorBall_" : "Gun_") + std::to_string(i));
+    temoColor = card ? &card->gameObject() : nullptr;
+    const int last = swatches ? 3 : 4;
+    showArrowPair(arrow, i != 0, i != last);
+    refreshOtherPosytion();
+    if (!temoColor) return;
+    const float g = variantFocus(position.x, e);
+    Transform& t = temoColor->transform();
+    t.setPosition({t.position().x, (std::abs(g) - 0.5f) * 2 - 2.5f, swatches ? 6 * g + 0.5f : 6 * g});
+    if (swatches) colourTheBall();
+}
+
+void MoveColor::refreshOtherPosytion() {
+    for (GameObject* go : GameObject::findGameObjectsWithTag(swatches ? "Shop_color" : "Shop_Gun")) {
+        if (go == temoColor.get()) continue;
+        Transform& t = go->transform();
+        t.setPosition({t.position().x, hight + 0.5f, -1.924f});
+    }
+}
+
+// The selected ball model takes the selected swatch's colour, and spins.
+void MoveColor::colourTheBall() {
+    GameObject* ball = MovePlayers::tempPlayer.get();
+    if (!ball || !temoColor) return;
+    const Color swatch = colourOf(temoColor);
+    if (colourOf(ball) != swatch) {
+        setColour(*ball, swatch);
+        tip(ball->transform(), {0, 0, 0});
+    }
+    ball->transform().rotate({0, 1, 0}, true);
+}
+
+// ---- Manager -----------------------------------------------------------------------------
+
+void ManagerChangePlayer::awake() {
+    progress().loadUser();
+    MovePlayers::tempPlayer = GameObject::find("Players/Player_00");
+    MoveColor::temoColor = nullptr;
+}
+
+void ManagerChangePlayer::start() {
+    if (playerSelect) playerSelect->setActive(true);
+    if (ballSelect) ballSelect->setActive(false);
+    whichMove = whichMoveType::player;
+    thingsToBuy = ThingsToBuy::player;
+    refreshScore();
+    showArrows();
+}
+
+void ManagerChangePlayer::update() {
+    refreshTextButton();
+    refreshScore();
+    if (Input::getKeyDown(Key::Escape)) ExitButton();
+}
+
+void ManagerChangePlayer::refreshScore() {
+    if (score) score->text = std::to_string(progress().overallScore);
+}
+
+void ManagerChangePlayer::showArrows() {
+    for (auto& a : arrow)
+        if (a) a->setActive(true);
+}
+
+namespace {
+// The shared selection moves to the carousel of the mode now shown.
+void reselect(const Ref<MovePlayers>& carousel) {
+    MovePlayers::tempPlayer = nullptr;
+    if (carousel) carousel->index = carousel->tempIndex = -1;
+}
+}  // namespace
+
+void ManagerChangePlayer::PlayerShowButton() {
+    thingsToBuy = ThingsToBuy::player;
+    if (playerSelect) playerSelect->setActive(true);
+    if (ballSelect) ballSelect->setActive(false);
+    showArrows();
+    reselect(characters);
+}
+
+void ManagerChangePlayer::BallShowButton() {
+    for (GameObject* go : GameObject::findGameObjectsWithTag("Shop_player")) tip(go->transform(), {-10, 0, 0});
+    if (playerSelect) playerSelect->setActive(false);
+    if (ballSelect) ballSelect->setActive(true);
+    showArrows();
+    thingsToBuy = ThingsToBuy::ball;
+    reselect(balls);
+}
+
+void ManagerChangePlayer::DragButtonPlayer() { whichMove = whichMoveType::player; }
+void ManagerChangePlayer::DragButtonColor() { whichMove = whichMoveType::color; }
+void ManagerChangePlayer::ExitButton() { SceneManager::loadScene("Game_Brakka"); }
+
+void ManagerChangePlayer::stepItems(int slots) {
+    MovePlayers* carousel = thingsToBuy == ThingsToBuy::ball ? balls.get() : characters.get();
+    if (!carousel) return;
+    const float next = carousel->transform().position().x - kSlotSpacing * static_cast<float>(slots);
+    if (next > 0.01f || next < -carousel->countModel - 0.01f) return;   // the arrows hide at the ends
+    slots > 0 ? carousel->ButtonMoveRight() : carousel->ButtonMoveLeft();
+}
+
+void ManagerChangePlayer::stepVariants(int slots) {
+    MoveColor* carousel = thingsToBuy == ThingsToBuy::ball ? colors.get() : guns.get();
+    if (!carousel) return;
+    const float next = carousel->transform().position().x - kSlotSpacing * static_cast<float>(slots);
+    if (next > 0.01f || next < -carousel->length - 0.01f) return;
+    slots > 0 ? carousel->ButtonMoveRight() : carousel->ButtonMoveLeft();
+}
+
+bool ManagerChangePlayer::swatchSelected() const { return MoveColor::temoColor && MoveColor::temoColor->compareTag("Shop_color"); }
+
+// ---- Look-ups ----------------------------------------------------------------------------
+
+const CharacterToBuy& ManagerChangePlayer::getPlayer() const {
+    const std::string name = MovePlayers::tempPlayer ? MovePlayers::tempPlayer->name() : std::string();
+    return firstOr(progress().listPlayer, [&](const CharacterToBuy& c) { return c.name == name; });
+}
+
+const ItemToBuy& ManagerChangePlayer::getBall() const {
+    const std::string name = MovePlayers::tempPlayer ? MovePlayers::tempPlayer->name() : std::string();
+    return firstOr(progress().listBall, [&](const ItemToBuy& b) { return b.name == name; });
+}
+
+const ShootToBuy& ManagerChangePlayer::GetPlayerColor() const {
+    const int barrels = MoveColor::temoColor ? MoveColor::temoColor->transform().childCount() : -1;
+    return firstOr(progress().Player_0, [&](const ShootToBuy& g) { return g.countShot == barrels; });
+}
+
+const ColorToBuy& ManagerChangePlayer::GetBallColor() const {
+    const Color swatch = colourOf(MoveColor::temoColor);
+    return firstOr(progress().listBallColor, [&](const ColorToBuy& c) { return User_Brakka::GetColor(c.color) == swatch; });
+}
+
+int ManagerChangePlayer::GetIndexBallColorBall() {
+    const auto& list = progress().listBallColor;
+    int found = 0;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].color == progress().colorBall) found = static_cast<int>(i);
+    return found;
+}
+
+// ---- Labels ------------------------------------------------------------------------------
+
+void ManagerChangePlayer::refreshTextButton() {
+    ButtonDownChange();
+    ButtonUpChange();
+}
+
+void ManagerChangePlayer::ButtonDownChange() {
+    if (!buttonToBuyDown) return;
+    if (thingsToBuy == ThingsToBuy::player) {
+        if (!MovePlayers::tempPlayer) return;
+        const CharacterToBuy& c = getPlayer();
+        buttonToBuyDown->text = ownLabel(progress().getCharacterType(c.name), c.cost);
+    } else if (swatchSelected()) {
+        const ItemToBuy& b = getBall();
+        buttonToBuyDown->text = ownLabel(progress().getBallType(b.name), b.cost);
+    }
+}
+
+void ManagerChangePlayer::ButtonUpChange() {
+    if (!buttonToBuyUp) return;
+    if (thingsToBuy == ThingsToBuy::player) {
+        if (progress().getCharacterType(getPlayer().name) == TypeOwn::ToBuy) {
+            buttonToBuyUp->text = "Buy Character";
+            return;
+        }
+        const ShootToBuy& g = GetPlayerColor();
+        buttonToBuyUp->text = ownLabel(progress().getGunType(g.countShot - 1), g.cost);
+    } else if (swatchSelected()) {
+        if (progress().getBallType(getBall().name) == TypeOwn::ToBuy) {
+            buttonToBuyUp->text = "Buy Ball";
+            return;
+        }
+        const ColorToBuy& c = GetBallColor();
+        buttonToBuyUp->text = ownLabel(progress().getColorBallType(c.color), c.cost);
+    }
+}
+
+// ---- Buying and choosing -----------------------------------------------------------------
+
+namespace {
+bool pay(std::int32_t cost) {
+    User_Brakka& p = progress();
+    if (!canBuy(p.overallScore, cost)) return false;
+    p.overallScore -= cost;
+    return true;
+}
+}  // namespace
+
+void ManagerChangePlayer::ButtonToBuyDown() {
+    Log::debug("Brakka shop: item button");
+    User_Brakka& p = progress();
+    const bool characterMode = thingsToBuy == ThingsToBuy::player;
+    if (characterMode && !MovePlayers::tempPlayer) return;
+    const std::string name = characterMode ? getPlayer().name : getBall().name;
+    const std::int32_t cost = characterMode ? getPlayer().cost : getBall().cost;
+    const TypeOwn state = characterMode ? p.getCharacterType(name) : p.getBallType(name);
+    if (state == TypeOwn::ToBuy) {
+        if (!pay(cost)) return;
+        characterMode ? p.setCharacterType(name, TypeOwn::Bought) : p.setBallType(name, TypeOwn::Bought);
+        p.saveUser();
+        celebrate(true);
+    } else if (state == TypeOwn::Bought) {
+        ChoosePlayer();
+        p.saveUser();
+        celebrate(false);
+    }
+    refreshScore();
+}
+
+void ManagerChangePlayer::ChoosePlayer() {
+    User_Brakka& p = progress();
+    if (thingsToBuy == ThingsToBuy::player) {
+        for (const CharacterToBuy& c : p.listPlayer)
+            if (p.getCharacterType(c.name) == TypeOwn::Chosen) p.setCharacterType(c.name, TypeOwn::Bought);
+        p.setCharacterType(getPlayer().name, TypeOwn::Chosen);
+        p.namePlayer = getPlayer().name;
+    } else if (swatchSelected()) {
+        for (const ItemToBuy& b : p.listBall)
+            if (p.getBallType(b.name) == TypeOwn::Chosen) p.setBallType(b.name, TypeOwn::Bought);
+        p.setBallType(getBall().name, TypeOwn::Chosen);
+        p.nameBall = getBall().name;
+    }
+}
+
+void ManagerChangePlayer::ButtonToBuyUp() {
+    Log::debug("Brakka shop: variant button");
+    User_Brakka& p = progress();
+    if (thingsToBuy == ThingsToBuy::player) {
+        const bool owned = p.getCharacterType(getPlayer().name) != TypeOwn::ToBuy;
+        const ShootToBuy& g = GetPlayerColor();
+        const TypeOwn state = p.getGunType(g.countShot - 1);
+        if (owned && state == TypeOwn::ToBuy) {
+            if (!pay(g.cost)) return;
+            p.setGunType(g.countShot - 1, TypeOwn::Bought);
+            p.saveUser();
+            celebrate(true);
+        } else if (state == TypeOwn::Bought) {
+            ChoosePlayerColor();
+            p.saveUser();
+            celebrate(false);
+        }
+    } else if (swatchSelected()) {
+        const bool owned = p.getBallType(getBall().name) != TypeOwn::ToBuy;
+        const ColorToBuy& c = GetBallColor();
+        const TypeOwn state = p.getColorBallType(c.color);
+        if (owned && state == TypeOwn::ToBuy) {
+            if (!pay(c.cost)) return;
+            p.setColorBallType(c.color, TypeOwn::Bought);
+            p.saveUser();
+            celebrate(true);
+        } else if (state == TypeOwn::Bought) {
+            ChoosePlayerColor();
+            p.saveUser();
+            celebrate(false);
+        }
+    }
+    refreshScore();
+}
+
+void ManagerChangePlayer::ChoosePlayerColor() {
+    User_Brakka& p = progress();
+    if (thingsToBuy == ThingsToBuy::player) {
+        for (const ShootToBuy& g : p.Player_0)
+            if (p.getGunType(g.countShot - 1) == TypeOwn::Chosen) p.setGunType(g.countShot - 1, TypeOwn::Bought);
+        const ShootToBuy& g = GetPlayerColor();
+        p.setGunType(g.countShot - 1, TypeOwn::Chosen);
+        p.countShotPlayer = g.countShot;
+    } else if (swatchSelected()) {
+        for (const ColorToBuy& c : p.listBallColor)
+            if (p.getColorBallType(c.color) == TypeOwn::Chosen) p.setColorBallType(c.color, TypeOwn::Bought);
+        const ColorToBuy& c = GetBallColor();
+        p.setColorBallType(c.color, TypeOwn::Chosen);
+        p.colorBall = c.color;
+    }
+}
+
+// A purchase flashes the screen and chimes; a choice clicks.
+void ManagerChangePlayer::celebrate(bool bought) {
+    if (bought && flash) flash->setActive(true);
+    const ClipRef& clip = bought ? buyClip : chooseClip;
+    if (clip && User::Instance().volume)
+        if (auto* source = getComponent<AudioSource>()) source->playOneShot(clip, 0.8f);
+}
+
+}  // namespace sextet::brakka

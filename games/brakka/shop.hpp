@@ -1,0 +1,127 @@
+#pragma once
+// The shop scene "Shop_Brakka": two modes (characters with their guns, balls with their
+// colours), each an item carousel above a variant carousel; the item nearest the middle is the
+// selected one. Two buttons buy or choose the selected item and the selected variant.
+#include <array>
+#include <cstdint>
+
+#include "engine/audio/audio.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/object.hpp"
+#include "engine/math/math.hpp"
+#include "engine/ui/graphic.hpp"
+#include "games/brakka/price_lists.hpp"
+
+namespace sextet::brakka {
+
+enum class ThingsToBuy { player = 0, ball = 1, other = 2 };
+enum class whichMoveType { player = 0, color = 1 };
+
+class MovePlayers;
+class MoveColor;
+
+class ManagerChangePlayer final : public Component {
+public:
+    static whichMoveType whichMove;
+    ThingsToBuy thingsToBuy = ThingsToBuy::player;
+    Ref<GameObject> playerSelect, ballSelect;
+    std::array<Ref<GameObject>, 4> arrow;
+    Ref<ui::Text> buttonToBuyDown, buttonToBuyUp, score;
+    Ref<MovePlayers> characters, balls;   // the item carousels of both modes
+    Ref<MoveColor> guns, colors;          // and their variant carousels
+    Ref<GameObject> flash;                // a purchase lights the screen
+    ClipRef buyClip, chooseClip;
+
+    void PlayerShowButton();
+    void BallShowButton();
+    void DragButtonPlayer();
+    void DragButtonColor();
+    void ButtonToBuyDown();
+    void ButtonToBuyUp();
+    void ExitButton();
+    // The arrows and keys: one slot along the item (or variant) carousel of the current mode.
+    void stepItems(int slots);
+    void stepVariants(int slots);
+
+    void refreshTextButton();
+    void ButtonDownChange();
+    void ButtonUpChange();
+    void ChoosePlayer();
+    void ChoosePlayerColor();
+
+    const CharacterToBuy& getPlayer() const;
+    const ItemToBuy& getBall() const;
+    const ShootToBuy& GetPlayerColor() const;
+    const ColorToBuy& GetBallColor() const;
+    static int GetIndexBallColorBall();
+
+protected:
+    void awake() override;
+    void start() override;
+    void update() override;
+
+private:
+    bool swatchSelected() const;
+    void showArrows();
+    void celebrate(bool bought);
+    void refreshScore();
+};
+
+// An item carousel: characters on "Players", ball models on "Ball".
+class MovePlayers final : public Component {
+public:
+    static Ref<GameObject> tempPlayer;   // the selected character or ball model
+    bool ballModels = false;
+    float countModel = 32.5f;            // offset of the last slot
+    float index = 0, tempIndex = 0;
+    Ref<GameObject> activSpawn;
+    int indexShot = 1;
+    float hight = 0;
+    std::array<Ref<GameObject>, 2> arrow;
+    Vec3 tempPos{0, 0, 0}, targetPos{0, 0, 0}, tempX{0, 0, 0};
+
+    void ButtonMoveLeft();
+    void ButtonMoveRight();
+    void move();
+    static float PositionChange(float x, float last) ;
+    void TransformZ(const Vec3& position);
+    void refreshOtherPosytion();
+    // The chosen item's slot (the first one, with a line in the log, for a name the list lacks).
+    int chosenSlot() const;
+
+protected:
+    void start() override;
+    void update() override;
+
+private:
+    void selectCharacter(int newIndex);
+    void selectBall(int newIndex);
+    GameObject* child(const std::string& name) const;
+};
+
+// A variant carousel: gun cards on "ColorPlayers", colour swatches on "ColorBall".
+class MoveColor final : public Component {
+public:
+    static Ref<GameObject> temoColor;   // the selected gun card or swatch
+    bool swatches = false;
+    float length = 10;                  // offset of the last slot
+    float hight = -3.5f;
+    std::array<Ref<GameObject>, 2> arrow;
+    Vec3 tempPos{0, 0, 0}, targetPos{0, 0, 0}, tempX{0, 0, 0};
+
+    void ButtonMoveLeft();
+    void ButtonMoveRight();
+    void move();
+    void TransformZ(const Vec3& position);
+    void refreshOtherPosytion();
+    int chosenSlot() const;
+
+protected:
+    void start() override;
+    void update() override;
+
+private:
+    void colourTheBall();
+};
+
+}  // namespace sextet::brakka

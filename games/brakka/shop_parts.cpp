@@ -1,0 +1,167 @@
+#include "games/brakka/shop_parts.hpp"
+
+#include <string>
+
+#include "engine/core/gameobject.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/resources.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics3d/physics3d.hpp"
+#include "engine/ui/selectable.hpp"
+#include "games/brakka/ball_script.hpp"
+#include "games/brakka/shop.hpp"
+#include "games/brakka/user_brakka.hpp"
+
+namespace sextet::brakka {
+namespace {
+
+User_Brakka& progress() { return User_Brakka::Instance(); }
+
+// The chosen ball's template; the first ball for a name the resources lack.
+const Template* chosenBall() {
+    const std::string& name = progress().knowsBall(progress().nameBall) ? progress().nameBall : progress().listBall.front().name;
+    return Resources::load("Brakka/" + name);
+}
+
+// One material per palette colour for all preview balls.
+const std::shared_ptr<Material>& ballMaterial(int colour) {
+    static std::shared_ptr<Material> cache[8];
+    auto& m = cache[(colour >= 0 && colour < 7) ? colour : 7];
+    if (!m) m = Material::create(User_Brakka::GetColor(colour), Shading::Unlit);
+    return m;
+}
+
+void paint(GameObject& ball) {
+    if (auto* r = ball.getComponent<MeshRenderer>()) r->setSharedMaterial(ballMaterial(progress().colorBall));
+}
+
+}  // namespace
+
+void RotateSpawnBall::start() { timeToBall = timeSpawnBall = 0.1f; }
+
+void RotateSpawnBall::update() {
+    Transform* grand = transform().parent() ? transform().parent()->parent() : nullptr;
+    Transform* great = grand ? grand->parent() : nullptr;
+    if (!great) return;
+    const Vec3 v = great->position() - transform().position();
+    if (timeToBall < 0) {
+        if (const Template* t = chosenBall()) {
+            GameObject& ball = instantiate(*t, transform().position(), identityQuat());
+            paint(ball);
+            if (auto* body = ball.getComponent<Rigidbody>()) body->setVelocity(10.0f * glm::normalize(-v));
+        }
+        timeToBall = timeSpawnBall;
+    }
+    timeToBall -= Time::deltaTime();
+}
+
+void CreateNewBallShop::onEnable() {
+    if (ComponentEvents::started(*this)) rebuild();
+}
+
+void CreateNewBallShop::start() { rebuild(); }
+
+void CreateNewBallShop::rebuild() {
+    for (Transform* point : transform().children())
+        for (Transform* shown : point->children()) Object::destroy(&shown->gameObject());
+    const Template* t = chosenBall();
+    if (!t) return;
+    for (auto& point : place) {
+        if (!point) continue;
+        GameObject& ball = instantiate(*t, point->transform().position(), identityQuat(), &point->transform());
+        if (auto* script = ball.getComponent<BallScript>()) script->setEnabled(false);
+        ball.setTag("Ball_Gun");
+        paint(ball);
+        ball.transform().setLocalScale(ball.transform().localScale() * 1.1f);
+        if (auto* body = ball.getComponent<Rigidbody>()) body->setKinematic(true);
+    }
+}
+
+void ChangeColor::start() { follow(); }
+
+void ChangeColor::update() {
+    if (SceneManager::activeSceneName() == "Shop_Brakka") follow();
+}
+
+void ChangeColor::follow() {
+    Transform* parent = transform().parent();
+    if (!parent) return;
+    auto* from = parent->gameObject().getComponent<MeshRenderer>();
+    auto* to = getComponent<MeshRenderer>();
+    if (!from || !to || !from->sharedMaterial()) return;
+    const Color c = from->sharedMaterial()->color();
+    if (!to->sharedMaterial() || to->sharedMaterial()->color() != c) to->material().setColor(c);
+}
+
+void RotatePlayer::update() { transform().rotate({0, 0, -3}); }
+
+void RotateLock::update() { transform().rotate({1, 1, 0}); }
+
+void Shop::start() {
+    for (GameObject* go : GameObject::findGameObjectsWithTag("bShop")) buttons_.emplace_back(go);
+    ActivButton();
+}
+
+void Shop::ActivButton() {
+    std::string names;
+    for (auto& b : buttons_) {
+        if (!b) continue;
+        if (auto* button = b->getComponent<ui::Button>()) button->setEnabled(true);
+        names += " " + b->name();
+    }
+    Log::debug("Brakka shop: ", buttons_.size(), " buttons on:", names);
+}
+
+bool ShopItemLook::owned() const {
+    const User_Brakka& p = progress();
+    switch (kind) {
+        case Kind::Character: return p.getCharacterType(name) != TypeOwn::ToBuy;
+        case Kind::Ball: return p.getBallType(name) != TypeOwn::ToBuy;
+        case Kind::Gun: return p.getGunType(id) != TypeOwn::ToBuy;
+        case Kind::Colour: return p.getColorBallType(id) != TypeOwn::ToBuy;
+    }
+    return true;
+}
+
+void ShopItemLook::lateUpdate() {
+    if (!target) return;
+    transform().setPosition(target->transform().position() + offset);
+    const int state = owned() ? 1 : 0;
+    if (state == shownState_) return;
+    shownState_ = state;
+    if (lock) lock->setActive(!state);
+    if (price) {
+        price->gameObject().setActive(!state);
+        price->text = std::to_string(cost);
+    }
+    // Locked items are dimmed.
+    for (auto* r : target->getComponentsInChildren<MeshRenderer>(true)) r->setFadeAlpha(state ? 1.0f : 0.45f);
+}
+
+void ScreenFlash::onEnable() { left_ = seconds; }
+
+void ScreenFlash::update() {
+    left_ -= Time::unscaledDeltaTime();
+    if (auto* image = getComponent<ui::Image>()) image->color.a = std::max(0.0f, left_ / seconds) * 0.6f;
+    if (left_ <= 0) gameObject().setActive(false);
+}
+
+void ShopKeys::update() {
+    if (!manager) return;
+    ManagerChangePlayer& m = *manager;
+    if (Input::getKeyDown(Key::Left) || Input::getKeyDown(Key::A)) m.stepItems(-1);
+    if (Input::getKeyDown(Key::Right) || Input::getKeyDown(Key::D)) m.stepItems(1);
+    if (Input::getKeyDown(Key::Up) || Input::getKeyDown(Key::W)) m.stepVariants(-1);
+    if (Input::getKeyDown(Key::Down) || Input::getKeyDown(Key::S)) m.stepVariants(1);
+    if (Input::getKeyDown(Key::Return)) m.ButtonToBuyDown();
+    if (Input::getKeyDown(Key::Space)) m.ButtonToBuyUp();
+    if (Input::getKeyDown(Key::Tab)) {
+        if (m.thingsToBuy == ThingsToBuy::player) m.BallShowButton();
+        else m.PlayerShowButton();
+    }
+    if (Input::getKeyDown(Key::Backspace)) m.ExitButton();
+}
+
+}  // namespace sextet::brakka

@@ -1,0 +1,116 @@
+#pragma once
+// The shop's smaller pieces: the preview firing from the shown gun, the chosen ball on its
+// display points, parts that follow their parent's colour, spinners, the buttons the shop
+// enables, the lock and price over locked items, the purchase flash and the desktop keys.
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/object.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/ui/graphic.hpp"
+#include "games/brakka/price_lists.hpp"
+
+namespace sextet::brakka {
+
+class ManagerChangePlayer;
+
+// On each muzzle of the shop's guns: about ten balls a second, outward from the character.
+class RotateSpawnBall final : public Component {
+public:
+    float timeToBall = 0.1f, timeSpawnBall = 0.1f;
+
+protected:
+    void start() override;
+    void update() override;
+};
+
+// Shows the chosen ball, in its colour, standing on each display point.
+class CreateNewBallShop final : public Component {
+public:
+    std::vector<Ref<GameObject>> place;
+
+protected:
+    void onEnable() override;
+    void start() override;
+
+private:
+    void rebuild();
+};
+
+class ChangeColor final : public Component {
+protected:
+    void start() override;
+    void update() override;
+
+private:
+    void follow();
+};
+
+class RotatePlayer final : public Component {
+protected:
+    void update() override;
+};
+
+class RotateLock final : public Component {
+protected:
+    void update() override;
+};
+
+// Enables the buttons tagged "bShop" once the shop has started.
+class Shop final : public Component {
+public:
+    void ActivButton();
+
+protected:
+    void start() override;
+
+private:
+    std::vector<Ref<GameObject>> buttons_;
+};
+
+// Over a shop item (following it): a lock and the price while it is not owned, and the item's
+// parts dimmed.
+class ShopItemLook final : public Component {
+public:
+    enum class Kind { Character, Gun, Ball, Colour };
+    Kind kind = Kind::Character;
+    Ref<GameObject> target;
+    std::string name;    // characters and balls
+    int id = 0;          // guns (barrels - 1) and colours (palette index)
+    int cost = 0;
+    Vec3 offset{0, 0, 0};
+    Ref<GameObject> lock;
+    Ref<TextMesh> price;
+
+protected:
+    void lateUpdate() override;
+
+private:
+    bool owned() const;
+    int shownState_ = -1;
+};
+
+// A white flash over the screen that fades out by itself.
+class ScreenFlash final : public Component {
+public:
+    float seconds = 0.35f;
+
+protected:
+    void onEnable() override;
+    void update() override;
+
+private:
+    float left_ = 0;
+};
+
+// Arrow keys step the carousels (Left/Right the items, Up/Down the variants), Return buys or
+// chooses the item, Space the variant, Tab switches between characters and balls.
+class ShopKeys final : public Component {
+public:
+    Ref<ManagerChangePlayer> manager;
+
+protected:
+    void update() override;
+};
+
+}  // namespace sextet::brakka
