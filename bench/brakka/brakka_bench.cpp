@@ -66,6 +66,25 @@ int countWith(bool (*pred)(GameObject&)) {
     return n;
 }
 
+// 600 frames, each after `before(frame)`, timed one by one.
+template <class F> Figures measure(test::Harness& h, F before) {
+    std::vector<double> wall, cpu;
+    wall.reserve(600);
+    cpu.reserve(600);
+    for (int i = 0; i < 600; ++i) {
+        before(i);
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = threadCpuMs();
+        h.step();
+        cpu.push_back(threadCpuMs() - c0);
+        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    Figures f;
+    f.wall = summary(wall);
+    f.cpu = summary(cpu);
+    return f;
+}
+
 Figures run() {
     test::Harness h;
     register_brakka_scenes();
@@ -96,19 +115,7 @@ Figures run() {
         if (box) box->pointNumber = 1000000000;
     GameManager_Brakka::boxSpeed = 0.6f;
     h.step(60 * 4);
-    std::vector<double> wall, cpu;
-    wall.reserve(600);
-    cpu.reserve(600);
-    for (int i = 0; i < 600; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        const double c0 = threadCpuMs();
-        h.step();
-        cpu.push_back(threadCpuMs() - c0);
-        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    Figures f;
-    f.wall = summary(wall);
-    f.cpu = summary(cpu);
+    Figures f = measure(h, [](int) {});
     f.boxes = countWith([](GameObject& g) { return tags::isBox(g.tag()); });
     f.balls = countWith([](GameObject& g) { return g.getComponent<BallScript>() != nullptr; });
     return f;
@@ -126,22 +133,12 @@ Figures runShop() {
     h.loadScene("Shop_Brakka");
     h.step(30);
     auto* m = h.findComponent<ManagerChangePlayer>();
-    std::vector<double> wall, cpu;
-    for (int i = 0; i < 600; ++i) {
-        if (i % 40 == 0) {
-            const int way = (i / 40) % 2 ? -1 : 1;
-            m->stepItems(way);
-            m->stepVariants(-way);
-        }
-        const auto t0 = std::chrono::steady_clock::now();
-        const double c0 = threadCpuMs();
-        h.step();
-        cpu.push_back(threadCpuMs() - c0);
-        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    Figures f;
-    f.wall = summary(wall);
-    f.cpu = summary(cpu);
+    Figures f = measure(h, [m](int frame) {
+        if (frame % 40 != 0) return;
+        const int way = (frame / 40) % 2 ? -1 : 1;
+        m->stepItems(way);
+        m->stepVariants(-way);
+    });
     f.balls = countWith([](GameObject& g) { return g.getComponent<BallScript>() != nullptr; });
     return f;
 }

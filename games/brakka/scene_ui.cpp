@@ -6,6 +6,7 @@
 #include "engine/ui/ui.hpp"
 #include "games/brakka/game_manager.hpp"
 #include "games/brakka/scene_parts.hpp"
+#include "games/brakka/ui_parts.hpp"
 
 namespace sextet::brakka {
 namespace {
@@ -19,18 +20,9 @@ std::function<void()> call(GameManager_Brakka& manager, Handler handler) {
     };
 }
 
-ui::Text& labelOf(ui::Button& button) {
-    return *button.gameObject().transform().find("Text")->gameObject().getComponent<ui::Text>();
-}
-
 ui::Button& button(GameObject& parent, const std::string& name, const std::string& label, std::function<void()> onClick,
                    Vec2 anchor, Vec2 position, Vec2 size, Color color = look::accent) {
-    ui::Button& b = ui::makeButton(parent, name, label, std::move(onClick));
-    ui::place(b.gameObject(), anchor, position, size);
-    auto* image = b.gameObject().getComponent<ui::Image>();
-    image->color = color;
-    image->cornerRadius = 36;
-    return b;
+    return roundButton(parent, name, label, std::move(onClick), anchor, position, size, color);
 }
 
 ui::Text& text(GameObject& parent, const std::string& name, const std::string& value, float size, Vec2 anchor,

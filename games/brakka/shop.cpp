@@ -1,6 +1,7 @@
 #include "games/brakka/shop.hpp"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/core/gameobject.hpp"
@@ -103,9 +104,8 @@ void MovePlayers::update() {
     TransformZ(transform().position());
 }
 
-void MovePlayers::ButtonMoveLeft() { transform().translate({kSlotSpacing, 0, 0}, true); }
-void MovePlayers::ButtonMoveRight() { transform().translate({-kSlotSpacing, 0, 0}, true); }
-void MovePlayers::move() {}
+void ShopCarousel::ButtonMoveLeft() { transform().translate({kSlotSpacing, 0, 0}, true); }
+void ShopCarousel::ButtonMoveRight() { transform().translate({-kSlotSpacing, 0, 0}, true); }
 
 float MovePlayers::PositionChange(float x, float last) { return nearestSlot(-x, last); }
 
@@ -189,9 +189,6 @@ void MoveColor::update() {
     TransformZ(transform().position());
 }
 
-void MoveColor::ButtonMoveLeft() { transform().translate({kSlotSpacing, 0, 0}, true); }
-void MoveColor::ButtonMoveRight() { transform().translate({-kSlotSpacing, 0, 0}, true); }
-void MoveColor::move() {}
 
 void MoveColor::TransformZ(const Vec3& position) {
     const float e = nearestSlot(-position.x, length);
@@ -390,18 +387,29 @@ bool pay(std::int32_t cost) {
 void ManagerChangePlayer::ButtonToBuyDown() {
     Log::debug("Brakka shop: item button");
     User_Brakka& p = progress();
-    const bool characterMode = thingsToBuy == ThingsToBuy::player;
-    if (characterMode && !MovePlayers::tempPlayer) return;
-    const std::string name = characterMode ? getPlayer().name : getBall().name;
-    const std::int32_t cost = characterMode ? getPlayer().cost : getBall().cost;
-    const TypeOwn state = characterMode ? p.getCharacterType(name) : p.getBallType(name);
-    if (state == TypeOwn::ToBuy) {
+    if (thingsToBuy == ThingsToBuy::player) {
+        if (!MovePlayers::tempPlayer) return;
+        const CharacterToBuy& c = getPlayer();
+        press(p.getCharacterType(c.name), true, c.cost, [&] { p.setCharacterType(c.name, TypeOwn::Bought); },
+              &ManagerChangePlayer::ChoosePlayer);
+    } else {
+        const ItemToBuy& b = getBall();
+        press(p.getBallType(b.name), true, b.cost, [&] { p.setBallType(b.name, TypeOwn::Bought); },
+              &ManagerChangePlayer::ChoosePlayer);
+    }
+}
+
+// One press on an item: buy it while it is for sale and buying is open, choose it once bought.
+void ManagerChangePlayer::press(TypeOwn state, bool mayBuy, std::int32_t cost, const std::function<void()>& markBought,
+                                void (ManagerChangePlayer::*choose)()) {
+    User_Brakka& p = progress();
+    if (state == TypeOwn::ToBuy && mayBuy) {
         if (!pay(cost)) return;
-        characterMode ? p.setCharacterType(name, TypeOwn::Bought) : p.setBallType(name, TypeOwn::Bought);
+        markBought();
         p.saveUser();
         celebrate(true);
     } else if (state == TypeOwn::Bought) {
-        ChoosePlayer();
+        (this->*choose)();
         p.saveUser();
         celebrate(false);
     }
@@ -429,33 +437,14 @@ void ManagerChangePlayer::ButtonToBuyUp() {
     if (thingsToBuy == ThingsToBuy::player) {
         const bool owned = p.getCharacterType(getPlayer().name) != TypeOwn::ToBuy;
         const ShootToBuy& g = GetPlayerColor();
-        const TypeOwn state = p.getGunType(g.countShot - 1);
-        if (owned && state == TypeOwn::ToBuy) {
-            if (!pay(g.cost)) return;
-            p.setGunType(g.countShot - 1, TypeOwn::Bought);
-            p.saveUser();
-            celebrate(true);
-        } else if (state == TypeOwn::Bought) {
-            ChoosePlayerColor();
-            p.saveUser();
-            celebrate(false);
-        }
+        press(p.getGunType(g.countShot - 1), owned, g.cost, [&] { p.setGunType(g.countShot - 1, TypeOwn::Bought); },
+              &ManagerChangePlayer::ChoosePlayerColor);
     } else if (swatchSelected()) {
         const bool owned = p.getBallType(getBall().name) != TypeOwn::ToBuy;
         const ColorToBuy& c = GetBallColor();
-        const TypeOwn state = p.getColorBallType(c.color);
-        if (owned && state == TypeOwn::ToBuy) {
-            if (!pay(c.cost)) return;
-            p.setColorBallType(c.color, TypeOwn::Bought);
-            p.saveUser();
-            celebrate(true);
-        } else if (state == TypeOwn::Bought) {
-            ChoosePlayerColor();
-            p.saveUser();
-            celebrate(false);
-        }
+        press(p.getColorBallType(c.color), owned, c.cost, [&] { p.setColorBallType(c.color, TypeOwn::Bought); },
+              &ManagerChangePlayer::ChoosePlayerColor);
     }
-    refreshScore();
 }
 
 void ManagerChangePlayer::ChoosePlayerColor() {

@@ -4,6 +4,7 @@
 // selected one. Two buttons buy or choose the selected item and the selected variant.
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "engine/audio/audio.hpp"
 #include "engine/core/component.hpp"
@@ -62,13 +63,27 @@ protected:
 
 private:
     bool swatchSelected() const;
+    void press(TypeOwn state, bool mayBuy, std::int32_t cost, const std::function<void()>& markBought,
+               void (ManagerChangePlayer::*choose)());
     void showArrows();
     void celebrate(bool bought);
     void refreshScore();
 };
 
+// What both carousel kinds share: the arrows they hide at their ends, the drag state and the
+// arrow steps (which do not clamp; the arrows are hidden at the ends).
+class ShopCarousel : public Component {
+public:
+    std::array<Ref<GameObject>, 2> arrow;
+    Vec3 tempPos{0, 0, 0}, targetPos{0, 0, 0}, tempX{0, 0, 0};
+
+    void ButtonMoveLeft();    // previous item: x + 2.5
+    void ButtonMoveRight();   // next item: x - 2.5
+    void move() {}            // the drag runs in the frame update
+};
+
 // An item carousel: characters on "Players", ball models on "Ball".
-class MovePlayers final : public Component {
+class MovePlayers final : public ShopCarousel {
 public:
     static Ref<GameObject> tempPlayer;   // the selected character or ball model
     bool ballModels = false;
@@ -77,13 +92,8 @@ public:
     Ref<GameObject> activSpawn;
     int indexShot = 1;
     float hight = 0;
-    std::array<Ref<GameObject>, 2> arrow;
-    Vec3 tempPos{0, 0, 0}, targetPos{0, 0, 0}, tempX{0, 0, 0};
 
-    void ButtonMoveLeft();
-    void ButtonMoveRight();
-    void move();
-    static float PositionChange(float x, float last) ;
+    static float PositionChange(float x, float last);
     void TransformZ(const Vec3& position);
     void refreshOtherPosytion();
     // The chosen item's slot (the first one, with a line in the log, for a name the list lacks).
@@ -100,18 +110,13 @@ private:
 };
 
 // A variant carousel: gun cards on "ColorPlayers", colour swatches on "ColorBall".
-class MoveColor final : public Component {
+class MoveColor final : public ShopCarousel {
 public:
     static Ref<GameObject> temoColor;   // the selected gun card or swatch
     bool swatches = false;
     float length = 10;                  // offset of the last slot
     float hight = -3.5f;
-    std::array<Ref<GameObject>, 2> arrow;
-    Vec3 tempPos{0, 0, 0}, targetPos{0, 0, 0}, tempX{0, 0, 0};
 
-    void ButtonMoveLeft();
-    void ButtonMoveRight();
-    void move();
     void TransformZ(const Vec3& position);
     void refreshOtherPosytion();
     int chosenSlot() const;

@@ -6,6 +6,7 @@
 #include "games/brakka/scene_parts.hpp"
 #include "games/brakka/shop.hpp"
 #include "games/brakka/shop_parts.hpp"
+#include "games/brakka/ui_parts.hpp"
 
 namespace sextet::brakka {
 namespace {
@@ -17,17 +18,7 @@ std::function<void()> call(ManagerChangePlayer& m, std::function<void(ManagerCha
     };
 }
 
-ui::Button& button(GameObject& parent, const std::string& name, const std::string& label, std::function<void()> onClick,
-                   Vec2 anchor, Vec2 position, Vec2 size, Color color) {
-    ui::Button& b = ui::makeButton(parent, name, label, std::move(onClick));
-    ui::place(b.gameObject(), anchor, position, size);
-    auto* image = b.gameObject().getComponent<ui::Image>();
-    image->color = color;
-    image->cornerRadius = 36;
-    return b;
-}
-
-ui::Text& labelOf(ui::Button& b) { return *b.gameObject().transform().find("Text")->gameObject().getComponent<ui::Text>(); }
+constexpr auto button = roundButton;
 
 // An invisible strip that tells the manager which carousel a drag starting on it moves.
 void dragArea(GameObject& canvas, const std::string& name, float bottom, float top, std::function<void()> onPress) {
