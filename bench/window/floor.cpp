@@ -5,26 +5,16 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
+
+#include "bench/window/process_clock.hpp"
 
 namespace {
 
-double monotonicNs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
-}
-
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
-    return s(u.ru_utime) + s(u.ru_stime);
-}
+using sextet::bench::cpuSeconds;
+using sextet::bench::monotonicNs;
+using sextet::bench::peakRssMb;
 
 void frame(SDL_Window* w, int i) {
     glClearColor(0.1f, 0.1f, 0.1f + 0.001f * static_cast<float>(i % 100), 1);
@@ -66,10 +56,8 @@ int main(int argc, char** argv) {
         fps = frames / ((monotonicNs() - t0) / 1e9);
         cpuMs = (cpuSeconds() - c0) * 1000.0 / frames;
     }
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
     std::printf("first_ms=%.2f fps=%.2f cpu_ms=%.3f rss_mb=%.1f allocs=0 max_allocs=0\n", firstMs, fps, cpuMs,
-                static_cast<double>(u.ru_maxrss) / 1024.0);
+                peakRssMb());
     std::fflush(stdout);
     std::_Exit(0);
 }

@@ -30,6 +30,7 @@
 
 #include "app/boot.hpp"
 #include "bench/window/alloc_counter.hpp"
+#include "bench/window/process_clock.hpp"
 #include "engine/core/core.hpp"
 #include "engine/input/input.hpp"
 #include "engine/storage/storage.hpp"
@@ -45,24 +46,9 @@ constexpr double kTargetStartMs = 200;
 constexpr double kTargetRssMb = 120;
 constexpr int kWarmUpFrames = 120;   // two seconds of play: intros and first layouts settle
 
-double monotonicNs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
-}
-
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
-    return s(u.ru_utime) + s(u.ru_stime);
-}
-
-double peakRssMb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) / 1024.0;
-}
+using bench::cpuSeconds;
+using bench::monotonicNs;
+using bench::peakRssMb;
 
 // The app's own set-up (app::run), minus the command line.
 void setUpLikeTheApp(const std::string& dataDir) {
@@ -276,12 +262,12 @@ std::string loadAverage() {
     return a + " " + b + " " + c;
 }
 
-void printHeader(double floorFps, double floorStart) {
+void printHeader(double floorFps, double floorStart, double floorRss) {
     std::printf("%-22s %18s %7s %9s %13s %11s %12s %9s\n", "", "fps", "x floor", "cpu ms", "start ms", "peak RSS",
                 "allocs/frame", "headless");
     std::printf("%-22s %18s %7s %9s %13s %11s %12s %9s\n", "target", ">= 60", "", "", "< 200", "< 120 MB", "0", "0");
-    std::printf("%-22s %7.1f %10s %7s %9s %13.1f %11s %12s %9s\n", "floor (clear only)", floorFps, "", "1.00", "",
-                floorStart, "", "", "");
+    std::printf("%-22s %7.1f %10s %7s %9s %13.1f %11.1f %12s %9s\n", "floor (clear only)", floorFps, "", "1.00", "",
+                floorStart, floorRss, "", "");
 }
 
 void printRow(const Row& r, double floorFps, const Figures& headless) {
@@ -333,7 +319,7 @@ int parent(int argc, char** argv) {
                 loadAverage().c_str());
     const Row floor = measure("floor", {floorProgram}, runs, true, {std::to_string(frames)});
     const double floorFps = floor.ok ? floor.med.at("fps") : 0;
-    printHeader(floorFps, floor.ok ? floor.med.at("first_ms") : 0);
+    printHeader(floorFps, floor.ok ? floor.med.at("first_ms") : 0, floor.ok ? floor.med.at("rss_mb") : 0);
     std::fflush(stdout);
     bool allMet = true;
     for (const auto& scene : scenes) {
