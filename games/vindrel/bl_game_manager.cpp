@@ -313,8 +313,8 @@ void bl_GameManager::writeAndShare() {
     }
     const bool offered = ShareSheet::instance().shareImage("Head Line", "my Subject", path);
     const auto& offer = ShareSheet::instance().lastOffer();
-    if (offered && offer && offer->onClipboard) shareMessage = "Screenshot saved; its path is on the clipboard";
-    else shareMessage = "Screenshot saved to " + path;
+    shareMessage = "Screenshot saved to " + path;
+    if (offered && offer && offer->onClipboard) shareMessage += " (path copied)";
     Log::debug("Vindrel: screenshot ", path, fileExists(path) ? " exists" : " is missing");
 }
 

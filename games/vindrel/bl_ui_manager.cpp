@@ -44,7 +44,9 @@ void bl_UIManager::start() {
     show(PauseHud, false);
     audioEnable = User::Instance().volume;
     AudioListener::setPause(!audioEnable);
-    quality = KeyMasters::readLowQuality(false);
+    // The toggle starts from the setting in force, so its first press always changes it.
+    auto* manager = bl_GameManager::Existing();
+    quality = manager ? manager->LowSettings : KeyMasters::readLowQuality(false);
     SetVolume(KeyMasters::readVolume());
     if (auto* gm = bl_GameManager::Existing(); gm && ModeText)
         ModeText->text = gm->m_GameMode == GameMode::Free ? "MODE: ENDLESS" : "MODE: COLLECT";

@@ -191,6 +191,10 @@ TEST_F(VindrelTest, PauseHoldsTheRunAndASlowMotionEndingMeanwhileResumesAtFullSp
     EXPECT_TRUE(gm().isPause);
     EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_TRUE(h().findAny("PauseWindow")->activeSelf());
+    EXPECT_TRUE(gm().LowSettings);
+    tapWidget("ButtonQualityToggle");   // the first press changes the setting in force
+    EXPECT_FALSE(gm().LowSettings);
+    EXPECT_EQ(KeyMasters::Quality.get(), 0);
     tapWidget("ButtonResume");
     EXPECT_FALSE(gm().isPause);
     EXPECT_EQ(Time::timeScale(), 1.0f);

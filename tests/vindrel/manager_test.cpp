@@ -210,7 +210,7 @@ TEST_F(VindrelTest, ShareWritesTheScreenshotAndSaysWhere) {
     EXPECT_TRUE(fileExists(path));
     ASSERT_TRUE(ShareSheet::instance().lastOffer());
     EXPECT_EQ(ShareSheet::instance().lastOffer()->headline, "Head Line");
-    EXPECT_NE(gm().shareMessage.find("Screenshot saved"), std::string::npos);
+    EXPECT_NE(gm().shareMessage.find("Screenshot saved to " + path), std::string::npos);
 }
 
 TEST_F(VindrelTest, AShareWithNoWritableFolderSaysSoAndTheScreenStays) {
@@ -237,6 +237,22 @@ TEST_F(VindrelTest, TheScreenshotWaitsSixSeconds) {
     h().stepSeconds(0.2);
     EXPECT_FALSE(gm().takeInProgress);
     EXPECT_FALSE(gm().cacheScreenShot.empty());
+}
+
+}  // namespace
+}  // namespace sextet::vindrel::test
+
+namespace sextet::vindrel::test {
+namespace {
+
+TEST_F(VindrelTest, TheWallsScrollWithTheLevelSpeed) {
+    boot();
+    startQuiet();
+    h().step(30);
+    const float expected = -(Time::time() * static_cast<float>(gm().GetLevelSpeed()));
+    h().step();   // the offset is written during the frame, from its start time
+    for (const auto& m : gm().LevelMats) EXPECT_NEAR(m->mainTextureOffset.y, expected, 0.05f);
+    EXPECT_EQ(gm().LevelMats.size(), 2u);
 }
 
 }  // namespace
