@@ -163,11 +163,12 @@ int headless(int frames, const std::string& dir) {
     double load[3] = {0, 0, 0};
     getloadavg(load, 3);
     std::printf("load average %.1f on %ld cores\n", load[0], sysconf(_SC_NPROCESSORS_ONLN));
+    const auto worst = std::max_element(ms.begin(), ms.end()) - ms.begin();
     std::printf(
-        "headless sim: median %.3f ms (target < %.1f), worst %.3f ms (target < %.1f), p99 %.3f ms, "
+        "headless sim: median %.3f ms (target < %.1f), worst %.3f ms at frame %d (target < %.1f), p99 %.3f ms, "
         "allocations %.2f per frame, %d holders live, speed %d, %d frames\n",
-        percentile(ms, 0.5), kTargetMedianMs, percentile(ms, 1.0), kTargetWorstMs, percentile(ms, 0.99), allocs, live,
-        find<bl_GameManager>()->GetLevelSpeed(), frames);
+        percentile(ms, 0.5), kTargetMedianMs, percentile(ms, 1.0), static_cast<int>(worst), kTargetWorstMs,
+        percentile(ms, 0.99), allocs, live, find<bl_GameManager>()->GetLevelSpeed(), frames);
     return 0;
 }
 
@@ -311,7 +312,7 @@ int main(int argc, char** argv) {
     // One core, as the target says.
     cpu_set_t one;
     CPU_ZERO(&one);
-    CPU_SET(0, &one);
+    CPU_SET(std::max(0L, sysconf(_SC_NPROCESSORS_ONLN) - 1), &one);   // away from core 0's interrupts
     sched_setaffinity(0, sizeof(one), &one);
     const auto dir = std::filesystem::temp_directory_path() / ("sextet-bench-vindrel-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
