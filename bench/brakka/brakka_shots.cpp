@@ -15,6 +15,7 @@
 #include "engine/render/capture.hpp"
 #include "engine/storage/storage.hpp"
 #include "engine/window/window.hpp"
+#include "games/brakka/bonus_manager.hpp"
 #include "games/brakka/game_manager.hpp"
 #include "games/brakka/spawn_box.hpp"
 #include "games/brakka/user_brakka.hpp"
@@ -126,6 +127,16 @@ int main(int argc, char** argv) {
     s.key(Key::Space);
     s.frames(60 * 4);
     s.shot("play_4s");
+    // A double shot picked up: its name over the lane, two streams of balls.
+    if (auto* bonus = brakka::BonusManager::INSTANCE()) bonus->setbonusVector();
+    s.frames(20);
+    s.shot("bonus_double");
+    if (auto* bonus = brakka::BonusManager::INSTANCE()) {
+        brakka::BonusManager::bonusVector = false;
+        bonus->setbonusDestroyAllBox();
+    }
+    s.frames(5);
+    s.shot("bonus_boom");
     // Sweep the turret across the lane with the mouse.
     const Vec2 from{w * 0.5f, h * 0.2f};
     InputEvents::touchDown(0, from);

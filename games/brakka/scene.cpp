@@ -16,6 +16,7 @@
 #include "games/brakka/camera_fit.hpp"
 #include "games/brakka/game_manager.hpp"
 #include "games/brakka/keyboard_controls.hpp"
+#include "games/brakka/menu_preview.hpp"
 #include "games/brakka/scene_parts.hpp"
 #include "games/brakka/spawn_box.hpp"
 #include "games/brakka/tags.hpp"
@@ -185,5 +186,7 @@ void register_brakka_scenes() {
     sextet::SceneManager::registerScene("Game_Brakka", sextet::brakka::buildScene);
     sextet::brakka::registerShopScene();
     // The menu reads Brakka's own progress file each time it loads, after the profile.
-    sextet::menu::registerGame({.title = "Brakka", .onMenuLoad = [] { sextet::brakka::User_Brakka::Instance().loadUser(); }});
+    sextet::menu::registerGame({.title = "Brakka",
+                                 .preview = sextet::brakka::addMenuPreview,
+                                 .onMenuLoad = [] { sextet::brakka::User_Brakka::Instance().loadUser(); }});
 }
