@@ -264,13 +264,15 @@ template <class K> bool RecordReader::parseKey(const std::string& text, K& key) 
 // ---- Preference store --------------------------------------------------------------------
 // Integers, floats and strings by key in "prefs.json" in the data folder, loaded on first use.
 // A key read as another type than it was set with gives the default. Written by save(), and
-// by installStorage()'s system on scene change, pause and every few seconds while dirty (in
+// by installStorage()'s system on scene change, pause and every second while dirty (in
 // the background), and at quit (waiting for every queued save).
 
 class Prefs {
 public:
     static constexpr const char* kFileName = "prefs.json";
-    static constexpr float kAutosaveInterval = 3.0f;   // real seconds between automatic writes
+    // Real seconds between automatic writes: a kill loses at most this much (the writer thread
+    // keeps the disk off the frame).
+    static constexpr float kAutosaveInterval = 1.0f;
 
     static int getInt(const std::string& key, int defaultValue = 0);
     static float getFloat(const std::string& key, float defaultValue = 0.0f);

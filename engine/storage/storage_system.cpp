@@ -6,7 +6,7 @@ namespace sextet {
 namespace {
 
 // Writes the preference store when a player could lose it: leaving a scene, going to the
-// background, quitting, and every few real seconds while it has unsaved changes.
+// background, quitting, and every real second while it has unsaved changes.
 class StorageSystem final : public System {
 public:
     void frameEnd() override {
