@@ -29,11 +29,12 @@ test: build
 
 # The whole suite again with AddressSanitizer and UBSan, halting on the first report.
 test-sanitize:
-	@$(MAKE) --no-print-directory test SANITIZE=ON BUILD=$(SANITIZE_BUILD)
+	@$(MAKE) --no-print-directory test SANITIZE=ON BUILD=$(SANITIZE_BUILD) CMAKE_FLAGS="-DSEXTET_BENCH=OFF $(CMAKE_FLAGS)"
 
 # The same with clang, whose UBSan checks a little more; not part of CI.
 test-sanitize-clang:
-	@CC=$(FUZZ_CC) CXX=$(FUZZ_CXX) $(MAKE) --no-print-directory test SANITIZE=ON BUILD=build-clang-asan
+	@CC=$(FUZZ_CC) CXX=$(FUZZ_CXX) $(MAKE) --no-print-directory test SANITIZE=ON BUILD=build-clang-asan \
+	  CMAKE_FLAGS="-DSEXTET_BENCH=OFF $(CMAKE_FLAGS)"
 
 # libFuzzer over every reader of outside bytes, FUZZ_SECONDS each, from the seeds in
 # fuzz/corpus (what a run learns stays in the build folder). A crash input is left in
@@ -43,7 +44,7 @@ fuzz: deps
 	@CC=$(FUZZ_CC) CXX=$(FUZZ_CXX) cmake -S . -B $(FUZZ_BUILD) -DSEXTET_FUZZ=ON -DSEXTET_TESTS=OFF -DSEXTET_BENCH=OFF \
 	  $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
-	@scripts/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	@scripts/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
 
 bench: build
 	@for b in $$(find $(BUILD)/bench -name "bench_*" -type f -executable | sort); do echo "== $$b"; "$$b" || exit 1; done
