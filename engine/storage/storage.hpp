@@ -59,6 +59,8 @@ void saveRecordInBackground(std::string path, std::string_view magic, int versio
 void waitForSaves();
 // Holds the queue (saves still replace each other) so tests can see its order; false resumes.
 void pauseSavesForTests(bool paused);
+// The paths of the saves waiting, in the order they will be written.
+std::vector<std::string> queuedSavesForTests();
 
 // ---- Records -----------------------------------------------------------------------------
 // Layout: magic bytes; version, payload size and a CRC-32 of all the other bytes (each 32-bit

@@ -55,6 +55,13 @@ public:
         return nullptr;
     }
 
+    std::vector<std::string> queuedPaths() {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> paths;
+        for (const Job& job : queue_) paths.push_back(job.path);
+        return paths;
+    }
+
     void setPaused(bool paused) {
         std::lock_guard lock(mutex_);
         paused_ = paused;
@@ -134,6 +141,8 @@ void saveRecordInBackground(std::string path, std::string_view magic, int versio
 void waitForSaves() { Writer::get().waitUntilIdle(); }
 
 void pauseSavesForTests(bool paused) { Writer::get().setPaused(paused); }
+
+std::vector<std::string> queuedSavesForTests() { return Writer::get().queuedPaths(); }
 
 namespace detail {
 std::shared_ptr<const std::vector<std::uint8_t>> pendingSave(const std::string& path) {

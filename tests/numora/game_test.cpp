@@ -1,4 +1,5 @@
 // The board in its scene: new game, scoring, evaluation, best scores, lose and win.
+#include "engine/storage/storage.hpp"
 #include "tests/numora/numora_fixture.hpp"
 
 namespace sextet::numora::testing {
@@ -120,6 +121,31 @@ TEST_F(Game, BestScoreIsStoredPostedAndSavedMoveByMovePerSize) {
         EXPECT_EQ(Leaderboard::instance().reports().size(), 1u);
         EXPECT_EQ(mode == ModeNumora::x5 ? u.hightScoreNumora_x5 : u.hightScoreNumora_x4, 20);
     }
+}
+
+// The profile is handed to the writer before the board showing the same best, so a kill
+// between the two writes never leaves the board ahead of the profile.
+TEST_F(Game, ANewBestIsSavedBeforeItIsPosted) {
+    boot(ModeNumora::x4);
+    Leaderboard::resetForTests();
+    Leaderboard::instance().initialize();
+    Leaderboard::instance().signIn(nullptr);
+    h->step();
+    waitForSaves();
+    std::vector<int> cells(16, 0);
+    cells[0] = cells[1] = 2;
+    setBoard(cells);
+    pauseSavesForTests(true);
+    h->key(Key::Left);
+    const std::vector<std::string> queued = queuedSavesForTests();
+    pauseSavesForTests(false);
+    auto position = [&](const std::string& file) {
+        auto it = std::find_if(queued.begin(), queued.end(), [&](const std::string& p) { return p.ends_with(file); });
+        return it == queued.end() ? -1 : static_cast<int>(it - queued.begin());
+    };
+    ASSERT_GE(position("/usrData33"), 0);
+    ASSERT_GE(position("/leaderboards.json"), 0) << "the best was posted by a signed-in player";
+    EXPECT_LT(position("/usrData33"), position("/leaderboards.json"));
 }
 
 TEST_F(Game, ModeButtonSavesTheSizeBeforeTheReload) {
