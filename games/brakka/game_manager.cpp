@@ -98,7 +98,6 @@ void GameManager_Brakka::update() {
 
 void GameManager_Brakka::endRun() {
     canAdd = false;
-    postBrakkaScore(scoreUp);
     User_Brakka& progress = User_Brakka::Instance();
     progress.bank(scoreUp);
     progress.saveUser();
@@ -108,6 +107,8 @@ void GameManager_Brakka::endRun() {
         profile.hightScoreBrakka = scoreUp;
         profile.saveUser();
     }
+    // After the saves, so a kill between them never leaves the board ahead of the files.
+    postBrakkaScore(scoreUp);
     setText(hightScoreText, "Hight Score \n" + Conventer(profile.hightScoreBrakka));
     setText(lastScoreText, "Last Score \n" + Conventer(scoreUp));
     show(hightScoreText, true);

@@ -7,6 +7,7 @@
 #include "engine/input/input.hpp"
 #include "engine/services/config.hpp"
 #include "engine/services/leaderboard.hpp"
+#include "engine/math/saturate.hpp"
 #include "games/vindrel/bl_event.hpp"
 #include "games/vindrel/bl_game_manager.hpp"
 #include "games/vindrel/fader.hpp"
@@ -89,8 +90,8 @@ void bl_UIManager::fillScoreTexts() {
     User& user = User::Instance();
     if (user.hightScoreVindrel < best) {
         user.hightScoreVindrel = best;
+        user.saveUser();   // before the post, so the board is never ahead of the profile
         Leaderboard::instance().reportScore(ServiceConfig::get().leaderboardId("Vindrel"), best, [](bool) {});
-        user.saveUser();
     }
 }
 
@@ -145,7 +146,7 @@ Routine bl_UIManager::showResults() {
     show(Results, true);
     if (MenuAnim) MenuAnim->setBool("show", true);
     User& user = User::Instance();
-    user.countGameVindrel += 1;
+    user.countGameVindrel = saturatingAdd(user.countGameVindrel, 1);
     if (user.countGameVindrel < kCountedGamesSaved) user.saveUser();
 }
 
