@@ -62,7 +62,7 @@ struct Figures {
 int countWith(bool (*pred)(GameObject&)) {
     int n = 0;
     for (auto& o : SceneManager::activeScene().objects())
-        if (!o->isDestroying() && pred(*o)) ++n;
+        if (!o->isDestroying() && o->activeInHierarchy() && pred(*o)) ++n;
     return n;
 }
 

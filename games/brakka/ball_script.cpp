@@ -4,6 +4,7 @@
 
 #include "engine/core/scene.hpp"
 #include "engine/physics3d/physics3d.hpp"
+#include "games/brakka/ball_pool.hpp"
 #include "games/brakka/bonus_manager.hpp"
 #include "games/brakka/box_script.hpp"
 #include "games/brakka/game_manager.hpp"
@@ -28,13 +29,16 @@ void addScore(std::int64_t points) { GameManager_Brakka::scoreUp = saturatingAdd
 
 }  // namespace
 
-void BallScript::start() {
+// A pooled ball starts a new flight each time it is shown.
+void BallScript::onEnable() {
     temp = transform().position();
     sceneName = SceneManager::activeSceneName();
 }
 
+bool BallScript::spent() const { return gameObject().isDestroying() || !gameObject().activeInHierarchy(); }
+
 void BallScript::fixedUpdate() {
-    if (gameObject().isDestroying()) return;
+    if (spent()) return;
     const Vec3 p = transform().position();
     RaycastHit hit;
     const bool found = Physics::raycast(p, {0, 0, 1}, kForwardReach, hit, kBoxes) ||
@@ -43,7 +47,7 @@ void BallScript::fixedUpdate() {
     if (!found) return;
     BoxScript* box = boxOf(hit.gameObject());
     if (!box) return;
-    Object::destroy(gameObject());
+    BallPool::retire(gameObject());
     if (box->pointNumber < 0) return;
     const HitResult r = rayHit(box->pointNumber, User_Brakka::Instance().powerLevel,
                                BonusManager::getbonusDamageBall(), User::Instance().bonusPoint);
@@ -54,10 +58,10 @@ void BallScript::fixedUpdate() {
 
 void BallScript::onTriggerEnter(Collider& other) {
     // A ball that already hit by its rays is spent, whatever it still overlaps.
-    if (gameObject().isDestroying()) return;
+    if (spent()) return;
     BoxScript* box = boxOf(other.gameObject());
     if (!box) return;
-    Object::destroy(gameObject());
+    BallPool::retire(gameObject());
     const HitResult r = triggerHit(box->pointNumber, User_Brakka::Instance().powerLevel, User::Instance().bonusPoint);
     addScore(r.score);
     box->pointNumber = r.value;
@@ -68,7 +72,7 @@ void BallScript::update() {
     const bool inShop = sceneName == Shop_Brakka;
     bool gone = p.z > kEndOfLane || (GameManager_Brakka::isGameOver && !inShop);
     if (inShop) gone = gone || std::abs(p.x - temp.x) > distanceToDestroy || std::abs(p.z - temp.z) > distanceToDestroy;
-    if (gone) Object::destroy(gameObject());
+    if (gone) BallPool::retire(gameObject());
 }
 
 }  // namespace sextet::brakka

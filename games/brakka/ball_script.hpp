@@ -21,10 +21,13 @@ public:
     static constexpr float kEndOfLane = 15;
 
 protected:
-    void start() override;
+    void onEnable() override;
     void fixedUpdate() override;
     void update() override;
     void onTriggerEnter(Collider& other) override;
+
+private:
+    bool spent() const;   // it hit already, or ended
 };
 
 }  // namespace sextet::brakka

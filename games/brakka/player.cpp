@@ -9,6 +9,7 @@
 #include "engine/render/camera/camera.hpp"
 #include "engine/render/particles.hpp"
 #include "engine/render/renderer.hpp"
+#include "games/brakka/ball_pool.hpp"
 #include "games/brakka/bonus_manager.hpp"
 #include "games/brakka/game_manager.hpp"
 #include "games/brakka/tags.hpp"
@@ -121,7 +122,7 @@ const Template& Player::ballTemplate() const {
 void Player::MakeInstanteBall(const Vec3& position, const Vec3& direction) {
     const Template& t = ballTemplate();
     if (!t) return;
-    GameObject& ball = instantiate(t, position, identityQuat());
+    GameObject& ball = BallPool::launch(t, position);
     // One material of the chosen colour for every ball of the run.
     if (!ballMaterial_) ballMaterial_ = Material::create(User_Brakka::GetColor(User_Brakka::Instance().colorBall), Shading::Unlit);
     if (auto* r = ball.getComponent<MeshRenderer>()) r->setSharedMaterial(ballMaterial_);

@@ -10,6 +10,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/texture.hpp"
 #include "games/brakka/background.hpp"
+#include "games/brakka/ball_pool.hpp"
 #include "engine/audio/audio.hpp"
 #include "games/brakka/bonus_manager.hpp"
 #include "games/brakka/bonuses.hpp"
@@ -172,6 +173,7 @@ void buildScene(Scene&) {
     buildLane(managers);
     buildSpawner();
     buildBonusManager(managers);
+    managers.addComponent<BallPool>();
     auto& manager = managers.addComponent<GameManager_Brakka>();
     managers.addComponent<KeyboardControls>().manager = &manager;
     buildGameUi(manager);

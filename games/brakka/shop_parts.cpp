@@ -10,6 +10,7 @@
 #include "engine/input/input.hpp"
 #include "engine/physics3d/physics3d.hpp"
 #include "engine/ui/selectable.hpp"
+#include "games/brakka/ball_pool.hpp"
 #include "games/brakka/ball_script.hpp"
 #include "games/brakka/shop.hpp"
 #include "games/brakka/user_brakka.hpp"
@@ -48,7 +49,7 @@ void RotateSpawnBall::update() {
     const Vec3 v = great->position() - transform().position();
     if (timeToBall < 0) {
         if (const Template* t = chosenBall()) {
-            GameObject& ball = instantiate(*t, transform().position(), identityQuat());
+            GameObject& ball = BallPool::launch(*t, transform().position());
             paint(ball);
             if (auto* body = ball.getComponent<Rigidbody>()) body->setVelocity(10.0f * glm::normalize(-v));
         }

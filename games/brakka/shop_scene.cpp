@@ -10,6 +10,7 @@
 #include "engine/render/mesh.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/ui.hpp"
+#include "games/brakka/ball_pool.hpp"
 #include "games/brakka/camera_fit.hpp"
 #include "games/brakka/scene_parts.hpp"
 #include "games/brakka/shop.hpp"
@@ -233,6 +234,7 @@ void buildShopScene(Scene&) {
     m.chooseClip = AudioClip::click();
     managerGo.addComponent<ShopKeys>().manager = &m;
     managerGo.addComponent<Shop>();
+    managerGo.addComponent<BallPool>().prewarmCount = 16;
     buildShopUi(m);
     for (MovePlayers* c : {&characters, &balls}) c->arrow = {m.arrow[0], m.arrow[1]};
     for (MoveColor* c : {&guns, &colors}) c->arrow = {m.arrow[2], m.arrow[3]};

@@ -222,7 +222,7 @@ TEST_F(Bonus, WhatTheTurretAndBallsMakeOfTheFlags) {
     EXPECT_EQ(ballCount() - before, 6) << "double shot: both directions from every muzzle";
     bool left = false, right = false;
     for (auto& o : SceneManager::activeScene().objects()) {
-        if (!o->getComponent<BallScript>()) continue;
+        if (!o->activeInHierarchy() || !o->getComponent<BallScript>()) continue;
         const float vx = o->getComponent<Rigidbody>()->velocity().x;
         left = left || vx < -1;
         right = right || vx > 1;
@@ -233,7 +233,7 @@ TEST_F(Bonus, WhatTheTurretAndBallsMakeOfTheFlags) {
     h().step(30);
     float fastest = 0;
     for (auto& o : SceneManager::activeScene().objects())
-        if (o->getComponent<BallScript>()) fastest = std::max(fastest, glm::length(o->getComponent<Rigidbody>()->velocity()));
+        if (o->activeInHierarchy() && o->getComponent<BallScript>()) fastest = std::max(fastest, glm::length(o->getComponent<Rigidbody>()->velocity()));
     EXPECT_FLOAT_EQ(fastest, 16) << "speed: balls fly 1.6 times as fast";
     BonusManager::bonusSpeedBall = false;
     BonusManager::bonusDamageBall = true;

@@ -52,7 +52,7 @@ int BrakkaTest::count(std::string_view tag) const {
 int BrakkaTest::ballCount() const {
     int n = 0;
     for (auto& o : SceneManager::activeScene().objects())
-        if (!o->isDestroying() && o->getComponent<BallScript>()) ++n;
+        if (!o->isDestroying() && o->activeInHierarchy() && o->getComponent<BallScript>()) ++n;
     return n;
 }
 

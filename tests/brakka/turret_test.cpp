@@ -132,7 +132,7 @@ TEST_F(Turret, BallsEndPastTheFarEnd) {
     for (int i = 0; i < 120; ++i) {
         h().step();
         for (auto& o : SceneManager::activeScene().objects())
-            if (!o->isDestroying() && o->getComponent<BallScript>()) farthest = std::max(farthest, o->transform().position().z);
+            if (!o->isDestroying() && o->activeInHierarchy() && o->getComponent<BallScript>()) farthest = std::max(farthest, o->transform().position().z);
     }
     EXPECT_LE(farthest, 15.2f);
 }
@@ -149,7 +149,7 @@ TEST_F(Turret, UnknownChoicesFallBackToTheFirstEntries) {
     EXPECT_GT(ballCount(), 0);
     for (auto& o : SceneManager::activeScene().objects()) {
         if (o->getComponent<BallScript>()) {
-            EXPECT_EQ(o->name(), "Ball_0");
+            EXPECT_EQ(o->name().rfind("Brakka/Ball_0", 0), 0u) << o->name();
         }
     }
     EXPECT_EQ(User_Brakka::Instance().namePlayer, "Player_99") << "the progress keeps what it read";
