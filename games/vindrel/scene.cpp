@@ -17,6 +17,7 @@
 #include "games/vindrel/bl_obstacles.hpp"
 #include "games/vindrel/bl_player_controller.hpp"
 #include "games/vindrel/bl_props.hpp"
+#include "games/vindrel/menu_preview.hpp"
 #include "games/vindrel/scene_parts.hpp"
 #include "shell/components/pause_card.hpp"
 #include "shell/menu/menu.hpp"
@@ -261,5 +262,5 @@ void buildScene(Scene&) {
 void register_vindrel_scenes() {
     sextet::SceneManager::registerScene("Game_Vindrel", sextet::vindrel::buildScene);
     sextet::SceneManager::registerScene("Vindrel", sextet::vindrel::buildScene);
-    sextet::menu::registerGame({.title = "Vindrel"});
+    sextet::menu::registerGame({.title = "Vindrel", .preview = sextet::vindrel::bl_MenuPreview::build});
 }
