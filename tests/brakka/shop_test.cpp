@@ -144,6 +144,14 @@ TEST_F(ShopScene, ChoosingPlayer05DemotesPlayer00AndTheNextRunUsesIt) {
     h().step(2);
     ASSERT_NE(player(), nullptr);
     EXPECT_EQ(player()->name(), "Player_05");
+    // And back in the shop, the carousel opens on it.
+    h().key(Key::Escape);   // leaves the run for the menu
+    progress() = User_Brakka{};
+    open();
+    settle();
+    EXPECT_EQ(selected(), "Player_05");
+    EXPECT_EQ(down(), "Selected");
+    EXPECT_EQ(progress().getCharacterType("Player_00"), TypeOwn::Bought);
 }
 
 TEST_F(ShopScene, ABoughtGunCanBeChosenOnALockedCharacter) {
