@@ -130,46 +130,54 @@ double percentile(std::vector<double> v, double p) {
     return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
 }
 
-int headless(int frames, const std::string& dir) {
+// The engine set up as the app does (input, storage), headless or for a window.
+template <class Run>
+int withEngine(const std::string& dir, bool headless, Run run) {
     prepare(dir);
     EngineOptions eo;
-    eo.headless = true;
+    eo.headless = headless;
     eo.seed = 7;
     Engine engine(eo);
     installInput();
     installStorage();
-    if (!engine.boot("Game_Vindrel")) return 1;
-    engine.frame();
-    Driver driver;
-    driver.start();
-    for (int i = 0; i < kWarmUp; ++i) {
-        driver.frame(i);
+    return run(engine);
+}
+
+int headless(int frames, const std::string& dir) {
+    return withEngine(dir, true, [&](Engine& engine) {
+        if (!engine.boot("Game_Vindrel")) return 1;
         engine.frame();
-    }
-    std::vector<double> ms;
-    ms.reserve(static_cast<std::size_t>(frames));
-    const std::uint64_t allocs0 = bench::AllocCounter::count();
-    bench::AllocCounter::countThisThread(true);
-    for (int i = 0; i < frames; ++i) {
-        driver.frame(i);
-        const auto t0 = Clock::now();
-        engine.frame();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    bench::AllocCounter::countThisThread(false);
-    const double allocs = static_cast<double>(bench::AllocCounter::count() - allocs0) / frames;
-    int live = 0;
-    for (auto& r : find<bl_ObstaclesManager>()->PoolArray) live += r->gameObject().activeSelf() ? 1 : 0;
-    double load[3] = {0, 0, 0};
-    getloadavg(load, 3);
-    std::printf("load average %.1f on %ld cores\n", load[0], sysconf(_SC_NPROCESSORS_ONLN));
-    const auto worst = std::max_element(ms.begin(), ms.end()) - ms.begin();
-    std::printf(
-        "headless sim: median %.3f ms (target < %.1f), worst %.3f ms at frame %d (target < %.1f), p99 %.3f ms, "
-        "allocations %.2f per frame, %d holders live, speed %d, %d frames\n",
-        percentile(ms, 0.5), kTargetMedianMs, percentile(ms, 1.0), static_cast<int>(worst), kTargetWorstMs,
-        percentile(ms, 0.99), allocs, live, find<bl_GameManager>()->GetLevelSpeed(), frames);
-    return 0;
+        Driver driver;
+        driver.start();
+        for (int i = 0; i < kWarmUp; ++i) {
+            driver.frame(i);
+            engine.frame();
+        }
+        std::vector<double> ms;
+        ms.reserve(static_cast<std::size_t>(frames));
+        const std::uint64_t allocs0 = bench::AllocCounter::count();
+        bench::AllocCounter::countThisThread(true);
+        for (int i = 0; i < frames; ++i) {
+            driver.frame(i);
+            const auto t0 = Clock::now();
+            engine.frame();
+            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        }
+        bench::AllocCounter::countThisThread(false);
+        const double allocs = static_cast<double>(bench::AllocCounter::count() - allocs0) / frames;
+        int live = 0;
+        for (auto& r : find<bl_ObstaclesManager>()->PoolArray) live += r->gameObject().activeSelf() ? 1 : 0;
+        double load[3] = {0, 0, 0};
+        getloadavg(load, 3);
+        std::printf("load average %.1f on %ld cores\n", load[0], sysconf(_SC_NPROCESSORS_ONLN));
+        const auto worst = std::max_element(ms.begin(), ms.end()) - ms.begin();
+        std::printf(
+            "headless sim: median %.3f ms (target < %.1f), worst %.3f ms at frame %d (target < %.1f), p99 %.3f ms, "
+            "allocations %.2f per frame, %d holders live, speed %d, %d frames\n",
+            percentile(ms, 0.5), kTargetMedianMs, percentile(ms, 1.0), static_cast<int>(worst), kTargetWorstMs,
+            percentile(ms, 0.99), allocs, live, find<bl_GameManager>()->GetLevelSpeed(), frames);
+        return 0;
+    });
 }
 
 // Diagnosis: parts of the picture switched off by name ("bloom", "walls", "canvas", "fog").
@@ -186,21 +194,16 @@ void switchOff(const std::string& what) {
 // Boots the scene in a 540x960 window (offscreen without a display) and hands both to `run`.
 template <class Run>
 int inWindow(const std::string& dir, Run run) {
-    prepare(dir);
-    EngineOptions eo;
-    eo.headless = false;
-    eo.seed = 7;
-    Engine engine(eo);
-    installInput();
-    installStorage();
-    std::string error;
-    WindowConfig wc;  // 540 x 960
-    auto window = Window::open(engine, wc, Window::Options{.vsync = false, .offscreenWithoutDisplay = true}, error);
-    if (!window || !engine.boot("Game_Vindrel")) {
-        std::fprintf(stderr, "no window: %s\n", error.c_str());
-        return 1;
-    }
-    return run(engine, *window);
+    return withEngine(dir, false, [&](Engine& engine) {
+        std::string error;
+        WindowConfig wc;  // 540 x 960
+        auto window = Window::open(engine, wc, Window::Options{.vsync = false, .offscreenWithoutDisplay = true}, error);
+        if (!window || !engine.boot("Game_Vindrel")) {
+            std::fprintf(stderr, "no window: %s\n", error.c_str());
+            return 1;
+        }
+        return run(engine, *window);
+    });
 }
 
 struct Look {
@@ -312,7 +315,7 @@ int main(int argc, char** argv) {
     // One core, as the target says.
     cpu_set_t one;
     CPU_ZERO(&one);
-    CPU_SET(std::max(0L, sysconf(_SC_NPROCESSORS_ONLN) - 1), &one);   // away from core 0's interrupts
+    CPU_SET(std::max(0L, sysconf(_SC_NPROCESSORS_ONLN) - 1), &one);  // away from core 0's interrupts
     sched_setaffinity(0, sizeof(one), &one);
     const auto dir = std::filesystem::temp_directory_path() / ("sextet-bench-vindrel-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
