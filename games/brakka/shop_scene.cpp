@@ -79,7 +79,7 @@ ShopItemLook& lockOver(GameObject& item, Transform& parent, ShopItemLook::Kind k
     GameObject& price = GameObject::create("Price", &go.transform());
     price.transform().setLocalPosition({0, -0.35f, 0});
     auto& text = price.addComponent<TextMesh>();
-    text.characterSize = 0.32f;
+    text.characterSize = 0.24f;
     text.bold = true;
     text.color = look::gold;
     lookComp.price = &text;
@@ -183,11 +183,11 @@ MoveColor& buildSwatches(GameObject& group) {
     return carousel;
 }
 
-// The chosen ball, three times over, beside the selected character.
+// The chosen ball, three times over, above the stage.
 void buildBallDisplay(GameObject& group) {
     GameObject& display = GameObject::create("BallDisplay", &group.transform());
     auto& shop = display.addComponent<CreateNewBallShop>();
-    const Vec3 points[] = {{-1.3f, 0.75f, -9.3f}, {-1.05f, 0.75f, -9.3f}, {-1.17f, 0.97f, -9.3f}};
+    const Vec3 points[] = {{-0.3f, 3.05f, -9.3f}, {0, 3.05f, -9.3f}, {0.3f, 3.05f, -9.3f}};
     for (const Vec3& p : points) {
         GameObject& point = GameObject::create("Place", &display.transform());
         point.transform().setPosition(p);
