@@ -14,11 +14,15 @@ const char* desktopControls() {
            "  Menu     drag or wheel, Up/Down: choose a game   Enter/Space or PLAY: play\n"
            "           Escape: close the open panel; twice on the bare menu: quit   F11: fullscreen\n"
            "  Brakka   drag with the mouse, or Left/Right (A/D): move the turret; it fires by itself\n"
-           "  Tollamo  click circles to tap them; drag the lower third to scroll the upgrades\n"
+           "           Space/Enter: play   W: upgrades (A speed, D damage)   Tab: shop\n"
+           "  Shop     drag the carousels, or Left/Right items, Up/Down guns or colours; Enter buy or\n"
+           "           choose; Tab switches characters and balls\n"
+           "  Tollamo  click circles to tap them; drag the lower third (or Left/Right) to scroll the\n"
+           "           upgrades; hold a price to buy\n"
            "  Vindrel  hold the lower left/right, or Left/Right (A/D): slide; click the upper screen,\n"
-           "           or Up/Space: flip to the opposite wall; Space starts a run\n"
+           "           or Up/Space: flip to the opposite wall; Space starts a run; Tab: options, pause\n"
            "  Dovrak   hold the left/right half, or Left/Right: steer; Space, both arrows or the\n"
-           "           right mouse button: split the blocks\n"
+           "           right mouse button: split the blocks   P: pause\n"
            "  Numora   drag, or the arrow keys: slide the tiles; Ctrl+Z or Backspace: undo one move\n"
            "  Lintaro  click a piece to turn it; the < and > arrows change the level\n";
 }
