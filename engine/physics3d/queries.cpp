@@ -35,10 +35,11 @@ struct RayQuery {
     }
     void operator()(const btDbvtNode* leaf) {
         const ColliderState& s = *ColliderTree::stateOf(leaf);
-        if (!queryAccepts(s, filter)) return;
+        // The shape first: it sits in the state itself, while the filter reads the collider
+        // and its object, memory that most candidates need not touch.
         float t;
         Vec3 n;
-        if (!rayEntry(s.solid, origin, dir, ray.reach, t, n)) return;
+        if (!rayEntry(s.solid, origin, dir, ray.reach, t, n) || !queryAccepts(s, filter)) return;
         if (keepAll) {
             hits.push_back({s.owner, origin + dir * t, n, t});
         } else if (!best || t < ray.reach) {

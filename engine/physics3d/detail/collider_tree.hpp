@@ -6,6 +6,7 @@
 // Private to engine/physics3d.
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
@@ -44,6 +45,7 @@ public:
 
     const btDbvtNode* root() const { return tree_.m_root; }
     int leaves() const { return tree_.m_leaves; }
+    bool empty() const { return tree_.m_root == nullptr; }
     long rebuilds() const { return rebuilds_; }
 
     static ColliderState* stateOf(const btDbvtNode* leaf) { return static_cast<ColliderState*>(leaf->data); }
@@ -94,6 +96,47 @@ template <class Meets, class F> void walkTree(const btDbvtNode* node, const Meet
 // Every leaf whose box meets `box`.
 template <class F> void visitOverlaps(const btDbvtNode* node, const btDbvtVolume& box, F& visit) {
     walkTree(node, [&box](const btDbvtVolume& v) { return Intersect(v, box); }, visit);
+}
+
+// A pair of tree nodes still to be compared, for visitPairs.
+struct NodePair {
+    const btDbvtNode* a;
+    const btDbvtNode* b;
+};
+
+// Every pair of leaves, one under `a` and one under `b`, whose boxes meet; with a == b, every
+// such pair within one tree, once. One walk down both trees at a time compares each pair of
+// nodes once, where a query per leaf would walk down from the root again for every leaf.
+// `stack` keeps its capacity from call to call.
+template <class F> void visitPairs(const btDbvtNode* a, const btDbvtNode* b, std::vector<NodePair>& stack, F& visit) {
+    stack.clear();
+    if (a && b) stack.push_back({a, b});
+    while (!stack.empty()) {
+        const NodePair p = stack.back();
+        stack.pop_back();
+        if (p.a == p.b) {
+            if (!p.a->isinternal()) continue;
+            const btDbvtNode* const* c = p.a->childs;
+            stack.push_back({c[0], c[0]});
+            stack.push_back({c[1], c[1]});
+            stack.push_back({c[0], c[1]});
+            continue;
+        }
+        if (!Intersect(p.a->volume, p.b->volume)) continue;
+        const bool splitA = p.a->isinternal(), splitB = p.b->isinternal();
+        if (splitA && splitB) {
+            for (const btDbvtNode* x : p.a->childs)
+                for (const btDbvtNode* y : p.b->childs) stack.push_back({x, y});
+        } else if (splitA) {
+            stack.push_back({p.a->childs[0], p.b});
+            stack.push_back({p.a->childs[1], p.b});
+        } else if (splitB) {
+            stack.push_back({p.a, p.b->childs[0]});
+            stack.push_back({p.a, p.b->childs[1]});
+        } else {
+            visit(p.a, p.b);
+        }
+    }
 }
 
 // A ray for walking the tree: where it starts, one over its unit direction, and how far it

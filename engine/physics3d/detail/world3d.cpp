@@ -31,11 +31,6 @@ float boxMargin(const Vec3& half) {
     return std::clamp(smallest * 0.1f, 1e-4f, 0.04f);
 }
 
-btDbvtVolume tightBox(const Solid& s) {
-    const Vec3 ext = s.extents();
-    return btDbvtVolume::FromMM(toBt(s.center - ext), toBt(s.center + ext));
-}
-
 }  // namespace
 
 World3D::World3D() : contacts_(std::make_unique<ContactTracker>()) {}
@@ -227,23 +222,32 @@ void World3D::physicsStep(float dt) {
 void World3D::findTouches() {
     touches_.clear();
     contacts_->points().clear();
-    // Each collider with a body looks around its own box: through the still tree for its
-    // pairs with still colliders, through the moving trees of the layers its own collides with
-    // for those with other movers, where the lower slot of the two takes the pair (both find
-    // it; a pair needs a body).
-    for (std::size_t i = 0; i < movers_.size(); ++i) {
-        ColliderState& m = movers_[i];
-        if (!m.live() || !m.body || m.body->isDestroying()) continue;
-        const btDbvtVolume box = tightBox(m.solid);
-        auto withStill = [&](const btDbvtNode* leaf) { consider(m, *ColliderTree::stateOf(leaf)); };
-        auto withMoving = [&](const btDbvtNode* leaf) {
-            ColliderState& o = *ColliderTree::stateOf(leaf);
-            if (m.slot < o.slot) consider(m, o);
-        };
-        const int layer = layerOfTree(m.tree);
-        for (std::uint8_t t : activeTrees_) {
-            if (t == kStillTree) visitOverlaps(trees_[t].root(), box, withStill);
-            else if (CollisionLayers::layersCollide(layer, layerOfTree(t))) visitOverlaps(trees_[t].root(), box, withMoving);
+    // The pairs come from walking two trees at once: the still tree against each moving
+    // tree, and each pair of moving trees whose layers collide (a layer's tree against itself
+    // too), so balls that never pair with each other never even meet as candidates. A pair
+    // needs a collider with a body that is in play: the moving side, or of two moving sides
+    // the lower slot (the one that takes the pair).
+    auto inPlay = [](const ColliderState& m) { return m.live() && m.body && !m.body->isDestroying(); };
+    auto withStill = [&](const btDbvtNode* still, const btDbvtNode* moving) {
+        ColliderState& m = *ColliderTree::stateOf(moving);
+        if (inPlay(m)) consider(m, *ColliderTree::stateOf(still));
+    };
+    auto withMoving = [&](const btDbvtNode* x, const btDbvtNode* y) {
+        ColliderState* m = ColliderTree::stateOf(x);
+        ColliderState* o = ColliderTree::stateOf(y);
+        if (o->slot < m->slot) std::swap(m, o);
+        if (inPlay(*m)) consider(*m, *o);
+    };
+    const bool still = !trees_[kStillTree].empty();
+    for (std::size_t i = 0; i < activeTrees_.size(); ++i) {
+        const std::uint8_t t = activeTrees_[i];
+        if (t == kStillTree) continue;
+        if (still) visitPairs(trees_[kStillTree].root(), trees_[t].root(), pairStack_, withStill);
+        const int layer = layerOfTree(t);
+        for (std::size_t k = i; k < activeTrees_.size(); ++k) {
+            const std::uint8_t u = activeTrees_[k];
+            if (u != kStillTree && CollisionLayers::layersCollide(layer, layerOfTree(u)))
+                visitPairs(trees_[t].root(), trees_[u].root(), pairStack_, withMoving);
         }
     }
     // The trees' order depends on their history; the events' order should not.
@@ -253,9 +257,11 @@ void World3D::findTouches() {
 }
 
 void World3D::consider(ColliderState& m, ColliderState& o) {
+    // The shapes first: they sit in the states, while the other checks read the colliders
+    // and their objects, memory that most candidates need not touch.
+    if (!overlaps(m.solid, o.solid)) return;
     if (!o.live() || (o.body && o.body == m.body)) return;
     if (!CollisionLayers::layersCollide(m.owner->gameObject().layer, o.owner->gameObject().layer)) return;
-    if (!overlaps(m.solid, o.solid)) return;
     ColliderState* a = &m;
     ColliderState* b = &o;
     if (a->slot > b->slot) std::swap(a, b);

@@ -130,6 +130,7 @@ private:
     Registry<ColliderState> stale_;
     Registry<Rigidbody> bodies_;
     std::vector<Touch> touches_;
+    std::vector<NodePair> pairStack_;   // for the pair walks of findTouches
 };
 
 // Whether a query with this filter sees the collider.
