@@ -228,13 +228,17 @@ void World3D::findTouches() {
     // needs a collider with a body that is in play: the moving side, or of two moving sides
     // the lower slot (the one that takes the pair).
     auto inPlay = [](const ColliderState& m) { return m.live() && m.body && !m.body->isDestroying(); };
+    // The shapes first: the other checks read the colliders and their objects, memory that
+    // most candidates need not touch.
     auto withStill = [&](const btDbvtNode* still, const btDbvtNode* moving) {
         ColliderState& m = *ColliderTree::stateOf(moving);
-        if (inPlay(m)) consider(m, *ColliderTree::stateOf(still));
+        ColliderState& o = *ColliderTree::stateOf(still);
+        if (overlaps(m.solid, o.solid) && inPlay(m)) consider(m, o);
     };
     auto withMoving = [&](const btDbvtNode* x, const btDbvtNode* y) {
         ColliderState* m = ColliderTree::stateOf(x);
         ColliderState* o = ColliderTree::stateOf(y);
+        if (!overlaps(m->solid, o->solid)) return;
         if (o->slot < m->slot) std::swap(m, o);
         if (inPlay(*m)) consider(*m, *o);
     };
@@ -257,9 +261,6 @@ void World3D::findTouches() {
 }
 
 void World3D::consider(ColliderState& m, ColliderState& o) {
-    // The shapes first: they sit in the states, while the other checks read the colliders
-    // and their objects, memory that most candidates need not touch.
-    if (!overlaps(m.solid, o.solid)) return;
     if (!o.live() || (o.body && o.body == m.body)) return;
     if (!CollisionLayers::layersCollide(m.owner->gameObject().layer, o.owner->gameObject().layer)) return;
     ColliderState* a = &m;

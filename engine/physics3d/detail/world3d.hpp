@@ -29,35 +29,36 @@ inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 class ContactTracker;
 
 // The world's side of one collider, and its shape in world space; kept by the collider across
-// enable/disable.
-struct ColliderState {
+// enable/disable. What the pair walks and queries read of every candidate comes first, the
+// shape filling the first cache line and the rest the second, so most candidates cost two.
+struct alignas(64) ColliderState {
     explicit ColliderState(Collider& c) : owner(&c) {}
     // Alive for contacts and queries: registered and not being destroyed.
     bool live() const { return inWorld && !owner->isDestroying(); }
 
     Solid solid;
-    std::unique_ptr<btBoxShape> box;     // Bullet's copy of a box, for its box-box contact points
-    btTransform where;                   // the box's place, for the same
     Collider* owner;
     Rigidbody* body = nullptr;           // the body it moves with, or none
+    std::uint32_t slot = kNoSlot;        // orders the sides of its pairs
+    bool inWorld = false;
+    std::uint8_t tree = 0;               // which of the world's trees holds the leaf
+    btDbvtNode* leaf = nullptr;          // in the tree of its layer while it has a body, else the still one
+    // The tree keeps a box a little larger than the shape, stretched the way it moves, so
+    // that most steps need no tree update.
+    Vec3 fatMin{0, 0, 0}, fatMax{0, 0, 0};
+    Vec3 motion{0, 0, 0};                // how far the centre went in the last placement
+    std::unique_ptr<btBoxShape> box;     // Bullet's copy of a box, for its box-box contact points
+    btTransform where;                   // the box's place, for the same
     const Transform* parent = nullptr;   // the parent the body was looked up under
     std::uint64_t version = ~0ull;       // transform version last applied
     Vec3 dims{-1, -1, -1};               // unscaled dimensions last applied
     Vec3 center{0, 0, 0};
     Vec3 scale{0, 0, 0};
-    // The tree keeps a box a little larger than the shape, stretched the way it moves, so
-    // that most steps need no tree update.
-    Vec3 fatMin{0, 0, 0}, fatMax{0, 0, 0};
-    Vec3 motion{0, 0, 0};                // how far the centre went in the last placement
-    btDbvtNode* leaf = nullptr;          // in the tree of its layer while it has a body, else the still one
-    std::uint8_t tree = 0;               // which of the world's trees holds the leaf
     PairLinks pairs;                     // its open contact pairs
     RegistrySlot listed;                 // in the world's colliders
     RegistrySlot mover;                  // in the world's movers (those with a body)
     RegistrySlot onBody;                 // in its body's colliders
     RegistrySlot stale;                  // its body must be looked up again
-    std::uint32_t slot = kNoSlot;        // orders the sides of its pairs
-    bool inWorld = false;
 };
 
 // A touching pair of this step, side a the lower slot; contact points (solid pairs only) are
@@ -104,6 +105,7 @@ private:
     void setBody(ColliderState& s, Rigidbody* body);
     void refreshStale();
     void findTouches();
+    // Takes the pair of two overlapping shapes when their colliders may touch.
     void consider(ColliderState& a, ColliderState& b);
     void addContacts(Touch& t);
     void insertLeaf(ColliderState& s);
