@@ -84,6 +84,9 @@ template <class Meets, class F> void walkTree(const btDbvtNode* node, const Meet
         if (!at->isinternal()) {
             visit(at);
         } else if (n + 2 <= kDepth) {
+            // Their boxes are read soon: one fetch for both instead of a wait at each.
+            __builtin_prefetch(at->childs[0]);
+            __builtin_prefetch(at->childs[1]);
             stack[n++] = at->childs[0];
             stack[n++] = at->childs[1];
         } else {

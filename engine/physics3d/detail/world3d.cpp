@@ -31,6 +31,32 @@ float boxMargin(const Vec3& half) {
     return std::clamp(smallest * 0.1f, 1e-4f, 0.04f);
 }
 
+// Asks the cache for `bytes` from `p` on, ahead of their use.
+void prefetch(const void* p, std::size_t bytes) {
+    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(static_cast<const char*>(p) + at);
+}
+
+// How many members ahead of a walk each step of a chain of pointers is fetched: far enough
+// for the previous link to have arrived, near enough for the lines to stay. In a large scene
+// every walk over the colliders or bodies otherwise waits on memory at each link.
+constexpr std::size_t kAhead = 4;
+
+// Fetches what the walk over the colliders reads, one link of the chain (state, collider,
+// object with its transform) per stretch of kAhead members ahead of member i.
+void prefetchCollider(const Registry<ColliderState>& list, std::size_t i) {
+    const std::size_t n = list.size();
+    if (i + 3 * kAhead < n) prefetch(&list[i + 3 * kAhead], sizeof(ColliderState));
+    if (i + 2 * kAhead < n) prefetch(list[i + 2 * kAhead].owner, std::max(sizeof(BoxCollider), sizeof(SphereCollider)));
+    if (i + kAhead < n) prefetch(&list[i + kAhead].owner->gameObject(), sizeof(GameObject));
+}
+
+// The same for the walk over the bodies: body, then its object with the transform.
+void prefetchBody(const Registry<Rigidbody>& list, std::size_t i) {
+    const std::size_t n = list.size();
+    if (i + 2 * kAhead < n) prefetch(&list[i + 2 * kAhead], sizeof(Rigidbody));
+    if (i + kAhead < n) prefetch(&list[i + kAhead].gameObject(), sizeof(GameObject));
+}
+
 }  // namespace
 
 World3D::World3D() : contacts_(std::make_unique<ContactTracker>()) {}
@@ -200,12 +226,16 @@ void World3D::sync(ColliderState& s) {
 
 void World3D::syncTransforms() {
     refreshStale();
-    for (std::size_t i = 0; i < colliders_.size(); ++i) sync(colliders_[i]);
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        prefetchCollider(colliders_, i);
+        sync(colliders_[i]);
+    }
     for (ColliderTree& t : trees_) t.upkeep();
 }
 
 void World3D::moveBodies(float dt) {
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        prefetchBody(bodies_, i);
         Rigidbody& rb = bodies_[i];
         if (!rb.isDestroying()) rb.integrate(dt, gravity);
     }
