@@ -95,7 +95,7 @@ GLuint GLBackend::gpuTexture(std::uint32_t id) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                         tex->mipmaps ? (point ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : (point ? GL_NEAREST : GL_LINEAR));
-        if (tex->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+        if (tex->mipmaps) uploadMipmaps(GL_RGBA8, GL_RGBA, 4, tex->width(), tex->height(), tex->pixels().data());
         g.version = tex->version();
         g.limit = g.aniso = -1;
     }

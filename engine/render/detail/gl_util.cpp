@@ -1,5 +1,6 @@
 #include "engine/render/detail/gl_util.hpp"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -28,6 +29,40 @@ GLuint compile(const char* name, GLenum type, const char* src) {
 }
 
 }  // namespace
+
+void uploadMipmaps(GLenum internalFormat, GLenum format, int channels, int width, int height,
+                   const std::uint8_t* level0) {
+    static std::vector<std::uint8_t> levels[2];   // alternate: each level is read to make the next
+    const std::uint8_t* src = level0;
+    int sw = width, sh = height;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int level = 1; sw > 1 || sh > 1; ++level) {
+        const int dw = std::max(1, sw / 2), dh = std::max(1, sh / 2);
+        auto& dst = levels[level % 2];
+        dst.resize(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * static_cast<std::size_t>(channels));
+        auto at = [&](int x, int y, int c) {
+            return static_cast<int>(src[(static_cast<std::size_t>(y) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(x)) *
+                                            static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)]);
+        };
+        for (int y = 0; y < dh; ++y) {
+            const int y0 = std::min(2 * y, sh - 1), y1 = std::min(2 * y + 1, sh - 1);
+            for (int x = 0; x < dw; ++x) {
+                const int x0 = std::min(2 * x, sw - 1), x1 = std::min(2 * x + 1, sw - 1);
+                for (int c = 0; c < channels; ++c) {
+                    const int sum = at(x0, y0, c) + at(x1, y0, c) + at(x0, y1, c) + at(x1, y1, c);
+                    dst[(static_cast<std::size_t>(y) * static_cast<std::size_t>(dw) + static_cast<std::size_t>(x)) *
+                            static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] =
+                        static_cast<std::uint8_t>((sum + 2) / 4);
+                }
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(internalFormat), dw, dh, 0, format, GL_UNSIGNED_BYTE,
+                     dst.data());
+        src = dst.data();
+        sw = dw;
+        sh = dh;
+    }
+}
 
 GLuint buildProgram(const char* name, const char* vsSrc, const char* fsSrc) {
     GLuint vs = compile(name, GL_VERTEX_SHADER, vsSrc);

@@ -2,6 +2,7 @@
 // Small helpers over OpenGL 3.3 core (through epoxy); only the GL backend includes this.
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <string>
 
 namespace sextet::detail {
@@ -16,6 +17,12 @@ inline void setBlend(bool additive) {
     if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
+
+// Gives the bound texture every level below level 0, each a 2x2 box filter of the one above,
+// made on the CPU: a software rasteriser compiles a shader for glGenerateMipmap (tens of
+// milliseconds on a scene's first frame) and then runs it over the whole texture anyway.
+void uploadMipmaps(GLenum internalFormat, GLenum format, int channels, int width, int height,
+                   const std::uint8_t* level0);
 
 // Logs pending GL errors once per distinct place; true when there were none.
 bool checkGl(const char* where);

@@ -132,7 +132,7 @@ void GlyphAtlas::upload() {
     int y0 = cleared_ ? 0 : dirtyMin_, y1 = cleared_ ? size_ : dirtyMax_;
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, size_, y1 - y0, GL_RED, GL_UNSIGNED_BYTE,
                     &pixels_[static_cast<std::size_t>(y0) * size_]);
-    if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps_) uploadMipmaps(GL_R8, GL_RED, 1, size_, size_, pixels_.data());
     dirtyMin_ = dirtyMax_ = 0;
     cleared_ = false;
 }
