@@ -83,7 +83,8 @@ void World3D::addCollider(Collider& c) {
     if (s.inWorld) return;
     slots_.assign(s);
     s.version = ~0ull;
-    applyPlacement(s);
+    Vec3 moved;
+    applyPlacement(s, moved);
     s.parent = c.transform().parent();
     s.inWorld = true;
     colliders_.add(s, s.listed);
@@ -168,7 +169,7 @@ void World3D::refreshStale() {
     while (!stale_.empty()) resolveBody(stale_[stale_.size() - 1]);
 }
 
-bool World3D::applyPlacement(ColliderState& s) {
+bool World3D::applyPlacement(ColliderState& s, Vec3& moved) {
     Collider& c = *s.owner;
     const Transform& t = c.transform();
     const Vec3 dims = c.dimensions();
@@ -180,7 +181,7 @@ bool World3D::applyPlacement(ColliderState& s) {
     solid.sphere = c.shape() == Collider::Shape::Sphere;
     const Vec3 before = solid.center;
     solid.center = Vec3(m * Vec4(c.center, 1.0f));
-    s.motion = solid.center - before;
+    moved = solid.center - before;
     solid.axes = glm::mat3_cast(rot);
     if (dims != s.dims || !sameScale(scale, s.scale) || (!solid.sphere && !s.box)) {
         if (solid.sphere) {
@@ -194,20 +195,20 @@ bool World3D::applyPlacement(ColliderState& s) {
         s.dims = dims;
         s.scale = scale;
     }
-    s.where = btTransform(toBt(rot), toBt(solid.center));
+    s.rotation = rot;
     s.version = t.version();
     s.center = c.center;
     return true;
 }
 
-void World3D::placeLeaf(ColliderState& s, bool fresh) {
+void World3D::placeLeaf(ColliderState& s, bool fresh, const Vec3& moved) {
     const Vec3 ext = s.solid.extents();
     const Vec3 lo = s.solid.center - ext, hi = s.solid.center + ext;
     if (!fresh && glm::all(glm::lessThanEqual(s.fatMin, lo)) && glm::all(glm::lessThanEqual(hi, s.fatMax))) return;
     // Stretch the box the way the shape went in its last move, as a guess of where it goes.
-    const Vec3 moved = fresh ? Vec3(0) : s.motion;
-    const bool jump = glm::length(moved) > kFatReach;
-    const Vec3 ahead = jump ? Vec3(0) : glm::clamp(moved * kFatSteps, Vec3(-kFatReach), Vec3(kFatReach));
+    const Vec3 last = fresh ? Vec3(0) : moved;
+    const bool jump = glm::length(last) > kFatReach;
+    const Vec3 ahead = jump ? Vec3(0) : glm::clamp(last * kFatSteps, Vec3(-kFatReach), Vec3(kFatReach));
     s.fatMin = lo - kFatMargin + glm::min(ahead, Vec3(0));
     s.fatMax = hi + kFatMargin + glm::max(ahead, Vec3(0));
     if (s.leaf) trees_[s.tree].move(s.leaf, s.fatMin, s.fatMax);
@@ -221,7 +222,8 @@ void World3D::sync(ColliderState& s) {
         removeLeaf(s);    // a moving collider put on another layer goes to that layer's tree
         placeLeaf(s, true);
     }
-    if (applyPlacement(s)) placeLeaf(s, false);
+    Vec3 moved;
+    if (applyPlacement(s, moved)) placeLeaf(s, false, moved);
 }
 
 void World3D::syncTransforms() {
@@ -331,8 +333,8 @@ void World3D::addContacts(Touch& t) {
     }
     btBoxBoxDetector detector(t.a->box.get(), t.b->box.get());
     btDiscreteCollisionDetectorInterface::ClosestPointInput in;
-    in.m_transformA = t.a->where;
-    in.m_transformB = t.b->where;
+    in.m_transformA = btTransform(toBt(t.a->rotation), toBt(t.a->solid.center));
+    in.m_transformB = btTransform(toBt(t.b->rotation), toBt(t.b->solid.center));
     BoxPoints collect(out);
     detector.getClosestPoints(in, collect, nullptr);
     t.pointCount = collect.count;

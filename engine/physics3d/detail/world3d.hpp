@@ -29,8 +29,9 @@ inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 class ContactTracker;
 
 // The world's side of one collider, and its shape in world space; kept by the collider across
-// enable/disable. What the pair walks and queries read of every candidate comes first, the
-// shape filling the first cache line and the rest the second, so most candidates cost two.
+// enable/disable. Laid out by use: the shape fills the first cache line, the rest of what the
+// pair walks and queries read of a candidate the second, what each step's placement reads and
+// writes besides the third; the cold fields follow.
 struct alignas(64) ColliderState {
     explicit ColliderState(Collider& c) : owner(&c) {}
     // Alive for contacts and queries: registered and not being destroyed.
@@ -39,21 +40,20 @@ struct alignas(64) ColliderState {
     Solid solid;
     Collider* owner;
     Rigidbody* body = nullptr;           // the body it moves with, or none
+    btDbvtNode* leaf = nullptr;          // in the tree of its layer while it has a body, else the still one
     std::uint32_t slot = kNoSlot;        // orders the sides of its pairs
     bool inWorld = false;
     std::uint8_t tree = 0;               // which of the world's trees holds the leaf
-    btDbvtNode* leaf = nullptr;          // in the tree of its layer while it has a body, else the still one
     // The tree keeps a box a little larger than the shape, stretched the way it moves, so
     // that most steps need no tree update.
     Vec3 fatMin{0, 0, 0}, fatMax{0, 0, 0};
-    Vec3 motion{0, 0, 0};                // how far the centre went in the last placement
-    std::unique_ptr<btBoxShape> box;     // Bullet's copy of a box, for its box-box contact points
-    btTransform where;                   // the box's place, for the same
-    const Transform* parent = nullptr;   // the parent the body was looked up under
     std::uint64_t version = ~0ull;       // transform version last applied
+    Quat rotation{1, 0, 0, 0};           // for Bullet's box-box contact points
     Vec3 dims{-1, -1, -1};               // unscaled dimensions last applied
     Vec3 center{0, 0, 0};
     Vec3 scale{0, 0, 0};
+    const Transform* parent = nullptr;   // the parent the body was looked up under
+    std::unique_ptr<btBoxShape> box;     // Bullet's copy of a box, for the same
     PairLinks pairs;                     // its open contact pairs
     RegistrySlot listed;                 // in the world's colliders
     RegistrySlot mover;                  // in the world's movers (those with a body)
@@ -97,9 +97,11 @@ public:
 
 private:
     void moveBodies(float dt);
-    // Applies the transform and dimensions; true when anything changed.
-    bool applyPlacement(ColliderState& s);
-    void placeLeaf(ColliderState& s, bool fresh);
+    // Applies the transform and dimensions; true when anything changed, with how far the
+    // centre went.
+    bool applyPlacement(ColliderState& s, Vec3& moved);
+    // Puts the tree box around the shape: a fresh one, or one stretched the way it moved.
+    void placeLeaf(ColliderState& s, bool fresh, const Vec3& moved = Vec3(0));
     void sync(ColliderState& s);
     void resolveBody(ColliderState& s);
     void setBody(ColliderState& s, Rigidbody* body);
