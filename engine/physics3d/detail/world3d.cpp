@@ -17,7 +17,8 @@ namespace {
 // Tree boxes reach this far past the shape, plus this many steps of its motion (up to a
 // limit, so that a jump across the world does not make a huge box).
 constexpr float kFatMargin = 0.05f;
-constexpr float kFatSteps = 8.0f;
+// Four steps: longer boxes overlap their neighbours in a crowd, and every walk pays for that.
+constexpr float kFatSteps = 4.0f;
 constexpr float kFatReach = 2.0f;
 
 // Matrix column lengths wobble in the last bits as objects turn; that is no new scale.
