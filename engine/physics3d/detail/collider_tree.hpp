@@ -120,6 +120,8 @@ template <class F> void visitPairs(const btDbvtNode* a, const btDbvtNode* b, std
         if (p.a == p.b) {
             if (!p.a->isinternal()) continue;
             const btDbvtNode* const* c = p.a->childs;
+            __builtin_prefetch(c[0]);   // both read soon: one fetch for the two
+            __builtin_prefetch(c[1]);
             stack.push_back({c[0], c[0]});
             stack.push_back({c[1], c[1]});
             stack.push_back({c[0], c[1]});
@@ -127,6 +129,14 @@ template <class F> void visitPairs(const btDbvtNode* a, const btDbvtNode* b, std
         }
         if (!Intersect(p.a->volume, p.b->volume)) continue;
         const bool splitA = p.a->isinternal(), splitB = p.b->isinternal();
+        if (splitA) {
+            __builtin_prefetch(p.a->childs[0]);
+            __builtin_prefetch(p.a->childs[1]);
+        }
+        if (splitB) {
+            __builtin_prefetch(p.b->childs[0]);
+            __builtin_prefetch(p.b->childs[1]);
+        }
         if (splitA && splitB) {
             for (const btDbvtNode* x : p.a->childs)
                 for (const btDbvtNode* y : p.b->childs) stack.push_back({x, y});
