@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "ads/ad_manager.hpp"
@@ -89,21 +90,23 @@ TEST_F(AdManagerTest, AWatchedVideoRewardsItsSlotOnceOnTheMainThreadWithEveryLin
 }
 
 TEST_F(AdManagerTest, EachSlotGrantsItsOwnReward) {
+    // Functions rather than member pointers: g++'s UBSan reports a call through a member
+    // pointer as an access at a misaligned address.
     struct Row {
-        void (ADManager::*request)();
-        void (ADManager::*display)();
-        std::shared_ptr<RewardedVideoAd> ADManager::*slot;
+        std::function<void(ADManager&)> request, display;
+        std::function<const std::shared_ptr<RewardedVideoAd>&(const ADManager&)> slot;
         std::atomic<int>* counter;
     };
     const Row rows[] = {
-        {&ADManager::RequestVideoADPower, &ADManager::Display_Reward_VideoPower, &ADManager::rewardVideoAdPower, &powerRewards},
-        {&ADManager::RequestVideoADTCollectx2, &ADManager::Display_Reward_VideoCollectx2, &ADManager::rewardVideoAdCollectx2,
-         &collectRewards},
+        {[](ADManager& a) { a.RequestVideoADPower(); }, [](ADManager& a) { a.Display_Reward_VideoPower(); },
+         [](const ADManager& a) -> const auto& { return a.rewardVideoAdPower; }, &powerRewards},
+        {[](ADManager& a) { a.RequestVideoADTCollectx2(); }, [](ADManager& a) { a.Display_Reward_VideoCollectx2(); },
+         [](const ADManager& a) -> const auto& { return a.rewardVideoAdCollectx2; }, &collectRewards},
     };
     for (const Row& r : rows) {
-        (ads->*r.request)();
-        ASSERT_TRUE(waitFor([&] { return (ads->*r.slot)->isLoaded(); }));
-        (ads->*r.display)();
+        r.request(*ads);
+        ASSERT_TRUE(waitFor([&] { return r.slot(*ads)->isLoaded(); }));
+        r.display(*ads);
         h.stepSeconds(1.1);
         ASSERT_TRUE(waitFor([&] { return r.counter->load() == 1; }));
         ASSERT_TRUE(waitFor([&] { return !AdvertsForTests::overlayVisible(); }));
