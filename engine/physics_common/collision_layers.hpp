@@ -1,8 +1,9 @@
 #pragma once
-// Which layers (GameObject::layer, 0 to 31) may touch, one table for both physics worlds and
-// for the running engine's whole life, scene loads included. Every pair of layers collides
-// until told otherwise; an object on a layer outside 0..31 collides with everything. Private
-// to the physics modules.
+// Which layers (GameObject::layer, 0 to 31) may touch, one table for both physics worlds.
+// Every pair of layers collides until told otherwise; an object on a layer outside 0..31
+// collides with everything. The table belongs to the scene that set it: a scene load starts
+// the next scene from all-colliding, so one game's table never leaks into another's (each
+// scene builder sets what it needs). Private to the physics modules.
 #include <array>
 #include <cstdint>
 
@@ -35,6 +36,16 @@ public:
     }
 
     bool collides(int a, int b) const { return !valid(a) || !valid(b) || (rows_[a] & bit(b)) != 0; }
+
+    // Back to all-colliding when the scene goes, before the next one is built.
+    void sceneWillUnload(Scene&) override {
+        for (std::uint32_t row : rows_)
+            if (row != ~0u) {
+                rows_.fill(~0u);
+                ++revision_;
+                return;
+            }
+    }
 
     // Grows with every change, so a world that caches decisions knows when to refresh them.
     std::uint64_t revision() const { return revision_; }

@@ -55,6 +55,14 @@ void GameManager_dovrak::update() {
         once = false;
     }
     if (Input::getKeyDown(Key::Escape)) Exit();
+    if (scoreCardShowing() && (Input::getKeyDown(Key::Return) || Input::getKeyDown(Key::Space))) Play();
+}
+
+// The game-over card with its Play button, not the settings card that can replace it.
+bool GameManager_dovrak::scoreCardShowing() const {
+    const GameObject* panel = gameOverG.get();
+    const GameObject* card = scoreCard.get();
+    return panel && panel->activeInHierarchy() && card && card->activeSelf();
 }
 
 void GameManager_dovrak::fillGameOverPanel() {

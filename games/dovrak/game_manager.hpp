@@ -22,6 +22,7 @@ public:
     Ref<ui::Text> bestScore;
     Ref<ui::Text> currentluScore;
     Ref<GameObject> newBestMark;  // on the game-over card when the run beat the stored best
+    Ref<GameObject> scoreCard;    // the card with Play; Enter or Space presses it
     bool gameOver = false;
     bool end = false;    // fill the panel on this frame
     bool once = false;   // the panel is filled at most once per visit
@@ -39,6 +40,7 @@ protected:
 
 private:
     void fillGameOverPanel();
+    bool scoreCardShowing() const;
     Connection listener_;
 };
 

@@ -112,11 +112,12 @@ void buildGameOver(GameObject& canvas, GameManager_dovrak& manager) {
 
     // Laid out from the card's top edge; the card is 0.6 x 1920 = 1152 units tall.
     GameObject& card = makePanel(panel, "ScorePanel", cardSpan);
+    manager.scoreCard = &card;
     label(card, "Title", "GAME OVER", 84, theme::text, kTop, {0, -70}, {800, 120}, true);
     manager.currentluScore = &label(card, "CurrentScore", "Score:\n0", 84, theme::text, kTop, {0, -220}, {800, 230}, true);
     manager.bestScore = &label(card, "BestScore", "Best Score:\n0", 54, Color(0.75f, 0.8f, 0.92f, 1), kTop,
                                {0, -460}, {800, 150});
-    cardButton(card, "ButtonPlay", "Play", {0, -650}, {620, 150}, theme::positive, [gm] {
+    cardButton(card, "ButtonPlay", "Play  (Enter)", {0, -650}, {620, 150}, theme::positive, [gm] {
         if (gm) gm->Play();
     });
     cardButton(card, "ButtonSecondChance", "Second chance", {0, -820}, {620, 130}, theme::accent, [gm] {

@@ -36,7 +36,7 @@ const char* TutorialController::desktopInstructionFor(Level level) {
     switch (level) {
     case Level::left: return "Hold the left side, or Left / A, to move left";
     case Level::right: return "Hold the right side, or Right / D, to move right";
-    case Level::both: return "Hold Space, both arrows or the right mouse button to split";
+    case Level::both: return "Hold Space, both arrows\nor the right mouse button to split";
     case Level::none: break;
     }
     return "";

@@ -1,8 +1,10 @@
 #include "shell/components/pause_card.hpp"
 
 #include "engine/audio/audio.hpp"
+#include "engine/core/engine.hpp"
 #include "engine/core/gameobject.hpp"
 #include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
 #include "engine/ui/ui.hpp"
 
 namespace sextet::shell {
@@ -10,6 +12,30 @@ namespace {
 constexpr int kPauseCanvasOrder = 900;   // above a game's widgets, below the services' overlays
 const Color kCard{0.05f, 0.06f, 0.13f, 1};
 const Color kSoft{0.78f, 0.82f, 0.95f, 1};
+
+PauseCard* showingCard = nullptr;
+
+// Keys that end the pause; the back key is among them, since it closes the topmost card first.
+constexpr Key kContinueKeys[] = {Key::Space, Key::Return, Key::P, Key::Escape};
+// While the card shows, the game behind it hears no key at all (it is frozen, but its update
+// still runs and would act on a press).
+constexpr Key kGameKeys[] = {Key::Space, Key::Return, Key::P,  Key::Escape, Key::Left,  Key::Right, Key::Up,
+                             Key::Down,  Key::A,      Key::D,  Key::W,      Key::S,     Key::Tab,   Key::Backspace,
+                             Key::Z};
+
+// Runs right after input is sampled, before any component reads a key.
+class PauseCardKeys final : public System {
+public:
+    int order() const override { return -90; }
+    void frameStart() override {
+        PauseCard* card = showingCard;
+        if (!card) return;
+        bool resume = false;
+        for (Key k : kContinueKeys) resume = resume || Input::getKeyDown(k);
+        for (Key k : kGameKeys) Input::consumeKey(k);
+        if (resume) card->Continue();
+    }
+};
 }  // namespace
 
 void PauseCard::onApplicationPause(bool paused) {
@@ -20,6 +46,7 @@ void PauseCard::onApplicationPause(bool paused) {
 void PauseCard::Pause() {
     if (showing_) return;
     showing_ = true;
+    showingCard = this;
     timeScale_ = Time::timeScale();
     audioPaused_ = AudioListener::pause();
     Time::setTimeScale(0);
@@ -30,6 +57,7 @@ void PauseCard::Pause() {
 void PauseCard::Continue() {
     if (!showing_) return;
     showing_ = false;
+    if (showingCard == this) showingCard = nullptr;
     Time::setTimeScale(timeScale_);
     AudioListener::setPause(audioPaused_);
     if (card) card->setActive(false);
@@ -39,13 +67,14 @@ void PauseCard::Continue() {
 void PauseCard::onDestroy() { Continue(); }
 
 PauseCard& makePauseCard(const char* name) {
+    Engine::get().system<PauseCardKeys>();
     GameObject& canvas = ui::makeCanvas(name, kPauseCanvasOrder);
     PauseCard& pause = canvas.addComponent<PauseCard>();
     GameObject& card = ui::makePanel(canvas, "Card", {}, kCard);
     ui::Text& title = ui::makeText(card, "Title", "Paused", 110, Color::white());
     title.bold = true;
     ui::place(title.gameObject(), ui::kCenter, {0, 120}, {900, 150});
-    ui::Text& hint = ui::makeText(card, "Hint", "tap to continue", 56, kSoft);
+    ui::Text& hint = ui::makeText(card, "Hint", "tap, or press Space, to continue", 56, kSoft);
     ui::place(hint.gameObject(), ui::kCenter, {0, -40}, {900, 90});
     // The whole card is the button: any tap continues, and nothing under it sees the press.
     ui::Button& button = ui::makeButton(card, "ButtonContinue", "", [ref = Ref<PauseCard>(pause)] {

@@ -1,7 +1,8 @@
 #pragma once
 // The card a game shows when the app comes back from the background (focus lost, minimised):
-// the game stays frozen behind an opaque "tap to continue" card until the player taps it, so
-// it never resumes straight into play. One line in a game's scene builder, after its widgets:
+// the game stays frozen behind an opaque "tap to continue" card until the player taps it or
+// presses Space, Enter, P or the back key, so it never resumes straight into play. While it
+// shows, no key reaches the game. One line in a game's scene builder, after its widgets:
 //     shell::makePauseCard(canvas);
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"

@@ -48,7 +48,7 @@ TEST_F(DovrakDesktop, TheTutorialIsPlayedWithKeysAloneAndNamesTheDesktopSplit) {
         holdKey(Key::Left, 1.1);
         holdKey(Key::D, 1.1);
         ASSERT_EQ(tutorial().currentLevel, TutorialController::Level::both) << s.name;
-        EXPECT_EQ(label().text, "Hold Space, both arrows or the right mouse button to split") << s.name;
+        EXPECT_EQ(label().text, "Hold Space, both arrows\nor the right mouse button to split") << s.name;
         s.hold(true);
         h().stepSeconds(1.1);
         s.hold(false);
@@ -124,6 +124,19 @@ TEST_F(DovrakDesktop, TheMusicToggleTakesEffectAtOnce) {
     tapWidget("ToggleMusic");
     h().step();
     EXPECT_TRUE(looping());
+}
+
+TEST_F(DovrakDesktop, EnterOrSpacePlaysAgainFromTheGameOverCard) {
+    for (Key k : {Key::Return, Key::Space}) {
+        boot(false);
+        removeGenerator();
+        killPlayer();
+        ASSERT_TRUE(h().stepUntil([&] { return h().findAny("GameOverPanel")->activeSelf(); }, 300));
+        h().key(k);
+        h().step();
+        EXPECT_NE(player(), nullptr) << "a fresh run with its blocks";
+        EXPECT_FALSE(h().findAny("GameOverPanel")->activeSelf());
+    }
 }
 
 TEST_F(DovrakDesktop, TheTutorialEndsOnTheScoreCarriedOver) {

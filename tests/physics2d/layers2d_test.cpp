@@ -64,3 +64,22 @@ TEST_F(Layers2D, ChangingTheTableOrAnObjectsLayerEndsAndStartsContacts) {
 
 }  // namespace
 }  // namespace sextet::test
+
+namespace sextet::test {
+namespace {
+
+// One game's table must not follow the player into the next game: a scene load starts from
+// all-colliding, and the new scene's builder sets its own pairs.
+TEST_F(Layers2D, ASceneLoadStartsTheNextSceneFromAllColliding) {
+    SceneManager::registerScene("LayersA", [](Scene&) { Physics2D::setLayerCollision(kBallLayer, 0, false); });
+    SceneManager::registerScene("LayersB", [](Scene&) { Physics2D::setLayerCollision(3, 4, false); });
+    ASSERT_TRUE(h->loadScene("LayersA"));
+    EXPECT_FALSE(Physics2D::getLayerCollision(kBallLayer, 0));
+    SceneManager::loadScene("LayersB");
+    h->step();
+    EXPECT_TRUE(Physics2D::getLayerCollision(kBallLayer, 0)) << "the previous scene's pair leaked";
+    EXPECT_FALSE(Physics2D::getLayerCollision(3, 4)) << "the new scene's own pair holds";
+}
+
+}  // namespace
+}  // namespace sextet::test

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
 #include "shell/components/pause_card.hpp"
 #include "tests/shell_components/fixture.hpp"
 
@@ -51,6 +52,38 @@ TEST_F(ComponentsTest, TheGameWaitsBehindTheCardUntilATapNotUntilTheAppReturns) 
     card->Continue();
     EXPECT_EQ(Time::timeScale(), 0.5f);
     Time::setTimeScale(1);
+}
+
+// Something that acts on keys, as the games do; its update still runs while time stands still.
+struct KeyListener final : Component {
+    int heard = 0;
+
+protected:
+    void update() override {
+        for (Key k : {Key::Space, Key::Return, Key::P, Key::Escape, Key::Left})
+            if (Input::getKeyDown(k)) ++heard;
+    }
+};
+
+TEST_F(ComponentsTest, AKeyContinuesAndNoKeyReachesTheGameBehindTheCard) {
+    for (Key resume : {Key::Space, Key::Return, Key::P, Key::Escape}) {
+        PauseCard* card = nullptr;
+        KeyListener* game = nullptr;
+        scene([&] {
+            game = &GameObject::create("Game").addComponent<KeyListener>();
+            card = &makePauseCard();
+        });
+        h->step();
+        card->Pause();
+        h->key(Key::Left);   // steering while paused goes nowhere
+        EXPECT_TRUE(card->showing());
+        h->key(resume);
+        EXPECT_FALSE(card->showing()) << static_cast<int>(resume);
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+        EXPECT_EQ(game->heard, 0) << "the game behind the card heard a key";
+        h->key(Key::Space);
+        EXPECT_EQ(game->heard, 1) << "keys reach the game again once it runs";
+    }
 }
 
 TEST_F(ComponentsTest, LeavingTheSceneWhilePausedDoesNotFreezeTheNextOne) {
