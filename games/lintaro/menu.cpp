@@ -35,6 +35,11 @@ void Menu::update() {
     updateArrows();
     GameManager* gm = manager();
     const int shown = (gm ? gm->levelOnScreen() : User::Instance().levelLintaro) + 1;
+    // The "Solved!" banner takes the caption's place during the win fade.
+    if (ui::Text* caption = levelCaption.get()) {
+        const bool show = GameManager::canClick;
+        if (caption->gameObject().activeSelf() != show) caption->gameObject().setActive(show);
+    }
     if (ui::Text* caption = levelCaption.get(); caption && shown != captionLevel_) {
         caption->text = "Level " + std::to_string(shown);
         captionLevel_ = shown;

@@ -101,13 +101,14 @@ ui::CanvasGroup& buildWinPanel(GameObject& canvas) {
     group.alpha = 0;
     group.interactable = false;
     group.blocksRaycasts = false;
-    GameObject& card = ui::makePanel(root, "Card", {{0.05f, 0.855f}, {0.95f, 0.975f}});
+    // Right of the pause button; the level caption under it steps aside while it shows.
+    GameObject& card = ui::makePanel(root, "Card", {{0.2f, 0.855f}, {0.96f, 0.975f}});
     card.getComponent<ui::Image>()->raycastTarget = false;
     ui::Text& title = ui::makeText(card, "TextWin", "Solved!", 104);
     title.bold = true;
-    ui::place(title.gameObject(), ui::kCenter, {0, 28}, {900, 130});
+    ui::place(title.gameObject(), ui::kCenter, {0, 28}, {780, 130});
     ui::Text& sub = ui::makeText(card, "TextNext", "Next level", 46, kDim);
-    ui::place(sub.gameObject(), ui::kCenter, {0, -68}, {900, 70});
+    ui::place(sub.gameObject(), ui::kCenter, {0, -68}, {780, 70});
     return group;
 }
 

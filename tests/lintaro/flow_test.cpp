@@ -70,7 +70,9 @@ TEST_F(LintaroFlow, LeavingDuringTheWinFadeKeepsTheSolvedLevel) {
     ASSERT_TRUE(stepUntilBuilt());
     solve();
     h().step(20);
-    EXPECT_EQ(h().find("LevelCaption")->getComponent<ui::Text>()->text, "Level 2") << "the screen still shows the solved level";
+    GameObject* caption = h().findAny("LevelCaption");
+    EXPECT_EQ(caption->getComponent<ui::Text>()->text, "Level 2") << "the screen still means the solved level";
+    EXPECT_FALSE(caption->activeSelf()) << "the banner takes the caption's place";
     h().key(Key::Escape);
     h().step();
     ASSERT_EQ(h().sceneName(), "MainMenu");
