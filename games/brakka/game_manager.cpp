@@ -93,7 +93,10 @@ void GameManager_Brakka::update() {
         setText(scoreText, Conventer(scoreUp));
         canAdd = true;
     }
-    if (Input::getKeyDown(Key::Escape)) ExitButton();
+    // The back key closes the upgrade panel first; only the bare screen leaves the game.
+    if (!Input::getKeyDown(Key::Escape)) return;
+    if (panelUpgrade && panelUpgrade->activeSelf()) ExitUpgradeButton();
+    else ExitButton();
 }
 
 void GameManager_Brakka::endRun() {

@@ -51,7 +51,7 @@ void buildMenuCard(GameObject& canvas, GameManager_Brakka& m) {
     ui::rectOf(dim.gameObject()).stretch();
     ui::Text& title = text(card, "Title", "BRAKKA", 170, ui::kTop, {0, -300}, {1000, 220}, look::gold);
     title.bold = true;
-    text(card, "Tagline", "Break the boxes before they reach you", 44, ui::kTop, {0, -450}, {1000, 80},
+    text(card, "Tagline", "Break the boxes before they reach you", 44, ui::kTop, {0, -480}, {1000, 80},
          Color(1, 1, 1, 0.75f));
     m.hightScoreText = &scoreCard(card, "hightScoreText", {-220, 330});
     m.lastScoreText = &scoreCard(card, "lastScoreText", {220, 330});
@@ -72,7 +72,9 @@ void buildMenuCard(GameObject& canvas, GameManager_Brakka& m) {
 
 void buildUpgradePanel(GameObject& canvas, GameManager_Brakka& m) {
     GameObject& panel = ui::makePanel(canvas, "panelUpgrade", {}, Color(0.02f, 0.03f, 0.08f, 0.72f));
-    GameObject& card = ui::makePanel(panel, "Card", {{0.06f, 0.24f}, {0.94f, 0.78f}}, look::panel);
+    // Opaque, so the menu title underneath does not show through the card.
+    const Color solid{look::panel.r, look::panel.g, look::panel.b, 1};
+    GameObject& card = ui::makePanel(panel, "Card", {{0.06f, 0.24f}, {0.94f, 0.78f}}, solid);
     ui::Text& heading = text(card, "Title", "UPGRADES", 84, ui::kTop, {0, -60}, {800, 120});
     heading.bold = true;
     ui::Text& bank = text(card, "allScore", "", 72, ui::kTop, {0, -190}, {800, 110}, look::gold);

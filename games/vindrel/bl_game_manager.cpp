@@ -3,7 +3,6 @@
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
-#include "engine/input/input.hpp"
 #include "engine/render/camera/camera.hpp"
 #include "engine/render/effects.hpp"
 #include "engine/render/light.hpp"
@@ -87,7 +86,6 @@ void bl_GameManager::update() {
     const float offset = -(Time::time() * static_cast<float>(GetLevelSpeed()));
     for (const auto& m : LevelMats)
         if (m) m->mainTextureOffset = {0, offset};
-    if (Input::getKeyDown(Key::Escape)) SceneManager::loadScene("MainMenu");
 }
 
 int bl_GameManager::GetLevelSpeed() const {

@@ -65,6 +65,19 @@ void bl_MenuManager::SelectGameMode(int id) {
     GMSelect = true;
 }
 
+bool bl_MenuManager::CloseTopPanel() {
+    if (GameModeUI && GameModeUI->activeSelf()) {
+        CloseSelectGM();
+        return true;
+    }
+    for (const auto& p : Menus)
+        if (p && p->activeSelf()) {
+            ActiveMenu(-1);
+            return true;
+        }
+    return false;
+}
+
 void bl_MenuManager::CloseSelectGM() {
     if (GameModeUI) GameModeUI->setActive(false);
 }

@@ -36,6 +36,9 @@ public:
     void SelectGameMode(int id);
     void CloseSelectGM();
     void ActiveMenu(int id);
+    // The back key inside the menu: closes the mode choice or the open page, whichever is up;
+    // false when only the menu row shows.
+    bool CloseTopPanel();
     void LoadScene();
     void ChangeQuality(bool low);
     void ChangeAudio(bool on);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/audio.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/services/config.hpp"
@@ -10,6 +11,7 @@
 #include "engine/math/saturate.hpp"
 #include "games/vindrel/bl_event.hpp"
 #include "games/vindrel/bl_game_manager.hpp"
+#include "games/vindrel/bl_menu_manager.hpp"
 #include "games/vindrel/fader.hpp"
 #include "games/vindrel/key_masters.hpp"
 #include "shell/user.hpp"
@@ -55,8 +57,28 @@ void bl_UIManager::start() {
     OnPlayAgain();
 }
 
+// The back key closes what is on top (a menu page, the options menu, the pause window) and
+// leaves for the main menu only from the bare game screen.
+void bl_UIManager::backKey(bl_GameManager* gm) {
+    if (Options && Options->activeSelf()) {
+        auto* menu = bl_MenuManager::Existing();
+        if (!menu || !menu->CloseTopPanel()) Options->setActive(false);
+        return;
+    }
+    if (gm && gm->isPause) {
+        gm->Pause();
+        for (auto& w : PauseWindows) show(w, false);
+        return;
+    }
+    SceneManager::loadScene("MainMenu");
+}
+
 void bl_UIManager::update() {
     auto* gm = bl_GameManager::Existing();
+    if (Input::getKeyDown(Key::Escape)) {
+        backKey(gm);
+        return;
+    }
     // Keyboard: Tab pauses and resumes a run.
     if (gm && !gm->isGameOver && Input::getKeyDown(Key::Tab)) {
         gm->Pause();

@@ -9,6 +9,8 @@
 
 namespace sextet::vindrel {
 
+class bl_GameManager;
+
 class bl_UIManager final : public Component {
 public:
     Ref<ui::Text> ScoreText, LastScoreText, BestScoreText, GameOverScoreText, LevelGameOverText;
@@ -46,6 +48,7 @@ protected:
     void update() override;
 
 private:
+    void backKey(bl_GameManager* gm);
     void fillScoreTexts();
     Routine hideAfterClips(Ref<GameObject> what, Ref<Animator> anim);
     Routine instructionOut();

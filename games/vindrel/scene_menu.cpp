@@ -136,7 +136,8 @@ void buildQuit(GameObject& overlay, bl_MenuManager& m) {
 }  // namespace
 
 GameObject& buildOptionsMenu(GameObject& canvas, GameObject& startPrompt) {
-    GameObject& overlay = makePanel(canvas, "OptionsMenu", {}, Color(0.01f, 0.005f, 0.03f, 0.97f));
+    // Opaque: the start prompt underneath must not show through the menu.
+    GameObject& overlay = makePanel(canvas, "OptionsMenu", {}, Color(0.01f, 0.005f, 0.03f, 1));
     auto& m = overlay.addComponent<bl_MenuManager>();
     Ref<bl_MenuManager> menu(m);
     Ref<GameObject> self(overlay);

@@ -152,7 +152,7 @@ void buildOptionsButton(GameObject& canvas, GameObject& prompt, GameObject& opti
                        });
     (void)canvas;
     Text& hint = makeText(prompt, "OptionsKey", "TAB", 30, Color(1, 1, 1, 0.6f));
-    place(hint.gameObject(), kTop, {250, -375}, {400, 40});
+    place(hint.gameObject(), kTop, {250, -420}, {400, 40});   // just under the button
     (void)b;
 }
 
@@ -202,7 +202,7 @@ void buildPause(GameObject& canvas, bl_GameManager& gm, bl_UIManager& screen) {
     (void)pause;
     GameObject& card = makePanel(window, "Card", {{0.1f, 0.3f}, {0.9f, 0.72f}}, palette::panel);
     label(card, "Title", "PAUSED", 96, palette::cyan, kTop, {0, -80}, {800, 130});
-    label(card, "Keys", "TAB resumes", 34, Color(1, 1, 1, 0.6f), kTop, {0, -170}, {800, 50}, false);
+    label(card, "Keys", "TAB resumes", 34, Color(1, 1, 1, 0.6f), kTop, {0, -212}, {800, 44}, false);
     button(card, "ButtonResume", "RESUME", kTop, {0, -260}, {560, 150}, Color(0.1f, 0.75f, 0.9f, 1), [manager, win] {
         if (win) win->setActive(false);
         if (manager && manager->isPause) manager->Pause();

@@ -204,12 +204,21 @@ TEST_F(GameFlow, TheKeyboardAloneDrivesTheMenu) {
     EXPECT_GT(player()->transform().position().x, x + 1);
 }
 
+// The back key closes an open panel first and leaves only from the bare screen.
 TEST_F(GameFlow, TheBackKeyLeavesFromEveryState) {
     for (int state = 0; state < 3; ++state) {
         SetUp();
         boot();
         if (state == 1) play();
-        if (state == 2) manager().Upgrade();
+        if (state == 2) {
+            h().key(Key::W);
+            ASSERT_TRUE(shown(manager().panelUpgrade));
+            h().key(Key::Escape);
+            EXPECT_EQ(h().sceneName(), "Game_Brakka") << "the first Escape only closes the panel";
+            EXPECT_FALSE(shown(manager().panelUpgrade));
+            EXPECT_TRUE(shown(manager().buttonUpgrade));
+            EXPECT_TRUE(shown(manager().buttonShop));
+        }
         h().key(Key::Escape);
         EXPECT_EQ(h().sceneName(), "MainMenu") << state;
     }

@@ -1,5 +1,7 @@
 // The options menu: the mode choice through taps and keys, reaching the Free mode through the
 // scene load; quality, audio and volume; bad stored values shown as the defaults in force.
+#include <vector>
+
 #include "engine/audio/audio.hpp"
 #include "engine/input/input.hpp"
 #include "games/vindrel/bl_menu_manager.hpp"
@@ -108,6 +110,48 @@ TEST_F(VindrelTest, QuitFromTheMenu) {
     tapWidget("ButtonOptions");
     tapWidget("ButtonQuitYes");
     h().step();
+    EXPECT_EQ(h().sceneName(), "MainMenu");
+}
+
+
+// The back key closes the topmost layer of the options menu, one per press, and leaves the
+// game only once the bare screen shows.
+TEST_F(VindrelTest, TheBackKeyClosesTheOpenMenuLayerBeforeLeaving) {
+    struct Case {
+        const char* name;
+        std::vector<Key> open;
+        std::vector<const char*> closedInTurn;   // the layer each Escape should close
+    };
+    const Case cases[] = {
+        {"menu row", {Key::Tab}, {"OptionsMenu"}},
+        {"mode choice", {Key::Tab, Key::Return}, {"GameModeUI", "OptionsMenu"}},
+        {"options page", {Key::Tab, Key::Right, Key::Return}, {"OptionsPanel", "OptionsMenu"}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        boot();
+        for (Key k : c.open) h().key(k);
+        for (const char* layer : c.closedInTurn) {
+            ASSERT_TRUE(h().findAny(layer)->activeSelf()) << c.name << ": " << layer;
+            h().key(Key::Escape);
+            EXPECT_EQ(h().sceneName(), "Game_Vindrel") << c.name << ": " << layer;
+            EXPECT_FALSE(h().findAny(layer)->activeSelf()) << c.name << ": " << layer;
+        }
+        h().key(Key::Escape);
+        EXPECT_EQ(h().sceneName(), "MainMenu") << c.name;
+    }
+}
+
+TEST_F(VindrelTest, TheBackKeyResumesAPausedRunBeforeLeaving) {
+    boot();
+    startQuiet();
+    h().key(Key::Tab);
+    ASSERT_TRUE(gm().isPause);
+    h().key(Key::Escape);
+    EXPECT_EQ(h().sceneName(), "Game_Vindrel");
+    EXPECT_FALSE(gm().isPause);
+    EXPECT_FALSE(h().findAny("PauseWindow")->activeSelf());
+    h().key(Key::Escape);
     EXPECT_EQ(h().sceneName(), "MainMenu");
 }
 
