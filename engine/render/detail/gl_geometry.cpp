@@ -108,6 +108,10 @@ GLuint GLBackend::gpuTexture(std::uint32_t id) {
     int aniso = QualitySettings::anisotropicFiltering == AnisotropicFiltering::ForceEnable ? 16
                 : QualitySettings::anisotropicFiltering == AnisotropicFiltering::Enable  ? 4
                                                                                            : 1;
+    // A software rasteriser's anisotropic path is far slower than its plain mipmapping: even
+    // 2x on a wide view of long walls froze frames for seconds. It filters without, as it
+    // draws mesh edges without smoothing.
+    if (software_) aniso = 1;
     if (maxAnisotropy_ > 1 && aniso != g.aniso) {
         glTexParameterf(GL_TEXTURE_2D, kMaxAnisotropy, std::min(static_cast<float>(aniso), maxAnisotropy_));
         g.aniso = aniso;
