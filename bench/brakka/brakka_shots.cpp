@@ -4,7 +4,7 @@
 //     brakka_shots OUT_DIR [WIDTHxHEIGHT] [late | shop]
 //
 // "late" starts from a well-upgraded player (five barrels, speed and damage levels up);
-// "shop" visits the shop instead: a locked character, a purchase, ball mode.
+// "shop" visits the shop instead: a locked character, a purchase, ball mode, a refused buy.
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -113,6 +113,13 @@ int main(int argc, char** argv) {
         s.key(Key::Down);
         s.frames(120);
         s.shot("shop_balls");
+        brakka::User_Brakka::Instance().overallScore = 0;   // an empty bank: dimmed Buy, refused
+        s.key(Key::Tab);
+        s.key(Key::Right);
+        s.frames(120);
+        s.key(Key::Return);
+        s.frames(10);
+        s.shot("shop_refused");
         return 0;
     }
     engine.boot("Game_Brakka");

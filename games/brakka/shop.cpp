@@ -11,6 +11,7 @@
 #include "engine/input/input.hpp"
 #include "engine/render/camera/camera.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/ui/selectable.hpp"
 #include "games/brakka/shop_rules.hpp"
 #include "games/brakka/user_brakka.hpp"
 #include "shell/user.hpp"
@@ -342,15 +343,34 @@ void ManagerChangePlayer::refreshTextButton() {
     ButtonUpChange();
 }
 
+namespace {
+// A Buy the bank cannot pay for is drawn dimmed; it still answers a press, with the note.
+void showAffordable(ui::Text& label, TypeOwn state, std::int32_t cost) {
+    const bool dim = state == TypeOwn::ToBuy && !canBuy(progress().overallScore, cost);
+    label.color.a = dim ? 0.5f : 1.0f;
+    Transform* holder = label.transform().parent();
+    auto* button = holder ? holder->gameObject().getComponent<ui::Button>() : nullptr;
+    if (!button) return;
+    const ui::ColorBlock plain;
+    const Color shade = dim ? Color(0.5f, 0.5f, 0.5f, 0.55f) : Color::white();
+    button->colors.normalColor = dim ? shade : plain.normalColor;
+    button->colors.highlightedColor = dim ? shade : plain.highlightedColor;
+}
+}  // namespace
+
 void ManagerChangePlayer::ButtonDownChange() {
     if (!buttonToBuyDown) return;
     if (thingsToBuy == ThingsToBuy::player) {
         if (!MovePlayers::tempPlayer) return;
         const CharacterToBuy& c = getPlayer();
-        buttonToBuyDown->text = ownLabel(progress().getCharacterType(c.name), c.cost);
+        const TypeOwn state = progress().getCharacterType(c.name);
+        buttonToBuyDown->text = ownLabel(state, c.cost);
+        showAffordable(*buttonToBuyDown, state, c.cost);
     } else if (swatchSelected()) {
         const ItemToBuy& b = getBall();
-        buttonToBuyDown->text = ownLabel(progress().getBallType(b.name), b.cost);
+        const TypeOwn state = progress().getBallType(b.name);
+        buttonToBuyDown->text = ownLabel(state, b.cost);
+        showAffordable(*buttonToBuyDown, state, b.cost);
     }
 }
 
@@ -359,17 +379,23 @@ void ManagerChangePlayer::ButtonUpChange() {
     if (thingsToBuy == ThingsToBuy::player) {
         if (progress().getCharacterType(getPlayer().name) == TypeOwn::ToBuy) {
             buttonToBuyUp->text = "Buy Character";
+            showAffordable(*buttonToBuyUp, TypeOwn::Bought, 0);
             return;
         }
         const ShootToBuy& g = GetPlayerColor();
-        buttonToBuyUp->text = ownLabel(progress().getGunType(g.countShot - 1), g.cost);
+        const TypeOwn state = progress().getGunType(g.countShot - 1);
+        buttonToBuyUp->text = ownLabel(state, g.cost);
+        showAffordable(*buttonToBuyUp, state, g.cost);
     } else if (swatchSelected()) {
         if (progress().getBallType(getBall().name) == TypeOwn::ToBuy) {
             buttonToBuyUp->text = "Buy Ball";
+            showAffordable(*buttonToBuyUp, TypeOwn::Bought, 0);
             return;
         }
         const ColorToBuy& c = GetBallColor();
-        buttonToBuyUp->text = ownLabel(progress().getColorBallType(c.color), c.cost);
+        const TypeOwn state = progress().getColorBallType(c.color);
+        buttonToBuyUp->text = ownLabel(state, c.cost);
+        showAffordable(*buttonToBuyUp, state, c.cost);
     }
 }
 
@@ -404,7 +430,10 @@ void ManagerChangePlayer::press(TypeOwn state, bool mayBuy, std::int32_t cost, c
                                 void (ManagerChangePlayer::*choose)()) {
     User_Brakka& p = progress();
     if (state == TypeOwn::ToBuy && mayBuy) {
-        if (!pay(cost)) return;
+        if (!pay(cost)) {
+            refuse();
+            return;
+        }
         markBought();
         p.saveUser();
         celebrate(true);
@@ -462,6 +491,13 @@ void ManagerChangePlayer::ChoosePlayerColor() {
         p.setColorBallType(c.color, TypeOwn::Chosen);
         p.colorBall = c.color;
     }
+}
+
+// A buy the bank cannot pay for says so for a moment (again from the start on each try).
+void ManagerChangePlayer::refuse() {
+    if (!notice) return;
+    notice->setActive(false);
+    notice->setActive(true);
 }
 
 // A purchase flashes the screen and chimes; a choice clicks.

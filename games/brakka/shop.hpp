@@ -31,6 +31,7 @@ public:
     Ref<MovePlayers> characters, balls;   // the item carousels of both modes
     Ref<MoveColor> guns, colors;          // and their variant carousels
     Ref<GameObject> flash;                // a purchase lights the screen
+    Ref<GameObject> notice;               // "Not enough points", a moment after a refused buy
     ClipRef buyClip, chooseClip;
 
     void PlayerShowButton();
@@ -67,6 +68,7 @@ private:
                void (ManagerChangePlayer::*choose)());
     void showArrows();
     void celebrate(bool bought);
+    void refuse();
     void refreshScore();
 };
 

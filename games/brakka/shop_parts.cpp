@@ -145,7 +145,7 @@ void ScreenFlash::onEnable() { left_ = seconds; }
 
 void ScreenFlash::update() {
     left_ -= Time::unscaledDeltaTime();
-    if (auto* image = getComponent<ui::Image>()) image->color.a = std::max(0.0f, left_ / seconds) * 0.6f;
+    if (auto* graphic = getComponent<ui::Graphic>()) graphic->color.a = std::max(0.0f, left_ / seconds) * peak;
     if (left_ <= 0) gameObject().setActive(false);
 }
 

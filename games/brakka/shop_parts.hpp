@@ -90,10 +90,12 @@ private:
     int shownState_ = -1;
 };
 
-// A white flash over the screen that fades out by itself.
+// A flash that fades out by itself and then hides: the white screen after a purchase, the
+// note after a refused one. Fades the object's own graphic from `peak` alpha.
 class ScreenFlash final : public Component {
 public:
     float seconds = 0.35f;
+    float peak = 0.6f;
 
 protected:
     void onEnable() override;

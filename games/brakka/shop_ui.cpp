@@ -46,13 +46,14 @@ void buildShopUi(ManagerChangePlayer& m) {
     ui::place(bank.gameObject(), ui::kTop, {0, -180}, {700, 90});
     m.score = &bank;
 
-    const Color tab{1, 1, 1, 0.14f};
+    // Opaque, like the arrows below: the carousel models and the preview's shots pass behind them.
+    const Color tab{0.22f, 0.20f, 0.29f, 1};
     button(canvas, "PlayerShowButton", "CHARACTERS", call(m, [](auto& x) { x.PlayerShowButton(); }), ui::kTop,
            {-200, -300}, {360, 110}, tab);
     button(canvas, "BallShowButton", "BALLS", call(m, [](auto& x) { x.BallShowButton(); }), ui::kTop, {200, -300},
            {360, 110}, tab);
 
-    const Color arrowColour{1, 1, 1, 0.2f};
+    const Color arrowColour{0.27f, 0.25f, 0.34f, 1};
     const struct {
         const char* name;
         const char* label;
@@ -91,6 +92,16 @@ void buildShopUi(ManagerChangePlayer& m) {
                                   "Left/Right: item   Up/Down: variant   Return / Space: buy or choose\nTab: characters or balls   Esc: back",
                                   32, Color(1, 1, 1, 0.55f));
     ui::place(keys.gameObject(), ui::kBottom, {0, 80}, {1040, 100});
+
+    ui::Text& notice = ui::makeText(canvas, "Notice", "Not enough points", 48, Color(1, 0.45f, 0.4f, 1));
+    notice.bold = true;
+    notice.shadow = true;
+    ui::place(notice.gameObject(), ui::kBottom, {0, 460}, {900, 70});
+    auto& fade = notice.gameObject().addComponent<ScreenFlash>();
+    fade.seconds = 1.5f;
+    fade.peak = 1;
+    notice.gameObject().setActive(false);
+    m.notice = &notice.gameObject();
 
     ui::Image& flash = ui::makeImage(canvas, "Flash", Color(1, 1, 1, 0.6f));
     ui::rectOf(flash.gameObject()).stretch();

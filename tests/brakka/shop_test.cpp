@@ -1,10 +1,11 @@
 // The shop scene: a new player's shop, buying with strictly more points than the price,
 // choosing, the carousels' slots by drag, release and keys, ball mode's swatch rule, the
-// preview firing, and the way back to the game with the choices kept.
+// preview firing, a refused buy, and the way back to the game with the choices kept.
 #include <set>
 
 #include "engine/render/camera/camera.hpp"
 #include "engine/storage/storage.hpp"
+#include "engine/ui/ui.hpp"
 #include "games/brakka/shop.hpp"
 #include "games/brakka/shop_rules.hpp"
 #include "tests/brakka/brakka_fixture.hpp"
@@ -117,6 +118,39 @@ TEST_F(ShopScene, BuyingNeedsStrictlyMoreThanThePrice) {
             reread.loadUser();
             EXPECT_EQ(reread.getCharacterType("Player_01"), TypeOwn::Bought) << "saved at once";
         }
+    }
+}
+
+// A Buy the bank cannot pay for is drawn dimmed but still answers: a press (key or mouse)
+// shows the note for a moment and takes nothing.
+TEST_F(ShopScene, AnUnaffordableBuyIsDimmedAndARefusedOneSaysSo) {
+    struct Case {
+        bool mouse;
+        std::int64_t bank;
+        bool refused;
+    };
+    const Case cases[] = {{false, 0, true}, {true, 0, true}, {false, 10000, true}, {true, 10001, false}};
+    for (const auto& c : cases) {
+        SetUp();
+        progress().overallScore = c.bank;
+        progress().saveUser();
+        open();
+        h().key(Key::Right);
+        settle();
+        ASSERT_EQ(down(), "Buy\n 10000");
+        auto* button = m().buttonToBuyDown->transform().parent()->gameObject().getComponent<ui::Button>();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->colors.normalColor != Color::white(), c.refused) << c.bank;
+        EXPECT_EQ(m().buttonToBuyDown->color.a < 1, c.refused) << c.bank;
+        EXPECT_FALSE(m().notice->activeSelf());
+        if (c.mouse) tapWidget("ButtonToBuyDown");
+        else h().key(Key::Return);
+        EXPECT_EQ(m().notice->activeSelf(), c.refused) << c.bank << (c.mouse ? " mouse" : " key");
+        EXPECT_EQ(progress().overallScore, c.refused ? c.bank : c.bank - 10000);
+        if (!c.refused) continue;
+        EXPECT_EQ(m().notice->getComponent<ui::Text>()->text, "Not enough points");
+        h().step(120);
+        EXPECT_FALSE(m().notice->activeSelf()) << "the note goes by itself";
     }
 }
 
