@@ -117,7 +117,7 @@ void Leaderboard::signIn(std::function<void(bool, const std::string&)> done) {
         const bool first = ok && !signedIn_;
         if (ok) signedIn_ = true;
         if (first)
-            if (auto* s = detail::services()) s->toast().show("Signed in as " + name, gravity_ == PopupGravity::Top);
+            if (auto* s = detail::services()) s->toast().show("Signed in as " + name, gravity_ == PopupGravity::Top, 2.5, popupInset_);
         if (done) done(ok, message);
     });
 }

@@ -39,7 +39,12 @@ public:
     // Answers success and a message. Needs initialize(); the config can make it fail.
     void signIn(std::function<void(bool success, const std::string& message)> done);
     bool isSignedIn() const { return signedIn_; }
-    void setPopupGravity(PopupGravity g) { gravity_ = g; }   // where the welcome note appears
+    // Where the welcome note appears: at the top or bottom edge, or `inset` (a fraction of the
+    // screen's height) in from it, so a screen can keep it off its own bars.
+    void setPopupGravity(PopupGravity g, float inset = 0) {
+        gravity_ = g;
+        popupInset_ = inset;
+    }
     PopupGravity popupGravity() const { return gravity_; }
 
     // Keeps the score under the id (needs sign-in) and hands the boards to the writer thread.
@@ -72,6 +77,7 @@ private:
     bool debugLog_ = false;
     bool signInFails_ = false;
     PopupGravity gravity_ = PopupGravity::Bottom;
+    float popupInset_ = 0;
     bool loaded_ = false;
     std::uint64_t loadedFolder_ = 0;   // data folder generation the boards came from
     std::map<std::string, std::vector<LeaderboardEntry>> boards_;

@@ -45,7 +45,8 @@ void LeaderboardOverlay::frame() {
 void LeaderboardOverlay::draw() const {
     const auto l = OverlayLayout::current();
     Draw2D::roundedRect({0, 0, l.screen.x, l.screen.y}, 0, Color(0, 0, 0, 0.65f), kOverlayLayer);
-    Draw2D::roundedRect(l.at(0, 0, 960, 1560), l.px(48), Color(0.12f, 0.14f, 0.21f, 0.98f), kOverlayLayer);
+    // Fully opaque: even a little alpha lets the menu's bright text read through the card.
+    Draw2D::roundedRect(l.at(0, 0, 960, 1560), l.px(48), Color(0.12f, 0.14f, 0.21f, 1.0f), kOverlayLayer);
     Draw2D::text("LEADERBOARD", l.at(0, 700, 900, 60), l.px(36), kGold, TextAlign::Center, TextVAlign::Middle, true,
                  kOverlayLayer + 2);
     Draw2D::text(title_, l.at(0, 620, 900, 100), l.px(60), kInk, TextAlign::Center, TextVAlign::Middle, true,

@@ -34,18 +34,28 @@ void TapTracker::frame() {
 
 bool TapTracker::tapped(const Rect& r) const { return tappedAnywhere() && r.contains(pressAt) && r.contains(releaseAt); }
 
-void Toast::show(std::string text, bool atTop, double seconds) {
+void Toast::show(std::string text, bool atTop, double seconds, float inset) {
     text_ = std::move(text);
     atTop_ = atTop;
+    inset_ = std::clamp(inset, 0.0f, 0.5f);
     left_ = length_ = std::max(0.1, seconds);
+}
+
+Rect Toast::box() const {
+    const auto l = OverlayLayout::current();
+    constexpr float kHeight = 120;
+    // A wide margin from the screen's edge, a narrow one under a bar the inset clears.
+    const float margin = inset_ > 0 ? 10.0f : 30.0f;
+    const float half = l.screen.y * 0.5f / l.scale;   // design units from the centre to the edge
+    const float fromEdge = inset_ * 2.0f * half + margin + kHeight * 0.5f;
+    return l.at(0, (atTop_ ? 1.0f : -1.0f) * (half - fromEdge), 760, kHeight);
 }
 
 void Toast::draw() const {
     const auto l = OverlayLayout::current();
     // Fades out over its last half second.
     const float alpha = static_cast<float>(std::clamp(left_ / 0.5, 0.0, 1.0));
-    const float y = (atTop_ ? 1.0f : -1.0f) * (l.screen.y * 0.5f / l.scale - 90.0f);
-    const Rect box = l.at(0, y, 760, 120);
+    const Rect box = this->box();
     Draw2D::roundedRect(box, l.px(60), Color(0.1f, 0.12f, 0.18f, 0.92f * alpha), kOverlayLayer + 10);
     Draw2D::text(text_, box, l.px(44), Color(1, 1, 1, alpha), TextAlign::Center, TextVAlign::Middle, true,
                  kOverlayLayer + 11);

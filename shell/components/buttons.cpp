@@ -64,7 +64,10 @@ void PopupLinks::open(int index) {
 void ButtonSoundController::PlaySound() {
     if (!User::Instance().volume) return;
     if (auto* source = getComponent<AudioSource>()) {
-        source->play();
+        // A button that closes its own panel is hidden by the time its click plays: the
+        // click then plays unowned, so it still sounds and is not cut off by the hiding.
+        if (source->isActiveAndEnabled()) source->play();
+        else AudioSource::playClipAtPoint(source->clip, transform().position(), source->volume);
         return;
     }
     Log::warning("ButtonSoundController on '", name(), "' has no AudioSource to play");

@@ -7,6 +7,7 @@
 #include "engine/storage/storage.hpp"
 #include "shell/menu/carousel_rules.hpp"
 #include "shell/menu/menu.hpp"
+#include "shell/menu/menu_widgets.hpp"
 #include "shell/menu/move_box_game_menu.hpp"
 #include "shell/user.hpp"
 
@@ -20,6 +21,8 @@ constexpr float kDoubleEscapeWindow = 0.3f;
 constexpr float kFrameRateCheckDelay = 2.0f;
 const Color kSelectedButton = Color::yellow();
 const Color kOtherButton{0, 1, 1, 1};   // cyan
+const Color kConsentOn{1.0f, 0.84f, 0.3f, 1};
+const Color kConsentOff{0.55f, 0.58f, 0.68f, 1};
 
 void show(const Ref<GameObject>& go, bool on) {
     if (go) go->setActive(on);
@@ -67,6 +70,7 @@ void ManagerMainMenu::start() {
     show(panelSettings, false);
     show(panelGraphics, false);
     show(panelLinks, false);
+    show(quitHint, false);
     if (bonusText) bonusText->text = "";
     if (volumeText) volumeText->text = User::Instance().volume ? "Volume On" : "Volume Off";
     startServices();
@@ -77,6 +81,8 @@ void ManagerMainMenu::startServices() {
     Leaderboard& board = Leaderboard::instance();
     board.initialize(true);
     board.activate();
+    // The welcome note sits just under the title bar, clear of the dock and its hint.
+    board.setPopupGravity(PopupGravity::Top, kTopBarShare);
     board.signIn([](bool, const std::string&) {});
     wasCheckLeaderboard = true;
 }
@@ -96,7 +102,7 @@ void ManagerMainMenu::update() {
     }
     measureFrameRate();
     if (Input::getKeyUp(Key::Escape)) onEscapeReleased();
-    menuKeys();
+    if (!consentKeys()) menuKeys();
     refreshBest();
     if (soonUntil_ >= 0 && Time::realtimeSinceStartup() >= soonUntil_) {
         soonUntil_ = -1.0f;
@@ -108,6 +114,29 @@ bool ManagerMainMenu::bareMenu() const {
     auto shown = [](const Ref<GameObject>& go) { return go && go->activeSelf(); };
     return !shown(panelSettings) && !shown(panelGraphics) && !shown(panelLinks) && !shown(panelPopup) &&
            !Leaderboard::instance().leaderboardVisible();
+}
+
+// The consent card by keyboard: Left/Right (or Tab) choose, Enter or Space accepts. True while
+// the card is up, so the keys reach nothing behind it (not even in the frame it closes).
+bool ManagerMainMenu::consentKeys() {
+    if (!panelPopup || !panelPopup->activeSelf()) return false;
+    if (sliderAccept) {
+        float choice = sliderAccept->value();
+        if (Input::getKeyDown(Key::Left)) choice = 0;
+        if (Input::getKeyDown(Key::Right)) choice = 1;
+        if (Input::getKeyDown(Key::Tab)) choice = choice == 1.0f ? 0.0f : 1.0f;
+        if (choice != sliderAccept->value()) sliderAccept->setValue(choice);
+    }
+    lightConsentChoice();
+    if (Input::getKeyDown(Key::Return) || Input::getKeyDown(Key::Space)) ButtonAccept();
+    return true;
+}
+
+// The end the slider stands at is lit, so the choice reads without looking at the knob.
+void ManagerMainMenu::lightConsentChoice() {
+    const bool personal = sliderAccept && sliderAccept->value() == 1.0f;
+    if (labelGeneric) labelGeneric->color = personal ? kConsentOff : kConsentOn;
+    if (labelPersonal) labelPersonal->color = personal ? kConsentOn : kConsentOff;
 }
 
 // Up/Down and the wheel step the carousel; Enter and Space press PLAY; only on the bare menu.
@@ -163,10 +192,11 @@ void ManagerMainMenu::measureFrameRate() {
 // The back key closes the topmost panel or card first; only the bare menu quits.
 bool ManagerMainMenu::closeTopmost() {
     auto shown = [](const Ref<GameObject>& go) { return go && go->activeSelf(); };
-    if (shown(panelGraphics)) ReturnToSettings();
+    // The consent card opens over the settings, so it goes first.
+    if (shown(panelPopup)) ButtonExitPopup();
+    else if (shown(panelGraphics)) ReturnToSettings();
     else if (shown(panelLinks)) ReturnFromLinks();
     else if (shown(panelSettings)) ExitPanel();
-    else if (shown(panelPopup)) ButtonExitPopup();
     else return false;
     return true;
 }
@@ -181,6 +211,9 @@ void ManagerMainMenu::onEscapeReleased() {
         return;
     }
     _IsEscape = true;
+    show(comingSoon, false);   // the hint takes its place
+    soonUntil_ = -1.0f;
+    show(quitHint, true);
     if (!escapeReset_) escapeReset_ = startRoutine(disableDoubleClickLater());
 }
 
@@ -190,7 +223,10 @@ Routine ManagerMainMenu::disableDoubleClickLater() {
     DisableDoubleClick();
 }
 
-void ManagerMainMenu::DisableDoubleClick() { _IsEscape = false; }
+void ManagerMainMenu::DisableDoubleClick() {
+    _IsEscape = false;
+    show(quitHint, false);
+}
 
 Routine ManagerMainMenu::frameRateCheck() {
     co_await WaitSeconds{kFrameRateCheckDelay};

@@ -23,6 +23,9 @@ public:
     Ref<GameObject> panelPopup;
     Ref<GameObject> panelLinks;   // the policy and studio pages, opened from the settings
     Ref<ui::Slider> sliderAccept;
+    Ref<ui::Text> labelGeneric;    // the slider's two ends; the chosen one is lit
+    Ref<ui::Text> labelPersonal;
+    Ref<GameObject> quitHint;      // shown while a second Escape would quit
     std::vector<Ref<GameObject>> buttonGraphics;   // tagged "bGraphics", found when the panel opens
     Ref<ui::Text> bestText;       // the selected game's best score, under its title
     Ref<GameObject> comingSoon;   // the short "coming soon" message, and its text
@@ -73,6 +76,8 @@ private:
     void onEscapeReleased();
     bool closeTopmost();
     void menuKeys();
+    bool consentKeys();
+    void lightConsentChoice();
     void refreshBest();
     void answerConsent();
     float soonUntil_ = -1.0f;

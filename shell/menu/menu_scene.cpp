@@ -125,7 +125,9 @@ void buildCarousel() {
     root.addComponent<MoveBoxGameMenu>();
     auto mesh = boxMesh(kBoxSize);
     for (int i = 0; i < kBoxCount; ++i) buildBox(root.transform(), i, mesh);
-    buildArrow("ArrowUp", 2.3f, 0);
+    // The up arrow sits lower than the down one: the box above shows its label at its
+    // bottom edge, right where a mirrored arrow would stand.
+    buildArrow("ArrowUp", 1.75f, 0);
     buildArrow("ArrowDown", -2.3f, 180);
 }
 

@@ -33,7 +33,7 @@ ui::Button& clickingButton(GameObject& parent, const std::string& name, const st
 void buildTitleBar(GameObject& canvas, ManagerMainMenu& m) {
     // The box above the selected one only peeks out from under the bar.
     // Opaque, so the box above the selected one never shows under the title.
-    GameObject& bar = ui::makePanel(canvas, "TopBar", {{0, 0.8f}, {1, 1}}, kBar);
+    GameObject& bar = ui::makePanel(canvas, "TopBar", {{0, 1 - kTopBarShare}, {1, 1}}, kBar);
     if (auto* img = bar.getComponent<ui::Image>()) img->raycastTarget = false;
     ui::Text& title = ui::makeText(canvas, "Title", "SEXTET", 128, Color::white());
     title.bold = true;
@@ -89,6 +89,13 @@ void buildPlayArea(GameObject& canvas, ManagerMainMenu& m) {
     m.soonText = soonText;
     m.comingSoon = soon;
     soon.setActive(false);
+
+    GameObject& quit = ui::makePanel(canvas, "QuitHint", {{0.12f, 0.265f}, {0.88f, 0.315f}}, kCard);
+    ui::Text& quitText = ui::makeText(quit, "Text", "Press Escape again to quit", 44, Color::white());
+    ui::rectOf(quitText.gameObject()).stretch();
+    quitText.bold = true;
+    m.quitHint = quit;
+    quit.setActive(false);
 
     for (int i = 0; i < 6; ++i) {
         std::string suffix = std::to_string(i);
@@ -167,7 +174,8 @@ void buildGraphics(GameObject& canvas, ManagerMainMenu& m) {
 
 void buildPopup(GameObject& canvas, ManagerMainMenu& m) {
     GameObject& backdrop = ui::makePanel(canvas, "panelPopup", {}, kBackdrop);
-    GameObject& panel = ui::makePanel(backdrop, "Card", {{0.07f, 0.22f}, {0.93f, 0.78f}}, kCard);
+    // Low enough that the sign-in note under the title bar stays clear of it on the first start.
+    GameObject& panel = ui::makePanel(backdrop, "Card", {{0.07f, 0.19f}, {0.93f, 0.73f}}, kCard);
     panelTitle(panel, "Your privacy");
     ui::Text& body = ui::makeText(panel, "Body",
                                   "We show optional rewarded videos. Slide right to allow "
@@ -176,17 +184,23 @@ void buildPopup(GameObject& canvas, ManagerMainMenu& m) {
                                   44, kSoft);
     ui::place(body.gameObject(), ui::kCenter, {0, 170}, {800, 330});
     ui::Text& no = ui::makeText(panel, "LabelNo", "Generic", 40, kSoft);
-    ui::place(no.gameObject(), ui::kCenter, {-300, -110}, {220, 60});
+    no.bold = true;
+    ui::place(no.gameObject(), ui::kCenter, {-315, -110}, {220, 60});
     ui::Text& yes = ui::makeText(panel, "LabelYes", "Personal", 40, kSoft);
-    ui::place(yes.gameObject(), ui::kCenter, {300, -110}, {220, 60});
+    yes.bold = true;
+    ui::place(yes.gameObject(), ui::kCenter, {315, -110}, {220, 60});
+    m.labelGeneric = no;
+    m.labelPersonal = yes;
     ui::Slider& slider = ui::makeSlider(panel, "SliderAccept", 0, 1, 0);
     slider.wholeNumbers = true;
-    ui::place(slider.gameObject(), ui::kCenter, {0, -110}, {340, 100});
+    ui::place(slider.gameObject(), ui::kCenter, {0, -110}, {300, 100});
     m.sliderAccept = slider;
     ui::Button& accept = panelButton(panel, "ButtonAccept", "Accept", -330, [&m] { m.ButtonAccept(); });
     if (auto* img = accept.getComponent<ui::Image>()) img->color = ui::theme::positive;
     ui::Button& close = clickingButton(panel, "ButtonExitPopup", "\u2715", [&m] { m.ButtonExitPopup(); });
     ui::place(close.gameObject(), ui::kTopRight, {-70, -70}, {110, 110});
+    ui::Text& keys = ui::makeText(panel, "KeysHint", "Left/Right: choose   Enter: accept   Esc: close", 32, kSoft);
+    ui::place(keys.gameObject(), ui::kCenter, {0, -470}, {800, 50});
     m.panelPopup = backdrop;
 }
 

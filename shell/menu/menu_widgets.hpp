@@ -9,6 +9,8 @@ namespace sextet::menu {
 
 class ManagerMainMenu;
 
+constexpr float kTopBarShare = 0.2f;   // of the screen's height, the title bar at the top
+
 void buildMenuWidgets(GameObject& canvas, ManagerMainMenu& manager);
 
 // Fades a play button in while it is interactable and out (letting taps through) otherwise,

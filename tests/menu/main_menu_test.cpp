@@ -187,6 +187,48 @@ TEST_F(MainMenu, TwoEscapeReleasesQuitOnlyWithinTheWindow) {
     }
 }
 
+TEST_F(MainMenu, TheFirstEscapeOnTheBareMenuSaysASecondOneQuitsUntilTheWindowEnds) {
+    ASSERT_NE(h.findAny("QuitHint"), nullptr);
+    EXPECT_FALSE(shown("QuitHint"));
+    tapWidget("ButtonSettings");
+    h.key(Key::Escape);
+    EXPECT_FALSE(shown("panelSettings"));
+    EXPECT_FALSE(shown("QuitHint")) << "an Escape that closes a panel arms nothing";
+    h.step(30);
+    h.key(Key::Escape);
+    ASSERT_TRUE(shown("QuitHint"));
+    auto* text = h.findAny("QuitHint")->transform().find("Text")->gameObject().getComponent<ui::Text>();
+    EXPECT_EQ(text->text, "Press Escape again to quit");
+    h.step(30);   // past the window
+    EXPECT_FALSE(shown("QuitHint"));
+    EXPECT_FALSE(Application::quitRequested());
+}
+
+TEST_F(MainMenu, TheConsentCardOpenedFromTheSettingsTakesTheKeysAndTheBackKeyFirst) {
+    for (Key back : {Key::Escape, Key::Return}) {
+        tapWidget("ButtonSettings");
+        tapWidget("ButtonPrivacy");
+        ASSERT_TRUE(shown("panelPopup"));
+        h.key(Key::Right);
+        h.key(back);
+        EXPECT_FALSE(shown("panelPopup")) << static_cast<int>(back);
+        EXPECT_TRUE(shown("panelSettings")) << static_cast<int>(back) << ": the settings under the card stay";
+        EXPECT_EQ(User::Instance().acceptPrivacy, back == Key::Return);
+        EXPECT_EQ(h.sceneName(), "MainMenu");
+        tapWidget("ButtonExit");
+    }
+}
+
+TEST_F(MainMenu, ButtonsThatHideThemselvesStillClickWithoutAWarning) {
+    tapWidget("ButtonSettings");
+    tapWidget("ButtonExit");   // hides the panel it stands on before its click plays
+    tapWidget("ButtonSettings");
+    tapWidget("ButtonPrivacy");
+    tapWidget("ButtonAccept");
+    EXPECT_FALSE(shown("panelPopup"));
+    EXPECT_FALSE(h.log().contains("cannot play while inactive"));
+}
+
 TEST_F(MainMenu, DragsThatStartOnAPanelLeaveTheCarouselAlone) {
     tapWidget("ButtonSettings");
     ASSERT_TRUE(shown("panelSettings"));
@@ -404,6 +446,33 @@ TEST_F(FirstStart, TheConsentCardStaysUnderDragsAndOnceAnsweredNeverReturns) {
         reopen();
         EXPECT_FALSE(shown("panelPopup")) << c.answer << ": answered, so not shown again";
         EXPECT_EQ(User::Instance().acceptPrivacy, c.accept) << c.answer << ": the stored answer stays";
+    }
+}
+
+TEST_F(FirstStart, TheConsentCardAnswersTheKeyboardAndLightsTheChoice) {
+    struct Case { const char* what; std::vector<Key> choose; Key answer; bool personal; };
+    const Case cases[] = {
+        {"Enter alone accepts the generic default", {}, Key::Return, false},
+        {"Right, then Space", {Key::Right}, Key::Space, true},
+        {"Right and back Left", {Key::Right, Key::Left}, Key::Return, false},
+        {"Tab toggles", {Key::Tab}, Key::Return, true},
+        {"Tab twice", {Key::Tab, Key::Tab}, Key::Space, false},
+    };
+    for (const Case& c : cases) {
+        Prefs::deleteKey("HasPlayed10");
+        reopen();
+        ASSERT_TRUE(shown("panelPopup")) << c.what;
+        for (Key k : c.choose) h.key(k);
+        EXPECT_EQ(manager().sliderAccept->value(), c.personal ? 1.0f : 0.0f) << c.what;
+        const ui::Text& chosen = c.personal ? *manager().labelPersonal : *manager().labelGeneric;
+        const ui::Text& other = c.personal ? *manager().labelGeneric : *manager().labelPersonal;
+        EXPECT_GT(chosen.color.r, other.color.r) << c.what << ": the chosen end is lit";
+        h.key(c.answer);
+        EXPECT_FALSE(shown("panelPopup")) << c.what;
+        EXPECT_EQ(User::Instance().acceptPrivacy, c.personal) << c.what;
+        EXPECT_EQ(DoradoNetwork::userConsent(), c.personal) << c.what;
+        EXPECT_EQ(h.sceneName(), "MainMenu") << c.what << ": the answering key does not press PLAY";
+        EXPECT_EQ(index(), 0) << c.what;
     }
 }
 

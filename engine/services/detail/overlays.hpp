@@ -87,15 +87,19 @@ private:
 // A short note (the sign-in welcome) that fades out; it never takes input.
 class Toast {
 public:
-    void show(std::string text, bool atTop, double seconds = 2.5);
+    // `inset`: how far in from its edge the note's near side sits, a fraction of the screen's
+    // height (0: a small margin from the edge).
+    void show(std::string text, bool atTop, double seconds = 2.5, float inset = 0);
     void frame(double dt) { left_ -= dt; }
     void draw() const;
+    Rect box() const;   // where it draws, in screen pixels
     bool visible() const { return left_ > 0; }
     const std::string& text() const { return text_; }
 
 private:
     std::string text_;
     bool atTop_ = false;
+    float inset_ = 0;
     double left_ = 0;
     double length_ = 1;
 };

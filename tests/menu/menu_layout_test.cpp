@@ -1,0 +1,124 @@
+// Where the menu's pieces land on screen, at the sizes players run it: what covers what.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/boot.hpp"
+#include "engine/render/camera/camera.hpp"
+#include "engine/render/draw2d.hpp"
+#include "engine/services/detail/services_system.hpp"
+#include "engine/services/services.hpp"
+#include "engine/storage/storage.hpp"
+#include "engine/ui/ui.hpp"
+#include "shell/menu/manager_main_menu.hpp"
+#include "shell/menu/menu.hpp"
+#include "shell/menu/move_box_game_menu.hpp"
+#include "tests/harness/harness.hpp"
+
+namespace sextet::menu::test {
+namespace {
+
+using sextet::test::Harness;
+
+// Takes the frame's 2D commands after everything drew them and before a backend would.
+struct DrawCapture final : System {
+    int order() const override { return 500; }
+    void render() override { commands = Draw2D::take(); }
+    std::vector<Draw2DCommand> commands;
+};
+
+struct Size { int width, height; };
+constexpr Size kSizes[] = {{1080, 1920}, {540, 960}, {400, 700}};
+
+std::unique_ptr<Harness> bootMenu(Size size, bool consentAnswered) {
+    sextet::test::HarnessOptions options;
+    options.screenWidth = size.width;
+    options.screenHeight = size.height;
+    auto h = std::make_unique<Harness>(options);
+    MoveBoxGameMenu::indexGameBox = 0;
+    ManagerMainMenu::wasCheckLeaderboard = false;
+    Leaderboard::resetForTests();
+    Analytics::resetForTests();
+    AdvertsForTests::reset();
+    unregisterGamesForTests();
+    app::registerBuiltinScenes();
+    if (consentAnswered) Prefs::setInt("HasPlayed10", 1);
+    EXPECT_TRUE(h->loadScene("MainMenu"));
+    h->step();
+    return h;
+}
+
+Rect screenRectOf(GameObject* go) {
+    EXPECT_NE(go, nullptr);
+    return go ? ui::rectOf(*go).screenRect() : Rect{};
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+std::string at(Size s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+
+TEST(MenuLayout, TheSignInNoteSitsUnderTheTitleBarClearOfTheHintAndTheConsentCard) {
+    for (Size size : kSizes) {
+        for (bool answered : {true, false}) {
+            auto h = bootMenu(size, answered);
+            detail::Toast& toast = detail::services()->toast();
+            ASSERT_TRUE(h->stepUntil([&] { return toast.visible(); }, 60)) << at(size);
+            const Rect note = toast.box();
+            const Rect bar = screenRectOf(h->findAny("TopBar"));
+            EXPECT_LE(note.yMax(), bar.yMin() + 0.5f) << at(size) << ": under the bar, not over the title";
+            EXPECT_FALSE(overlap(note, screenRectOf(h->findAny("DragHint")))) << at(size);
+            EXPECT_FALSE(overlap(note, screenRectOf(h->findAny("ButtonName")))) << at(size);
+            if (!answered) {
+                Transform* card = h->findAny("panelPopup")->transform().find("Card");
+                ASSERT_NE(card, nullptr);
+                EXPECT_FALSE(overlap(note, screenRectOf(&card->gameObject()))) << at(size) << ": first start";
+            }
+        }
+    }
+}
+
+TEST(MenuLayout, TheLeaderboardCardHidesTheMenuBehindIt) {
+    auto h = bootMenu({540, 960}, true);
+    auto& capture = h->engine().system<DrawCapture>();
+    h->step(3);   // signed in
+    h->tap(ui::rectOf(*h->findAny("ButtonLiderboard")).screenCenter());
+    h->step();
+    ASSERT_TRUE(Leaderboard::instance().leaderboardVisible());
+    const Vec2 screen(540, 960);
+    int cards = 0;
+    for (const Draw2DCommand& c : capture.commands) {
+        if (c.kind != Draw2DCommand::Kind::RoundedRect || c.layer != detail::kOverlayLayer) continue;
+        if (c.rect.size() == screen) continue;   // the dimming backdrop may let the menu show
+        ++cards;
+        EXPECT_EQ(c.color.a, 1.0f) << "the card is opaque";
+    }
+    EXPECT_EQ(cards, 1);
+}
+
+// The arrows stand in front of the boxes; the box above shows its label at its bottom edge.
+TEST(MenuLayout, TheArrowsKeepClearOfTheLabelOfTheBoxAbove) {
+    for (Size size : kSizes) {
+        auto h = bootMenu(size, true);
+        h->key(Key::Down);
+        h->stepSeconds(4.0);
+        ASSERT_EQ(MoveBoxGameMenu::indexGameBox, 1);
+        Camera* cam = Camera::main();
+        auto span = [&](const Vec3& centre, float halfHeight) {
+            const float top = cam->worldToScreenPoint(centre + Vec3(0, halfHeight, 0)).y;
+            const float bottom = cam->worldToScreenPoint(centre - Vec3(0, halfHeight, 0)).y;
+            return std::pair{std::min(top, bottom), std::max(top, bottom)};
+        };
+        const auto arrow = span(h->findAny("ArrowUp")->transform().position(), 0.21f);   // the arrow's prism
+        GameObject* above = h->find("BoxGame_0");
+        ASSERT_NE(above, nullptr);
+        const auto label = span(above->transform().find("Title")->position(), 0.55f * 0.5f);   // one line of text
+        EXPECT_TRUE(arrow.second < label.first || label.second < arrow.first)
+            << at(size) << ": arrow " << arrow.first << ".." << arrow.second << ", label " << label.first << ".."
+            << label.second;
+    }
+}
+
+}  // namespace
+}  // namespace sextet::menu::test
