@@ -18,17 +18,23 @@ namespace sextet::menu::test {
 
 using sextet::test::Harness;
 
+// A fresh start for the menu under a new harness: first box, services and games unregistered
+// and registered again.
+inline void resetMenuForTests() {
+    MoveBoxGameMenu::indexGameBox = 0;
+    ManagerMainMenu::wasCheckLeaderboard = false;
+    Leaderboard::resetForTests();
+    Analytics::resetForTests();
+    AdvertsForTests::reset();
+    resetOpenedURLsForTests();
+    unregisterGamesForTests();
+    app::registerBuiltinScenes();
+}
+
 class MenuFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        MoveBoxGameMenu::indexGameBox = 0;
-        ManagerMainMenu::wasCheckLeaderboard = false;
-        Leaderboard::resetForTests();
-        Analytics::resetForTests();
-        AdvertsForTests::reset();
-        resetOpenedURLsForTests();
-        unregisterGamesForTests();
-        app::registerBuiltinScenes();
+        resetMenuForTests();
         // Most tests start on the bare menu: the consent card was answered on an earlier start.
         if (consentAnswered()) Prefs::setInt("HasPlayed10", 1);
         boot();

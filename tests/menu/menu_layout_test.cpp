@@ -3,22 +3,12 @@
 
 #include <memory>
 
-#include "app/boot.hpp"
-#include "engine/render/camera/camera.hpp"
 #include "engine/render/draw2d.hpp"
 #include "engine/services/detail/services_system.hpp"
-#include "engine/services/services.hpp"
-#include "engine/storage/storage.hpp"
-#include "engine/ui/ui.hpp"
-#include "shell/menu/manager_main_menu.hpp"
-#include "shell/menu/menu.hpp"
-#include "shell/menu/move_box_game_menu.hpp"
-#include "tests/harness/harness.hpp"
+#include "tests/menu/menu_fixture.hpp"
 
 namespace sextet::menu::test {
 namespace {
-
-using sextet::test::Harness;
 
 // Takes the frame's 2D commands after everything drew them and before a backend would.
 struct DrawCapture final : System {
@@ -35,13 +25,7 @@ std::unique_ptr<Harness> bootMenu(Size size, bool consentAnswered) {
     options.screenWidth = size.width;
     options.screenHeight = size.height;
     auto h = std::make_unique<Harness>(options);
-    MoveBoxGameMenu::indexGameBox = 0;
-    ManagerMainMenu::wasCheckLeaderboard = false;
-    Leaderboard::resetForTests();
-    Analytics::resetForTests();
-    AdvertsForTests::reset();
-    unregisterGamesForTests();
-    app::registerBuiltinScenes();
+    resetMenuForTests();
     if (consentAnswered) Prefs::setInt("HasPlayed10", 1);
     EXPECT_TRUE(h->loadScene("MainMenu"));
     h->step();
