@@ -31,6 +31,14 @@ protected:
     std::string variant() { return MoveColor::temoColor ? MoveColor::temoColor->name() : ""; }
     // Steps until both carousels rest on a slot.
     void settle() { h().step(240); }
+    // A fresh start with `bank` points, the 10000-point Player_01 selected.
+    void openOnALockedCharacter(std::int64_t bank) {
+        progress().overallScore = bank;
+        progress().saveUser();
+        open();
+        h().key(Key::Right);
+        settle();
+    }
     // The screen x that moves a carousel at depth 19.5 by `dx` world units.
     float pixels(float dx) {
         Camera* cam = Camera::main();
@@ -101,11 +109,7 @@ TEST_F(ShopScene, BuyingNeedsStrictlyMoreThanThePrice) {
     const Case cases[] = {{10000, false, 10000}, {10001, true, 1}};
     for (const auto& c : cases) {
         SetUp();
-        progress().overallScore = c.bank;
-        progress().saveUser();
-        open();
-        h().key(Key::Right);
-        settle();
+        openOnALockedCharacter(c.bank);
         h().key(Key::Return);
         EXPECT_EQ(progress().getCharacterType("Player_01") == TypeOwn::Bought, c.bought) << c.bank;
         EXPECT_EQ(progress().overallScore, c.left);
@@ -132,11 +136,7 @@ TEST_F(ShopScene, AnUnaffordableBuyIsDimmedAndARefusedOneSaysSo) {
     const Case cases[] = {{false, 0, true}, {true, 0, true}, {false, 10000, true}, {true, 10001, false}};
     for (const auto& c : cases) {
         SetUp();
-        progress().overallScore = c.bank;
-        progress().saveUser();
-        open();
-        h().key(Key::Right);
-        settle();
+        openOnALockedCharacter(c.bank);
         ASSERT_EQ(down(), "Buy\n 10000");
         auto* button = m().buttonToBuyDown->transform().parent()->gameObject().getComponent<ui::Button>();
         ASSERT_NE(button, nullptr);
