@@ -59,5 +59,41 @@ TEST(TollamoPlaythrough, MenuPlayTapsAPurchaseAndBack) {
     EXPECT_EQ(h.sceneName(), "MainMenu");
 }
 
+// A fresh profile: the privacy card first, then the game and its Power-ups tab by taps. The
+// tab shows its two booster cards with their buttons and labels.
+TEST(TollamoPlaythrough, ThePowerUpsTabOpenedByATapShowsItsCards) {
+    sextet::test::Harness h;
+    register_tollamo_scenes();
+    menu::registerMainMenuScene();
+    menu::MoveBoxGameMenu::indexGameBox = 1;
+    ASSERT_TRUE(h.loadScene("MainMenu"));
+    h.step(30);
+    if (GameObject* accept = h.find("ButtonAccept"); accept && accept->activeInHierarchy()) {
+        h.tap(ui::rectOf(*accept).screenCenter());
+        h.step(30);
+    }
+  for (int visit = 0; visit < 2; ++visit) {
+    h.tap(centreOf(h, "ButtonPlay_1"));
+    h.step();
+    ASSERT_EQ(h.sceneName(), "Game_Tollamo");
+    h.step(30);
+    h.tap(centreOf(h, "Canvas/Column/Tabs/PowerUpsTab"));
+    h.step(30);
+    for (const char* card : {"TouchBooster", "PowerBooster"}) {
+        const std::string path = std::string("Canvas/Column/PowerUpsMenuPanel/") + card;
+        GameObject* go = h.find(path);
+        ASSERT_NE(go, nullptr) << path;
+        EXPECT_TRUE(go->activeInHierarchy()) << path;
+        GameObject* boost = h.find(path + "/Boost");
+        ASSERT_NE(boost, nullptr) << path;
+        EXPECT_TRUE(boost->activeInHierarchy()) << path;
+        const ui::RectTransform& r = ui::rectOf(*go);
+        EXPECT_GT(r.screenRect().height, 50.0f) << path;
+    }
+    h.tap(centreOf(h, "Canvas/Column/Tabs/MenuTab"));
+    h.step(30);
+  }
+}
+
 }  // namespace
 }  // namespace sextet::tollamo::test
