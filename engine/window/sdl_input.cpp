@@ -26,6 +26,11 @@ std::optional<Key> SdlInput::keyOf(SDL_Scancode sc) {
     case SDL_SCANCODE_F12: return Key::F12;
     case SDL_SCANCODE_Z: return Key::Z;
     case SDL_SCANCODE_P: return Key::P;
+    case SDL_SCANCODE_B: return Key::B;
+    case SDL_SCANCODE_C: return Key::C;
+    case SDL_SCANCODE_1: case SDL_SCANCODE_KP_1: return Key::Num1;
+    case SDL_SCANCODE_2: case SDL_SCANCODE_KP_2: return Key::Num2;
+    case SDL_SCANCODE_3: case SDL_SCANCODE_KP_3: return Key::Num3;
     case SDL_SCANCODE_LCTRL: return Key::LeftCtrl;
     case SDL_SCANCODE_RCTRL: return Key::RightCtrl;
     default: return std::nullopt;

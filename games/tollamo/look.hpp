@@ -19,6 +19,7 @@ inline constexpr Color kField{0.10f, 0.12f, 0.22f, 1};
 inline constexpr Color kFieldEdge{0.22f, 0.27f, 0.46f, 1};
 inline constexpr Color kPanel{0.11f, 0.13f, 0.25f, 0.97f};
 inline constexpr Color kCard{0.17f, 0.20f, 0.36f, 1};
+inline constexpr Color kCardSelected{0.36f, 0.33f, 0.22f, 1};   // the card chosen by key, gold-tinged
 inline constexpr Color kCardOff{0.13f, 0.15f, 0.26f, 1};
 inline constexpr Color kGold{1.0f, 0.79f, 0.24f, 1};
 inline constexpr Color kGoldDim{0.42f, 0.40f, 0.38f, 1};

@@ -26,6 +26,7 @@ void MenuScroller::update() {
     CheckScroll();
     CheckElasticOffset();
     checkKeys();
+    applyShow();
 }
 
 void MenuScroller::CheckScroll() {
@@ -106,6 +107,19 @@ void MenuScroller::checkKeys() {
     stopAllRoutines();
     currentMagnitude = 0;
     setAnchoredX(Mathf::clamp(anchoredX() + step, maxXposition, minXPosition));
+}
+
+void MenuScroller::applyShow() {
+    if (!pendingShow_ || holding || !rectTransform) return;
+    pendingShow_ = false;
+    const float view = rectTransform->sizeDelta.x + maxXposition;
+    float x = anchoredX();
+    if (showLeft_ + x < 0) x = -showLeft_;
+    else if (showRight_ + x > view) x = view - showRight_;
+    else return;
+    stopAllRoutines();
+    currentMagnitude = 0;
+    setAnchoredX(Mathf::clamp(x, maxXposition, minXPosition));
 }
 
 }  // namespace sextet::tollamo

@@ -1,7 +1,8 @@
 #pragma once
 // Drags the upgrade menu sideways: only a press in the bottom third of the screen that moves
 // past a small threshold scrolls; a release glides on with the drag's momentum, and the
-// menu springs back when pulled past an end. Left and Right step one button on a keyboard.
+// menu springs back when pulled past an end. Left and Right step one button on a keyboard,
+// and a card chosen by key is scrolled into view.
 #include "engine/core/core.hpp"
 #include "engine/ui/ui.hpp"
 
@@ -33,6 +34,13 @@ public:
 
     void CheckScroll();
     void CheckElasticOffset();
+    // Scrolls just enough (this frame, after the arrow keys) that the row's span from `left`
+    // to `right`, in the row's own units, lies inside the view.
+    void show(float left, float right) {
+        showLeft_ = left;
+        showRight_ = right;
+        pendingShow_ = true;
+    }
 
 protected:
     void start() override;
@@ -44,6 +52,9 @@ private:
     Routine holdingCheckRoutine();
     Routine continueScrollRelease();
     void checkKeys();
+    void applyShow();
+    bool pendingShow_ = false;
+    float showLeft_ = 0, showRight_ = 0;
     float anchoredX() const { return rectTransform ? rectTransform->anchoredPosition.x : 0; }
     void setAnchoredX(float x) {
         if (rectTransform) rectTransform->anchoredPosition.x = x;

@@ -69,6 +69,7 @@ void buildScreen(PointsManager& points) {
     buildBoosterCards(powerUps, gui);
     engine.Menus_Objects = {&upgrades, &powerUps};
     buildTabs(column, engine);
+    buildKeyboardPlay(column, engine, buildKeyRing());
 
     GameObject& top = ui::makeCanvas("DialogCanvas", 10);
     GameObject& dialogColumn = GameObject::create("Column", &top.transform());

@@ -18,7 +18,7 @@ namespace {
 
 // Balls keep their speed: no friction and a full bounce off walls and circles.
 constexpr PhysicsMaterial2D kBouncy{0.0f, 1.0f};
-constexpr int kOrderField = 0, kOrderCircle = 10, kOrderLabel = 11, kOrderBall = 20, kOrderSplash = 30;
+constexpr int kOrderField = 0, kOrderRing = 9, kOrderCircle = 10, kOrderLabel = 11, kOrderBall = 20, kOrderSplash = 30;
 
 SpriteRenderer& disc(GameObject& go, float diameter, Color color, int order) {
     auto& s = go.addComponent<SpriteRenderer>();
@@ -49,7 +49,7 @@ void buildCircle(GameObject& root) {
     circle.valueText = &text;
     circle.normalTextColor = Color::white();
     circle.originalCharacterSize = 7;
-    circle.TapMeTutorialCharacterSize = 5;
+    circle.TapMeTutorialCharacterSize = 4;   // "Tap me" fits inside the circle
     circle.tutorialColor = look::kCircleTutorial;
     circle.baseSpriteColor = look::kCircleBase;
     circle.mid1Color = look::kCircleMid1;
@@ -57,6 +57,17 @@ void buildCircle(GameObject& root) {
     circle.mid3Color = look::kCircleMid3;
     circle.DestructionEffect = breakSplashTemplate();
 }
+
+}  // namespace
+
+GameObject& buildKeyRing() {
+    GameObject& ring = GameObject::create("KeyRing");
+    disc(ring, look::kCircleDiameter, look::kGold, kOrderRing);
+    ring.setActive(false);
+    return ring;
+}
+
+namespace {
 
 void buildSplash(GameObject& root, float diameter, Color color, bool burst) {
     root.addComponent<PoolMember>();

@@ -23,12 +23,16 @@ Template breakSplashTemplate();
 void buildCamera();
 void buildField(CirclesManager& circles);
 void buildBalls();
+// The gold ring behind the circle that Space taps; hidden until a key is used.
+GameObject& buildKeyRing();
 
 // Screen: the top bar, the collect row, the two menu panels and the tabs.
 void buildHud(GameObject& column, GUIEngine& gui);
 GameObject& buildUpgradePanel(GameObject& column);
 GameObject& buildPowerUpPanel(GameObject& column);
 void buildTabs(GameObject& column, GUIEngine& gui);
+// Keyboard play on the frame's object, with its ring and the line that names the keys.
+void buildKeyboardPlay(GameObject& column, GUIEngine& gui, GameObject& ring);
 
 // Rewarded videos: the boosters, the advert manager with its reward effects, the booster
 // cards (their menu on `menuHolder`, which stays active), the idle collect dialog, the notice.

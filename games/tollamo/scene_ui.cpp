@@ -4,6 +4,7 @@
 
 #include "engine/ui/ui.hpp"
 #include "games/tollamo/gui_engine.hpp"
+#include "games/tollamo/keyboard_play.hpp"
 #include "games/tollamo/look.hpp"
 #include "games/tollamo/number_text_effect.hpp"
 #include "games/tollamo/points_manager.hpp"
@@ -179,6 +180,19 @@ void buildTabs(GameObject& column, GUIEngine& gui) {
     gui.NotActiveColorText = look::kSoftText;
     gui.settingsMenuImageActive = look::kInk;
     gui.settingsMenuImageNotActive = look::kSoftText;
+}
+
+void buildKeyboardPlay(GameObject& column, GUIEngine& gui, GameObject& ring) {
+    auto& keys = gui.gameObject().addComponent<KeyboardPlay>();
+    keys.gui = &gui;
+    keys.ring = &ring;
+    keys.cardSelected = look::kCardSelected;
+    // Just above the collect row, at the foot of the field.
+    Text& hint = label(column, "KeysHint",
+                       "Space tap \xC2\xB7 Tab next circle \xC2\xB7 C collect \xC2\xB7 1 2 3 tabs\n"
+                       "\xE2\x97\x80 \xE2\x96\xB6 choose an upgrade \xC2\xB7 B or Enter buys (hold for more)",
+                       32, look::kSoftText, kBottom, {0, kTabs + kMenuPanel + kCollectRow + 40}, {1040, 84});
+    hint.color.a = 0.8f;
 }
 
 }  // namespace sextet::tollamo

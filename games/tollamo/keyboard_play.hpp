@@ -1,0 +1,53 @@
+#pragma once
+// Play without a mouse: Space taps the chosen circle (the one nearest the field's centre,
+// Tab steps to the next) and a gold ring shows which; C collects; Left/Right choose an upgrade
+// card and B or Enter buys it, held to keep buying; 1, 2 and 3 switch the tabs. A mouse click
+// hides the ring and the card highlight until a key is used again.
+#include "engine/core/core.hpp"
+#include "engine/ui/ui.hpp"
+
+namespace sextet::tollamo {
+
+class GUIEngine;
+class HitCircle;
+class MenuButton;
+
+class KeyboardPlay final : public Component {
+public:
+    Ref<GUIEngine> gui;
+    Ref<GameObject> ring;            // a world disc drawn just behind the chosen circle
+    float ringScale = 1.3f;          // of the circle's own size
+    Color cardSelected = Color::white();
+
+    bool keyboardMode() const { return keyboardMode_; }
+    HitCircle* chosenCircle() const { return circle_; }
+    int chosenButton() const { return button_; }
+
+protected:
+    void update() override;
+    void onDisable() override;
+
+private:
+    void circleKeys();
+    void collectKeys();
+    void upgradeKeys();
+    void tabKeys();
+    bool circleAlive() const;
+    void chooseNearestCentre();
+    void chooseNext();
+    void followRing();
+    MenuButton* buttonAt(int index) const;
+    void chooseButton(int index);
+    void highlight(bool on);
+    void stopHolding();
+    bool upgradesShown() const;
+
+    bool keyboardMode_ = false;
+    HitCircle* circle_ = nullptr;
+    int button_ = 0;
+    MenuButton* held_ = nullptr;
+    Ref<ui::Image> highlighted_;
+    Color cardNormal_ = Color::white();
+};
+
+}  // namespace sextet::tollamo
