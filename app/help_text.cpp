@@ -25,7 +25,8 @@ const char* desktopControls() {
            "  Dovrak   hold the left/right half, or Left/Right: steer; Space, both arrows or the\n"
            "           right mouse button: split the blocks   P: pause\n"
            "  Numora   drag, or the arrow keys: slide the tiles; Ctrl+Z or Backspace: undo one move\n"
-           "  Lintaro  click a piece to turn it; the < and > arrows change the level\n";
+           "  Lintaro  click a piece, or move the outline with the arrows (W/A/S/D) and press\n"
+           "           Space/Enter: turn it   PageUp/PageDown or < >: change the level\n";
 }
 
 }  // namespace sextet::app

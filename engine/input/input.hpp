@@ -20,7 +20,7 @@ struct Touch {
 
 enum class Key {
     Escape, Space, Return, Left, Right, Up, Down, A, D, W, S, Backspace, Tab, F1, F12,
-    Z, LeftCtrl, RightCtrl, F11, P, B, C, Num1, Num2, Num3, Count
+    Z, LeftCtrl, RightCtrl, F11, P, B, C, Num1, Num2, Num3, PageUp, PageDown, Comma, Period, Count
 };
 
 class Input {

@@ -31,6 +31,10 @@ std::optional<Key> SdlInput::keyOf(SDL_Scancode sc) {
     case SDL_SCANCODE_1: case SDL_SCANCODE_KP_1: return Key::Num1;
     case SDL_SCANCODE_2: case SDL_SCANCODE_KP_2: return Key::Num2;
     case SDL_SCANCODE_3: case SDL_SCANCODE_KP_3: return Key::Num3;
+    case SDL_SCANCODE_PAGEUP: return Key::PageUp;
+    case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
+    case SDL_SCANCODE_COMMA: return Key::Comma;
+    case SDL_SCANCODE_PERIOD: return Key::Period;
     case SDL_SCANCODE_LCTRL: return Key::LeftCtrl;
     case SDL_SCANCODE_RCTRL: return Key::RightCtrl;
     default: return std::nullopt;

@@ -1,5 +1,7 @@
 #include "games/lintaro/board.hpp"
 
+#include <algorithm>
+
 namespace sextet::lintaro {
 
 Connectors templateValues(int type) {
@@ -65,6 +67,13 @@ Level PieceGrid::toLevel() const {
     for (int c = 0; c < width; ++c)
         for (int r = 0; r < height; ++r) level.pieces[static_cast<size_t>(c)][static_cast<size_t>(r)] = typeOf(at(c, r));
     return level;
+}
+
+Cell centreCell(int width, int height) { return {width > 0 ? (width - 1) / 2 : 0, height > 0 ? (height - 1) / 2 : 0}; }
+
+Cell stepCell(Cell from, int dc, int dr, int width, int height) {
+    if (width <= 0 || height <= 0) return from;
+    return {std::clamp(from.c + dc, 0, width - 1), std::clamp(from.r + dr, 0, height - 1)};
 }
 
 }  // namespace sextet::lintaro

@@ -73,6 +73,18 @@ template <class At> int winValueOf(int width, int height, At&& at) {
     return sum / 2;
 }
 
+// A grid cell: column from the left, row from the bottom.
+struct Cell {
+    int c = 0;
+    int r = 0;
+    bool operator==(const Cell&) const = default;
+};
+// Where the keyboard cursor starts on a new level: the middle cell (left and lower of the two
+// middles of an even side).
+Cell centreCell(int width, int height);
+// The cursor moved by (dc, dr), held inside the grid; an empty grid keeps it where it is.
+Cell stepCell(Cell from, int dc, int dr, int width, int height);
+
 // Connectors of every cell, [c + r * width]; the form the generator builds layouts in.
 struct PieceGrid {
     int width = 0;

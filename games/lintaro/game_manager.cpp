@@ -139,6 +139,7 @@ void GameManager::init() {
     Shuffle();
     puzzle.curValue = Sweep();
     refreshAllLinks();
+    ++builds_;
 }
 
 Puzzle GameManager::getPuzzle(const Level& l) {

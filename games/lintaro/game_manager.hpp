@@ -73,6 +73,8 @@ public:
     bool arrowsLive() const { return canClick && newLevelEnd; }
     // The level the screen shows: a solved level's counters already moved on during its fade.
     int levelOnScreen() const;
+    // Grids built in this scene so far; the keyboard cursor re-centres when it changes.
+    int builds() const { return builds_; }
 
     // The level of that index: from the list, or generated past its end; null when none.
     const Level* levelAt(int index);
@@ -101,6 +103,7 @@ private:
     int labelLevel_ = -1;          // the level the label's text was built for   // the solve already saved the next level's counters
     Level beyondList_;    // the last level generated past the end of the list
     int beyondIndex_ = -1;
+    int builds_ = 0;
 };
 
 }  // namespace sextet::lintaro

@@ -31,8 +31,11 @@ void Menu::start() {
 }
 
 void Menu::update() {
-    if (Input::getKeyDown(Key::Escape)) SceneManager::loadScene(kMainMenu);
-    updateArrows();
+    // The back key closes the open panel first, as it closes any top card.
+    if (Input::getKeyDown(Key::Escape)) {
+        if (panelOpen_) MenuButton();
+        else SceneManager::loadScene(kMainMenu);
+    }
     GameManager* gm = manager();
     const int shown = (gm ? gm->levelOnScreen() : User::Instance().levelLintaro) + 1;
     // The "Solved!" banner takes the caption's place during the win fade.
@@ -45,6 +48,10 @@ void Menu::update() {
         captionLevel_ = shown;
     }
 }
+
+// After every update: a level built this frame lights the arrows for the next press, whatever
+// order the components updated in.
+void Menu::lateUpdate() { updateArrows(); }
 
 GameManager* Menu::manager() {
     if (!gameManager)
@@ -95,6 +102,11 @@ void Menu::ExitButton() { SceneManager::loadScene(kMainMenu); }
 
 void TutorialLintaro::start() {
     if (GameObject* panel = tutorialPanel.get()) panel->setActive(User::Instance().levelLintaro == 0);
+}
+
+bool TutorialLintaro::showing() const {
+    const GameObject* panel = tutorialPanel.get();
+    return panel && panel->activeSelf();
 }
 
 void TutorialLintaro::buttonClose() {

@@ -33,6 +33,7 @@ public:
 protected:
     void start() override;
     void update() override;
+    void lateUpdate() override;
 
 private:
     GameManager* manager();
@@ -47,6 +48,7 @@ class TutorialLintaro final : public Component {
 public:
     Ref<GameObject> tutorialPanel;
     void buttonClose();
+    bool showing() const;
 
 protected:
     void start() override;

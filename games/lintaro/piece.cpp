@@ -46,7 +46,9 @@ void Piece::update() {
     transform().setRotation(quatLerp(transform().rotation(), euler(0, 0, realRotation), speed));
 }
 
-void Piece::onPointerDown() {
+void Piece::onPointerDown() { tap(); }
+
+void Piece::tap() {
     if (!GameManager::canClick) return;
     if (!gameManager) start();
     GameManager* gm = gameManager.get();

@@ -20,6 +20,9 @@ public:
 
     // A quarter turn counter-clockwise as the player sees it.
     void RotatePiece();
+    // The player's turn of this piece (a tap, or the keyboard on the selected piece): only
+    // while taps are allowed; keeps the link count and tests the win.
+    void tap();
     void RotateValues() { rotateValues(values); }
     // The cell the piece stands on (its world x and y truncated).
     int column() const { return static_cast<int>(transform().position().x); }

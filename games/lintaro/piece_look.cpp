@@ -18,6 +18,10 @@ constexpr Color kUnlitArm{0.85f, 0.87f, 0.95f, 1};
 constexpr float kGlowSize = 0.12f;
 constexpr Color kDimArm{0.36f, 0.38f, 0.5f, 1};
 constexpr const char* kArmName[4] = {"ArmTop", "ArmRight", "ArmBottom", "ArmLeft"};
+// The cursor's bars straddle the gap between tiles, so the selected tile keeps its arms in view.
+constexpr float kCursorReach = 0.55f;      // from the cell centre to the outer edge of a bar
+constexpr float kCursorBar = 0.1f;
+constexpr int kCursorOrder = 3;            // over tiles, arms and hubs
 
 Color litColor(const Color& levelColor) {
     return lerp(Color(levelColor.r, levelColor.g, levelColor.b, 1), Color::white(), 0.35f);
@@ -77,6 +81,19 @@ void paintPiece(GameObject& piece, const Color& levelColor) {
         glow->glowColor = levelColor;
         if (auto* sprite = glow->getComponent<SpriteRenderer>()) sprite->color = lit;
     }
+}
+
+GameObject& makeCursorFrame() {
+    GameObject& root = GameObject::create("Cursor");
+    const float mid = kCursorReach - kCursorBar / 2, span = 2 * kCursorReach;
+    const Vec3 centre[4] = {{0, mid, 0}, {mid, 0, 0}, {0, -mid, 0}, {-mid, 0, 0}};
+    for (int side = 0; side < 4; ++side) {
+        const Vec2 size = side % 2 == 0 ? Vec2(span, kCursorBar) : Vec2(kCursorBar, span);
+        addSprite(root, std::string("Bar") + (kArmName[side] + 3), centre[side], size, SpriteShape::Square,
+                  Color::white(), kCursorOrder, true);
+    }
+    root.setActive(false);
+    return root;
 }
 
 void lightArms(GameObject& piece, const std::array<bool, 4>& litByTemplateSide, bool hubLit, const Color& levelColor) {

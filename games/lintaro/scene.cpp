@@ -9,6 +9,7 @@
 #include "engine/ui/ui.hpp"
 #include "games/lintaro/board.hpp"
 #include "games/lintaro/game_manager.hpp"
+#include "games/lintaro/keyboard.hpp"
 #include "games/lintaro/menu.hpp"
 #include "games/lintaro/piece_look.hpp"
 #include "shell/menu/menu.hpp"
@@ -89,8 +90,10 @@ void buildControls(GameObject& canvas, Menu& menu) {
     caption.bold = true;
     ui::place(caption.gameObject(), ui::kTop, {0, -75}, {600, 120});
     menu.levelCaption = &caption;
-    ui::Text& hint = ui::makeText(canvas, "Title", "LINTARO", 44, Color(1, 1, 1, 0.35f));
-    ui::place(hint.gameObject(), ui::kBottom, {0, 115}, {500, 90});
+    // The keys, between the arrows where the title stood: enough for a desktop player.
+    ui::Text& hint = ui::makeText(canvas, "KeysHint", "Arrows/WASD: select\nSpace/Enter: turn\nPgUp/PgDn: level", 40,
+                                  Color(1, 1, 1, 0.55f));
+    ui::place(hint.gameObject(), ui::kBottom, {0, 125}, {520, 170});
 }
 
 // A banner over the top controls, so the finished picture stays in full view while it fades in.
@@ -112,7 +115,7 @@ ui::CanvasGroup& buildWinPanel(GameObject& canvas) {
     return group;
 }
 
-void buildTutorial(GameObject& canvas) {
+TutorialLintaro& buildTutorial(GameObject& canvas) {
     GameObject& backdrop = ui::makePanel(canvas, "TutorialPanel", {}, ui::theme::backdrop);
     GameObject& panel = ui::makePanel(backdrop, "Panel", {{0.08f, 0.34f}, {0.92f, 0.68f}});
     ui::Text& title = ui::makeText(panel, "Title", "How to play", 76);
@@ -126,6 +129,15 @@ void buildTutorial(GameObject& canvas) {
     Ref<TutorialLintaro> t = &tutorial;
     auto& close = ui::makeButton(panel, "ButtonClose", "Got it", [t] { if (t) t->buttonClose(); });
     ui::place(close.gameObject(), ui::kBottom, {0, 60}, {460, 140});
+    return tutorial;
+}
+
+void buildKeyboard(GameManager& gm, Menu& menu, TutorialLintaro& tutorial) {
+    auto& keys = GameObject::create("Keyboard").addComponent<KeyboardPlay>();
+    keys.gameManager = &gm;
+    keys.menu = &menu;
+    keys.tutorial = &tutorial;
+    keys.cursorFrame = &makeCursorFrame();
 }
 
 void buildScene(Scene&) {
@@ -149,7 +161,7 @@ void buildScene(Scene&) {
     buildControls(canvas, menu);
     gm.winPanel = &buildWinPanel(canvas);
     buildMenuPanel(canvas, menu);
-    buildTutorial(canvas);
+    buildKeyboard(gm, menu, buildTutorial(canvas));
     shell::makePauseCard();
 }
 

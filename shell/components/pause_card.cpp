@@ -21,7 +21,8 @@ constexpr Key kContinueKeys[] = {Key::Space, Key::Return, Key::P, Key::Escape};
 // still runs and would act on a press).
 constexpr Key kGameKeys[] = {Key::Space, Key::Return, Key::P,  Key::Escape, Key::Left,  Key::Right, Key::Up,
                              Key::Down,  Key::A,      Key::D,  Key::W,      Key::S,     Key::Tab,   Key::Backspace,
-                             Key::Z,      Key::B,      Key::C,  Key::Num1,   Key::Num2,  Key::Num3};
+                             Key::Z,      Key::B,      Key::C,  Key::Num1,   Key::Num2,  Key::Num3,
+                             Key::PageUp, Key::PageDown, Key::Comma, Key::Period};
 
 // Runs right after input is sampled, before any component reads a key.
 class PauseCardKeys final : public System {

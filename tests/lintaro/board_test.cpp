@@ -143,5 +143,21 @@ TEST(LintaroColors, HexToColorReadsPairsWithOptionalAlpha) {
     }
 }
 
+TEST(LintaroCursor, StartsInTheMiddleAndNeverLeavesTheGrid) {
+    struct Case {
+        int width, height;
+        Cell centre;
+    };
+    for (const Case c : {Case{1, 1, {0, 0}}, Case{2, 1, {0, 0}}, Case{3, 3, {1, 1}}, Case{4, 5, {1, 2}},
+                         Case{7, 12, {3, 5}}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        EXPECT_EQ(centreCell(c.width, c.height), c.centre);
+        EXPECT_EQ(stepCell({0, 0}, -1, -1, c.width, c.height), (Cell{0, 0}));
+        EXPECT_EQ(stepCell({c.width - 1, c.height - 1}, 1, 1, c.width, c.height), (Cell{c.width - 1, c.height - 1}));
+    }
+    EXPECT_EQ(stepCell({6, 9}, 0, 1, 3, 2), (Cell{2, 1})) << "a cell of a larger grid comes back inside";
+    EXPECT_EQ(stepCell({1, 1}, 1, 0, 0, 0), (Cell{1, 1})) << "no grid: stays";
+}
+
 }  // namespace
 }  // namespace sextet::lintaro

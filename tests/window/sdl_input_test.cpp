@@ -93,7 +93,9 @@ TEST_F(SdlInputTest, KeysMapAndRepeatsAreIgnored) {
     const Case cases[] = {{SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_AC_BACK, Key::Escape},
                           {SDL_SCANCODE_SPACE, Key::Space},   {SDL_SCANCODE_LEFT, Key::Left},
                           {SDL_SCANCODE_RIGHT, Key::Right},   {SDL_SCANCODE_A, Key::A},
-                          {SDL_SCANCODE_D, Key::D},           {SDL_SCANCODE_UP, Key::Up}};
+                          {SDL_SCANCODE_D, Key::D},           {SDL_SCANCODE_UP, Key::Up},
+                          {SDL_SCANCODE_PAGEUP, Key::PageUp}, {SDL_SCANCODE_PAGEDOWN, Key::PageDown},
+                          {SDL_SCANCODE_COMMA, Key::Comma},   {SDL_SCANCODE_PERIOD, Key::Period}};
     for (const auto& c : cases) EXPECT_EQ(SdlInput::keyOf(c.sc), c.k);
     EXPECT_FALSE(SdlInput::keyOf(SDL_SCANCODE_Q));
 
