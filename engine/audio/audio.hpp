@@ -18,7 +18,7 @@ namespace detail {
 void holdClipSynthesis(bool held);
 }
 
-// Mono samples in -1..1. Shared by every source that plays it; immutable once made.
+// Mono 16-bit samples (kPcmFullScale is 1.0). Shared by every source that plays it; immutable once made.
 // Synthesised clips are made once per process and kept for its life. In a window they are
 // made on a background thread: the factory returns at once and the clip is ready() a little
 // later (the audio system starts a sound when its clip is ready; silence meanwhile). Headless
@@ -26,6 +26,7 @@ void holdClipSynthesis(bool held);
 class AudioClip {
 public:
     static constexpr int kSampleRate = 44100;
+    static constexpr float kPcmFullScale = 32767.0f;
 
     AudioClip(std::string name, std::vector<float> samples, int sampleRate = kSampleRate);
     ~AudioClip();
@@ -35,7 +36,7 @@ public:
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
     bool ready() const;                          // the samples are made
-    const std::vector<float>& samples() const;   // waits for them if they are still being made
+    const std::vector<std::int16_t>& samples() const;   // waits for them if they are still being made
     float length() const;                        // seconds; waits likewise
 
     // Synthesised sounds; the same arguments return the same clip.
@@ -55,7 +56,7 @@ private:
                                                         std::function<std::vector<float>()> synthesis);
 
     std::string name_;
-    std::vector<float> samples_;
+    std::vector<std::int16_t> samples_;
     int sampleRate_;
     std::atomic<bool> ready_{false};
 };

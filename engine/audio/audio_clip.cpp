@@ -45,7 +45,7 @@ struct AudioClip::Making {
     }
 
     static void make(AudioClip& clip, const Synthesis& synthesis) {
-        clip.samples_ = synthesis();
+        clip.samples_ = detail::toPcm16(synthesis());
         clip.ready_.store(true, std::memory_order_release);
     }
 
@@ -102,7 +102,7 @@ std::string nameOf(const char* kind, float a, float b = 0) {
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
-    : name_(std::move(name)), samples_(std::move(samples)), sampleRate_(sampleRate > 0 ? sampleRate : kSampleRate),
+    : name_(std::move(name)), samples_(detail::toPcm16(samples)), sampleRate_(sampleRate > 0 ? sampleRate : kSampleRate),
       ready_(true) {}
 
 AudioClip::AudioClip(std::string name, int sampleRate) : name_(std::move(name)), sampleRate_(sampleRate) {}
@@ -121,7 +121,7 @@ ClipRef AudioClip::synthesised(const std::string& name, Synthesis synthesis) {
 
 bool AudioClip::ready() const { return ready_.load(std::memory_order_acquire); }
 
-const std::vector<float>& AudioClip::samples() const {
+const std::vector<std::int16_t>& AudioClip::samples() const {
     if (!ready()) Making::get().await(const_cast<AudioClip&>(*this));
     return samples_;
 }

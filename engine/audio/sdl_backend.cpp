@@ -21,7 +21,7 @@ constexpr Uint16 kBufferFrames = 1024;   // device buffer: ~23 ms at 44.1 kHz
 struct Channel {
     std::uint64_t voice = 0;   // 0: free
     ClipRef clip;              // keeps the samples alive while they play
-    const float* samples = nullptr;
+    const std::int16_t* samples = nullptr;
     std::size_t length = 0, position = 0;
     bool loop = false;
     float gain = 0;
@@ -122,6 +122,7 @@ private:
         std::fill_n(out, frames, 0.0f);
         for (Channel& c : static_cast<SdlBackend*>(self)->channels_) {
             if (c.voice == 0 || c.samples == nullptr) continue;
+            const float gain = c.gain / AudioClip::kPcmFullScale;
             for (std::size_t i = 0; i < frames; ++i) {
                 if (c.position >= c.length) {
                     if (!c.loop) {
@@ -130,7 +131,7 @@ private:
                     }
                     c.position = 0;
                 }
-                out[i] += c.samples[c.position++] * c.gain;
+                out[i] += static_cast<float>(c.samples[c.position++]) * gain;
             }
         }
         for (std::size_t i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);

@@ -206,6 +206,15 @@ void addBar(std::vector<float>& s, const Song& song, const Chord& c, float barSt
 
 }  // namespace
 
+std::vector<std::int16_t> toPcm16(const std::vector<float>& samples) {
+    std::vector<std::int16_t> out(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const float s = std::isfinite(samples[i]) ? std::clamp(samples[i], -1.0f, 1.0f) : 0.0f;
+        out[i] = static_cast<std::int16_t>(std::lround(s * AudioClip::kPcmFullScale));
+    }
+    return out;
+}
+
 std::vector<float> synthMusicLoop(int variant) {
     const Song& song = kSongs[static_cast<std::size_t>(std::clamp(variant, 0, AudioClip::kMusicVariants - 1))];
     const float beat = 60.0f / song.bpm;

@@ -41,13 +41,12 @@ TEST(AudioClipTest, SynthesisedClipsAreAudibleFiniteAndInRange) {
         EXPECT_GE(clip->length(), c.minSeconds);
         EXPECT_LE(clip->length(), c.maxSeconds);
         double energy = 0;
-        bool finite = true, inRange = true;
-        for (float s : clip->samples()) {
-            finite = finite && std::isfinite(s);
-            inRange = inRange && std::fabs(s) <= 1.0f;
-            energy += double(s) * s;
+        bool inRange = true;
+        for (std::int16_t raw : clip->samples()) {
+            const double s = raw / double(AudioClip::kPcmFullScale);
+            inRange = inRange && std::fabs(s) <= 1.0;
+            energy += s * s;
         }
-        EXPECT_TRUE(finite);
         EXPECT_TRUE(inRange);
         EXPECT_GT(std::sqrt(energy / double(clip->samples().size())), 0.02) << "silent clip";
         EXPECT_EQ(clip.get(), c.make().get()) << "held clips are shared, not synthesised again";
@@ -62,10 +61,28 @@ TEST(AudioClipTest, LoopingClipsJoinWithoutAJump) {
     for (const auto& clip : loops) {
         SCOPED_TRACE(clip->name());
         const auto& s = clip->samples();
-        float largestStep = 0;
-        for (std::size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));
-        EXPECT_LE(std::fabs(s.front() - s.back()), largestStep);
+        int largestStep = 0;
+        for (std::size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
+        EXPECT_LE(std::abs(s.front() - s.back()), largestStep);
     }
+}
+
+// Every generator stays finite and in range before it is stored as 16-bit PCM.
+TEST(AudioClipTest, SynthesisIsFiniteBeforeItIsStored) {
+    for (const auto& samples : {detail::synthClick(), detail::synthChime(660), detail::synthExplosion(0.5f),
+                                detail::synthMusicLoop(2)}) {
+        bool finite = true;
+        for (float s : samples) finite = finite && std::isfinite(s) && std::fabs(s) <= 1.0f;
+        EXPECT_TRUE(finite);
+    }
+}
+
+TEST(AudioClipTest, SamplesBecome16BitPcmClampedAndRounded) {
+    const std::vector<float> in{-2.0f, -1.0f, -0.5f, 0.0f, 1.0f / 32767, 0.5f, 1.0f, 3.0f, std::nanf(""), INFINITY};
+    const std::vector<std::int16_t> expected{-32767, -32767, -16384, 0, 1, 16384, 32767, 32767, 0, 0};
+    EXPECT_EQ(detail::toPcm16(in), expected);
+    AudioClip clip("given", {0.25f, -0.25f});
+    EXPECT_EQ(clip.samples(), (std::vector<std::int16_t>{8192, -8192})) << "given samples are stored alike";
 }
 
 TEST(AudioClipTest, ClipsAreKeptWhenNobodyHoldsThem) {
@@ -93,7 +110,7 @@ TEST(AudioClipTest, ASoundWaitsForItsClipThenPlaysItWhole) {
     EXPECT_TRUE(source->isPlaying());
 
     detail::holdClipSynthesis(false);
-    EXPECT_EQ(source->clip->samples(), detail::synthSawHum(131, 0.5f)) << "reading waits for the samples";
+    EXPECT_EQ(source->clip->samples(), detail::toPcm16(detail::synthSawHum(131, 0.5f))) << "reading waits for the samples";
     h.step();
     ASSERT_EQ(Audio::voices().size(), 1u);
     EXPECT_FALSE(Audio::voices()[0].delayed);
@@ -110,7 +127,7 @@ TEST(AudioClipTest, ReadingAQueuedClipMakesItAtOnce) {
     detail::holdClipSynthesis(true);
     ClipRef clip = AudioClip::chime(587);
     EXPECT_FALSE(clip->ready());
-    EXPECT_EQ(clip->samples(), detail::synthChime(587));
+    EXPECT_EQ(clip->samples(), detail::toPcm16(detail::synthChime(587)));
     EXPECT_TRUE(clip->ready());
     detail::holdClipSynthesis(false);
 }
