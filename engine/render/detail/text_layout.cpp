@@ -1,11 +1,16 @@
 #include "engine/render/detail/text_layout.hpp"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <unordered_map>
 
 #include "engine/core/log.hpp"
@@ -38,6 +43,50 @@ Vec2 Font::measure(const std::string& s, float fontSize, bool bold) {
 namespace sextet::detail {
 namespace {
 
+// A font file mapped read-only: only the pages FreeType reads (the tables and the glyphs in
+// use) become part of the process, not the whole file, and every size shares them. The file is
+// read ahead into the page cache, so a glyph first drawn during play does not wait for the disk.
+// Where mapping fails the file is read into memory instead.
+class FontFile {
+public:
+    explicit FontFile(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                madvise(p, static_cast<std::size_t>(st.st_size), MADV_WILLNEED);
+                mapped_ = static_cast<const char*>(p);
+                size_ = static_cast<std::size_t>(st.st_size);
+            }
+        }
+        if (fd >= 0) ::close(fd);
+        if (!mapped_) readWhole(path);
+    }
+    ~FontFile() {
+        if (mapped_) munmap(const_cast<char*>(mapped_), size_);
+    }
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+
+    const char* data() const { return mapped_ ? mapped_ : copy_.data(); }
+    std::size_t size() const { return mapped_ ? size_ : copy_.size(); }
+
+private:
+    void readWhole(const std::string& path) {
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        const auto size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+        if (size <= 0) return;
+        copy_.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        if (!in.read(copy_.data(), size)) copy_.clear();
+    }
+
+    const char* mapped_ = nullptr;
+    std::size_t size_ = 0;
+    std::vector<char> copy_;
+};
+
 // Fonts stay open for the life of the process: sizes in use are few and TTF_OpenFont is slow.
 class FontLibrary {
 public:
@@ -50,9 +99,9 @@ public:
         if (!ok_) return nullptr;
         std::uint32_t key = static_cast<std::uint32_t>(px) << 1 | (bold ? 1u : 0u);
         if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-        const std::vector<char>& data = fileOf(bold);
-        TTF_Font* f = data.empty() ? nullptr
-                                   : TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, px);
+        const FontFile& file = fileOf(bold);
+        TTF_Font* f = file.size() == 0 ? nullptr
+                                       : TTF_OpenFontRW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, px);
         if (!f) {
             Log::error("cannot open font ", Font::path(bold), ": ", TTF_GetError());
             ok_ = false;
@@ -94,20 +143,14 @@ public:
     }
 
 private:
-    // Each face is read from disk once, in one piece; every size opens from that copy instead
-    // of reading the file again in small pieces.
-    const std::vector<char>& fileOf(bool bold) {
-        std::vector<char>& data = files_[bold ? 1 : 0];
-        if (!data.empty()) return data;
-        std::ifstream in(Font::path(bold), std::ios::binary | std::ios::ate);
-        const auto size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
-        if (size > 0) {
-            data.resize(static_cast<std::size_t>(size));
-            in.seekg(0);
-            if (!in.read(data.data(), size)) data.clear();
-        }
-        if (data.empty()) Log::error("cannot read font ", Font::path(bold));
-        return data;
+    // Each face is opened once; every size reads from that one mapping instead of reading
+    // the file again in small pieces.
+    const FontFile& fileOf(bool bold) {
+        std::unique_ptr<FontFile>& file = files_[bold ? 1 : 0];
+        if (file) return *file;
+        file = std::make_unique<FontFile>(Font::path(bold));
+        if (file->size() == 0) Log::error("cannot read font ", Font::path(bold));
+        return *file;
     }
 
     FontLibrary() {
@@ -126,7 +169,7 @@ private:
     bool ok_ = true;
     std::unordered_map<std::uint32_t, TTF_Font*> fonts_;
     std::unordered_map<std::uint64_t, GlyphMetrics> glyphs_;
-    std::vector<char> files_[2];   // regular, bold
+    std::unique_ptr<FontFile> files_[2];   // regular, bold
 };
 
 bool isSpace(std::uint32_t cp) { return cp == ' ' || cp == '\t' || cp == 0xA0; }
