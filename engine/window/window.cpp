@@ -102,8 +102,9 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config,
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    // The scene is drawn (multisampled, with depth) offscreen; the window only shows it.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // Without multisampling or an edge pass the scene is drawn straight into the window, which
+    // then needs depth; otherwise it is drawn offscreen and the window only shows it.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     int width = std::max(1, config.width), height = std::max(1, config.height);

@@ -82,6 +82,11 @@ bool GLBackend::init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    windowDepth_ = glGetError() == GL_NO_ERROR && depthBits >= 16;
+
     if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") || epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
         glGetFloatv(kMaxAnisotropyLimit, &maxAnisotropy_);
 
@@ -105,6 +110,7 @@ GLBackend::~GLBackend() {
     swap_.destroy();
     scene_.destroy();
     resolve_.destroy();
+    half_.destroy();
     bloomA_.destroy();
     bloomB_.destroy();
     bloomC_.destroy();
@@ -139,24 +145,37 @@ void GLBackend::ensureTargets(int w, int h) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     int samples = method == AntiAliasingMethod::Multisample && !automaticOff ? std::min(wanted, static_cast<int>(maxSamples)) : 0;
     smoothEdges_ = wanted > 0 && samples == 0 && !automaticOff;
-    if (w == width_ && h == height_ && samples == samples_ && smoothEdges_ == targetsSmooth_ && scene_.valid()) return;
+    const bool direct = samples == 0 && !smoothEdges_ && windowDepth_;
+    if (w == width_ && h == height_ && samples == samples_ && smoothEdges_ == targetsSmooth_ && direct == direct_ &&
+        (direct || scene_.valid()))
+        return;
     width_ = w;
     height_ = h;
     samples_ = samples;
-    if (!scene_.create(w, h, samples, true, samples == 0)) {
+    direct_ = direct;
+    half_.destroy();
+    if (direct_) {
+        // Nothing reads the picture back but bloom, which takes a half-size copy when it runs.
+        scene_.destroy();
+        resolve_.destroy();
+        swap_.destroy();
+        targetsSmooth_ = false;
+    } else if (!scene_.create(w, h, samples, true, samples == 0)) {
         Log::warning("no ", samples, "x multisampled target; smoothing edges after drawing instead");
         samples_ = 0;
         smoothEdges_ = true;
         scene_.create(w, h, 0, true, true);
     }
-    if (samples_ > 0) resolve_.create(w, h, 0, false, true);
-    else resolve_.destroy();
-    if (smoothEdges_ && !swap_.create(w, h, 0, false, true, scene_.depth)) {
-        Log::warning("no second target for edge smoothing; drawing without anti-aliasing");
-        smoothEdges_ = false;
+    if (!direct_) {
+        if (samples_ > 0) resolve_.create(w, h, 0, false, true);
+        else resolve_.destroy();
+        if (smoothEdges_ && !swap_.create(w, h, 0, false, true, scene_.depth)) {
+            Log::warning("no second target for edge smoothing; drawing without anti-aliasing");
+            smoothEdges_ = false;
+        }
+        if (!smoothEdges_) swap_.destroy();
+        targetsSmooth_ = smoothEdges_;
     }
-    if (!smoothEdges_) swap_.destroy();
-    targetsSmooth_ = smoothEdges_;
     // The bright parts are taken at a quarter of the size; a software rasteriser blurs them at
     // an eighth (a quarter of the pixels), which the blur hides.
     const int blurDivisor = software_ ? 8 : 4;
@@ -179,8 +198,19 @@ void GLBackend::renderScene() {
     RenderStats& stats = RenderStats::last();
     stats = {};
     ensureTargets(std::max(1, Screen::width()), std::max(1, Screen::height()));
-    glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
-    glViewport(0, 0, width_, height_);
+    if (direct_) {
+        // Straight into the window: the picture's part of it only (the rest is letterbox).
+        if (letterboxed()) clearWindow();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(outX_, outY_, width_, height_);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(outX_, outY_, width_, height_);
+        glUseProgram(quadProgram_);
+        glUniform2f(uniform(quadProgram_, "uOrigin"), static_cast<float>(outX_), static_cast<float>(outY_));
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+        glViewport(0, 0, width_, height_);
+    }
     setupLighting();
 
     std::vector<Camera*>& cams = cameraScratch_;
@@ -198,11 +228,11 @@ void GLBackend::renderScene() {
     }
     const Bloom* bloom = nullptr;
     float bloomIntensity = 0;
-    const RenderTarget* picture = &scene_;
+    const RenderTarget* picture = direct_ ? nullptr : &scene_;
     for (std::size_t i = 0; i < cams.size(); ++i) {
         Camera& cam = *cams[i];
         const Color& bg = cam.backgroundColor;
-        glBindFramebuffer(GL_FRAMEBUFFER, picture->fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, picture ? picture->fbo : 0);
         glClearColor(bg.r, bg.g, bg.b, 1);
         glDepthMask(GL_TRUE);
         glClear(i == 0 ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
@@ -210,7 +240,7 @@ void GLBackend::renderScene() {
         glFrontFace(list_.view.mirrored ? GL_CW : GL_CCW);
         drawMeshes();
         glFrontFace(GL_CCW);
-        if (smoothEdges_ && postProgram_.get("post", shaders::kPostFragment)) {
+        if (picture && smoothEdges_ && postProgram_.get("post", shaders::kPostFragment)) {
             // Glyphs and sprites carry their own smooth edges; only the meshes need the pass.
             const RenderTarget* other = picture == &scene_ ? &swap_ : &scene_;
             smoothInto(*picture, *other);
@@ -224,7 +254,12 @@ void GLBackend::renderScene() {
     stats.cameras = static_cast<int>(cams.size());
     stats.msaaSamples = samples_;
     stats.smoothedEdges = smoothEdges_;
-    finishScene(*picture, bloomIntensity, bloom);
+    if (direct_) {
+        glDisable(GL_SCISSOR_TEST);
+        glUseProgram(quadProgram_);
+        glUniform2f(uniform(quadProgram_, "uOrigin"), 0, 0);
+    }
+    finishScene(picture, bloomIntensity, bloom);
     sceneDrawn_ = true;
     if (frame_ % 300 == 0) collectGarbage();
     checkGl("scene");

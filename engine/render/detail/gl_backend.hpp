@@ -53,7 +53,8 @@ private:
     void drawWorldQuads();
     void drawQuadRuns(const std::vector<QuadVertex>& verts, const std::vector<QuadRun>& runs, const Mat4& matrix,
                       GLuint glyphTexture);
-    void finishScene(const RenderTarget& picture, float bloomIntensity, const Bloom* bloom);
+    void finishScene(const RenderTarget* picture, float bloomIntensity, const Bloom* bloom);
+    GLuint copyOfWindow();   // the picture at half size, for bloom; 0 when that fails
     void drawBloom(GLuint source, const Bloom& bloom);
     // The screen layer, group by group (one group per widget canvas): the part of a group
     // that stayed the same for two frames is drawn once into its own texture and then only
@@ -89,11 +90,15 @@ private:
     std::size_t quadIndexCapacity_ = 0;
     // The scene is drawn into scene_; with edge smoothing, the smoothed meshes land in swap_
     // (which shares scene_'s depth) and sprites and text go on top of them there.
-    RenderTarget scene_, swap_, resolve_, bloomA_, bloomB_, bloomC_;   // bloom: bright parts, blur ping-pong
+    // Without multisampling or edge smoothing the scene goes straight into the window (direct_)
+    // and scene_ holds nothing; bloom then reads a half-size copy of the window (half_).
+    RenderTarget scene_, swap_, resolve_, half_, bloomA_, bloomB_, bloomC_;   // bloom: bright parts, blur ping-pong
     int width_ = 0, height_ = 0, samples_ = -1;
     bool smoothEdges_ = false;     // post-process anti-aliasing this frame
     bool targetsSmooth_ = false;   // what the targets were made for
     bool software_ = false;        // a software rasteriser (llvmpipe and the like)
+    bool windowDepth_ = false;     // the window has a depth buffer to draw the scene into
+    bool direct_ = false;          // the scene is drawn straight into the window
     std::unique_ptr<GlyphAtlas> atlas3D_, atlas2D_;
     std::unique_ptr<WorldGlyphs> glyphs3D_;
     DrawList list_, list2D_;

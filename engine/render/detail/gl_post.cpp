@@ -25,25 +25,28 @@ void GLBackend::smoothInto(const RenderTarget& from, const RenderTarget& to) {
     RenderStats::last().drawCalls++;
 }
 
-// The picture goes onto the window by a blit (which also resolves multisampling); bloom is
-// then added on top, skipping the pixels it does not brighten: most of a dark picture.
-void GLBackend::finishScene(const RenderTarget& picture, float intensity, const Bloom* bloom) {
+// A picture drawn offscreen goes onto the window by a blit (which also resolves multisampling);
+// bloom is then added on top, skipping the pixels it does not brighten: most of a dark picture.
+void GLBackend::finishScene(const RenderTarget* picture, float intensity, const Bloom* bloom) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     bool blooming = bloom && intensity > 0 && bloomA_.valid() && bloomB_.valid() && bloomC_.valid() &&
                     bloomProgram_.get("bloom", shaders::kBloomFragment) &&
                     brightProgram_.get("bright", shaders::kBrightFragment) && blurProgram_.get("blur", shaders::kBlurFragment);
-    if (letterboxed()) clearWindow();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, outX_, outY_, outX_ + width_, outY_ + height_, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    if (picture) {
+        if (letterboxed()) clearWindow();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, picture->fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, outX_, outY_, outX_ + width_, outY_ + height_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!blooming) return;
-    GLuint source = picture.color;
-    if (picture.samples > 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.fbo);
+    GLuint source = picture ? picture->color : copyOfWindow();
+    if (source == 0) return;
+    if (picture && picture->samples > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, picture->fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         source = resolve_.color;
@@ -64,6 +67,18 @@ void GLBackend::finishScene(const RenderTarget& picture, float intensity, const 
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     RenderStats::last().drawCalls++;
+}
+
+// Each pixel of the copy is the mean of a 2x2 block of the picture (linear filtering halfway
+// between pixels), so the bright pass's four taps still average the same 4x4 block.
+GLuint GLBackend::copyOfWindow() {
+    const int hw = std::max(1, width_ / 2), hh = std::max(1, height_ / 2);
+    if ((half_.width != hw || half_.height != hh || !half_.valid()) && !half_.create(hw, hh, 0, false, true)) return 0;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, half_.fbo);
+    glBlitFramebuffer(outX_, outY_, outX_ + width_, outY_ + height_, 0, 0, hw, hh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return half_.color;
 }
 
 void GLBackend::drawBloom(GLuint source, const Bloom& bloom) {
