@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstddef>
-#include <cstddef>
 #include <cstdlib>
 #include <new>
 
@@ -10,9 +9,19 @@ namespace sextet::bench {
 namespace {
 std::atomic<std::uint64_t> allocations{0};
 thread_local bool counting = false;
+std::atomic<void (*)()> countHook{nullptr};
+
+void counted() {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (auto* hook = countHook.load(std::memory_order_relaxed)) {
+        counting = false;   // the hook may allocate; that is not the frame's
+        hook();
+        counting = true;
+    }
+}
 
 void* allocate(std::size_t size, std::size_t align) {
-    if (counting) allocations.fetch_add(1, std::memory_order_relaxed);
+    if (counting) counted();
     if (size == 0) size = 1;
     void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, (size + align - 1) / align * align)
                                                 : std::malloc(size);
@@ -23,6 +32,7 @@ void* allocate(std::size_t size, std::size_t align) {
 
 void AllocCounter::countThisThread(bool on) { counting = on; }
 std::uint64_t AllocCounter::count() { return allocations.load(std::memory_order_relaxed); }
+void AllocCounter::onCount(void (*hook)()) { countHook.store(hook, std::memory_order_relaxed); }
 
 }  // namespace sextet::bench
 

@@ -10,6 +10,9 @@ class AllocCounter {
 public:
     static void countThisThread(bool on);   // start or stop counting this thread's allocations
     static std::uint64_t count();           // allocations counted so far, on every counting thread
+    // Called on each counted allocation (on the allocating thread, counting paused meanwhile), so
+    // a test can tell where it came from; null for none.
+    static void onCount(void (*hook)());
 };
 
 }  // namespace sextet::bench

@@ -62,8 +62,15 @@ public:
     }
     template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
-        collectInChildren<T>(out, includeInactive);
+        forEachComponentInChildren<T>([&](T& t) { out.push_back(&t); }, includeInactive);
         return out;
+    }
+    // The same components in the same order, handed to `f` one by one without building a list.
+    template <class T, class F> void forEachComponentInChildren(F&& f, bool includeInactive = false) const {
+        if (includeInactive || activeInHierarchy_)
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !isGone(*c)) f(*t);
+        for (Transform* ch : transform_.children()) ch->gameObject().forEachComponentInChildren<T>(f, includeInactive);
     }
     template <class T> T* getComponentInParent() const {
         for (const Transform* t = &transform_; t; t = t->parent())
@@ -90,12 +97,6 @@ private:
     void markDestroyingTree();
     void runDisable();
     static bool isGone(const Component& c);
-    template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (includeInactive || activeInHierarchy_)
-            for (auto* t : getComponents<T>()) out.push_back(t);
-        for (Transform* ch : transform_.children())
-            ch->gameObject().collectInChildren<T>(out, includeInactive);
-    }
 
     Scene* scene_;
     Transform transform_;

@@ -71,6 +71,10 @@ void RenderSystem::render() {
 
 void RenderSystem::sceneWillUnload(Scene&) { RenderSettings::reset(); }
 
+// Draw2D adds a present system when a frame's first command finds the queue empty; commands
+// left behind by an engine that is gone would keep a later engine from ever getting one.
+PresentSystem::~PresentSystem() { Draw2D::discard(); }
+
 void PresentSystem::frameStart() {
     if (!detail::activeBackend()) Draw2D::discard();
 }

@@ -69,6 +69,7 @@ public:
 
 class PresentSystem : public System {
 public:
+    ~PresentSystem() override;   // drops what its engine left queued, so the next engine adds its own
     int order() const override { return 1000; }
     void frameStart() override;
     void render() override;

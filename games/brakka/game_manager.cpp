@@ -88,7 +88,7 @@ void GameManager_Brakka::start() {
 void GameManager_Brakka::update() {
     if (isGameOver) {
         if (canAdd) endRun();
-        Refresh();
+        if (!shownValid_ || shown_ != shownNow()) Refresh();
     } else {
         setText(scoreText, Conventer(scoreUp));
         canAdd = true;
@@ -119,7 +119,14 @@ void GameManager_Brakka::endRun() {
     show(gameOver, true);
 }
 
+GameManager_Brakka::Shown GameManager_Brakka::shownNow() {
+    const User_Brakka& progress = User_Brakka::Instance();
+    return {progress.overallScore, progress.speedLevel, progress.powerLevel, User::Instance().hightScoreBrakka, scoreUp};
+}
+
 void GameManager_Brakka::Refresh() {
+    shown_ = shownNow();
+    shownValid_ = true;
     const User_Brakka& progress = User_Brakka::Instance();
     const std::int64_t speedPrice = progress.getSpeedUpCost();
     const std::int64_t powerPrice = progress.getPowerUpCost();

@@ -1,6 +1,7 @@
 #pragma once
 // The game flow of "Game_Brakka": the shared menu / play / ended state every Brakka component
 // reads, the run score, the labels, the upgrade panel, the end-of-run bookkeeping and the exits.
+#include <array>
 #include <cstdint>
 
 #include "engine/core/component.hpp"
@@ -44,6 +45,13 @@ protected:
 private:
     void endRun();
     void applyBloom();
+
+    // What the labels and button colours were last built from; the ended screen rebuilds them
+    // only when one of these moved, so a still screen builds no strings.
+    using Shown = std::array<std::int64_t, 5>;
+    static Shown shownNow();
+    Shown shown_{};
+    bool shownValid_ = false;
 };
 
 }  // namespace sextet::brakka

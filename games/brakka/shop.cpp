@@ -105,6 +105,20 @@ void MovePlayers::update() {
     TransformZ(transform().position());
 }
 
+void ShopCarousel::parkOthers(std::string_view tag, const GameObject* chosen, float y, float z) {
+    if (!taggedFound_) {
+        taggedFound_ = true;
+        for (const auto& o : gameObject().scene().objects())
+            if (!o->isDestroying() && o->compareTag(tag)) tagged_.emplace_back(o.get());
+    }
+    for (const Ref<GameObject>& item : tagged_) {
+        GameObject* go = item.get();
+        if (!go || !go->activeInHierarchy() || go == chosen) continue;
+        Transform& t = go->transform();
+        t.setPosition({t.position().x, y, z});
+    }
+}
+
 void ShopCarousel::ButtonMoveLeft() { transform().translate({kSlotSpacing, 0, 0}, true); }
 void ShopCarousel::ButtonMoveRight() { transform().translate({-kSlotSpacing, 0, 0}, true); }
 
@@ -162,13 +176,7 @@ void MovePlayers::selectBall(int i) {
 }
 
 // Every item but the selected one waits in the row behind.
-void MovePlayers::refreshOtherPosytion() {
-    for (GameObject* go : GameObject::findGameObjectsWithTag("Shop_player")) {
-        if (go == tempPlayer.get()) continue;
-        Transform& t = go->transform();
-        t.setPosition({t.position().x, hight + 2.85f, -1.75f});
-    }
-}
+void MovePlayers::refreshOtherPosytion() { parkOthers("Shop_player", tempPlayer.get(), hight + 2.85f, -1.75f); }
 
 // ---- Variant carousel --------------------------------------------------------------------
 
@@ -208,11 +216,7 @@ void MoveColor::TransformZ(const Vec3& position) {
 }
 
 void MoveColor::refreshOtherPosytion() {
-    for (GameObject* go : GameObject::findGameObjectsWithTag(swatches ? "Shop_color" : "Shop_Gun")) {
-        if (go == temoColor.get()) continue;
-        Transform& t = go->transform();
-        t.setPosition({t.position().x, hight + 0.5f, -1.924f});
-    }
+    parkOthers(swatches ? "Shop_color" : "Shop_Gun", temoColor.get(), hight + 0.5f, -1.924f);
 }
 
 // The selected ball model takes the selected swatch's colour, and spins.

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string_view>
+#include <vector>
 
 #include "engine/audio/audio.hpp"
 #include "engine/core/component.hpp"
@@ -82,6 +84,15 @@ public:
     void ButtonMoveLeft();    // previous item: x + 2.5
     void ButtonMoveRight();   // next item: x - 2.5
     void move() {}            // the drag runs in the frame update
+
+protected:
+    // Every item with the tag sends all but `chosen` to the row behind, at (x, y, z). The
+    // items are found once: the shop builds them with its scene.
+    void parkOthers(std::string_view tag, const GameObject* chosen, float y, float z);
+
+private:
+    std::vector<Ref<GameObject>> tagged_;
+    bool taggedFound_ = false;
 };
 
 // An item carousel: characters on "Players", ball models on "Ball".

@@ -17,8 +17,14 @@ void PowerUpsButton::SetExtendButtonActiveStatus(bool value) {
 
 void PowerUpsButton::SetTimeLeftText(float secondsLeft) {
     if (!timeLeftText) return;
-    const std::string want = secondsLeft > 0 ? "Time: " + getDurationString(secondsLeft) + "s" : originalText;
-    if (timeLeftText->text != want) timeLeftText->text = want;
+    if (secondsLeft <= 0) {
+        if (timeLeftText->text != originalText) timeLeftText->text = originalText;
+        shownSeconds_ = 0;
+        return;
+    }
+    if (secondsLeft == shownSeconds_) return;   // the text changes with the seconds alone
+    shownSeconds_ = secondsLeft;
+    timeLeftText->text = "Time: " + getDurationString(secondsLeft) + "s";
 }
 
 void PowerUpsButton::SetInteractable(bool value) {

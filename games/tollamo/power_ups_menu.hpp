@@ -21,6 +21,9 @@ public:
 
 protected:
     void awake() override;
+
+private:
+    float shownSeconds_ = 0;   // the time the text shows, 0 while it shows the original
 };
 
 class PowerUpsMenu final : public Component {

@@ -110,8 +110,9 @@ void World3D::removeCollider(Collider& c, bool deliverExits) {
 
 void World3D::addBody(Rigidbody& rb) {
     bodies_.add(rb, rb.slot_);
-    for (Collider* c : rb.gameObject().getComponentsInChildren<Collider>())
-        if (c->state_ && c->state_->inWorld) resolveBody(*c->state_);
+    rb.gameObject().forEachComponentInChildren<Collider>([&](Collider& c) {
+        if (c.state_ && c.state_->inWorld) resolveBody(*c.state_);
+    });
 }
 
 void World3D::removeBody(Rigidbody& rb) {
