@@ -61,6 +61,8 @@ void waitForSaves();
 void pauseSavesForTests(bool paused);
 // The paths of the saves waiting, in the order they will be written.
 std::vector<std::string> queuedSavesForTests();
+// Saves handed over since the process started (a test tells the frames that saved by it).
+std::uint64_t savesHandedOver();
 
 // ---- Records -----------------------------------------------------------------------------
 // Layout: magic bytes; version, payload size and a CRC-32 of all the other bytes (each 32-bit

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -124,7 +125,12 @@ private:
 
 }  // namespace
 
+namespace {
+std::atomic<std::uint64_t> handedOver{0};
+}
+
 void saveInBackground(std::string path, std::vector<std::uint8_t> bytes, SaveDone done) {
+    handedOver.fetch_add(1, std::memory_order_relaxed);
     Writer::get().add(std::move(path), std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)),
                       std::move(done));
 }
@@ -143,6 +149,8 @@ void waitForSaves() { Writer::get().waitUntilIdle(); }
 void pauseSavesForTests(bool paused) { Writer::get().setPaused(paused); }
 
 std::vector<std::string> queuedSavesForTests() { return Writer::get().queuedPaths(); }
+
+std::uint64_t savesHandedOver() { return handedOver.load(std::memory_order_relaxed); }
 
 namespace detail {
 std::shared_ptr<const std::vector<std::uint8_t>> pendingSave(const std::string& path) {

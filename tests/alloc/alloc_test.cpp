@@ -11,6 +11,7 @@
 
 #include "app/boot.hpp"
 #include "bench/window/alloc_counter.hpp"
+#include "engine/storage/storage.hpp"
 #include "tests/harness/harness.hpp"
 
 using namespace sextet;
@@ -20,8 +21,12 @@ using bench::AllocCounter;
 namespace {
 
 // Steady play: no input at all, after the intros, first layouts and one-off building settle.
+// A frame that hands a save to the writer (Tollamo keeps its field every three seconds) builds
+// the bytes it hands over; such frames are left out of the count, listed, and may come at most
+// once a second.
 constexpr double kWarmUpSeconds = 3.0;
 constexpr int kCountedFrames = 120;
+constexpr int kMostSaveFrames = kCountedFrames / 60;
 
 // Where the first few counted allocations came from, printed when a scene fails.
 struct Traces {
@@ -62,18 +67,35 @@ void printTraces() {
     }
 }
 
+struct Counted {
+    std::uint64_t total = 0;
+    std::string frames;   // "frame:count" of the first frames that allocated
+    int saveFrames = 0;
+    std::string saves;    // "frame:count" of the frames that saved
+};
+
 // Allocations on the main thread over `frames` frames.
-std::uint64_t allocationsOver(Harness& h, int frames) {
+Counted allocationsOver(Harness& h, int frames) {
     traces = {};
+    Counted out;
+    int listed = 0;
     AllocCounter::onCount(keepTrace);
-    const std::uint64_t before = AllocCounter::count();
     for (int i = 0; i < frames; ++i) {
+        const std::uint64_t before = AllocCounter::count(), savesBefore = savesHandedOver();
         AllocCounter::countThisThread(true);
         h.step();
         AllocCounter::countThisThread(false);
+        const std::uint64_t n = AllocCounter::count() - before;
+        if (savesHandedOver() != savesBefore) {
+            ++out.saveFrames;
+            out.saves += " " + std::to_string(i) + ":" + std::to_string(n);
+            continue;
+        }
+        out.total += n;
+        if (n && listed++ < 10) out.frames += " " + std::to_string(i) + ":" + std::to_string(n);
     }
     AllocCounter::onCount(nullptr);
-    return AllocCounter::count() - before;
+    return out;
 }
 
 TEST(Alloc, SteadyPlayOfEverySceneAllocatesNothingPerFrame) {
@@ -87,10 +109,13 @@ TEST(Alloc, SteadyPlayOfEverySceneAllocatesNothingPerFrame) {
         Harness h(HarnessOptions{.screenWidth = 540, .screenHeight = 960});
         ASSERT_TRUE(h.loadScene(name));
         h.stepSeconds(kWarmUpSeconds);
-        const std::uint64_t n = allocationsOver(h, kCountedFrames);
-        std::printf("%-16s %6.2f allocations per frame\n", name.c_str(), static_cast<double>(n) / kCountedFrames);
-        EXPECT_EQ(n, 0u) << "still in " << h.sceneName();
-        if (n) printTraces();
+        const Counted n = allocationsOver(h, kCountedFrames);
+        std::printf("%-16s %6.2f allocations per frame%s%s\n", name.c_str(),
+                    static_cast<double>(n.total) / (kCountedFrames - n.saveFrames),
+                    n.saveFrames ? "; left out, frames that saved (frame:allocations):" : "", n.saves.c_str());
+        EXPECT_LE(n.saveFrames, kMostSaveFrames) << n.saves;
+        EXPECT_EQ(n.total, 0u) << "in " << h.sceneName() << ", frame:allocations" << n.frames;
+        if (n.total) printTraces();
     }
 }
 
