@@ -120,7 +120,10 @@ int Animator::currentClipCount(int layer) const {
     return states_[static_cast<std::size_t>(current_)].clipCount;
 }
 
-void Animator::awake() { baseScale_ = transform().localScale(); }
+void Animator::awake() {
+    baseScale_ = transform().localScale();
+    triggers_.reserve(4);   // room for the triggers a frame sets, so setting one in play allocates nothing
+}
 
 void Animator::onEnable() {
     // The first time, a state already chosen with play() (by a builder or another awake())

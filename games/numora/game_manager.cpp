@@ -111,8 +111,8 @@ void GameManagerNumora::onApplicationQuit() { saveGame(); }
 
 // Every tile view anew, for a board that changed without moves (a restore or an undo).
 void GameManagerNumora::rebuildTiles() {
-    tilegrid.forEach([](const TileObject& t) {
-        if (GameObject* go = t.tile.get()) Object::destroy(go);
+    tilegrid.forEach([this](const TileObject& t) {
+        if (GameObject* go = t.tile.get()) removeTileObject(*go);
     });
     tilegrid.clear();
     for (int i = 0; i < sizeBoard; ++i)

@@ -9,6 +9,7 @@
 #include "engine/core/resources.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/ui/graphic.hpp"
+#include "games/common/pool.hpp"
 #include "games/numora/board.hpp"
 #include "games/numora/tile_queue.hpp"
 
@@ -126,6 +127,8 @@ private:
     bool restoreGame();
     void saveGame();
     void rebuildTiles();
+    GameObject* demoTile(const Vec3& at);
+    void removeTileObject(GameObject& tile);
     void playSound(const ClipRef& clip, float volume);
     void showScorePop(int points);
     void animateScorePop();
@@ -146,6 +149,9 @@ private:
     float popAge_ = -1;
     ClipRef slideClip_, mergeClip_, winClip_, loseClip_;
     int shownScore_ = -1, shownBest_ = -1;   // what the labels show
+    // The menu's board plays for as long as the menu shows: its tiles are hidden when they
+    // leave and shown again, so its moves build no objects.
+    Pool demoTiles_;
 };
 
 }  // namespace sextet::numora

@@ -6,6 +6,12 @@
 
 namespace sextet::numora {
 
+// The tile's own material, taken when it is made rather than at its first colour, so a kept
+// tile shown again changes colour without allocating.
+void TileController::awake() {
+    if (Renderer* r = tilemesh.get()) r->material();
+}
+
 void TileController::SetValue(int val) {
     if (val == shown_) return;   // the board refreshes every tile after every move
     shown_ = val;

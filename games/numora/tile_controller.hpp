@@ -21,6 +21,7 @@ public:
     int shownValue() const { return shown_; }
 
 protected:
+    void awake() override;
     void start() override { Born(); }
 
 private:

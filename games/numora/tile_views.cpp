@@ -17,10 +17,32 @@ Vec3 GameManagerNumora::cellPosition(int row, int column) const {
 
 void GameManagerNumora::AddTile(int row, int column) {
     if (!Tile) return;
-    GameObject& tile =
-        instantiate(Tile, transform().transformPoint(cellPosition(row, column)), transform().rotation(), &transform());
-    tilegrid.push({Ref<GameObject>(tile), row, column, tile.getComponent<TileController>(),
-                   tile.getComponent<translateScript>()});
+    const Vec3 at = transform().transformPoint(cellPosition(row, column));
+    GameObject* tile = isDemo() ? demoTile(at) : &instantiate(Tile, at, transform().rotation(), &transform());
+    if (!tile) return;
+    tilegrid.push({Ref<GameObject>(*tile), row, column, tile->getComponent<TileController>(),
+                   tile->getComponent<translateScript>()});
+}
+
+// A hidden tile of the menu's board shown again as if new: standing, and born once more.
+// The pool holds a full board from the first tile on, all of them children of the board.
+GameObject* GameManagerNumora::demoTile(const Vec3& at) {
+    if (!demoTiles_.initialised()) demoTiles_.init(Tile, sizeBoard * sizeBoard);
+    GameObject* tile = demoTiles_.get();
+    if (!tile) return nullptr;
+    for (const Ref<GameObject>& copy : demoTiles_.objects())
+        if (GameObject* c = copy.get(); c && c->transform().parent() != &transform()) c->transform().setParent(&transform(), false);
+    tile->transform().setPosition(at);
+    tile->transform().setRotation(transform().rotation());
+    tile->setActive(true);
+    if (auto* mover = tile->getComponent<translateScript>()) mover->reset();
+    if (auto* look = tile->getComponent<TileController>()) look->Born();
+    return tile;
+}
+
+void GameManagerNumora::removeTileObject(GameObject& tile) {
+    if (isDemo()) demoTiles_.release(tile);
+    else Object::destroy(&tile);
 }
 
 std::optional<TileObject> GameManagerNumora::FindTile(int row, int column) { return tilegrid.take(row, column); }
@@ -35,7 +57,7 @@ void GameManagerNumora::MoveTile(int row, int column, std::optional<TileObject> 
 
 void GameManagerNumora::DeleteTile(int row, int column) {
     if (auto t = tilegrid.take(row, column))
-        if (GameObject* go = t->tile.get()) Object::destroy(go);
+        if (GameObject* go = t->tile.get()) removeTileObject(*go);
 }
 
 void GameManagerNumora::AminateTile(int row, int column) {

@@ -7,7 +7,9 @@ namespace sextet::numora {
 // The reset happens when the tile is made rather than on its first frame: a tile spawned by
 // one move can be sent on by a second move in the same frame (a swipe and a key), before it
 // has had a frame, and that slide must not be cancelled.
-void translateScript::awake() {
+void translateScript::awake() { reset(); }
+
+void translateScript::reset() {
     lerpTime = kSlideSeconds;
     lerpPosition = 0;
     translating = false;

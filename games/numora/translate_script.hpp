@@ -17,6 +17,8 @@ public:
     // Starts a slide from where the tile is now; a slide under way restarts from here.
     // Positions are in the board's space, so a board that moves (the menu's) carries its tiles.
     void MoveTo(Vec3 where);
+    // As when the tile was made: standing, no slide under way.
+    void reset();
 
 protected:
     void awake() override;
