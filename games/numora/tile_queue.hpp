@@ -21,6 +21,13 @@ template <class Record> class TileQueue {
 public:
     static constexpr std::size_t kCapacity = 256;   // far above the 25 cells of the largest board
 
+    // Room for a full board from the start, so a move that needs a slot more than any before
+    // allocates nothing.
+    TileQueue() {
+        slots_.reserve(kReserved);
+        freeSlots_.reserve(kReserved);
+    }
+
     void push(Record r) {
         assert(count_ < kCapacity);
         std::uint8_t slot;
@@ -85,6 +92,7 @@ private:
     std::uint8_t ringIndex(std::size_t k) const { return static_cast<std::uint8_t>(head_ + k); }
     const Record& at(std::size_t k) const { return slots_[ring_[ringIndex(k)].slot]; }
 
+    static constexpr std::size_t kReserved = 32;   // the largest board has 25 cells
     std::vector<Record> slots_;
     std::vector<std::uint8_t> freeSlots_;
     std::array<Entry, kCapacity> ring_{};
