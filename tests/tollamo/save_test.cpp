@@ -173,10 +173,12 @@ TEST_F(Saving, AClockSetBackAnHourLowersNothing) {
 
 TEST_F(Saving, QuitAndRestartRestoresTheFieldBallsLevelsAndPowerUps) {
     levels().level = 3;
-    restart();   // the first batch of level 3
+    restart();   // level 3, over the circle slots saved so far
     settle();
-    circles().circles[4]->TakeDamage(Number(3, 0));
-    const std::string hit = text(circles().circles[4]->value);
+    ASSERT_GE(circles().circles.size(), 2u);
+    const size_t k = circles().circles.size() - 1;   // a circle that exists, hit before the quit
+    circles().circles[k]->TakeDamage(Number(3, 0));
+    const std::string hit = text(circles().circles[k]->value);
     std::vector<Vec3> where;
     for (const HitCircle* c : circles().circles) where.push_back(c->transform().position());
     touch().level = 7;
@@ -194,7 +196,7 @@ TEST_F(Saving, QuitAndRestartRestoresTheFieldBallsLevelsAndPowerUps) {
     EXPECT_EQ(PowerUpsManager::instance()->touchBooster.secondsLeft, 200);
     EXPECT_EQ(PowerUpsManager::instance()->cashBooster.secondsLeft, 90);
     ASSERT_EQ(circles().circles.size(), where.size());
-    EXPECT_EQ(text(circles().circles[4]->value), hit);
+    EXPECT_EQ(text(circles().circles[k]->value), hit);
     for (size_t i = 0; i < where.size(); ++i)
         EXPECT_NEAR(distance(circles().circles[i]->transform().position(), where[i]), 0, 0.06f) << i;
     h().step(3);
