@@ -72,6 +72,8 @@ TEST_F(AdManagerTest, AWatchedVideoRewardsItsSlotOnceOnTheMainThreadWithEveryLin
     ads->Display_Reward_VideoTouch();
     h.stepSeconds(1.1);
     ASSERT_TRUE(waitFor([&] { return !AdvertsForTests::overlayVisible(); }));
+    // The SDK thread's last events reach the main thread a few frames later on a busy machine.
+    ASSERT_TRUE(waitFor([&] { return h.log().contains("HandleRewardBasedVideoClosed event received"); }));
     h.step(2);
     EXPECT_EQ(touchRewards, 1);
     EXPECT_EQ(powerRewards + collectRewards, 0);
