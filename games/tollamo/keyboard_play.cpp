@@ -10,6 +10,7 @@
 #include "games/tollamo/gui_engine.hpp"
 #include "games/tollamo/hit_circle.hpp"
 #include "games/tollamo/menu_scroller.hpp"
+#include "games/tollamo/power_ups_menu.hpp"
 #include "games/tollamo/touch_breaker_manager.hpp"
 #include "games/tollamo/upgrade_menu.hpp"
 
@@ -43,6 +44,7 @@ void KeyboardPlay::update() {
         circleKeys();
         collectKeys();
         upgradeKeys();
+        boosterKeys();
         tabKeys();
     }
     followRing();
@@ -135,7 +137,6 @@ MenuButton* KeyboardPlay::buttonAt(int index) const {
 void KeyboardPlay::upgradeKeys() {
     if (!upgradesShown()) {
         stopHolding();
-        highlight(false);
         return;
     }
     const UpgradeMenu* menu = UpgradeMenu::instance();
@@ -171,13 +172,38 @@ void KeyboardPlay::chooseButton(int index) {
 
 void KeyboardPlay::highlight(bool on) {
     MenuButton* b = on ? buttonAt(button_) : nullptr;
-    ui::Image* want = b ? b->getComponent<ui::Image>() : nullptr;
-    if (highlighted_.get() == want) return;
+    highlightCard(b ? b->getComponent<ui::Image>() : nullptr);
+}
+
+void KeyboardPlay::highlightCard(ui::Image* card) {
+    if (highlighted_.get() == card) return;
     if (highlighted_) highlighted_->color = cardNormal_;
-    highlighted_ = want;
-    if (!want) return;
-    cardNormal_ = want->color;
-    want->color = cardSelected;
+    highlighted_ = card;
+    if (!card) return;
+    cardNormal_ = card->color;
+    card->color = cardSelected;
+}
+
+// The power-up tab: Left/Right choose a booster card, B or Enter presses its shown button.
+void KeyboardPlay::boosterKeys() {
+    const bool shown = gui && gui->Menus_Objects.size() > 1 && gui->Menus_Objects[1] &&
+                       gui->Menus_Objects[1]->activeInHierarchy();
+    const PowerUpsMenu* menu = gui ? gui->getComponent<PowerUpsMenu>() : nullptr;
+    if (!shown || !menu) {
+        if (!upgradesShown()) highlightCard(nullptr);
+        return;
+    }
+    if (Input::getKeyDown(Key::Left)) booster_ = 0;
+    if (Input::getKeyDown(Key::Right)) booster_ = 1;
+    const bool press = Input::getKeyDown(Key::B) || Input::getKeyDown(Key::Return);
+    if (press || Input::getKeyDown(Key::Left) || Input::getKeyDown(Key::Right)) keyboardMode_ = true;
+    PowerUpsButton* card = menu->powerUpsButtons[booster_].get();
+    highlightCard(keyboardMode_ && card ? card->getComponent<ui::Image>() : nullptr);
+    if (!press || !card) return;
+    for (const Ref<GameObject>& go : {card->boostButton, card->extendButton}) {
+        ui::Button* b = go && go->activeInHierarchy() ? go->getComponent<ui::Button>() : nullptr;
+        if (b && b->interactable) return b->onClick.invoke();
+    }
 }
 
 void KeyboardPlay::stopHolding() {

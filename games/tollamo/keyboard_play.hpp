@@ -1,7 +1,8 @@
 #pragma once
 // Play without a mouse: Space taps the chosen circle (the one nearest the field's centre,
 // Tab steps to the next) and a gold ring shows which; C collects; Left/Right choose an upgrade
-// card and B or Enter buys it, held to keep buying; 1, 2 and 3 switch the tabs. A mouse click
+// card and B or Enter buys it, held to keep buying; on the power-up tab they choose a booster
+// and start its video; 1, 2 and 3 switch the tabs. A mouse click
 // hides the ring and the card highlight until a key is used again.
 #include "engine/core/core.hpp"
 #include "engine/ui/ui.hpp"
@@ -22,6 +23,7 @@ public:
     bool keyboardMode() const { return keyboardMode_; }
     HitCircle* chosenCircle() const { return circle_; }
     int chosenButton() const { return button_; }
+    int chosenBooster() const { return booster_; }
 
 protected:
     void update() override;
@@ -31,6 +33,8 @@ private:
     void circleKeys();
     void collectKeys();
     void upgradeKeys();
+    void boosterKeys();
+    void highlightCard(ui::Image* card);
     void tabKeys();
     bool circleAlive() const;
     void chooseNearestCentre();
@@ -45,6 +49,7 @@ private:
     bool keyboardMode_ = false;
     HitCircle* circle_ = nullptr;
     int button_ = 0;
+    int booster_ = 0;
     MenuButton* held_ = nullptr;
     Ref<ui::Image> highlighted_;
     Color cardNormal_ = Color::white();

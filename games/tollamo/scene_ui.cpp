@@ -190,7 +190,7 @@ void buildKeyboardPlay(GameObject& column, GUIEngine& gui, GameObject& ring) {
     // Just above the collect row, at the foot of the field.
     Text& hint = label(column, "KeysHint",
                        "Space tap \xC2\xB7 Tab next circle \xC2\xB7 C collect \xC2\xB7 1 2 3 tabs\n"
-                       "\xE2\x97\x80 \xE2\x96\xB6 choose an upgrade \xC2\xB7 B or Enter buys (hold for more)",
+                       "\xE2\x97\x80 \xE2\x96\xB6 choose a card \xC2\xB7 B or Enter buys (hold: more) or watches",
                        32, look::kSoftText, kBottom, {0, kTabs + kMenuPanel + kCollectRow + 40}, {1040, 84});
     hint.color.a = 0.8f;
 }

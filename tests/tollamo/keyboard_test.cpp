@@ -1,6 +1,8 @@
 // Tollamo with the keyboard alone: Space taps the ringed circle (nearest the field's centre,
 // Tab steps on), C collects, Left/Right choose a card and B or Enter buys it (held, keeps
 // buying), 1/2/3 switch the tabs; a mouse click hides the ring.
+#include "ads/ad_manager.hpp"
+#include "engine/services/services.hpp"
 #include "games/tollamo/keyboard_play.hpp"
 #include "tests/tollamo/tollamo_fixture.hpp"
 
@@ -109,6 +111,18 @@ TEST_F(Keyboard, TheChosenCardScrollsIntoViewAndTheDigitsSwitchTabs) {
     EXPECT_EQ(levels().ballLevels[0], 0) << "no purchase from a hidden tab";
     h().key(Key::Num1);
     EXPECT_TRUE(gui.Menus_Objects[0]->activeSelf());
+}
+
+TEST_F(Keyboard, OnThePowerUpTabBOrEnterStartsTheChosenBoostersVideo) {
+    h().key(Key::Num2);
+    h().key(Key::Right);
+    EXPECT_EQ(keys(h()).chosenBooster(), 1);
+    ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [] {
+        const auto& ad = ADManager::instance()->rewardVideoAdPower;
+        return ad && ad->isLoaded();
+    }));
+    h().key(Key::Return);
+    EXPECT_TRUE(AdvertsForTests::overlayVisible()) << "the power booster's video";
 }
 
 }  // namespace
