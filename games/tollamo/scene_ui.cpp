@@ -187,12 +187,16 @@ void buildKeyboardPlay(GameObject& column, GUIEngine& gui, GameObject& ring) {
     keys.gui = &gui;
     keys.ring = &ring;
     keys.cardSelected = look::kCardSelected;
-    // Just above the collect row, at the foot of the field.
-    Text& hint = label(column, "KeysHint",
-                       "Space tap \xC2\xB7 Tab next circle \xC2\xB7 C collect \xC2\xB7 1 2 3 tabs\n"
-                       "\xE2\x97\x80 \xE2\x96\xB6 choose a card \xC2\xB7 B or Enter buys (hold: more) or watches",
-                       32, look::kSoftText, kBottom, {0, kTabs + kMenuPanel + kCollectRow + 40}, {1040, 84});
-    hint.color.a = 0.8f;
+    // Just above the collect row, at the foot of the field: one label per line.
+    const char* lines[] = {
+        "Space tap \xC2\xB7 Tab next circle \xC2\xB7 C collect \xC2\xB7 1 2 3 tabs",
+        "\xE2\x97\x80 \xE2\x96\xB6 choose a card \xC2\xB7 B or Enter buys (hold: more) or watches"};
+    const float bottom = kTabs + kMenuPanel + kCollectRow + 40;
+    for (int i = 0; i < 2; ++i) {
+        Text& hint = label(column, i == 0 ? "KeysHint" : "KeysHint2", lines[i], 32, look::kSoftText, kBottom,
+                           {0, bottom + 42 * static_cast<float>(1 - i)}, {1040, 42});
+        hint.color.a = 0.8f;
+    }
 }
 
 }  // namespace sextet::tollamo
