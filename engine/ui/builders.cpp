@@ -49,6 +49,14 @@ Text& makeText(GameObject& parent, const std::string& name, const std::string& t
     return t;
 }
 
+Text& makeLabel(GameObject& parent, const std::string& name, const std::string& text, float size, Color color,
+                Vec2 anchor, Vec2 position, Vec2 box, bool bold) {
+    Text& t = makeText(parent, name, text, size, color);
+    place(t.gameObject(), anchor, position, box);
+    t.bold = bold;
+    return t;
+}
+
 Image& makeImage(GameObject& parent, const std::string& name, Color color, Vec2 size) {
     GameObject& go = makeChild(parent, name);
     place(go, kCenter, {0, 0}, size);

@@ -63,6 +63,10 @@ GameObject& makePanel(GameObject& parent, const std::string& name, Anchors ancho
 // A centred label filling its parent; set align/valign or place() it for other layouts.
 Text& makeText(GameObject& parent, const std::string& name, const std::string& text, float size = 48,
                Color color = theme::text);
+// A text placed at a point of its parent (anchor and pivot there), offset by `position` and
+// `box` canvas units large: makeText followed by place.
+Text& makeLabel(GameObject& parent, const std::string& name, const std::string& text, float size, Color color,
+                Vec2 anchor, Vec2 position, Vec2 box, bool bold = false);
 // A plain image of a fixed size at the parent's centre; it lets taps through (raycastTarget off).
 Image& makeImage(GameObject& parent, const std::string& name, Color color, Vec2 size = {100, 100});
 // A rounded button with a bold label child named "Text", 520x150 at the parent's centre.

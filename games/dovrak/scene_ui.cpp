@@ -18,22 +18,14 @@ namespace {
 
 using namespace ui;
 
-Text& label(GameObject& parent, const std::string& name, const std::string& text, float size, Color color,
-            Vec2 anchor, Vec2 position, Vec2 box, bool bold = false) {
-    Text& t = makeText(parent, name, text, size, color);
-    place(t.gameObject(), anchor, position, box);
-    t.bold = bold;
-    return t;
-}
-
 Text& buildScoreLabels(GameObject& canvas) {
-    Text& score = label(canvas, "ScoreLabel", "0", 170, palette::ink, kTop, {0, -250}, {980, 240}, true);
+    Text& score = makeLabel(canvas, "ScoreLabel", "0", 170, palette::ink, kTop, {0, -250}, {980, 240}, true);
     score.bestFit = true;
     score.minFontSize = 40;
 
-    label(canvas, "BestCaption", "BEST", 34, palette::inkSoft, kTopLeft, {70, -70}, {240, 50}, true).align =
+    makeLabel(canvas, "BestCaption", "BEST", 34, palette::inkSoft, kTopLeft, {70, -70}, {240, 50}, true).align =
         TextAlign::Left;
-    Text& best = label(canvas, "BestValue", "0", 60, palette::ink, kTopLeft, {70, -120}, {300, 80}, true);
+    Text& best = makeLabel(canvas, "BestValue", "0", 60, palette::ink, kTopLeft, {70, -120}, {300, 80}, true);
     best.align = TextAlign::Left;
     best.gameObject().addComponent<HighScoreController>().highscore = &best;
     return score;
@@ -53,7 +45,7 @@ void buildTutorialHints(GameObject& canvas, TutorialController& tutorial) {
         img.color = palette::hint;
         img.cornerRadius = 48;
         img.raycastTarget = false;
-        label(half, "Hold", "HOLD", 72, Color(0.18f, 0.56f, 1.0f, 0.85f), kCenter, {0, 0}, {400, 120}, true);
+        makeLabel(half, "Hold", "HOLD", 72, Color(0.18f, 0.56f, 1.0f, 0.85f), kCenter, {0, 0}, {400, 120}, true);
         (side == 0 ? hints.leftHalf : hints.rightHalf) = &img;
     }
 }
@@ -61,7 +53,7 @@ void buildTutorialHints(GameObject& canvas, TutorialController& tutorial) {
 GameObject& buildStartBanner(GameObject& canvas) {
     GameObject& banner = makePanel(canvas, "StartPanel", {}, theme::panel);
     place(banner, kTop, {0, -470}, {620, 130});
-    label(banner, "Text", "New run", 60, theme::text, kCenter, {0, 0}, {600, 120}, true);
+    makeLabel(banner, "Text", "New run", 60, theme::text, kCenter, {0, 0}, {600, 120}, true);
     banner.addComponent<AutoHide>().seconds = 2.5f;
     auto& pop = banner.addComponent<Animator>();
     pop.addState({"Show", 0.3f, 1, AnimEffect::PopIn});
@@ -79,7 +71,7 @@ Button& cardButton(GameObject& card, const std::string& name, const std::string&
 void buildSettingsCard(GameObject& card, SettingsButtonController& opener) {
     auto& settings = card.addComponent<SettingsController>();
     Ref<SettingsController> s(settings);
-    label(card, "Title", "SETTINGS", 76, theme::text, kTop, {0, -90}, {800, 110}, true);
+    makeLabel(card, "Title", "SETTINGS", 76, theme::text, kTop, {0, -90}, {800, 110}, true);
     struct Row {
         const char* name;
         const char* text;
@@ -113,9 +105,9 @@ void buildGameOver(GameObject& canvas, GameManager_dovrak& manager) {
     // Laid out from the card's top edge; the card is 0.6 x 1920 = 1152 units tall.
     GameObject& card = makePanel(panel, "ScorePanel", cardSpan);
     manager.scoreCard = &card;
-    label(card, "Title", "GAME OVER", 84, theme::text, kTop, {0, -70}, {800, 120}, true);
-    manager.currentluScore = &label(card, "CurrentScore", "Score:\n0", 84, theme::text, kTop, {0, -220}, {800, 230}, true);
-    manager.bestScore = &label(card, "BestScore", "Best Score:\n0", 54, Color(0.75f, 0.8f, 0.92f, 1), kTop,
+    makeLabel(card, "Title", "GAME OVER", 84, theme::text, kTop, {0, -70}, {800, 120}, true);
+    manager.currentluScore = &makeLabel(card, "CurrentScore", "Score:\n0", 84, theme::text, kTop, {0, -220}, {800, 230}, true);
+    manager.bestScore = &makeLabel(card, "BestScore", "Best Score:\n0", 54, Color(0.75f, 0.8f, 0.92f, 1), kTop,
                                {0, -460}, {800, 150});
     cardButton(card, "ButtonPlay", "Play  (Enter)", {0, -650}, {620, 150}, theme::positive, [gm] {
         if (gm) gm->Play();
@@ -143,7 +135,7 @@ void buildGameOver(GameObject& canvas, GameManager_dovrak& manager) {
     Image& mark = makeImage(card, "NewBest", theme::positive, {320, 84});
     place(mark.gameObject(), kTop, {0, 42}, {320, 84});
     mark.cornerRadius = 42;
-    label(mark.gameObject(), "Text", "New best!", 46, Color::white(), kCenter, {0, 0}, {320, 84}, true);
+    makeLabel(mark.gameObject(), "Text", "New best!", 46, Color::white(), kCenter, {0, 0}, {320, 84}, true);
     mark.gameObject().setActive(false);
     manager.newBestMark = &mark.gameObject();
 

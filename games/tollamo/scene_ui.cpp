@@ -88,10 +88,7 @@ void buildPoints(GameObject& top, GUIEngine& gui, NumberTextEffect& effect) {
 
 ui::Text& label(GameObject& parent, const std::string& name, const std::string& text, float size, Color color,
                 Vec2 anchor, Vec2 position, Vec2 box, bool bold) {
-    ui::Text& t = ui::makeText(parent, name, text, size, color);
-    ui::place(t.gameObject(), anchor, position, box);
-    t.bold = bold;
-    return t;
+    return ui::makeLabel(parent, name, text, size, color, anchor, position, box, bold);
 }
 
 void buildHud(GameObject& column, GUIEngine& gui) {

@@ -18,11 +18,10 @@ namespace {
 
 using namespace ui;
 
+// Labels over the moving tunnel carry a shadow, so they read on any wall colour.
 Text& label(GameObject& parent, const std::string& name, const std::string& text, float size, Color color,
             Vec2 anchor, Vec2 position, Vec2 box, bool bold = true) {
-    Text& t = makeText(parent, name, text, size, color);
-    place(t.gameObject(), anchor, position, box);
-    t.bold = bold;
+    Text& t = makeLabel(parent, name, text, size, color, anchor, position, box, bold);
     t.shadow = true;
     return t;
 }
