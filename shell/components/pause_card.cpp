@@ -17,12 +17,6 @@ PauseCard* showingCard = nullptr;
 
 // Keys that end the pause; the back key is among them, since it closes the topmost card first.
 constexpr Key kContinueKeys[] = {Key::Space, Key::Return, Key::P, Key::Escape};
-// While the card shows, the game behind it hears no key at all (it is frozen, but its update
-// still runs and would act on a press).
-constexpr Key kGameKeys[] = {Key::Space, Key::Return, Key::P,  Key::Escape, Key::Left,  Key::Right, Key::Up,
-                             Key::Down,  Key::A,      Key::D,  Key::W,      Key::S,     Key::Tab,   Key::Backspace,
-                             Key::Z,      Key::B,      Key::C,  Key::Num1,   Key::Num2,  Key::Num3,
-                             Key::PageUp, Key::PageDown, Key::Comma, Key::Period};
 
 // Runs right after input is sampled, before any component reads a key.
 class PauseCardKeys final : public System {
@@ -33,7 +27,9 @@ public:
         if (!card) return;
         bool resume = false;
         for (Key k : kContinueKeys) resume = resume || Input::getKeyDown(k);
-        for (Key k : kGameKeys) Input::consumeKey(k);
+        // While the card shows, the game behind it hears no key at all: it is frozen, but its
+        // update still runs and would act on a press.
+        for (int k = 0; k < static_cast<int>(Key::Count); ++k) Input::consumeKey(static_cast<Key>(k));
         if (resume) card->Continue();
     }
 };
