@@ -6,7 +6,8 @@
 //          to 8x its length, same density; also checks our rays against Bullet's rayTest on a
 //          Bullet world built from the same shapes.
 //   pool:  2,400 pooled balls, 40 deactivated and 40 reactivated per frame, against none.
-// Usage: bench_physics_world [churn|scale|pool]... (all by default)
+// Usage: bench_physics_world [churn|scale|pool]... (all by default); SEXTET_FRAMES sets the
+// timed frames per round of scale, for profiling.
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -196,7 +197,7 @@ void runScale() {
     const char* only = std::getenv("SEXTET_BENCH_SCALE");   // one scale alone, for profiling
     for (int scale : {1, 2, 4, 8}) {
         if (only && std::atoi(only) != scale) continue;
-        const int frames = std::max(20, 200 / scale);
+        const int frames = std::getenv("SEXTET_FRAMES") ? std::atoi(std::getenv("SEXTET_FRAMES")) : std::max(20, 200 / scale);
         const Cost cost = timeFrames([scale] { buildLane(scale); }, 50, frames);
         const double ms = cost.cpu;
         if (scale == 1) one = ms;

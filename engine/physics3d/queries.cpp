@@ -24,25 +24,28 @@ struct RayQuery {
         ray.origin = o;
         ray.reach = len;
     }
+    // The ray's bounding box, for the short ray's walks.
+    Vec3 boxLo() const { return glm::min(origin, origin + dir * ray.reach); }
+    Vec3 boxHi() const { return glm::max(origin, origin + dir * ray.reach); }
+    bool isShort() const { return ray.reach <= kShortRay; }
     void run(const ColliderTree& tree) {
-        if (ray.reach > kShortRay) {
+        if (!isShort()) {
             visitRay(tree.root(), ray, *this);
             return;
         }
-        const Vec3 end = origin + dir * ray.reach;
-        const btDbvtVolume box = btDbvtVolume::FromMM(toBt(glm::min(origin, end)), toBt(glm::max(origin, end)));
-        visitOverlaps(tree.root(), box, *this);
+        visitOverlaps(tree.root(), btDbvtVolume::FromMM(toBt(boxLo()), toBt(boxHi())), *this);
     }
-    void operator()(const btDbvtNode* leaf) {
-        const ColliderState& s = *ColliderTree::stateOf(leaf);
+    void operator()(const btDbvtNode* leaf) { (*this)(*ColliderTree::stateOf(leaf)); }
+    void operator()(const ColliderState& s) {
         // The shape first: it sits in the state itself, while the filter reads the collider
         // and its object, memory that most candidates need not touch.
         float t;
         Vec3 n;
         if (!rayEntry(s.solid, origin, dir, ray.reach, t, n) || !queryAccepts(s, filter)) return;
         if (keepAll) {
-            hits.push_back({s.owner, origin + dir * t, n, t});
-        } else if (!best || t < ray.reach) {
+            hits.push_back({{s.owner, origin + dir * t, n, t}, s.slot});
+        } else if (!best || t < ray.reach || (t == ray.reach && s.slot < best->slot)) {
+            // Of two at the same distance the lower slot wins, whichever index found it first.
             best = &s;
             ray.reach = t;   // nothing further away matters now
             bestNormal = n;
@@ -55,17 +58,21 @@ struct RayQuery {
     TreeRay ray;
     const ColliderState* best = nullptr;
     Vec3 bestNormal{0};
-    std::vector<RaycastHit> hits;
+    struct Found {
+        RaycastHit hit;
+        std::uint32_t slot;
+    };
+    std::vector<Found> hits;
 };
 
 struct OverlapQuery {
-    void operator()(const btDbvtNode* leaf) {
-        const ColliderState& s = *ColliderTree::stateOf(leaf);
-        if (queryAccepts(s, filter) && overlaps(probe, s.solid)) found.push_back(s.owner);
+    void operator()(const btDbvtNode* leaf) { (*this)(*ColliderTree::stateOf(leaf)); }
+    void operator()(const ColliderState& s) {
+        if (queryAccepts(s, filter) && overlaps(probe, s.solid)) found.push_back(&s);
     }
     const Solid& probe;
     QueryFilter filter;
-    std::vector<Collider*> found;
+    std::vector<const ColliderState*> found;
 };
 
 // A usable unit direction and length, or false for a ray that goes nowhere.
@@ -79,12 +86,17 @@ bool prepareRay(const Vec3& dir, float maxDistance, Vec3& unit, float& length) {
 
 }  // namespace
 
+template <class Q> void World3D::runRay(Q& q) const {
+    if (q.isShort() && visitNear(q.boxLo(), q.boxHi(), q)) return;
+    eachTree([&q](const ColliderTree& t) { q.run(t); });
+}
+
 bool World3D::raycast(const Vec3& origin, const Vec3& dir, float maxDistance, RaycastHit& hit, const QueryFilter& f) {
     Vec3 unit;
     float length;
     if (!prepareRay(dir, maxDistance, unit, length)) return false;
     RayQuery q(origin, unit, length, f, false);
-    eachTree([&q](const ColliderTree& t) { q.run(t); });
+    runRay(q);
     if (!q.best) return false;
     hit = {q.best->owner, origin + unit * q.ray.reach, q.bestNormal, q.ray.reach};
     return true;
@@ -95,9 +107,15 @@ std::vector<RaycastHit> World3D::raycastAll(const Vec3& origin, const Vec3& dir,
     float length;
     if (!prepareRay(dir, maxDistance, unit, length)) return {};
     RayQuery q(origin, unit, length, f, true);
-    eachTree([&q](const ColliderTree& t) { q.run(t); });
-    std::sort(q.hits.begin(), q.hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    return std::move(q.hits);
+    runRay(q);
+    // Ties go by slot, so the order does not depend on which index found them.
+    std::sort(q.hits.begin(), q.hits.end(), [](const RayQuery::Found& a, const RayQuery::Found& b) {
+        return a.hit.distance != b.hit.distance ? a.hit.distance < b.hit.distance : a.slot < b.slot;
+    });
+    std::vector<RaycastHit> out;
+    out.reserve(q.hits.size());
+    for (const RayQuery::Found& h : q.hits) out.push_back(h.hit);
+    return out;
 }
 
 std::vector<Collider*> World3D::overlap(const Solid& probe, const QueryFilter& f) {
@@ -105,8 +123,14 @@ std::vector<Collider*> World3D::overlap(const Solid& probe, const QueryFilter& f
     const Vec3 ext = probe.extents();
     const btDbvtVolume box = btDbvtVolume::FromMM(toBt(probe.center - ext), toBt(probe.center + ext));
     OverlapQuery q{probe, f, {}};
-    eachTree([&](const ColliderTree& t) { visitOverlaps(t.root(), box, q); });
-    return std::move(q.found);
+    if (!visitNear(probe.center - ext, probe.center + ext, q))
+        eachTree([&](const ColliderTree& t) { visitOverlaps(t.root(), box, q); });
+    // In slot order, so the order does not depend on which index found them.
+    std::sort(q.found.begin(), q.found.end(), [](const ColliderState* a, const ColliderState* b) { return a->slot < b->slot; });
+    std::vector<Collider*> out;
+    out.reserve(q.found.size());
+    for (const ColliderState* s : q.found) out.push_back(s->owner);
+    return out;
 }
 
 }  // namespace detail

@@ -40,7 +40,7 @@ void prefetch(const void* p, std::size_t bytes) {
 // How many members ahead of a walk each step of a chain of pointers is fetched: far enough
 // for the previous link to have arrived, near enough for the lines to stay. In a large scene
 // every walk over the colliders or bodies otherwise waits on memory at each link.
-constexpr std::size_t kAhead = 4;
+constexpr std::size_t kAhead = 16;
 
 // Fetches what the walk over the colliders reads, one link of the chain (state, collider,
 // object with its transform) per stretch of kAhead members ahead of member i.
@@ -158,6 +158,7 @@ void World3D::removeLeaf(ColliderState& s) {
     ColliderTree& tree = trees_[s.tree];
     tree.remove(s.leaf);
     s.leaf = nullptr;
+    unindexForQueries(s);
     if (tree.leaves() == 0) std::erase(activeTrees_, s.tree);
 }
 
@@ -215,6 +216,25 @@ void World3D::placeLeaf(ColliderState& s, bool fresh, const Vec3& moved) {
     s.fatMax = hi + kFatMargin + glm::max(ahead, Vec3(0));
     if (s.leaf) trees_[s.tree].move(s.leaf, s.fatMin, s.fatMax);
     else insertLeaf(s);
+    indexForQueries(s);
+}
+
+void World3D::indexForQueries(ColliderState& s) {
+    if (ColliderGrid::fits(s.fatMin, s.fatMax)) {
+        if (s.wideLeaf) wide_.remove(s.wideLeaf);
+        s.wideLeaf = nullptr;
+        grid_.place(s, s.grid, s.fatMin, s.fatMax);
+        return;
+    }
+    grid_.remove(s, s.grid);
+    if (s.wideLeaf) wide_.move(s.wideLeaf, s.fatMin, s.fatMax);
+    else s.wideLeaf = wide_.insert(s.fatMin, s.fatMax, &s);
+}
+
+void World3D::unindexForQueries(ColliderState& s) {
+    grid_.remove(s, s.grid);
+    if (s.wideLeaf) wide_.remove(s.wideLeaf);
+    s.wideLeaf = nullptr;
 }
 
 void World3D::sync(ColliderState& s) {
@@ -235,6 +255,7 @@ void World3D::syncTransforms() {
         sync(colliders_[i]);
     }
     for (ColliderTree& t : trees_) t.upkeep();
+    wide_.upkeep();
 }
 
 void World3D::moveBodies(float dt) {

@@ -13,6 +13,7 @@
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 
 #include "engine/core/registry.hpp"
+#include "engine/physics3d/detail/collider_grid.hpp"
 #include "engine/physics3d/detail/collider_tree.hpp"
 #include "engine/physics3d/detail/geometry.hpp"
 #include "engine/physics3d/physics3d.hpp"
@@ -55,6 +56,8 @@ struct alignas(64) ColliderState {
     const Transform* parent = nullptr;   // the parent the body was looked up under
     std::unique_ptr<btBoxShape> box;     // Bullet's copy of a box, for the same
     PairLinks pairs;                     // its open contact pairs
+    GridPlace grid;                      // its cells in the queries' grid, if small enough
+    btDbvtNode* wideLeaf = nullptr;      // else its leaf in the queries' tree of large ones
     RegistrySlot listed;                 // in the world's colliders
     RegistrySlot mover;                  // in the world's movers (those with a body)
     RegistrySlot onBody;                 // in its body's colliders
@@ -112,10 +115,23 @@ private:
     void addContacts(Touch& t);
     void insertLeaf(ColliderState& s);
     void removeLeaf(ColliderState& s);
+    // Keeps the queries' own index (grid or tree of large ones) in step with the tree box.
+    void indexForQueries(ColliderState& s);
+    void unindexForQueries(ColliderState& s);
     // Calls f(tree) for every tree with leaves, in a fixed order. (Queries see them all: an
     // object put on another layer since the last step still sits in its old layer's tree.)
     template <class F> void eachTree(F&& f) const {
         for (std::uint8_t t : activeTrees_) f(trees_[t]);
+    }
+    // A short query's candidates: small colliders from the grid, large ones from their tree;
+    // false when the box is too large (or too far out) for the grid, and nothing was visited.
+    // Runs a ray query (queries.cpp) through the grid when it is short, else through the trees.
+    template <class Q> void runRay(Q& q) const;
+    template <class F> bool visitNear(const Vec3& lo, const Vec3& hi, F& visit) const {
+        if (!ColliderGrid::fits(lo, hi)) return false;
+        grid_.query(lo, hi, visit);
+        if (!wide_.empty()) visitOverlaps(wide_.root(), btDbvtVolume::FromMM(toBt(lo), toBt(hi)), visit);
+        return true;
     }
 
     // Tree 0 holds the still colliders; tree 1 + n the moving ones on layer n, and the last
@@ -127,6 +143,9 @@ private:
 
     std::array<ColliderTree, kTreeCount> trees_;
     std::vector<std::uint8_t> activeTrees_;   // the trees with leaves, in order
+    // For short queries, every collider once more: a small one in the grid, a large one in wide_.
+    ColliderGrid grid_;
+    ColliderTree wide_;
     std::unique_ptr<ContactTracker> contacts_;
     ColliderSlots slots_;
     Registry<ColliderState> colliders_;

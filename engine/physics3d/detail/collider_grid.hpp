@@ -1,0 +1,128 @@
+#pragma once
+// The small colliders' loose boxes in a uniform grid, for the short queries games make by the
+// thousand (a ball's feelers each step, a free-spot check). A cell's entries sit side by side
+// with their boxes, so such a query reads a few lines however large the world is, where a
+// tree walk goes down log(n) levels of scattered nodes. A box that spans more than two cells
+// on an axis, or lies far out, stays out of the grid: the world keeps those in a tree.
+// Private to engine/physics3d.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/math.hpp"
+
+namespace sextet::detail {
+
+struct ColliderState;
+
+// The cells a collider's box covers, kept by the collider so it can be found again.
+struct GridPlace {
+    std::int32_t lo[3] = {0, 0, 0};
+    std::int32_t hi[3] = {0, 0, 0};
+    bool inGrid = false;
+};
+
+class ColliderGrid {
+public:
+    static constexpr float kCell = 2.0f;
+
+    struct Entry {
+        float lo[3];
+        float hi[3];
+        ColliderState* state;
+    };
+
+    // Whether a box belongs in the grid: finite, inside the grid's reach, at most two cells a
+    // side. A query box that fits is one the grid can answer.
+    static bool fits(const Vec3& lo, const Vec3& hi) {
+        for (int i = 0; i < 3; ++i) {
+            if (!(lo[i] > -kFarthest && hi[i] < kFarthest && lo[i] <= hi[i])) return false;   // NaN fails too
+            if (cellOf(hi[i]) - cellOf(lo[i]) > 1) return false;
+        }
+        return true;
+    }
+
+    // Puts the box in (or moves it within) the grid; `place` is the collider's own record.
+    void place(ColliderState& s, GridPlace& place, const Vec3& lo, const Vec3& hi);
+    void remove(ColliderState& s, GridPlace& place);
+    bool empty() const { return entries_ == 0; }
+
+    // Calls visit(state) once for each collider whose box meets [lo, hi]; fits(lo, hi) holds.
+    template <class F> void query(const Vec3& lo, const Vec3& hi, F& visit) const {
+        std::int32_t a[3], b[3];
+        for (int i = 0; i < 3; ++i) {
+            a[i] = cellOf(lo[i]);
+            b[i] = cellOf(hi[i]);
+        }
+        const bool single = a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+        for (std::int32_t x = a[0]; x <= b[0]; ++x)
+            for (std::int32_t y = a[1]; y <= b[1]; ++y)
+                for (std::int32_t z = a[2]; z <= b[2]; ++z) {
+                    const std::int32_t at[3] = {x, y, z};
+                    for (std::uint32_t c = find(key(x, y, z)); c != kNone; c = chunks_[c].next)
+                        for (std::uint32_t i = 0; i < chunks_[c].count; ++i) {
+                            const Entry& e = chunks_[c].entries[i];
+                            if (!meets(e, lo, hi)) continue;
+                            // A box in several cells is taken in the first cell it shares with the query.
+                            if (!single && !firstShared(e, lo, at)) continue;
+                            visit(*e.state);
+                        }
+                }
+    }
+
+private:
+    static constexpr std::uint32_t kNone = ~0u;
+    static constexpr std::int32_t kReach = 1 << 20;   // cells each way from the origin the keys hold
+    // Boxes stay well inside that, so the float-to-cell conversion never overflows.
+    static constexpr float kFarthest = 0.5f * static_cast<float>(kReach) * kCell;
+
+    static std::int32_t cellOf(float v) { return static_cast<std::int32_t>(std::floor(v * (1.0f / kCell))); }
+    static std::uint64_t key(std::int32_t x, std::int32_t y, std::int32_t z) {
+        constexpr std::uint64_t mask = (1u << 21) - 1;
+        return (static_cast<std::uint64_t>(x + kReach) & mask) << 42 | (static_cast<std::uint64_t>(y + kReach) & mask) << 21 |
+               (static_cast<std::uint64_t>(z + kReach) & mask);
+    }
+    static bool meets(const Entry& e, const Vec3& lo, const Vec3& hi) {
+        return e.lo[0] <= hi.x && lo.x <= e.hi[0] && e.lo[1] <= hi.y && lo.y <= e.hi[1] && e.lo[2] <= hi.z && lo.z <= e.hi[2];
+    }
+    static bool firstShared(const Entry& e, const Vec3& lo, const std::int32_t at[3]) {
+        for (int i = 0; i < 3; ++i)
+            if (cellOf(std::max(e.lo[i], lo[i])) != at[i]) return false;
+        return true;
+    }
+
+    // A cell's entries sit in a chain of chunks, every one full but the first; the chunks
+    // come from one pool, so steady play needs no memory once the pool has grown to its peak.
+    static constexpr std::uint32_t kPerChunk = 7;
+    struct alignas(64) Chunk {
+        Entry entries[kPerChunk];
+        std::uint32_t count = 0;
+        std::uint32_t next = kNone;
+    };
+    // Open addressing with linear probing; a slot holds a cell's key and its first chunk.
+    struct Slot {
+        std::uint64_t key = 0;
+        std::uint32_t head = kNone;
+    };
+
+    std::uint32_t find(std::uint64_t k) const;   // the cell's first chunk, or kNone
+    std::size_t slotOf(std::uint64_t k) const;   // the cell's slot, or the free one it would take
+    std::size_t home(std::uint64_t k) const { return (k * 0x9E3779B97F4A7C15ull) >> shift_; }
+    void add(std::uint64_t k, const Entry& e);
+    void take(std::uint64_t k, const ColliderState& s);
+    void rewrite(std::uint64_t k, const Entry& e);
+    void dropSlot(std::size_t i);
+    void grow();
+    std::uint32_t newChunk();
+    void freeChunk(std::uint32_t c);
+
+    std::vector<Slot> slots_;
+    int shift_ = 64;
+    std::size_t used_ = 0;
+    std::vector<Chunk> chunks_;
+    std::uint32_t freeChunks_ = kNone;   // a chain through Chunk::next
+    std::size_t entries_ = 0;
+};
+
+}  // namespace sextet::detail
