@@ -68,4 +68,11 @@ void Component::stopAllRoutines() {
     }
 }
 
+void Component::markMissing(StayHook h) {
+    missingStays_ |= bit(h);
+    gameObject_->refreshDeafStays();
+}
+
+bool ComponentEvents::hearsStay(const GameObject& go, StayHook h) { return (go.deafStays_ & Component::bit(h)) == 0; }
+
 }  // namespace sextet

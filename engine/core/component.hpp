@@ -19,6 +19,11 @@ class Collision2D;
 enum class FrameHook : std::uint8_t { fixedUpdate, update, lateUpdate };
 inline constexpr int kFrameHookCount = 3;
 
+// The contact hooks called on every step a pair stays in touch. Their own bodies, like the
+// frame hooks', record that the class does not override them, so that an object none of
+// whose components listens is passed over without a call.
+enum class StayHook : std::uint8_t { trigger, collision, collision2D };
+
 class Component : public Object {
 public:
     GameObject& gameObject() const { return *gameObject_; }
@@ -56,15 +61,15 @@ protected:
     virtual void onDestroy() {}
 
     virtual void onTriggerEnter(Collider&) {}
-    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerStay(Collider&) { markMissing(StayHook::trigger); }
     virtual void onTriggerExit(Collider&) {}
     virtual void onCollisionEnter(Collision&) {}
-    virtual void onCollisionStay(Collision&) {}
+    virtual void onCollisionStay(Collision&) { markMissing(StayHook::collision); }
     virtual void onCollisionExit(Collision&) {}
     virtual void onTriggerEnter2D(Collider2D&) {}
     virtual void onTriggerExit2D(Collider2D&) {}
     virtual void onCollisionEnter2D(Collision2D&) {}
-    virtual void onCollisionStay2D(Collision2D&) {}
+    virtual void onCollisionStay2D(Collision2D&) { markMissing(StayHook::collision2D); }
     virtual void onCollisionExit2D(Collision2D&) {}
     // A press of the primary pointer on this object's collider.
     virtual void onPointerDown() {}
@@ -84,6 +89,8 @@ private:
     static constexpr std::uint8_t bit(FrameHook h) { return static_cast<std::uint8_t>(1u << static_cast<int>(h)); }
     void markMissing(FrameHook h) { missingHooks_ |= bit(h); }
     bool overrides(FrameHook h) const { return (missingHooks_ & bit(h)) == 0; }
+    static constexpr std::uint8_t bit(StayHook h) { return static_cast<std::uint8_t>(1u << static_cast<int>(h)); }
+    void markMissing(StayHook h);
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -92,6 +99,7 @@ private:
     bool enableCalled_ = false;   // onEnable ran without a matching onDisable
     bool pendingAwake_ = false;
     std::uint8_t missingHooks_ = 0;   // frame hooks found not overridden
+    std::uint8_t missingStays_ = 0;   // stay hooks found not overridden
     RoutineState* routines_ = nullptr;   // live routines owned, newest first
     std::int32_t startSlot_ = -1; // place in the engine's list of components awaiting start()
     RegistrySlot hookSlots_[kFrameHookCount];
@@ -117,6 +125,8 @@ struct ComponentEvents {
     static void collisionExit2D(Component& c, Collision2D& o) { c.onCollisionExit2D(o); }
     static void pointerDown(Component& c) { c.onPointerDown(); }
     static bool started(const Component& c) { return c.started_; }
+    // False once every component of the object is known not to override the hook.
+    static bool hearsStay(const GameObject& go, StayHook h);
 };
 
 }  // namespace sextet

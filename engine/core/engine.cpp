@@ -139,6 +139,11 @@ void Engine::dispatch(FrameHook hook, void (Component::*call)()) {
         assert(comp.isActiveAndEnabled());
         guarded(comp, "frame callback", [&] { (comp.*call)(); });
         if (!CoreAccess::overrides(comp, hook)) hookless.push_back(&comp);
+    }, [](Component& soon) {
+        // Most frame callbacks read their transform.
+        const char* t = reinterpret_cast<const char*>(&soon.transform());
+        __builtin_prefetch(t);
+        __builtin_prefetch(t + 64);
     });
     // Taken off after the walk, so finding them does not make the walk copy the list.
     for (Component* comp : hookless) list.remove(CoreAccess::hookSlot(*comp, hook));

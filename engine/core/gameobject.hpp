@@ -91,8 +91,12 @@ private:
     friend class Transform;
     friend class Object;
     friend struct CoreAccess;
+    friend class Component;
+    friend struct ComponentEvents;
     GameObject(Scene& scene, std::string name);
     void attach(std::unique_ptr<Component> c);
+    // Recomputes which stay hooks no component of the object overrides.
+    void refreshDeafStays();
     void refreshActiveInHierarchy(bool parentActive);
     void markDestroyingTree();
     void runDisable();
@@ -104,6 +108,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool collected_ = false;   // gathered for removal at the end of this frame
+    std::uint8_t deafStays_ = 0;   // stay hooks none of its components overrides
     std::size_t sceneSlot_ = 0;   // place in the scene's list of objects
     std::vector<std::unique_ptr<Component>> components_;
 };

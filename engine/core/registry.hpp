@@ -79,6 +79,12 @@ public:
 
     // Calls f(T&) for every member present when the walk began and still present at its turn.
     template <class F> void forEach(F&& f) {
+        forEach(std::forward<F>(f), [](T&) {});
+    }
+    // The same, calling soon(T&) on the member kAhead places ahead of the walk (its own memory
+    // was fetched further ahead still), so the walk can fetch what it will read through that
+    // member before it gets there: in a large scene each member otherwise waits on memory.
+    template <class F, class Soon> void forEach(F&& f, Soon&& soon) {
         const std::size_t depth = walks_.size();
         walks_.push_back(Walk{});
         if (copies_.size() <= depth) copies_.emplace_back();
@@ -89,6 +95,12 @@ public:
         const std::size_t count = entries_.size();
         for (std::size_t i = 0; i < count; ++i) {
             if (!walks_[depth].copied) {
+                if (i + 2 * kAhead < count) {
+                    const char* next = reinterpret_cast<const char*>(entries_[i + 2 * kAhead].item);
+                    __builtin_prefetch(next);
+                    __builtin_prefetch(next + 64);
+                }
+                if (i + kAhead < count) soon(*entries_[i + kAhead].item);
                 f(*entries_[i].item);
                 continue;
             }
@@ -107,6 +119,7 @@ public:
     }
 
 private:
+    static constexpr std::size_t kAhead = 4;
     struct Entry {
         T* item;
         RegistrySlot* slot;

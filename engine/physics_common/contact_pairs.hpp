@@ -46,6 +46,14 @@ template <class F> void notifySide(const Component& collider, const Component* b
     if (bodyObject && !bodyObject->isDestroying()) eachReceiver(*bodyObject, hook);
 }
 
+// Whether a component on the collider's side may listen for the stay hook: a stay is sent
+// every step, so a side that is known not to listen is passed over without a call.
+inline bool hearsStay(const Component& collider, const Component* body, StayHook h) {
+    const GameObject& own = collider.gameObject();
+    if (ComponentEvents::hearsStay(own, h)) return true;
+    return body && &body->gameObject() != &own && ComponentEvents::hearsStay(body->gameObject(), h);
+}
+
 // `Tracker` derives from this table and provides
 //   PairLinks& links(ColliderT&);
 //   void deliverSide(ColliderT& self, ColliderT& other, ContactKind, bool trigger,

@@ -35,6 +35,7 @@ PairLinks& ContactTracker2D::links(Collider2D& c) { return c.state_->pairs; }
 void ContactTracker2D::deliverSide(Collider2D& self, Collider2D& other, ContactKind kind, bool trigger,
                                    const std::uint32_t* touchIndex, bool selfIsA) {
     Rigidbody2D* body = self.state_ ? self.state_->body : nullptr;
+    if (kind == ContactKind::Stay && !trigger && !hearsStay(self, body, StayHook::collision2D)) return;
     auto send = [&](auto&& hook) { notifySide(self, body, hook); };
     if (trigger) {
         // Triggers have no stay callback in 2D.

@@ -17,6 +17,7 @@ PairLinks& ContactTracker::links(Collider& c) { return c.state_->pairs; }
 void ContactTracker::deliverSide(Collider& self, Collider& other, ContactKind kind, bool trigger, const PointRange* range,
                                  bool selfIsA) {
     Rigidbody* body = self.state_ ? self.state_->body : nullptr;
+    if (kind == ContactKind::Stay && !hearsStay(self, body, trigger ? StayHook::trigger : StayHook::collision)) return;
     auto send = [&](auto&& hook) { notifySide(self, body, hook); };
     if (trigger) {
         switch (kind) {

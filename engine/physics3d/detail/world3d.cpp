@@ -58,7 +58,48 @@ void prefetchBody(const Registry<Rigidbody>& list, std::size_t i) {
     if (i + kAhead < n) prefetch(&list[i + kAhead].gameObject(), sizeof(GameObject));
 }
 
+// Blocks for the collider states, carved from chunks that are never given back: a freed block
+// goes on a list and is handed out again first.
+class StatePool {
+public:
+    void* take() {
+        if (!free_) refill();
+        Block* b = free_;
+        free_ = b->next;
+        return b;
+    }
+    void give(void* p) {
+        Block* b = static_cast<Block*>(p);
+        b->next = free_;
+        free_ = b;
+    }
+
+private:
+    struct Block {
+        Block* next;
+    };
+    static constexpr std::size_t kPerChunk = 64;
+    void refill() {
+        auto* chunk = static_cast<char*>(::operator new(sizeof(ColliderState) * kPerChunk, std::align_val_t{alignof(ColliderState)}));
+        // Handed out in address order.
+        for (std::size_t i = kPerChunk; i-- > 0;) give(chunk + i * sizeof(ColliderState));
+    }
+    Block* free_ = nullptr;
+};
+
+StatePool& statePool() {
+    static StatePool pool;
+    return pool;
+}
+
 }  // namespace
+
+void* ColliderState::operator new(std::size_t size, std::align_val_t) {
+    if (size != sizeof(ColliderState)) return ::operator new(size, std::align_val_t{alignof(ColliderState)});
+    return statePool().take();
+}
+
+void ColliderState::operator delete(void* p, std::align_val_t) { statePool().give(p); }
 
 World3D::World3D() : contacts_(std::make_unique<ContactTracker>()) {}
 

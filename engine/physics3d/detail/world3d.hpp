@@ -6,8 +6,10 @@
 // pair with each other never even meet as candidates); exact box and sphere tests
 // (geometry.hpp) decide. Private to engine/physics3d.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
@@ -35,6 +37,10 @@ class ContactTracker;
 // writes besides the third; the cold fields follow.
 struct alignas(64) ColliderState {
     explicit ColliderState(Collider& c) : owner(&c) {}
+    // From a pool of blocks side by side, so the walks over the colliders read memory in
+    // order rather than one scattered block per collider.
+    static void* operator new(std::size_t size, std::align_val_t);
+    static void operator delete(void* p, std::align_val_t);
     // Alive for contacts and queries: registered and not being destroyed.
     bool live() const { return inWorld && !owner->isDestroying(); }
 
