@@ -157,6 +157,37 @@ TEST_F(Contacts, DisabledComponentsStillHearContacts) {
     EXPECT_EQ(count("box trigger-enter ball"), 1);
 }
 
+// Objects none of whose components listens for stays are passed over; one that gains a
+// listener later (on the collider's object or on its body's, for a child collider) hears the
+// very next stay.
+TEST_F(Contacts, AListenerAddedToAQuietPairHearsTheNextStay) {
+    for (const bool trigger : {false, true}) {
+        for (const bool onBody : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (trigger ? "trigger" : "solid") << (onBody ? ", listener on the body" : ""));
+            journal.clear();
+            GameObject& cart = GameObject::create("cart");
+            cart.addComponent<Rigidbody>();
+            GameObject& bumper = GameObject::create("bumper");
+            bumper.transform().setParent(&cart.transform());
+            bumper.addComponent<BoxCollider>().isTrigger = trigger;
+            GameObject& wall = GameObject::create("wall");
+            wall.transform().setPosition({0.5f, 0, 0});
+            wall.addComponent<BoxCollider>();
+            h->step(3);   // enter and stays, heard by nobody
+            ASSERT_TRUE(journal.empty());
+            (onBody ? cart : bumper).addComponent<Recorder>().journal = &journal;
+            wall.addComponent<Recorder>().journal = &journal;
+            h->step();
+            const std::string kind = trigger ? "trigger" : "collision";
+            EXPECT_EQ(count((onBody ? "cart " : "bumper ") + kind + "-stay wall"), 1);
+            EXPECT_EQ(count("wall " + kind + "-stay bumper"), 1);
+            Object::destroy(cart);
+            Object::destroy(wall);
+            h->step();
+        }
+    }
+}
+
 TEST_F(Contacts, ChildCollidersReportToTheirBodyAndNeverPairWithEachOther) {
     GameObject& car = GameObject::create("car");
     car.addComponent<Rigidbody>();
