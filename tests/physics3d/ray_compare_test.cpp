@@ -4,8 +4,8 @@
 // holding the same shapes.
 #include <random>
 
-#include "engine/physics3d/detail/geometry.hpp"
 #include "tests/physics3d/bullet_mirror.hpp"
+#include "tests/physics3d/exact_shapes.hpp"
 #include "tests/physics3d/physics_fixture.hpp"
 
 namespace sextet::test {
@@ -13,39 +13,6 @@ namespace {
 
 constexpr int kColumns = 7;
 constexpr float kLaneLength = 144.0f * 8;
-
-// The collider's exact shape where its transform stands, grown (or shrunk, for a negative
-// amount) on every side.
-detail::Solid solidOf(const Collider& c, float grow = 0.0f) {
-    detail::Solid s;
-    const Bounds b = c.bounds();
-    s.center = b.center;
-    s.sphere = c.shape() == Collider::Shape::Sphere;
-    if (s.sphere) {
-        s.half = Vec3(b.extents.x + grow);
-    } else {
-        s.axes = glm::mat3_cast(c.transform().rotation());
-        s.half = static_cast<const BoxCollider&>(c).size * c.transform().lossyScale() * 0.5f + grow;
-    }
-    return s;
-}
-
-bool meets(const Collider& c, const Vec3& origin, const Vec3& dir, float length, float grow, float* at = nullptr) {
-    float t;
-    Vec3 n;
-    if (!detail::rayEntry(solidOf(c, grow), origin, dir, length, t, n)) return false;
-    if (at) *at = t;
-    return true;
-}
-
-// Whether a point lies on the collider's surface, give or take `slack`.
-bool onSurface(const Collider& c, const Vec3& p, float slack) {
-    detail::Solid in = solidOf(c, -slack), out = solidOf(c, slack);
-    detail::Solid dot;
-    dot.sphere = true;
-    dot.center = p;
-    return detail::overlaps(out, dot) && !detail::overlaps(in, dot);
-}
 
 class RayCompare : public PhysicsTest {
 protected:
