@@ -66,6 +66,7 @@ public:
     // Delivers the queued events. Callbacks may destroy or deactivate anything.
     void dispatch() {
         for (std::size_t i = 0; i < events_.size(); ++i) {
+            fetchAhead(i);
             const Event e = events_[i];
             // Ended meanwhile (a removal inside a callback), perhaps with its entry reused.
             if (!current(e.pair, e.generation)) continue;
@@ -166,6 +167,28 @@ private:
     };
 
     Tracker& tracker() { return static_cast<Tracker&>(*this); }
+
+    // Events come in pair order, which is no order in memory: in a large scene each one would
+    // wait on its pair, then on both colliders, then on their objects. This asks for each link
+    // of that chain a few events ahead of the one that needs it.
+    void fetchAhead(std::size_t i) const {
+        constexpr std::size_t kAhead = 4;
+        const std::size_t n = events_.size();
+        if (i + 3 * kAhead < n) __builtin_prefetch(&pool_[events_[i + 3 * kAhead].pair]);
+        if (i + 2 * kAhead < n) {
+            const Pair& p = pool_[events_[i + 2 * kAhead].pair];
+            fetchObject(p.a, 2);
+            fetchObject(p.b, 2);
+        }
+        if (i + kAhead < n) {
+            const Pair& p = pool_[events_[i + kAhead].pair];
+            fetchObject(&p.a->gameObject(), sizeof(GameObject) / 64);
+            fetchObject(&p.b->gameObject(), sizeof(GameObject) / 64);
+        }
+    }
+    static void fetchObject(const void* at, std::size_t lines) {
+        for (std::size_t l = 0; l < lines; ++l) __builtin_prefetch(static_cast<const char*>(at) + 64 * l);
+    }
     static ColliderT& other(const Pair& p, const ColliderT& c) { return p.a == &c ? *p.b : *p.a; }
     bool current(std::uint32_t idx, std::uint32_t generation) const {
         return idx < pool_.size() && pool_[idx].generation == generation && pool_[idx].activeIndex != kNone;

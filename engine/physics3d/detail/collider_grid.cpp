@@ -10,6 +10,8 @@ namespace {
 // Room made on first use, enough for a few thousand small colliders before any growth.
 constexpr std::size_t kFirstSlots = 1024;
 constexpr std::size_t kFirstChunks = 512;
+// Below this many chunks the whole pool sits in the cache anyway.
+constexpr std::size_t kPackFrom = 128;
 
 template <class F> void eachCell(const GridPlace& p, F&& f) {
     for (std::int32_t x = p.lo[0]; x <= p.hi[0]; ++x)
@@ -129,23 +131,56 @@ void ColliderGrid::grow() {
         if (s.head != kNone) slots_[slotOf(s.key)] = s;
 }
 
-std::uint32_t ColliderGrid::newChunk() {
-    if (freeChunks_ == kNone) {
-        if (chunks_.empty()) chunks_.reserve(kFirstChunks);
-        chunks_.emplace_back();
-        return static_cast<std::uint32_t>(chunks_.size() - 1);
+void ColliderGrid::upkeep() {
+    if (usedChunks_ < kPackFrom) return;
+    if (takenSincePack_ * 4 > usedChunks_ || usedChunks_ * 2 < chunks_.size()) pack();
+}
+
+void ColliderGrid::pack() {
+    packOrder_.clear();
+    for (const Slot& slot : slots_)
+        if (slot.head != kNone) packOrder_.push_back(slot.key);
+    std::sort(packOrder_.begin(), packOrder_.end());
+    spare_.clear();
+    spare_.reserve(chunks_.capacity());
+    for (const std::uint64_t k : packOrder_) {
+        std::uint32_t* link = &slots_[slotOf(k)].head;
+        for (std::uint32_t c = *link; c != kNone; c = chunks_[c].next) {
+            *link = static_cast<std::uint32_t>(spare_.size());
+            spare_.push_back(chunks_[c]);
+            link = &spare_.back().next;
+        }
     }
-    const std::uint32_t c = freeChunks_;
-    freeChunks_ = chunks_[c].next;
-    chunks_[c].count = 0;
-    chunks_[c].next = kNone;
-    return c;
+    chunks_.swap(spare_);
+    freeBits_.assign((chunks_.size() + 63) / 64, 0);
+    freeHint_ = freeBits_.size();
+    takenSincePack_ = 0;
+}
+
+std::uint32_t ColliderGrid::newChunk() {
+    ++usedChunks_;
+    ++takenSincePack_;
+    for (std::size_t w = freeHint_; w < freeBits_.size(); ++w) {
+        if (freeBits_[w] == 0) continue;
+        freeHint_ = w;
+        const auto bit = static_cast<std::uint32_t>(std::countr_zero(freeBits_[w]));
+        freeBits_[w] &= freeBits_[w] - 1;
+        const auto c = static_cast<std::uint32_t>(w * 64 + bit);
+        chunks_[c].count = 0;
+        chunks_[c].next = kNone;
+        return c;
+    }
+    freeHint_ = freeBits_.size();
+    if (chunks_.empty()) chunks_.reserve(kFirstChunks);
+    chunks_.emplace_back();
+    if (chunks_.size() > freeBits_.size() * 64) freeBits_.push_back(0);
+    return static_cast<std::uint32_t>(chunks_.size() - 1);
 }
 
 void ColliderGrid::freeChunk(std::uint32_t c) {
-    chunks_[c].count = 0;
-    chunks_[c].next = freeChunks_;
-    freeChunks_ = c;
+    --usedChunks_;
+    freeBits_[c / 64] |= std::uint64_t{1} << (c % 64);
+    freeHint_ = std::min<std::size_t>(freeHint_, c / 64);
 }
 
 }  // namespace sextet::detail

@@ -47,6 +47,12 @@ public:
     void place(ColliderState& s, GridPlace& place, const Vec3& lo, const Vec3& hi);
     void remove(ColliderState& s, GridPlace& place);
     bool empty() const { return entries_ == 0; }
+    // Lays the chunks out again in the order of their cells, packed, once enough of them have
+    // been taken since the last time (or most of the pool lies idle): queries made in the
+    // order of space (a row of balls, each casting its feelers) then read memory in order,
+    // where chunks strewn over the pool by churn make them twice as slow. A still world never
+    // pays for it; a moving one pays once for every quarter of its chunks taken anew.
+    void upkeep();
 
     // Calls visit(state) once for each collider whose box meets [lo, hi]; fits(lo, hi) holds.
     template <class F> void query(const Vec3& lo, const Vec3& hi, F& visit) const {
@@ -96,9 +102,9 @@ private:
     // come from one pool, so steady play needs no memory once the pool has grown to its peak.
     static constexpr std::uint32_t kPerChunk = 7;
     struct alignas(64) Chunk {
-        Entry entries[kPerChunk];
-        std::uint32_t count = 0;
+        std::uint32_t count = 0;   // read first, so it leads
         std::uint32_t next = kNone;
+        Entry entries[kPerChunk];
     };
     // Open addressing with linear probing; a slot holds a cell's key and its first chunk.
     struct Slot {
@@ -121,7 +127,15 @@ private:
     int shift_ = 64;
     std::size_t used_ = 0;
     std::vector<Chunk> chunks_;
-    std::uint32_t freeChunks_ = kNone;   // a chain through Chunk::next
+    // The free chunks, lowest first: used ones stay packed at the front of the pool, so a
+    // query's cells share cache lines and pages however much the cells have changed.
+    std::vector<std::uint64_t> freeBits_;
+    std::size_t freeHint_ = 0;   // no free chunk below this word
+    void pack();
+    std::size_t usedChunks_ = 0;
+    std::size_t takenSincePack_ = 0;
+    std::vector<Chunk> spare_;   // the pool's next home, its room kept for the next packing
+    std::vector<std::uint64_t> packOrder_;   // the cells' keys, sorted, for the same
     std::size_t entries_ = 0;
 };
 

@@ -40,22 +40,22 @@ void prefetch(const void* p, std::size_t bytes) {
 // How many members ahead of a walk each step of a chain of pointers is fetched: far enough
 // for the previous link to have arrived, near enough for the lines to stay. In a large scene
 // every walk over the colliders or bodies otherwise waits on memory at each link.
-constexpr std::size_t kAhead = 16;
+constexpr std::size_t kAhead = 8;
 
 // Fetches what the walk over the colliders reads, one link of the chain (state, collider,
 // object with its transform) per stretch of kAhead members ahead of member i.
 void prefetchCollider(const Registry<ColliderState>& list, std::size_t i) {
     const std::size_t n = list.size();
-    if (i + 3 * kAhead < n) prefetch(&list[i + 3 * kAhead], sizeof(ColliderState));
+    if (i + 3 * kAhead < n) prefetch(&list[i + 3 * kAhead], 320);
     if (i + 2 * kAhead < n) prefetch(list[i + 2 * kAhead].owner, std::max(sizeof(BoxCollider), sizeof(SphereCollider)));
-    if (i + kAhead < n) prefetch(&list[i + kAhead].owner->gameObject(), sizeof(GameObject));
+    if (i + kAhead < n) prefetch(reinterpret_cast<const char*>(&list[i + kAhead].owner->gameObject()) + 0, 320);
 }
 
 // The same for the walk over the bodies: body, then its object with the transform.
 void prefetchBody(const Registry<Rigidbody>& list, std::size_t i) {
     const std::size_t n = list.size();
     if (i + 2 * kAhead < n) prefetch(&list[i + 2 * kAhead], sizeof(Rigidbody));
-    if (i + kAhead < n) prefetch(&list[i + kAhead].gameObject(), sizeof(GameObject));
+    if (i + kAhead < n) prefetch(reinterpret_cast<const char*>(&list[i + kAhead].gameObject()) + 0, 320);
 }
 
 // Blocks for the collider states, carved from chunks that are never given back: a freed block
@@ -297,6 +297,7 @@ void World3D::syncTransforms() {
     }
     for (ColliderTree& t : trees_) t.upkeep();
     wide_.upkeep();
+    grid_.upkeep();
 }
 
 void World3D::moveBodies(float dt) {
