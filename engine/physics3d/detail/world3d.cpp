@@ -46,16 +46,16 @@ constexpr std::size_t kAhead = 8;
 // object with its transform) per stretch of kAhead members ahead of member i.
 void prefetchCollider(const Registry<ColliderState>& list, std::size_t i) {
     const std::size_t n = list.size();
-    if (i + 3 * kAhead < n) prefetch(&list[i + 3 * kAhead], 320);
+    if (i + 3 * kAhead < n) prefetch(&list[i + 3 * kAhead], sizeof(ColliderState));
     if (i + 2 * kAhead < n) prefetch(list[i + 2 * kAhead].owner, std::max(sizeof(BoxCollider), sizeof(SphereCollider)));
-    if (i + kAhead < n) prefetch(reinterpret_cast<const char*>(&list[i + kAhead].owner->gameObject()) + 0, 320);
+    if (i + kAhead < n) prefetch(&list[i + kAhead].owner->gameObject(), sizeof(GameObject));
 }
 
 // The same for the walk over the bodies: body, then its object with the transform.
 void prefetchBody(const Registry<Rigidbody>& list, std::size_t i) {
     const std::size_t n = list.size();
     if (i + 2 * kAhead < n) prefetch(&list[i + 2 * kAhead], sizeof(Rigidbody));
-    if (i + kAhead < n) prefetch(reinterpret_cast<const char*>(&list[i + kAhead].gameObject()) + 0, 320);
+    if (i + kAhead < n) prefetch(&list[i + kAhead].gameObject(), sizeof(GameObject));
 }
 
 // Blocks for the collider states, carved from chunks that are never given back: a freed block
