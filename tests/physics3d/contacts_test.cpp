@@ -106,6 +106,19 @@ TEST_F(Contacts, ReactivatedColliderEntersAgain) {
                                                          "box trigger-enter ball"}));
 }
 
+TEST_F(Contacts, AStillColliderSentToInfinityAndBackTouchesAgain) {
+    // Its place is NaN out there; back home it must not keep a NaN tree box.
+    GameObject& box = make({.name = "box"});
+    make({.name = "ball", .sphere = true, .size = 0.25f, .body = true});
+    h->step();
+    box.transform().setPosition({Mathf::Infinity, 0, 0});
+    h->step();
+    box.transform().setPosition({0, 0, 0});
+    h->step(2);
+    EXPECT_EQ(linesOf("box"), (std::vector<std::string>{"box collision-enter ball", "box collision-exit ball",
+                                                         "box collision-enter ball", "box collision-stay ball"}));
+}
+
 TEST_F(Contacts, ObjectDestroyedInsideItsEnterHearsNothingMore) {
     // A kill zone: whatever enters it is destroyed at once.
     GameObject& zone = make({.name = "zone", .trigger = true});

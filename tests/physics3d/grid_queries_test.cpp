@@ -4,6 +4,7 @@
 // and returning colliders, at the grid's far edges, and for one collider that grows past the
 // grid or goes far out of it and comes back.
 #include <cmath>
+#include <limits>
 
 #include "tests/physics3d/grid_checks.hpp"
 
@@ -137,6 +138,7 @@ void scaleUp(Collider& c) { c.transform().setLocalScale({6, 6, 6}); }
 void scaleDown(Collider& c) { c.transform().setLocalScale({1, 1, 1}); }
 void sendFar(Collider& c) { c.transform().setPosition({3e6f, 0, -3e6f}); }
 void sendVeryFar(Collider& c) { c.transform().setPosition({1e7f, 1e7f, -1e7f}); }
+void sendToInfinity(Collider& c) { c.transform().setPosition({std::numeric_limits<float>::infinity(), 0, 0}); }
 void bringHome(Collider& c) { c.transform().setPosition({2, 0.5f, -2}); }
 
 constexpr float kFloatsStillFine = 4e6f;
@@ -200,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, GridChanges,
                                            ChangeCase{"BallScaledPastTheGrid", true, scaleUp, scaleDown},
                                            ChangeCase{"SentFarOut", false, sendFar, bringHome},
                                            ChangeCase{"BallSentFarOut", true, sendFar, bringHome},
-                                           ChangeCase{"SentTenMillionOut", false, sendVeryFar, bringHome}),
+                                           ChangeCase{"SentTenMillionOut", false, sendVeryFar, bringHome},
+                                           ChangeCase{"SentToInfinity", false, sendToInfinity, bringHome}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

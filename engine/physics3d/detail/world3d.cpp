@@ -251,7 +251,8 @@ void World3D::placeLeaf(ColliderState& s, bool fresh, const Vec3& moved) {
     if (!fresh && glm::all(glm::lessThanEqual(s.fatMin, lo)) && glm::all(glm::lessThanEqual(hi, s.fatMax))) return;
     // Stretch the box the way the shape went in its last move, as a guess of where it goes.
     const Vec3 last = fresh ? Vec3(0) : moved;
-    const bool jump = glm::length(last) > kFatReach;
+    // A move from or to a non-finite place (NaN) is a jump too, or the box would stay NaN.
+    const bool jump = !(glm::length(last) <= kFatReach);
     const Vec3 ahead = jump ? Vec3(0) : glm::clamp(last * kFatSteps, Vec3(-kFatReach), Vec3(kFatReach));
     s.fatMin = lo - kFatMargin + glm::min(ahead, Vec3(0));
     s.fatMax = hi + kFatMargin + glm::max(ahead, Vec3(0));
