@@ -133,7 +133,7 @@ void ColliderGrid::grow() {
 
 void ColliderGrid::upkeep() {
     if (usedChunks_ < kPackFrom) return;
-    if (takenSincePack_ * 4 > usedChunks_ || usedChunks_ * 2 < chunks_.size()) pack();
+    if (takenSincePack_ > usedChunks_ || usedChunks_ * 2 < chunks_.size()) pack();
 }
 
 void ColliderGrid::pack() {

@@ -47,11 +47,11 @@ public:
     void place(ColliderState& s, GridPlace& place, const Vec3& lo, const Vec3& hi);
     void remove(ColliderState& s, GridPlace& place);
     bool empty() const { return entries_ == 0; }
-    // Lays the chunks out again in the order of their cells, packed, once enough of them have
-    // been taken since the last time (or most of the pool lies idle): queries made in the
-    // order of space (a row of balls, each casting its feelers) then read memory in order,
-    // where chunks strewn over the pool by churn make them twice as slow. A still world never
-    // pays for it; a moving one pays once for every quarter of its chunks taken anew.
+    // Lays the chunks out again in the order of their cells, packed, once as many chunks have
+    // been taken since the last time as are in use (or most of the pool lies idle): queries
+    // made in the order of space (a row of balls, each casting its feelers) then read memory
+    // in order, where chunks strewn over the pool by churn make them slower. A still world
+    // never pays for it; a moving one pays about one chunk copy for every chunk it takes.
     void upkeep();
 
     // Calls visit(state) once for each collider whose box meets [lo, hi]; fits(lo, hi) holds.
