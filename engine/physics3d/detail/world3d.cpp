@@ -42,13 +42,17 @@ void prefetch(const void* p, std::size_t bytes) {
 // every walk over the colliders or bodies otherwise waits on memory at each link.
 constexpr std::size_t kAhead = 8;
 
+// The lines of a collider state a step reads (its shape, tree box and placement); the rest
+// is read only when the collider changes cells or pairs.
+constexpr std::size_t kHotStateBytes = 192;
+
 // Fetches what the walk over the colliders reads, one link of the chain (state, collider,
 // object with its transform) per stretch of kAhead members ahead of member i.
 void prefetchCollider(const Registry<ColliderState>& list, std::size_t i) {
     const std::size_t n = list.size();
-    if (i + 3 * kAhead < n) prefetch(&list[i + 3 * kAhead], sizeof(ColliderState));
+    if (i + 3 * kAhead < n) prefetch(&list[i + 3 * kAhead], kHotStateBytes);
     if (i + 2 * kAhead < n) prefetch(list[i + 2 * kAhead].owner, std::max(sizeof(BoxCollider), sizeof(SphereCollider)));
-    if (i + kAhead < n) prefetch(&list[i + kAhead].owner->gameObject(), sizeof(GameObject));
+    if (i + kAhead < n) prefetch(reinterpret_cast<const char*>(&list[i + kAhead].owner->gameObject()) + 64, sizeof(GameObject) - 64);
 }
 
 // The same for the walk over the bodies: body, then its object with the transform.
