@@ -56,6 +56,7 @@ inline bool hearsStay(const Component& collider, const Component* body, StayHook
 
 // `Tracker` derives from this table and provides
 //   PairLinks& links(ColliderT&);
+//   const void* stateOf(const ColliderT&);   // the world's record of the collider, to fetch ahead
 //   void deliverSide(ColliderT& self, ColliderT& other, ContactKind, bool trigger,
 //                    const Payload* payload, bool selfIsA);
 // which tells one side about the other; the payload is what the touch of this step left for
@@ -169,21 +170,23 @@ private:
     Tracker& tracker() { return static_cast<Tracker&>(*this); }
 
     // Events come in pair order, which is no order in memory: in a large scene each one would
-    // wait on its pair, then on both colliders, then on their objects. This asks for each link
-    // of that chain a few events ahead of the one that needs it.
+    // wait on its pair, then on both colliders, then on their objects and world records. This
+    // asks for each link of that chain a few events ahead of the one that needs it.
     void fetchAhead(std::size_t i) const {
         constexpr std::size_t kAhead = 4;
         const std::size_t n = events_.size();
         if (i + 3 * kAhead < n) __builtin_prefetch(&pool_[events_[i + 3 * kAhead].pair]);
         if (i + 2 * kAhead < n) {
             const Pair& p = pool_[events_[i + 2 * kAhead].pair];
-            fetchObject(p.a, 2);
-            fetchObject(p.b, 2);
+            fetchObject(p.a, sizeof(ColliderT) / 64 + 1);
+            fetchObject(p.b, sizeof(ColliderT) / 64 + 1);
         }
         if (i + kAhead < n) {
             const Pair& p = pool_[events_[i + kAhead].pair];
             fetchObject(&p.a->gameObject(), sizeof(GameObject) / 64);
             fetchObject(&p.b->gameObject(), sizeof(GameObject) / 64);
+            fetchObject(Tracker::stateOf(*p.a), 2);
+            fetchObject(Tracker::stateOf(*p.b), 2);
         }
     }
     static void fetchObject(const void* at, std::size_t lines) {

@@ -31,6 +31,7 @@ void ContactTracker2D::collect(std::vector<Touch2D>& touches) {
 }
 
 PairLinks& ContactTracker2D::links(Collider2D& c) { return c.state_->pairs; }
+const void* ContactTracker2D::stateOf(const Collider2D& c) { return c.state_.get(); }
 
 void ContactTracker2D::deliverSide(Collider2D& self, Collider2D& other, ContactKind kind, bool trigger,
                                    const std::uint32_t* touchIndex, bool selfIsA) {

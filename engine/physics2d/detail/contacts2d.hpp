@@ -19,6 +19,7 @@ public:
 private:
     friend ContactPairs;
     static PairLinks& links(Collider2D& c);
+    static const void* stateOf(const Collider2D& c);
     void deliverSide(Collider2D& self, Collider2D& other, ContactKind kind, bool trigger, const std::uint32_t* touchIndex,
                      bool selfIsA);
 

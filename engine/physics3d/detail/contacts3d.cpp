@@ -13,6 +13,7 @@ void ContactTracker::collect(const std::vector<Touch>& touches) {
 }
 
 PairLinks& ContactTracker::links(Collider& c) { return c.state_->pairs; }
+const void* ContactTracker::stateOf(const Collider& c) { return c.state_.get(); }
 
 void ContactTracker::deliverSide(Collider& self, Collider& other, ContactKind kind, bool trigger, const PointRange* range,
                                  bool selfIsA) {

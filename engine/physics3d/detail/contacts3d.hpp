@@ -28,6 +28,7 @@ public:
 private:
     friend ContactPairs;
     static PairLinks& links(Collider& c);
+    static const void* stateOf(const Collider& c);
     void deliverSide(Collider& self, Collider& other, ContactKind kind, bool trigger, const PointRange* range, bool selfIsA);
 
     std::vector<Contact> points_;
