@@ -8,7 +8,7 @@ void ContactTracker::collect(const std::vector<Touch>& touches) {
     beginStep();
     // Trigger pairs carry no points.
     for (const Touch& t : touches)
-        touch(*t.a->owner, *t.b->owner, t.a->owner->isTrigger || t.b->owner->isTrigger, {t.firstPoint, t.pointCount});
+        touch(*t.a->owner, *t.b->owner, ((t.a->stepFlags | t.b->stepFlags) & kTriggerFlag) != 0, {t.firstPoint, t.pointCount});
     endStep();
 }
 

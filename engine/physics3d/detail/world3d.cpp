@@ -292,6 +292,15 @@ void World3D::sync(ColliderState& s) {
     }
     Vec3 moved;
     if (applyPlacement(s, moved)) placeLeaf(s, false, moved);
+    noteForStep(s);
+}
+
+void World3D::noteForStep(ColliderState& s) {
+    const Collider& c = *s.owner;
+    const int layer = c.gameObject().layer;
+    s.layer = layer >= 0 && layer < 32 ? static_cast<std::int8_t>(layer) : std::int8_t{-1};
+    s.stepFlags = static_cast<std::uint8_t>((c.isTrigger ? kTriggerFlag : 0) | (c.isDestroying() ? kGoingFlag : 0) |
+                                            (s.body && s.body->isDestroying() ? kBodyGoingFlag : 0));
 }
 
 void World3D::syncTransforms() {
@@ -329,7 +338,9 @@ void World3D::findTouches() {
     // too), so balls that never pair with each other never even meet as candidates. A pair
     // needs a collider with a body that is in play: the moving side, or of two moving sides
     // the lower slot (the one that takes the pair).
-    auto inPlay = [](const ColliderState& m) { return m.live() && m.body && !m.body->isDestroying(); };
+    auto inPlay = [](const ColliderState& m) {
+        return m.inWorld && m.body && !(m.stepFlags & (kGoingFlag | kBodyGoingFlag));
+    };
     // The shapes first: the other checks read the colliders and their objects, memory that
     // most candidates need not touch.
     auto withStill = [&](const btDbvtNode* still, const btDbvtNode* moving) {
@@ -363,13 +374,13 @@ void World3D::findTouches() {
 }
 
 void World3D::consider(ColliderState& m, ColliderState& o) {
-    if (!o.live() || (o.body && o.body == m.body)) return;
-    if (!CollisionLayers::layersCollide(m.owner->gameObject().layer, o.owner->gameObject().layer)) return;
+    if (!o.inWorld || (o.stepFlags & kGoingFlag) || (o.body && o.body == m.body)) return;
+    if (!CollisionLayers::layersCollide(m.layer, o.layer)) return;
     ColliderState* a = &m;
     ColliderState* b = &o;
     if (a->slot > b->slot) std::swap(a, b);
     Touch t{a, b, static_cast<std::uint32_t>(contacts_->points().size()), 0};
-    if (!a->owner->isTrigger && !b->owner->isTrigger) addContacts(t);
+    if (!((a->stepFlags | b->stepFlags) & kTriggerFlag)) addContacts(t);
     touches_.push_back(t);
 }
 

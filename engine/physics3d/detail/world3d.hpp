@@ -31,6 +31,10 @@ inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
 class ContactTracker;
 
+inline constexpr std::uint8_t kTriggerFlag = 1;     // a trigger
+inline constexpr std::uint8_t kGoingFlag = 2;       // being destroyed
+inline constexpr std::uint8_t kBodyGoingFlag = 4;   // its body is being destroyed
+
 // The world's side of one collider, and its shape in world space; kept by the collider across
 // enable/disable. Laid out by use: the shape fills the first cache line, the rest of what the
 // pair walks and queries read of a candidate the second, what each step's placement reads and
@@ -51,6 +55,11 @@ struct alignas(64) ColliderState {
     std::uint32_t slot = kNoSlot;        // orders the sides of its pairs
     bool inWorld = false;
     std::uint8_t tree = 0;               // which of the world's trees holds the leaf
+    // What a step's pair search needs of the collider, its object and its body, noted as the
+    // step places the collider (nothing runs between that and the search), so that the search
+    // reads the states alone.
+    std::int8_t layer = -1;              // its object's layer, -1 for one outside the table
+    std::uint8_t stepFlags = 0;          // kTriggerFlag, kGoingFlag, kBodyGoingFlag
     // The tree keeps a box a little larger than the shape, stretched the way it moves, so
     // that most steps need no tree update.
     Vec3 fatMin{0, 0, 0}, fatMax{0, 0, 0};
@@ -112,6 +121,7 @@ private:
     // Puts the tree box around the shape: a fresh one, or one stretched the way it moved.
     void placeLeaf(ColliderState& s, bool fresh, const Vec3& moved = Vec3(0));
     void sync(ColliderState& s);
+    static void noteForStep(ColliderState& s);
     void resolveBody(ColliderState& s);
     void setBody(ColliderState& s, Rigidbody* body);
     void refreshStale();
