@@ -126,12 +126,16 @@ protected:
     // before. `trigger` is fixed when the pair begins, so its exit matches its enter. False
     // when the pair was already taken in this step.
     bool touch(ColliderT& a, ColliderT& b, bool trigger, const Payload& payload) {
-        std::uint32_t idx = find(a, b);
+        return touch(a, b, tracker().links(a), tracker().links(b), trigger, payload);
+    }
+    // The same, for a world that has both sides' pair lists at hand.
+    bool touch(ColliderT& a, ColliderT& b, PairLinks& la, PairLinks& lb, bool trigger, const Payload& payload) {
+        std::uint32_t idx = find(a, b, la, lb);
         const bool fresh = idx == kNone;
         if (fresh) {
             idx = acquire(Pair{&a, &b, stamp_, 0, 0, trigger, false, false});
-            tracker().links(a).pairs.push_back(idx);
-            tracker().links(b).pairs.push_back(idx);
+            la.pairs.push_back(idx);
+            lb.pairs.push_back(idx);
         } else if (pool_[idx].stamp == stamp_) {
             return false;
         }
@@ -198,9 +202,9 @@ private:
     }
 
     // Looked up in the shorter of the two sides' lists.
-    std::uint32_t find(ColliderT& a, ColliderT& b) {
-        const auto& la = tracker().links(a).pairs;
-        const auto& lb = tracker().links(b).pairs;
+    std::uint32_t find(ColliderT& a, ColliderT& b, const PairLinks& linksA, const PairLinks& linksB) const {
+        const auto& la = linksA.pairs;
+        const auto& lb = linksB.pairs;
         for (std::uint32_t idx : la.size() <= lb.size() ? la : lb)
             if (pool_[idx].a == &a && pool_[idx].b == &b) return idx;
         return kNone;

@@ -7,8 +7,21 @@ namespace sextet::detail {
 void ContactTracker::collect(const std::vector<Touch>& touches) {
     beginStep();
     // Trigger pairs carry no points.
-    for (const Touch& t : touches)
-        touch(*t.a->owner, *t.b->owner, ((t.a->stepFlags | t.b->stepFlags) & kTriggerFlag) != 0, {t.firstPoint, t.pointCount});
+    const std::size_t n = touches.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // Both sides' pair lists, a few touches ahead: in a large scene each waits on memory.
+        if (i + 8 < n) {
+            __builtin_prefetch(&touches[i + 8].a->pairs);
+            __builtin_prefetch(&touches[i + 8].b->pairs);
+        }
+        if (i + 4 < n) {
+            __builtin_prefetch(touches[i + 4].a->pairs.pairs.data());
+            __builtin_prefetch(touches[i + 4].b->pairs.pairs.data());
+        }
+        const Touch& t = touches[i];
+        touch(*t.a->owner, *t.b->owner, t.a->pairs, t.b->pairs, ((t.a->stepFlags | t.b->stepFlags) & kTriggerFlag) != 0,
+              {t.firstPoint, t.pointCount});
+    }
     endStep();
 }
 
