@@ -68,11 +68,11 @@ void Component::stopAllRoutines() {
     }
 }
 
-void Component::markMissing(StayHook h) {
-    missingStays_ |= bit(h);
-    gameObject_->refreshDeafStays();
+void Component::markMissing(ContactHook h) {
+    missingContacts_ |= bit(h);
+    gameObject_->refreshDeafContacts();
 }
 
-bool ComponentEvents::hearsStay(const GameObject& go, StayHook h) { return (go.deafStays_ & Component::bit(h)) == 0; }
+bool ComponentEvents::hears(const GameObject& go, ContactHook h) { return (go.deafContacts_ & Component::bit(h)) == 0; }
 
 }  // namespace sextet

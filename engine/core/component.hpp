@@ -19,10 +19,13 @@ class Collision2D;
 enum class FrameHook : std::uint8_t { fixedUpdate, update, lateUpdate };
 inline constexpr int kFrameHookCount = 3;
 
-// The contact hooks called on every step a pair stays in touch. Their own bodies, like the
-// frame hooks', record that the class does not override them, so that an object none of
-// whose components listens is passed over without a call.
-enum class StayHook : std::uint8_t { trigger, collision, collision2D };
+// The contact hooks. Their own bodies, like the frame hooks', record that the class does not
+// override them, so that a side none of whose components listens is passed over without a
+// call (a stay comes every step; a crowd of balls brings enters and exits by the thousand).
+enum class ContactHook : std::uint8_t {
+    triggerEnter, triggerStay, triggerExit, collisionEnter, collisionStay, collisionExit,
+    triggerEnter2D, triggerExit2D, collisionEnter2D, collisionStay2D, collisionExit2D
+};
 
 class Component : public Object {
 public:
@@ -60,17 +63,17 @@ protected:
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
-    virtual void onTriggerEnter(Collider&) {}
-    virtual void onTriggerStay(Collider&) { markMissing(StayHook::trigger); }
-    virtual void onTriggerExit(Collider&) {}
-    virtual void onCollisionEnter(Collision&) {}
-    virtual void onCollisionStay(Collision&) { markMissing(StayHook::collision); }
-    virtual void onCollisionExit(Collision&) {}
-    virtual void onTriggerEnter2D(Collider2D&) {}
-    virtual void onTriggerExit2D(Collider2D&) {}
-    virtual void onCollisionEnter2D(Collision2D&) {}
-    virtual void onCollisionStay2D(Collision2D&) { markMissing(StayHook::collision2D); }
-    virtual void onCollisionExit2D(Collision2D&) {}
+    virtual void onTriggerEnter(Collider&) { markMissing(ContactHook::triggerEnter); }
+    virtual void onTriggerStay(Collider&) { markMissing(ContactHook::triggerStay); }
+    virtual void onTriggerExit(Collider&) { markMissing(ContactHook::triggerExit); }
+    virtual void onCollisionEnter(Collision&) { markMissing(ContactHook::collisionEnter); }
+    virtual void onCollisionStay(Collision&) { markMissing(ContactHook::collisionStay); }
+    virtual void onCollisionExit(Collision&) { markMissing(ContactHook::collisionExit); }
+    virtual void onTriggerEnter2D(Collider2D&) { markMissing(ContactHook::triggerEnter2D); }
+    virtual void onTriggerExit2D(Collider2D&) { markMissing(ContactHook::triggerExit2D); }
+    virtual void onCollisionEnter2D(Collision2D&) { markMissing(ContactHook::collisionEnter2D); }
+    virtual void onCollisionStay2D(Collision2D&) { markMissing(ContactHook::collisionStay2D); }
+    virtual void onCollisionExit2D(Collision2D&) { markMissing(ContactHook::collisionExit2D); }
     // A press of the primary pointer on this object's collider.
     virtual void onPointerDown() {}
     virtual void onApplicationPause(bool /*paused*/) {}
@@ -89,8 +92,8 @@ private:
     static constexpr std::uint8_t bit(FrameHook h) { return static_cast<std::uint8_t>(1u << static_cast<int>(h)); }
     void markMissing(FrameHook h) { missingHooks_ |= bit(h); }
     bool overrides(FrameHook h) const { return (missingHooks_ & bit(h)) == 0; }
-    static constexpr std::uint8_t bit(StayHook h) { return static_cast<std::uint8_t>(1u << static_cast<int>(h)); }
-    void markMissing(StayHook h);
+    static constexpr std::uint16_t bit(ContactHook h) { return static_cast<std::uint16_t>(1u << static_cast<int>(h)); }
+    void markMissing(ContactHook h);
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -99,7 +102,7 @@ private:
     bool enableCalled_ = false;   // onEnable ran without a matching onDisable
     bool pendingAwake_ = false;
     std::uint8_t missingHooks_ = 0;   // frame hooks found not overridden
-    std::uint8_t missingStays_ = 0;   // stay hooks found not overridden
+    std::uint16_t missingContacts_ = 0;   // contact hooks found not overridden
     RoutineState* routines_ = nullptr;   // live routines owned, newest first
     std::int32_t startSlot_ = -1; // place in the engine's list of components awaiting start()
     RegistrySlot hookSlots_[kFrameHookCount];
@@ -126,7 +129,7 @@ struct ComponentEvents {
     static void pointerDown(Component& c) { c.onPointerDown(); }
     static bool started(const Component& c) { return c.started_; }
     // False once every component of the object is known not to override the hook.
-    static bool hearsStay(const GameObject& go, StayHook h);
+    static bool hears(const GameObject& go, ContactHook h);
 };
 
 }  // namespace sextet

@@ -26,10 +26,10 @@ GameObject& GameObject::create(std::string name, Transform* parent) {
 
 bool GameObject::isGone(const Component& c) { return c.isDestroying(); }
 
-void GameObject::refreshDeafStays() {
-    std::uint8_t deaf = 0xFF;
-    for (const auto& c : components_) deaf &= c->missingStays_;
-    deafStays_ = deaf;
+void GameObject::refreshDeafContacts() {
+    std::uint16_t deaf = 0xFFFF;
+    for (const auto& c : components_) deaf &= c->missingContacts_;
+    deafContacts_ = deaf;
 }
 
 void GameObject::attach(std::unique_ptr<Component> c) {
@@ -37,7 +37,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     comp.gameObject_ = this;
     comp.name_ = name_;
     components_.push_back(std::move(c));
-    deafStays_ = 0;   // nothing is known yet of the newcomer's hooks
+    deafContacts_ = 0;   // nothing is known yet of the newcomer's hooks
     Engine& e = Engine::get();
     e.components_.add(comp, comp.liveSlot_);
     comp.typeList_ = &scene_->componentsOfType(typeid(comp));

@@ -95,8 +95,8 @@ private:
     friend struct ComponentEvents;
     GameObject(Scene& scene, std::string name);
     void attach(std::unique_ptr<Component> c);
-    // Recomputes which stay hooks no component of the object overrides.
-    void refreshDeafStays();
+    // Recomputes which contact hooks no component of the object overrides.
+    void refreshDeafContacts();
     void refreshActiveInHierarchy(bool parentActive);
     void markDestroyingTree();
     void runDisable();
@@ -108,7 +108,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool collected_ = false;   // gathered for removal at the end of this frame
-    std::uint8_t deafStays_ = 0;   // stay hooks none of its components overrides
+    std::uint16_t deafContacts_ = 0;   // contact hooks none of its components overrides
     std::size_t sceneSlot_ = 0;   // place in the scene's list of objects
     std::vector<std::unique_ptr<Component>> components_;
 };

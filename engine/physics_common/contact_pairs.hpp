@@ -46,12 +46,12 @@ template <class F> void notifySide(const Component& collider, const Component* b
     if (bodyObject && !bodyObject->isDestroying()) eachReceiver(*bodyObject, hook);
 }
 
-// Whether a component on the collider's side may listen for the stay hook: a stay is sent
-// every step, so a side that is known not to listen is passed over without a call.
-inline bool hearsStay(const Component& collider, const Component* body, StayHook h) {
+// Whether a component on the collider's side (its object, or its body's) may listen for the
+// hook: a side that is known not to listen is passed over without a call.
+inline bool hears(const Component& collider, const Component* body, ContactHook h) {
     const GameObject& own = collider.gameObject();
-    if (ComponentEvents::hearsStay(own, h)) return true;
-    return body && &body->gameObject() != &own && ComponentEvents::hearsStay(body->gameObject(), h);
+    if (ComponentEvents::hears(own, h)) return true;
+    return body && &body->gameObject() != &own && ComponentEvents::hears(body->gameObject(), h);
 }
 
 // `Tracker` derives from this table and provides

@@ -23,6 +23,41 @@ TEST_F(Contacts2D, ASolidHitEntersStaysWhileTouchingAndExitsOnce) {
     EXPECT_EQ(lines.back(), "ball collision-exit wall");
 }
 
+// A side none of whose components listens is passed over; a listener added to it later hears
+// the next stay and the exit, for solids and triggers alike.
+TEST_F(Contacts2D, AListenerAddedToAQuietPairHearsItsNextStayAndExit) {
+    Physics2D::setGravity({0, 0});
+    for (const bool trigger : {false, true}) {
+        SCOPED_TRACE(trigger ? "trigger" : "solid");
+        journal.clear();
+        GameObject& zone = GameObject::create("zone");
+        auto& box = zone.addComponent<BoxCollider2D>();
+        box.size = {1, 1};
+        box.isTrigger = trigger;
+        GameObject& puck = GameObject::create("puck");
+        puck.transform().setPosition({0.6f, 0, 0});
+        puck.addComponent<CircleCollider2D>().radius = 0.25f;
+        puck.addComponent<Rigidbody2D>();
+        h->step(3);   // the enter, and any stays, heard by nobody
+        ASSERT_TRUE(journal.empty());
+        zone.addComponent<Recorder2D>().journal = &journal;
+        puck.addComponent<Recorder2D>().journal = &journal;
+        h->step();
+        if (!trigger) {   // triggers have no stay in 2D
+            EXPECT_EQ(count("zone collision-stay puck"), 1);
+            EXPECT_EQ(count("puck collision-stay zone"), 1);
+        }
+        puck.transform().setPosition({5, 0, 0});
+        h->step();
+        const std::string kind = trigger ? "trigger" : "collision";
+        EXPECT_EQ(count("zone " + kind + "-exit puck"), 1);
+        EXPECT_EQ(count("puck " + kind + "-exit zone"), 1);
+        Object::destroy(zone);
+        Object::destroy(puck);
+        h->step();
+    }
+}
+
 TEST_F(Contacts2D, RestingContactStaysEveryStep) {
     Physics2D::setGravity({0, -9.81f});
     wall("floor", {0, -1}, {10, 1});

@@ -170,10 +170,10 @@ TEST_F(Contacts, DisabledComponentsStillHearContacts) {
     EXPECT_EQ(count("box trigger-enter ball"), 1);
 }
 
-// Objects none of whose components listens for stays are passed over; one that gains a
-// listener later (on the collider's object or on its body's, for a child collider) hears the
-// very next stay.
-TEST_F(Contacts, AListenerAddedToAQuietPairHearsTheNextStay) {
+// Objects none of whose components listens for a contact hook are passed over; one that gains
+// a listener later (on the collider's object or on its body's, for a child collider) hears the
+// very next stay and the exit.
+TEST_F(Contacts, AListenerAddedToAQuietPairHearsItsNextStayAndExit) {
     for (const bool trigger : {false, true}) {
         for (const bool onBody : {false, true}) {
             SCOPED_TRACE(testing::Message() << (trigger ? "trigger" : "solid") << (onBody ? ", listener on the body" : ""));
@@ -192,8 +192,13 @@ TEST_F(Contacts, AListenerAddedToAQuietPairHearsTheNextStay) {
             wall.addComponent<Recorder>().journal = &journal;
             h->step();
             const std::string kind = trigger ? "trigger" : "collision";
-            EXPECT_EQ(count((onBody ? "cart " : "bumper ") + kind + "-stay wall"), 1);
+            const std::string side = onBody ? "cart " : "bumper ";
+            EXPECT_EQ(count(side + kind + "-stay wall"), 1);
             EXPECT_EQ(count("wall " + kind + "-stay bumper"), 1);
+            wall.transform().setPosition({5, 0, 0});
+            h->step();
+            EXPECT_EQ(count(side + kind + "-exit wall"), 1);
+            EXPECT_EQ(count("wall " + kind + "-exit bumper"), 1);
             Object::destroy(cart);
             Object::destroy(wall);
             h->step();

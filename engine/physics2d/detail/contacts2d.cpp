@@ -33,13 +33,18 @@ void ContactTracker2D::collect(std::vector<Touch2D>& touches) {
 PairLinks& ContactTracker2D::links(Collider2D& c) { return c.state_->pairs; }
 const void* ContactTracker2D::stateOf(const Collider2D& c) { return c.state_.get(); }
 
+static_assert(static_cast<int>(ContactHook::collisionExit2D) - static_cast<int>(ContactHook::collisionEnter2D) ==
+              static_cast<int>(ContactKind::Exit));
+
 void ContactTracker2D::deliverSide(Collider2D& self, Collider2D& other, ContactKind kind, bool trigger,
                                    const std::uint32_t* touchIndex, bool selfIsA) {
     Rigidbody2D* body = self.state_ ? self.state_->body : nullptr;
-    if (kind == ContactKind::Stay && !trigger && !hearsStay(self, body, StayHook::collision2D)) return;
+    if (trigger && kind == ContactKind::Stay) return;   // triggers have no stay callback in 2D
+    const ContactHook hook = trigger ? (kind == ContactKind::Enter ? ContactHook::triggerEnter2D : ContactHook::triggerExit2D)
+                                     : static_cast<ContactHook>(static_cast<int>(ContactHook::collisionEnter2D) + static_cast<int>(kind));
+    if (!hears(self, body, hook)) return;
     auto send = [&](auto&& hook) { notifySide(self, body, hook); };
     if (trigger) {
-        // Triggers have no stay callback in 2D.
         if (kind == ContactKind::Enter) send([&](Component& c) { ComponentEvents::triggerEnter2D(c, other); });
         if (kind == ContactKind::Exit) send([&](Component& c) { ComponentEvents::triggerExit2D(c, other); });
         return;

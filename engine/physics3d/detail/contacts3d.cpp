@@ -28,10 +28,16 @@ void ContactTracker::collect(const std::vector<Touch>& touches) {
 PairLinks& ContactTracker::links(Collider& c) { return c.state_->pairs; }
 const void* ContactTracker::stateOf(const Collider& c) { return c.state_.get(); }
 
+static_assert(static_cast<int>(ContactHook::triggerStay) - static_cast<int>(ContactHook::triggerEnter) == static_cast<int>(ContactKind::Stay) &&
+              static_cast<int>(ContactHook::collisionExit) - static_cast<int>(ContactHook::collisionEnter) == static_cast<int>(ContactKind::Exit));
+
 void ContactTracker::deliverSide(Collider& self, Collider& other, ContactKind kind, bool trigger, const PointRange* range,
                                  bool selfIsA) {
     Rigidbody* body = self.state_ ? self.state_->body : nullptr;
-    if (kind == ContactKind::Stay && !hearsStay(self, body, trigger ? StayHook::trigger : StayHook::collision)) return;
+    // The hooks in the order of the contact kinds, triggers' first.
+    const auto hook = static_cast<ContactHook>((trigger ? static_cast<int>(ContactHook::triggerEnter) : static_cast<int>(ContactHook::collisionEnter)) +
+                                               static_cast<int>(kind));
+    if (!hears(self, body, hook)) return;
     auto send = [&](auto&& hook) { notifySide(self, body, hook); };
     if (trigger) {
         switch (kind) {

@@ -51,7 +51,11 @@ constexpr std::size_t kHotStateBytes = 192;
 void prefetchCollider(const Registry<ColliderState>& list, std::size_t i) {
     const std::size_t n = list.size();
     if (i + 3 * kAhead < n) prefetch(&list[i + 3 * kAhead], kHotStateBytes);
-    if (i + 2 * kAhead < n) prefetch(list[i + 2 * kAhead].owner, std::max(sizeof(BoxCollider), sizeof(SphereCollider)));
+    if (i + 2 * kAhead < n) {
+        const ColliderState& s = list[i + 2 * kAhead];
+        prefetch(s.owner, std::max(sizeof(BoxCollider), sizeof(SphereCollider)));
+        if (s.body) __builtin_prefetch(s.body);   // its destroy mark is noted for the step
+    }
     if (i + kAhead < n) prefetch(reinterpret_cast<const char*>(&list[i + kAhead].owner->gameObject()) + 64, sizeof(GameObject) - 64);
 }
 
