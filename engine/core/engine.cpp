@@ -5,6 +5,7 @@
 
 #include "engine/core/engine_internals.hpp"
 #include "engine/core/main_thread.hpp"
+#include "engine/core/prefetch.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/core/time.hpp"
@@ -140,10 +141,7 @@ void Engine::dispatch(FrameHook hook, void (Component::*call)()) {
         guarded(comp, "frame callback", [&] { (comp.*call)(); });
         if (!CoreAccess::overrides(comp, hook)) hookless.push_back(&comp);
     }, [](Component& soon) {
-        // Most frame callbacks read their transform.
-        const char* t = reinterpret_cast<const char*>(&soon.transform());
-        __builtin_prefetch(t);
-        __builtin_prefetch(t + 64);
+        prefetchBytes(&soon.transform(), 2 * kCacheLine);   // most frame callbacks read their transform
     });
     // Taken off after the walk, so finding them does not make the walk copy the list.
     for (Component* comp : hookless) list.remove(CoreAccess::hookSlot(*comp, hook));

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/prefetch.hpp"
+
 namespace sextet {
 
 // The member's place in one registry; one per registry the member can join.
@@ -95,11 +97,7 @@ public:
         const std::size_t count = entries_.size();
         for (std::size_t i = 0; i < count; ++i) {
             if (!walks_[depth].copied) {
-                if (i + 2 * kAhead < count) {
-                    const char* next = reinterpret_cast<const char*>(entries_[i + 2 * kAhead].item);
-                    __builtin_prefetch(next);
-                    __builtin_prefetch(next + 64);
-                }
+                if (i + 2 * kAhead < count) prefetchBytes(entries_[i + 2 * kAhead].item, 2 * kCacheLine);
                 if (i + kAhead < count) soon(*entries_[i + kAhead].item);
                 f(*entries_[i].item);
                 continue;

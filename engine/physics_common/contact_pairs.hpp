@@ -15,6 +15,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/guarded_call.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/prefetch.hpp"
 
 namespace sextet::detail {
 
@@ -182,19 +183,16 @@ private:
         if (i + 3 * kAhead < n) __builtin_prefetch(&pool_[events_[i + 3 * kAhead].pair]);
         if (i + 2 * kAhead < n) {
             const Pair& p = pool_[events_[i + 2 * kAhead].pair];
-            fetchObject(p.a, sizeof(ColliderT) / 64 + 1);
-            fetchObject(p.b, sizeof(ColliderT) / 64 + 1);
+            prefetchBytes(p.a, sizeof(ColliderT));
+            prefetchBytes(p.b, sizeof(ColliderT));
         }
         if (i + kAhead < n) {
             const Pair& p = pool_[events_[i + kAhead].pair];
-            fetchObject(&p.a->gameObject(), sizeof(GameObject) / 64);
-            fetchObject(&p.b->gameObject(), sizeof(GameObject) / 64);
-            fetchObject(Tracker::stateOf(*p.a), 2);
-            fetchObject(Tracker::stateOf(*p.b), 2);
+            prefetchBytes(&p.a->gameObject(), sizeof(GameObject));
+            prefetchBytes(&p.b->gameObject(), sizeof(GameObject));
+            prefetchBytes(Tracker::stateOf(*p.a), 2 * kCacheLine);
+            prefetchBytes(Tracker::stateOf(*p.b), 2 * kCacheLine);
         }
-    }
-    static void fetchObject(const void* at, std::size_t lines) {
-        for (std::size_t l = 0; l < lines; ++l) __builtin_prefetch(static_cast<const char*>(at) + 64 * l);
     }
     static ColliderT& other(const Pair& p, const ColliderT& c) { return p.a == &c ? *p.b : *p.a; }
     bool current(std::uint32_t idx, std::uint32_t generation) const {

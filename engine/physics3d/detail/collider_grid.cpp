@@ -13,21 +13,10 @@ constexpr std::size_t kFirstChunks = 512;
 // Below this many chunks the whole pool sits in the cache anyway.
 constexpr std::size_t kPackFrom = 128;
 
-template <class F> void eachCell(const GridPlace& p, F&& f) {
-    for (std::int32_t x = p.lo[0]; x <= p.hi[0]; ++x)
-        for (std::int32_t y = p.lo[1]; y <= p.hi[1]; ++y)
-            for (std::int32_t z = p.lo[2]; z <= p.hi[2]; ++z) f(x, y, z);
-}
-
 }  // namespace
 
 void ColliderGrid::place(ColliderState& s, GridPlace& p, const Vec3& lo, const Vec3& hi) {
-    GridPlace next;
-    next.inGrid = true;
-    for (int i = 0; i < 3; ++i) {
-        next.lo[i] = cellOf(lo[i]);
-        next.hi[i] = cellOf(hi[i]);
-    }
+    const GridPlace next = cellsOf(lo, hi);
     const Entry e{{lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}, &s};
     if (p.inGrid && std::equal(p.lo, p.lo + 3, next.lo) && std::equal(p.hi, p.hi + 3, next.hi)) {
         eachCell(p, [&](std::int32_t x, std::int32_t y, std::int32_t z) { rewrite(key(x, y, z), e); });
@@ -36,14 +25,12 @@ void ColliderGrid::place(ColliderState& s, GridPlace& p, const Vec3& lo, const V
     remove(s, p);
     p = next;
     eachCell(p, [&](std::int32_t x, std::int32_t y, std::int32_t z) { add(key(x, y, z), e); });
-    ++entries_;
 }
 
 void ColliderGrid::remove(ColliderState& s, GridPlace& p) {
     if (!p.inGrid) return;
     eachCell(p, [&](std::int32_t x, std::int32_t y, std::int32_t z) { take(key(x, y, z), s); });
     p.inGrid = false;
-    --entries_;
 }
 
 void ColliderGrid::add(std::uint64_t k, const Entry& e) {

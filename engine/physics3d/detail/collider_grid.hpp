@@ -46,7 +46,6 @@ public:
     // Puts the box in (or moves it within) the grid; `place` is the collider's own record.
     void place(ColliderState& s, GridPlace& place, const Vec3& lo, const Vec3& hi);
     void remove(ColliderState& s, GridPlace& place);
-    bool empty() const { return entries_ == 0; }
     // Lays the chunks out again in the order of their cells, packed, once as many chunks have
     // been taken since the last time as are in use (or most of the pool lies idle): queries
     // made in the order of space (a row of balls, each casting its feelers) then read memory
@@ -56,25 +55,19 @@ public:
 
     // Calls visit(state) once for each collider whose box meets [lo, hi]; fits(lo, hi) holds.
     template <class F> void query(const Vec3& lo, const Vec3& hi, F& visit) const {
-        std::int32_t a[3], b[3];
-        for (int i = 0; i < 3; ++i) {
-            a[i] = cellOf(lo[i]);
-            b[i] = cellOf(hi[i]);
-        }
-        const bool single = a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
-        for (std::int32_t x = a[0]; x <= b[0]; ++x)
-            for (std::int32_t y = a[1]; y <= b[1]; ++y)
-                for (std::int32_t z = a[2]; z <= b[2]; ++z) {
-                    const std::int32_t at[3] = {x, y, z};
-                    for (std::uint32_t c = find(key(x, y, z)); c != kNone; c = chunks_[c].next)
-                        for (std::uint32_t i = 0; i < chunks_[c].count; ++i) {
-                            const Entry& e = chunks_[c].entries[i];
-                            if (!meets(e, lo, hi)) continue;
-                            // A box in several cells is taken in the first cell it shares with the query.
-                            if (!single && !firstShared(e, lo, at)) continue;
-                            visit(*e.state);
-                        }
+        const GridPlace range = cellsOf(lo, hi);
+        const bool single = std::equal(range.lo, range.lo + 3, range.hi);
+        eachCell(range, [&](std::int32_t x, std::int32_t y, std::int32_t z) {
+            const std::int32_t at[3] = {x, y, z};
+            for (std::uint32_t c = find(key(x, y, z)); c != kNone; c = chunks_[c].next)
+                for (std::uint32_t i = 0; i < chunks_[c].count; ++i) {
+                    const Entry& e = chunks_[c].entries[i];
+                    if (!meets(e, lo, hi)) continue;
+                    // A box in several cells is taken in the first cell it shares with the query.
+                    if (!single && !firstShared(e, lo, at)) continue;
+                    visit(*e.state);
                 }
+        });
     }
 
 private:
@@ -84,6 +77,20 @@ private:
     static constexpr float kFarthest = 0.5f * static_cast<float>(kReach) * kCell;
 
     static std::int32_t cellOf(float v) { return static_cast<std::int32_t>(std::floor(v * (1.0f / kCell))); }
+    static GridPlace cellsOf(const Vec3& lo, const Vec3& hi) {
+        GridPlace p;
+        p.inGrid = true;
+        for (int i = 0; i < 3; ++i) {
+            p.lo[i] = cellOf(lo[i]);
+            p.hi[i] = cellOf(hi[i]);
+        }
+        return p;
+    }
+    template <class F> static void eachCell(const GridPlace& p, F&& f) {
+        for (std::int32_t x = p.lo[0]; x <= p.hi[0]; ++x)
+            for (std::int32_t y = p.lo[1]; y <= p.hi[1]; ++y)
+                for (std::int32_t z = p.lo[2]; z <= p.hi[2]; ++z) f(x, y, z);
+    }
     static std::uint64_t key(std::int32_t x, std::int32_t y, std::int32_t z) {
         constexpr std::uint64_t mask = (1u << 21) - 1;
         return (static_cast<std::uint64_t>(x + kReach) & mask) << 42 | (static_cast<std::uint64_t>(y + kReach) & mask) << 21 |
@@ -122,6 +129,7 @@ private:
     void grow();
     std::uint32_t newChunk();
     void freeChunk(std::uint32_t c);
+    void pack();
 
     std::vector<Slot> slots_;
     int shift_ = 64;
@@ -131,12 +139,10 @@ private:
     // query's cells share cache lines and pages however much the cells have changed.
     std::vector<std::uint64_t> freeBits_;
     std::size_t freeHint_ = 0;   // no free chunk below this word
-    void pack();
     std::size_t usedChunks_ = 0;
     std::size_t takenSincePack_ = 0;
     std::vector<Chunk> spare_;   // the pool's next home, its room kept for the next packing
     std::vector<std::uint64_t> packOrder_;   // the cells' keys, sorted, for the same
-    std::size_t entries_ = 0;
 };
 
 }  // namespace sextet::detail

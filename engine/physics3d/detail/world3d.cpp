@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 
 #include "engine/core/guarded_call.hpp"
+#include "engine/core/prefetch.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics3d/detail/contacts3d.hpp"
 #include "engine/physics_common/collision_layers.hpp"
@@ -32,11 +33,6 @@ float boxMargin(const Vec3& half) {
     return std::clamp(smallest * 0.1f, 1e-4f, 0.04f);
 }
 
-// Asks the cache for `bytes` from `p` on, ahead of their use.
-void prefetch(const void* p, std::size_t bytes) {
-    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(static_cast<const char*>(p) + at);
-}
-
 // How many members ahead of a walk each step of a chain of pointers is fetched: far enough
 // for the previous link to have arrived, near enough for the lines to stay. In a large scene
 // every walk over the colliders or bodies otherwise waits on memory at each link.
@@ -50,20 +46,20 @@ constexpr std::size_t kHotStateBytes = 192;
 // object with its transform) per stretch of kAhead members ahead of member i.
 void prefetchCollider(const Registry<ColliderState>& list, std::size_t i) {
     const std::size_t n = list.size();
-    if (i + 3 * kAhead < n) prefetch(&list[i + 3 * kAhead], kHotStateBytes);
+    if (i + 3 * kAhead < n) prefetchBytes(&list[i + 3 * kAhead], kHotStateBytes);
     if (i + 2 * kAhead < n) {
         const ColliderState& s = list[i + 2 * kAhead];
-        prefetch(s.owner, std::max(sizeof(BoxCollider), sizeof(SphereCollider)));
+        prefetchBytes(s.owner, std::max(sizeof(BoxCollider), sizeof(SphereCollider)));
         if (s.body) __builtin_prefetch(s.body);   // its destroy mark is noted for the step
     }
-    if (i + kAhead < n) prefetch(reinterpret_cast<const char*>(&list[i + kAhead].owner->gameObject()) + 64, sizeof(GameObject) - 64);
+    if (i + kAhead < n) prefetchBytes(reinterpret_cast<const char*>(&list[i + kAhead].owner->gameObject()) + kCacheLine, sizeof(GameObject) - kCacheLine);
 }
 
 // The same for the walk over the bodies: body, then its object with the transform.
 void prefetchBody(const Registry<Rigidbody>& list, std::size_t i) {
     const std::size_t n = list.size();
-    if (i + 2 * kAhead < n) prefetch(&list[i + 2 * kAhead], sizeof(Rigidbody));
-    if (i + kAhead < n) prefetch(&list[i + kAhead].gameObject(), sizeof(GameObject));
+    if (i + 2 * kAhead < n) prefetchBytes(&list[i + 2 * kAhead], sizeof(Rigidbody));
+    if (i + kAhead < n) prefetchBytes(&list[i + kAhead].gameObject(), sizeof(GameObject));
 }
 
 // Blocks for the collider states, carved from chunks that are never given back: a freed block
@@ -102,10 +98,7 @@ StatePool& statePool() {
 
 }  // namespace
 
-void* ColliderState::operator new(std::size_t size, std::align_val_t) {
-    if (size != sizeof(ColliderState)) return ::operator new(size, std::align_val_t{alignof(ColliderState)});
-    return statePool().take();
-}
+void* ColliderState::operator new(std::size_t, std::align_val_t) { return statePool().take(); }
 
 void ColliderState::operator delete(void* p, std::align_val_t) { statePool().give(p); }
 

@@ -39,7 +39,7 @@ inline constexpr std::uint8_t kBodyGoingFlag = 4;   // its body is being destroy
 // enable/disable. Laid out by use: the shape fills the first cache line, the rest of what the
 // pair walks and queries read of a candidate the second, what each step's placement reads and
 // writes besides the third; the cold fields follow.
-struct alignas(64) ColliderState {
+struct alignas(64) ColliderState final {
     explicit ColliderState(Collider& c) : owner(&c) {}
     // From a pool of blocks side by side, so the walks over the colliders read memory in
     // order rather than one scattered block per collider.
@@ -139,10 +139,10 @@ private:
     template <class F> void eachTree(F&& f) const {
         for (std::uint8_t t : activeTrees_) f(trees_[t]);
     }
-    // A short query's candidates: small colliders from the grid, large ones from their tree;
-    // false when the box is too large (or too far out) for the grid, and nothing was visited.
     // Runs a ray query (queries.cpp) through the grid when it is short, else through the trees.
     template <class Q> void runRay(Q& q) const;
+    // A short query's candidates: small colliders from the grid, large ones from their tree;
+    // false when the box is too large (or too far out) for the grid, and nothing was visited.
     template <class F> bool visitNear(const Vec3& lo, const Vec3& hi, F& visit) const {
         if (!ColliderGrid::fits(lo, hi)) return false;
         grid_.query(lo, hi, visit);
