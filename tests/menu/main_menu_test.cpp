@@ -363,11 +363,15 @@ TEST_F(MainMenu, OnlyTheSelectedBoxsPlayButtonIsLiveAndItsVideoPlaysInALoop) {
         dragTo(target);
         for (int i = 0; i < 6; ++i) {
             EXPECT_EQ(live(i), i == target) << "box " << i << " at " << target;
-            if (video(i)) EXPECT_EQ(playing(i), i == target) << "box " << i << " at " << target;
+            if (video(i)) {
+                EXPECT_EQ(playing(i), i == target) << "box " << i << " at " << target;
+            }
         }
     }
     for (int i = 0; i < 6; ++i)
-        if (Transform* v = video(i)) EXPECT_TRUE(v->gameObject().getComponent<VideoPlayer>()->isLooping) << i;
+        if (Transform* v = video(i)) {
+            EXPECT_TRUE(v->gameObject().getComponent<VideoPlayer>()->isLooping) << i;
+        }
 }
 
 TEST_F(MainMenu, AMissingSelectedBoxLogsEveryStepAndTheArrowsKeepTheirColour) {

@@ -237,8 +237,12 @@ TEST_F(Saving, DamagedKeysFallBackOneByOneAndTheNextSaveMendsThem) {
         for (const LogLine& l : h().log().lines()) lines += l.text.find(r.key) != std::string::npos ? 1 : 0;
         EXPECT_EQ(lines, 1) << r.key;
         // Everything else still came back.
-        if (std::string(r.key) != "TOUCH_LEVEL") EXPECT_EQ(touch().level, 4) << r.key;
-        if (std::string(r.key) != "BALL_LEVEL_1") EXPECT_EQ(levels().ballLevels[0], 3) << r.key;
+        if (std::string(r.key) != "TOUCH_LEVEL") {
+            EXPECT_EQ(touch().level, 4) << r.key;
+        }
+        if (std::string(r.key) != "BALL_LEVEL_1") {
+            EXPECT_EQ(levels().ballLevels[0], 3) << r.key;
+        }
         SaveManager::instance()->LevelSave();
         EXPECT_TRUE(Prefs::getInt("GAME_LEVEL", -7) != -7) << "written as a number again";
         EXPECT_NE(Prefs::getString("TIME_ONQUIT"), "yesterday");
