@@ -19,6 +19,7 @@
 #include "engine/window/window.hpp"
 #include "shell/components/layout.hpp"
 #include "shell/menu/menu.hpp"
+#include "shell/profile_system.hpp"
 
 #ifndef SEXTET_DEFAULT_ASSETS
 #define SEXTET_DEFAULT_ASSETS "assets"
@@ -100,6 +101,7 @@ int run(const Options& options) {
     installInput();
     installPointerPicking();
     installStorage();
+    shell::installProfile();
     Screen::setSize(options.width, options.height);
 
     if (!options.headless) {

@@ -14,6 +14,7 @@ constexpr int kVersion = 1;
 
 std::string savePath;                 // empty until first asked for
 std::uint64_t folderGeneration = 0;   // of the data folder savePath was taken from
+std::uint64_t loadedGeneration = ~std::uint64_t{0};   // of the data folder last loaded from
 
 // The values a profile written by this app can hold. Levels and the multiplier stay far from
 // the integer limits so that the games' +1 and points x bonus cannot overflow.
@@ -79,8 +80,10 @@ const std::string& User::PATH_TO_SAVE() {
 
 void User::loadUser() {
     const std::string& path = PATH_TO_SAVE();
+    loadedGeneration = dataFolderGeneration();
     if (!fileExists(path)) return;
     std::string error;
+    // A file that is there but cannot be read is held by readFile: later saves leave it be.
     auto bytes = readFile(path, &error);
     if (!bytes) {
         Log::error("loading error ", error);
@@ -93,17 +96,21 @@ void User::loadUser() {
     auto record = decodeRecord(*bytes, kMagic, &error);
     if (!record) {
         Log::error("loading error ", path, ": ", error);
+        keepRefusedFile(path, *bytes);
         return;
     }
-    // Read into a copy so a bad field leaves every field of this profile as it was.
+    // A field of the wrong type keeps its value; the others load, and the bytes are kept.
     User loaded = *this;
-    if (!readRecordFields(record->fields, loaded, &error)) {
-        Log::error("loading error ", path, ": ", error);
-        return;
-    }
+    const auto failures = readRecordFieldsLeniently(record->fields, loaded);
+    for (const std::string& failure : failures) Log::error("loading error ", path, ": ", failure, "; keeping its value");
+    if (!failures.empty()) keepRefusedFile(path, *bytes);
     checkRanges(loaded, path);
     *this = loaded;
     storedGraphics_.reset();   // the stored choice is back in force
+}
+
+void User::loadOncePerDataFolder() {
+    if (loadedGeneration != dataFolderGeneration()) Instance().loadUser();
 }
 
 // The writer thread does the disk work; the frame only encodes the record.
@@ -121,6 +128,7 @@ void User::holdGraphicsForThisProcess(GraphicSettings lower) {
 }
 
 void User::resetForTests() {
+    loadedGeneration = ~std::uint64_t{0};
     folderGeneration = dataFolderGeneration();
     savePath.clear();
     if (mInstance) *mInstance = User{};

@@ -56,8 +56,12 @@ public:
     static const std::string& PATH_TO_SAVE();
 
     // Copies the stored profile into this one. A missing file changes nothing; a damaged one
-    // logs one line and changes nothing; a field absent from the file keeps its value.
+    // logs one line, changes nothing and is kept as "usrData33.damaged"; a field absent from
+    // the file, or of the wrong type (one line each), keeps its value.
     void loadUser();
+    // Loads the profile unless it was loaded from the current data folder already: every
+    // scene runs on the player's profile, however the process started (see installProfile).
+    static void loadOncePerDataFolder();
     // Replaces the stored profile with this one through the writer thread (a load reads the
     // new content at once); a failure logs "saving error <reason>".
     void saveUser() const;

@@ -33,6 +33,7 @@ public:
     virtual void render() {}
     virtual void frameEnd() {}
     virtual void sceneWillUnload(Scene&) {}
+    virtual void sceneWillLoad(const std::string& /*name*/) {}   // before the builder runs
     virtual void sceneLoaded(Scene&) {}
     virtual void applicationPause(bool /*paused*/) {}
     virtual void applicationQuit() {}

@@ -158,6 +158,7 @@ void Engine::unloadScene() {
 
 void Engine::buildScene(const std::string& name) {
     auto& builder = registry().at(name);
+    eachSystem([&](System& s) { s.sceneWillLoad(name); });
     scene_ = std::make_unique<Scene>(name);
     internals_->buildingScene = scene_.get();
     ++internals_->buildDepth;

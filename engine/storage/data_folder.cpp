@@ -1,4 +1,6 @@
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,10 +18,14 @@
 namespace sextet {
 namespace {
 
+constexpr const char* kLockFileName = ".lock";
+
 std::string folderOverride;
 std::uint64_t generation = 0;
 std::string lastEnsured;   // the folder last created or found, so it is checked once
 std::string lastFailed;    // the folder last reported as uncreatable, so it is logged once
+int lockFd = -1;           // the advisory lock on lastEnsured while this process holds it
+bool sharedFolder = false; // lastEnsured is locked by another running instance
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -73,13 +79,36 @@ void removeStaleTemporaries(const std::string& dir) {
     if (removed > 0) Log::warning("removed ", removed, " unfinished save(s) from ", dir);
 }
 
+void releaseLock() {
+    if (lockFd >= 0) ::close(lockFd);   // closing drops the flock
+    lockFd = -1;
+    sharedFolder = false;
+}
+
+// One instance per data folder: a second one would sweep the first's temporary files away
+// and overwrite its saves. The second plays on without saving. A folder that cannot hold the
+// lock file (read-only) gets no lock; its writes fail on their own.
+bool lockFolder(const std::string& dir) {
+    releaseLock();
+    lockFd = ::open((dir + "/" + kLockFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd < 0) return true;
+    if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) return true;
+    ::close(lockFd);
+    lockFd = -1;
+    sharedFolder = true;
+    holdFolderForThisProcess(dir);
+    Log::error("another Sextet is running on the data folder ", dir, "; this one plays on without saving");
+    return false;
+}
+
 void ensureExists(const std::string& dir) {
     if (dir == lastEnsured) return;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!ec && std::filesystem::is_directory(dir, ec)) {
         lastEnsured = dir;
-        removeStaleTemporaries(dir);
+        // Nothing is swept from under a live instance.
+        if (lockFolder(dir)) removeStaleTemporaries(dir);
         return;
     }
     // Retried on the next use (the disk may come back); the writes report their own failures.
@@ -105,6 +134,11 @@ std::string dataFolder() {
 }
 
 std::string persistentDataPath() { return dataFolder(); }
+
+bool dataFolderInUseElsewhere() {
+    dataFolder();
+    return sharedFolder;
+}
 
 std::uint64_t dataFolderGeneration() { return generation; }
 

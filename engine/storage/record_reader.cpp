@@ -27,7 +27,7 @@ const json* RecordReader::find(std::string_view name) const {
 }
 
 void RecordReader::fail(std::string_view name, const char* why) {
-    if (error_.empty()) error_ = "field \"" + prefix_ + std::string(name) + "\" " + why;
+    errors_.push_back("field \"" + prefix_ + std::string(name) + "\" " + why);
 }
 
 void RecordReader::value(const json& v, std::string_view label, bool& out) {

@@ -25,6 +25,9 @@ void setDataFolderOverride(std::string dir);
 std::string dataFolder();
 // The games' name for dataFolder().
 std::string persistentDataPath();
+// True when another running Sextet holds the data folder's lock: this process then saves
+// nothing there (every write fails with the reason) and says so once.
+bool dataFolderInUseElsewhere();
 // Changes whenever the override moves the folder; holders of paths inside it recompute them.
 std::uint64_t dataFolderGeneration();
 
@@ -39,8 +42,21 @@ bool fileExists(const std::string& path);
                                    std::string* error = nullptr);
 [[nodiscard]] bool writeFileAtomic(const std::string& path, std::string_view bytes,
                                    std::string* error = nullptr);
-// The whole file, or nothing with the reason in *error.
+// The whole file, or nothing with the reason in *error. Only regular files are read. A file
+// that is there but cannot be read (refused, a read error, a loop of links, a FIFO) is held.
 std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::string* error = nullptr);
+
+// A file that could not be read may still hold the player's bytes: a held path refuses every
+// write in this process (writeFileAtomic fails with the reason); holding logs one line.
+void holdFileForThisProcess(const std::string& path, const std::string& why);
+// Every file directly in the folder is held (another instance owns it); no line.
+void holdFolderForThisProcess(const std::string& folder);
+bool isHeldForThisProcess(const std::string& path);
+void releaseHoldsForTests();
+// Keeps bytes a reader refused as damagedCopyPath(path), the newest refused copy, written
+// before any save of the path handed over later; if the copy fails, the path is held.
+void keepRefusedFile(const std::string& path, std::span<const std::uint8_t> bytes);
+std::string damagedCopyPath(const std::string& path);   // "<path>.damaged"
 
 // ---- Writer thread -----------------------------------------------------------------------
 // Saves leave the frame: the bytes go to one writer thread that writes each with
@@ -132,16 +148,19 @@ public:
 
     // The raw value of a field, or null if it is missing.
     const nlohmann::json* find(std::string_view name) const;
-    bool ok() const { return error_.empty(); }
-    const std::string& error() const { return error_; }
+    bool ok() const { return errors_.empty(); }
+    // The first failure, and every failure in field order (a lenient caller keeps the rest).
+    const std::string& error() const { return errors_.empty() ? kNoError : errors_.front(); }
+    const std::vector<std::string>& errors() const { return errors_; }
 
 private:
     void fail(std::string_view name, const char* why);
     template <class K> static bool parseKey(const std::string& text, K& key);
+    static inline const std::string kNoError;
 
     const nlohmann::json& fields_;
     std::string prefix_;
-    std::string error_;
+    std::vector<std::string> errors_;
 };
 
 // Writes named fields into a field map for encodeRecord, the mirror of RecordReader. A record
@@ -193,6 +212,14 @@ bool readRecordFields(const nlohmann::json& fields, T& record, std::string* erro
     return true;
 }
 
+// Reads a described record field by field: a bad field keeps its value in `record`, every
+// other field loads. The failures come back in field order (none when all loaded).
+template <DescribedRecord T> std::vector<std::string> readRecordFieldsLeniently(const nlohmann::json& fields, T& record) {
+    RecordReader r(fields);
+    record.describe(r);
+    return r.errors();
+}
+
 template <class T> nlohmann::json RecordWriter::toValue(const T& v) {
     if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::string>) {
         return v;
@@ -220,24 +247,24 @@ template <class T> nlohmann::json RecordWriter::toValue(const T& v) {
 template <class T> void RecordReader::value(const nlohmann::json& v, std::string_view label, std::vector<T>& out) {
     if (!v.is_array()) return fail(label, "is not a list");
     std::vector<T> items(v.size());
-    const bool before = ok();
+    const std::size_t before = errors_.size();
     for (std::size_t i = 0; i < items.size(); ++i)
         value(v[i], std::string(label) + "[" + std::to_string(i) + "]", items[i]);
-    if (before && ok()) out = std::move(items);
+    if (errors_.size() == before) out = std::move(items);
 }
 
 template <class K, class V>
 void RecordReader::value(const nlohmann::json& v, std::string_view label, std::map<K, V>& out) {
     if (!v.is_object()) return fail(label, "is not a map");
     std::map<K, V> items;
-    const bool before = ok();
+    const std::size_t before = errors_.size();
     for (const auto& [text, item] : v.items()) {
         const std::string itemLabel = std::string(label) + "[" + text + "]";
         K key{};
         if (!parseKey(text, key)) return fail(itemLabel, "has a key that is not an integer");
         value(item, itemLabel, items[key]);
     }
-    if (before && ok()) out = std::move(items);
+    if (errors_.size() == before) out = std::move(items);
 }
 
 template <class T>
@@ -248,7 +275,7 @@ void RecordReader::value(const nlohmann::json& v, std::string_view label, T& out
     RecordReader inner(v, prefix_ + std::string(label) + ".");
     copy.describe(inner);
     if (!inner.ok()) {
-        if (error_.empty()) error_ = inner.error();
+        errors_.insert(errors_.end(), inner.errors().begin(), inner.errors().end());
         return;
     }
     out = std::move(copy);

@@ -10,6 +10,7 @@
 #include "engine/storage/storage.hpp"
 #endif
 #if HAS_SEXTET_SHELL
+#include "shell/profile_system.hpp"
 #include "shell/user.hpp"
 #endif
 
@@ -45,6 +46,9 @@ Harness::Harness(HarnessOptions options) {
 #endif
 #if HAS_SEXTET_STORAGE
     installStorage();
+#endif
+#if HAS_SEXTET_SHELL
+    shell::installProfile();   // as the app does: every scene starts on the stored profile
 #endif
 }
 

@@ -195,19 +195,56 @@ std::vector<std::uint8_t> reframed(std::vector<std::uint8_t> b, std::size_t head
 
 class UserDamaged : public UserTest, public ::testing::WithParamInterface<DamagedCase> {};
 
-TEST_P(UserDamaged, LogsOneLineChangesNothingAndTheNextSaveOverwritesIt) {
+TEST_P(UserDamaged, LogsOneLineKeepsTheBytesChangesNothingAndTheNextSaveOverwritesIt) {
     user() = played();
-    writeProfile(GetParam().bytes());
+    const auto refused = GetParam().bytes();
+    writeProfile(refused);
     user().loadUser();
     EXPECT_EQ(fieldsOf(user()), fieldsOf(played())) << "no field is partly copied";
-    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
     EXPECT_TRUE(log.contains("loading error "));
 
     user().saveUser();
+    waitForSaves();
+    EXPECT_EQ(readFile(User::PATH_TO_SAVE() + ".damaged"), refused) << "the refused bytes are kept before the save";
     User::resetForTests();
     user().loadUser();
     EXPECT_EQ(fieldsOf(user()), fieldsOf(played()));
-    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
+}
+
+struct BadFieldCase {
+    const char* name;
+    json fields;                                  // stored beside a good hightScoreDovrak of 41
+    std::function<bool(const User&)> keptValue;   // the bad field kept the value it had
+};
+
+// One bad field keeps its own value and loses nothing else; the file's bytes are kept.
+TEST_F(UserTest, OneBadFieldKeepsItsValueTheOthersLoad) {
+    const BadFieldCase cases[] = {
+        {"WrongType", {{"volume", 1}, {"hightScoreBrakka", 777}}, [](const User& u) { return !u.volume; }},
+        {"Int32TooWide", {{"bonusPoint", std::int64_t{1} << 40}, {"hightScoreBrakka", 777}},
+         [](const User& u) { return u.bonusPoint == 3; }},
+        {"TextForANumber", {{"levelLintaro", "twelve"}, {"hightScoreBrakka", 777}},
+         [](const User& u) { return u.levelLintaro == 12; }},
+    };
+    for (const BadFieldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        User::resetForTests();
+        log.clear();
+        json fields = c.fields;
+        fields["hightScoreDovrak"] = 55;
+        const auto bytes = encodeRecord("SXUP", 1, fields);
+        writeProfile(bytes);
+        user() = played();
+        user().loadUser();
+        EXPECT_TRUE(c.keptValue(user()));
+        EXPECT_EQ(user().hightScoreBrakka, 777);
+        EXPECT_EQ(user().hightScoreDovrak, 55);
+        EXPECT_EQ(log.count(LogLevel::Error), 1) << "one line names the field";
+        waitForSaves();
+        EXPECT_EQ(readFile(User::PATH_TO_SAVE() + ".damaged"), bytes);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -227,11 +264,6 @@ INSTANTIATE_TEST_SUITE_P(
                         b.back() ^= 0x01;
                         return b;
                     }},
-        // A good field before the bad one must not be copied either.
-        DamagedCase{"WrongFieldType",
-                    [] { return encodeRecord("SXUP", 1, {{"hightScoreBrakka", 5}, {"volume", 1}}); }},
-        DamagedCase{"Int32FieldTooWide",
-                    [] { return encodeRecord("SXUP", 1, {{"bonusPoint", std::int64_t{1} << 40}}); }},
         // A valid header and checksum around indefinite-length texts nested 100,000 deep.
         DamagedCase{"NestedIndefiniteTexts",
                     [] {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "engine/core/log.hpp"
@@ -95,6 +99,39 @@ TEST(DataFolder, OpeningItRemovesUnfinishedSavesOfOurPatternOnly) {
     for (const char* name : kept) EXPECT_EQ(readText(root / name), "mine") << name;
     EXPECT_TRUE(std::filesystem::is_directory(root / "folder.tmp-Qwerty")) << "only files are ours";
     EXPECT_EQ(log.count(LogLevel::Warning), 1);
+    setDataFolderOverride("");
+}
+
+// A second instance on one data folder deletes nothing of the first's and saves nothing.
+TEST(DataFolder, ASecondInstanceSweepsNothingAndSavesNothing) {
+    TempFolder root;
+    std::filesystem::create_directories(root / "data");
+    const std::string data = root / "data";
+    std::ofstream(data + "/prefs.json.tmp-Ab12Cd") << "the first instance's save in flight";
+    // The first instance: its lock is an open file description of its own.
+    const int first = ::open((data + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(first, 0);
+    ASSERT_EQ(::flock(first, LOCK_EX | LOCK_NB), 0);
+
+    Log::Capture log;
+    Log::setQuiet(true);
+    setDataFolderOverride(data);
+    EXPECT_TRUE(dataFolderInUseElsewhere());
+    EXPECT_TRUE(fileExists(data + "/prefs.json.tmp-Ab12Cd")) << "nothing is deleted from under a live instance";
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.contains("another Sextet is running on the data folder"));
+    std::string error;
+    EXPECT_FALSE(writeFileAtomic(data + "/usrData33", std::string_view("x"), &error));
+    EXPECT_NE(error.find("saves nothing"), std::string::npos) << error;
+
+    // Once the first has gone, the next start owns the folder.
+    ::close(first);
+    setDataFolderOverride(root / "elsewhere");
+    releaseHoldsForTests();
+    setDataFolderOverride(data);
+    EXPECT_FALSE(dataFolderInUseElsewhere());
+    EXPECT_TRUE(writeFileAtomic(data + "/usrData33", std::string_view("x")));
+    Log::setQuiet(false);
     setDataFolderOverride("");
 }
 

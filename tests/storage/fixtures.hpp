@@ -88,9 +88,10 @@ inline std::string readText(const std::string& path) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<missing>");
 }
 
+// The entries of a folder but the data folder's lock file.
 inline int entriesIn(const std::string& folder) {
     int n = 0;
-    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(folder)) ++n;
+    for (auto& e : std::filesystem::directory_iterator(folder)) n += e.path().filename() != ".lock";
     return n;
 }
 

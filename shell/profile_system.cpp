@@ -1,0 +1,35 @@
+#include "shell/profile_system.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/storage/storage.hpp"
+#include "engine/ui/ui.hpp"
+#include "shell/user.hpp"
+
+namespace sextet::shell {
+namespace {
+
+constexpr int kNoticeCanvasOrder = 950;   // above the pause card, below the services' overlays
+const Color kNoticeBack{0.55f, 0.12f, 0.1f, 0.92f};
+
+void showNotSavingNotice() {
+    GameObject& canvas = ui::makeCanvas("NotSavingNotice", kNoticeCanvasOrder);
+    // A strip along the top edge; taps pass through it to the game.
+    GameObject& strip = ui::makePanel(canvas, "Strip", {{0, 0.965f}, {1, 1}}, kNoticeBack);
+    if (auto* image = strip.getComponent<ui::Image>()) image->raycastTarget = false;
+    ui::makeLabel(strip, "Text", "Sextet is open twice: this window saves nothing", 40, Color::white(), ui::kCenter,
+                  {0, 0}, {1040, 64}, true);
+}
+
+class ProfileSystem final : public System {
+public:
+    void sceneWillLoad(const std::string&) override { User::loadOncePerDataFolder(); }
+    void sceneLoaded(Scene&) override {
+        if (dataFolderInUseElsewhere()) showNotSavingNotice();
+    }
+};
+
+}  // namespace
+
+void installProfile() { Engine::get().system<ProfileSystem>(); }
+
+}  // namespace sextet::shell
