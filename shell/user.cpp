@@ -86,7 +86,7 @@ void User::loadUser() {
     // A file that is there but cannot be read is held by readFile: later saves leave it be.
     auto bytes = readFile(path, &error);
     if (!bytes) {
-        Log::error("loading error ", error);
+        if (!isHeldForThisProcess(path)) Log::error("loading error ", error);
         return;
     }
     if (bytes->empty()) {

@@ -66,14 +66,6 @@ void answer(std::function<void()> work) {
     });
 }
 
-// Keeps an unreadable file beside the new one, so a later save does not erase what a
-// maintainer might still recover.
-void keepDamagedCopy(const std::string& file) {
-    std::error_code ec;
-    std::filesystem::copy_file(file, file + ".damaged", std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) Log::error("leaderboard: cannot keep a copy of ", file, ": ", ec.message());
-}
-
 }  // namespace
 
 Leaderboard& Leaderboard::instance() {
@@ -195,12 +187,15 @@ void Leaderboard::load() {
     const std::string file = path();
     if (!fileExists(file)) return;
     std::string error;
+    // A file that is there but cannot be read is held by readFile and never written over.
     auto bytes = readFile(file, &error);
-    json root = bytes ? json::parse(bytes->begin(), bytes->end(), nullptr, false) : json();
-    if (!bytes || root.is_discarded() || !root.is_object() || !root.contains("boards") || !root["boards"].is_object()) {
-        Log::error("leaderboard: ", file, " is damaged (", bytes ? "not a leaderboard file" : error,
-                   "); starting with empty boards, the old file kept as ", kFileName, ".damaged");
-        keepDamagedCopy(file);
+    if (!bytes) return;
+    json root = json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    if (root.is_discarded() || !root.is_object() || !root.contains("boards") || !root["boards"].is_object()) {
+        Log::error("leaderboard: ", file, " is damaged (not a leaderboard file); starting with empty boards, the old file kept as ",
+                   kFileName, ".damaged");
+        // Kept before any later save, so a maintainer can still recover it.
+        keepRefusedFile(file, *bytes);
         return;
     }
     const int maxEntries = ServiceConfig::get().leaderboard.maxEntries;
@@ -209,7 +204,10 @@ void Leaderboard::load() {
         boards_[id] = readBoard(list, skipped);
         sortBest(boards_[id], maxEntries);
     }
-    if (skipped > 0) Log::error("leaderboard: skipped ", skipped, " damaged entries in ", file);
+    if (skipped > 0) {
+        Log::error("leaderboard: skipped ", skipped, " damaged entries in ", file);
+        keepRefusedFile(file, *bytes);
+    }
 }
 
 std::string Leaderboard::boardsText() const {

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -46,24 +48,80 @@ std::optional<Value> toValue(const json& v) {
     return std::nullopt;
 }
 
-void readInto(Store& s, const std::string& path) {
-    std::string error;
-    auto bytes = readFile(path, &error);
-    if (!bytes) {
-        Log::error("cannot read the preferences: ", error);
-        return;
+bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; }
+
+// JSON has no NaN, Infinity or number past the double range, and one such token in an edited
+// file would fail the whole parse; outside strings they become null, so only their keys go.
+std::string withBadNumbersAsNull(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '"') {   // a string, escapes and all, as it is
+            const std::size_t start = i++;
+            while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+            i = std::min(i + 1, text.size());
+            out.append(text.substr(start, i - start));
+            continue;
+        }
+        if (!isWordChar(c) && !(c == '-' || c == '+')) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < text.size() && (isWordChar(text[end]) || ((text[end] == '-' || text[end] == '+') &&
+                                                                (text[end - 1] == 'e' || text[end - 1] == 'E'))))
+            ++end;
+        const std::string token(text.substr(i, end - i));
+        i = end;
+        if (token == "true" || token == "false" || token == "null") {
+            out += token;
+            continue;
+        }
+        char* parsed = nullptr;
+        const double number = std::strtod(token.c_str(), &parsed);
+        const bool wellFormed = !token.empty() && parsed == token.c_str() + token.size() &&
+                                (std::isdigit(static_cast<unsigned char>(token.back())) || token.back() == '.');
+        out += wellFormed && std::isfinite(number) ? token : std::string("null");
     }
-    json doc = json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    return out;
+}
+
+// Whether the file was taken whole, or refused whole or in part.
+enum class ReadResult { Read, Refused };
+
+ReadResult parseInto(Store& s, const std::string& path, std::string_view text) {
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded()) doc = json::parse(withBadNumbersAsNull(text), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         Log::error("damaged preference file ", path, "; starting with empty preferences");
+        return ReadResult::Refused;
+    }
+    bool dropped = false;
+    for (auto& [key, v] : doc.items()) {
+        if (auto value = toValue(v)) {
+            s.values.emplace(key, std::move(*value));
+            continue;
+        }
+        Log::warning("preference file ", path, ": \"", key, "\" has no usable value (", v.dump(), "); dropped");
+        dropped = true;
+    }
+    return dropped ? ReadResult::Refused : ReadResult::Read;
+}
+
+void readInto(Store& s, const std::string& path) {
+    std::string error;
+    // A file that is there but cannot be read is held by readFile: the store plays on in
+    // memory and is never written over it.
+    auto bytes = readFile(path, &error);
+    if (!bytes) {
+        if (!isHeldForThisProcess(path)) Log::error("cannot read the preferences: ", error);
         return;
     }
-    int skipped = 0;
-    for (auto& [key, v] : doc.items()) {
-        if (auto value = toValue(v)) s.values.emplace(key, std::move(*value));
-        else ++skipped;
-    }
-    if (skipped > 0) Log::warning("preference file ", path, ": ", skipped, " entries of unknown type ignored");
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    if (parseInto(s, path, text) == ReadResult::Refused) keepRefusedFile(path, *bytes);
 }
 
 Store& loaded() {
@@ -142,6 +200,7 @@ namespace {
 bool handOver(const SaveDone& then) {
     Store& s = store();
     if (!s.loaded || !Prefs::isDirty() || s.generation != dataFolderGeneration()) return false;
+    if (isHeldForThisProcess(Prefs::filePath())) return false;   // said once when it was held
     // Text that is not valid UTF-8 is written with replacement characters rather than lost.
     const std::string text = toJson(s).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
     s.dirty = false;
@@ -158,7 +217,8 @@ bool handOver(const SaveDone& then) {
 
 bool Prefs::save() {
     auto result = std::make_shared<std::atomic<bool>>(true);
-    if (!handOver([result](bool ok, const std::string&) { *result = ok; })) return true;
+    if (!handOver([result](bool ok, const std::string&) { *result = ok; }))
+        return !(store().loaded && isDirty() && isHeldForThisProcess(filePath()));
     waitForSaves();
     return *result;
 }

@@ -118,6 +118,9 @@ TEST_F(LeaderboardTest, ADamagedFileIsReportedKeptAsideAndReplacedByTheNextPost)
         EXPECT_EQ(scores("board.numora"), c.survivors);
         EXPECT_EQ(h.log().count(LogLevel::Error), 1);
         EXPECT_TRUE(post("board.numora", 77));
+        waitForSaves();
+        const auto kept = readFile(file() + ".damaged");
+        EXPECT_EQ(kept ? std::string(kept->begin(), kept->end()) : "<missing>", c.content) << "refused bytes kept";
         restart();
         std::vector<std::int64_t> expected = c.survivors;
         expected.push_back(77);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/core/log.hpp"
+#include "engine/storage/file_faults.hpp"
 #include "tests/storage/fixtures.hpp"
 
 using namespace sextet;
@@ -110,7 +111,7 @@ TEST_F(PrefsTest, DirtyOnlyWhenSomethingChanged) {
 
 class PrefsDamaged : public PrefsTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(PrefsDamaged, IsOneErrorLineAndEmptyPrefsThenOverwritten) {
+TEST_P(PrefsDamaged, IsOneErrorLineAndEmptyPrefsThenOverwrittenWithACopyKept) {
     writeFile(GetParam());
     EXPECT_FALSE(Prefs::hasKey("a"));
     EXPECT_EQ(Prefs::getInt("a", 4), 4);
@@ -119,6 +120,7 @@ TEST_P(PrefsDamaged, IsOneErrorLineAndEmptyPrefsThenOverwritten) {
 
     Prefs::setInt("a", 5);
     ASSERT_TRUE(Prefs::save());
+    EXPECT_EQ(readText(Prefs::filePath() + ".damaged"), std::string(GetParam())) << "the refused bytes are kept";
     restart();
     EXPECT_EQ(Prefs::getInt("a"), 5);
     EXPECT_EQ(log.count(LogLevel::Error), 1);
@@ -137,7 +139,51 @@ TEST_F(PrefsTest, EntriesOfUnknownTypeAreSkippedOthersKept) {
     EXPECT_FALSE(Prefs::hasKey("c"));
     EXPECT_FALSE(Prefs::hasKey("d")) << "wider than the store's integers";
     EXPECT_EQ(log.count(LogLevel::Error), 0);
-    EXPECT_EQ(log.count(LogLevel::Warning), 1);
+    for (const char* key : {"\"b\"", "\"c\"", "\"d\""}) EXPECT_TRUE(log.contains(key)) << "a line names " << key;
+}
+
+// JSON has no NaN or infinity; one such token, as an editor or another program may write it,
+// loses its own key and nothing else.
+TEST_F(PrefsTest, ANonFiniteTokenLosesItsKeyAlone) {
+    const char* tokens[] = {"NaN", "Infinity", "-Infinity", "1e999", "-1e999", "nan", "Inf"};
+    for (const char* token : tokens) {
+        SCOPED_TRACE(token);
+        restart();
+        log.clear();
+        const std::string text = std::string(R"({"TapLevel": 50, "bad": )") + token +
+                                 R"(, "name": "x, NaN: 1e999", "half": -0.5e1, "best": 777})";
+        writeFile(text);
+        EXPECT_EQ(Prefs::getInt("TapLevel"), 50);
+        EXPECT_EQ(Prefs::getInt("best"), 777);
+        EXPECT_EQ(Prefs::getString("name"), "x, NaN: 1e999") << "strings are left as they are";
+        EXPECT_EQ(Prefs::getFloat("half"), -5.0f);
+        EXPECT_FALSE(Prefs::hasKey("bad"));
+        EXPECT_EQ(log.count(LogLevel::Error), 0);
+        EXPECT_TRUE(log.contains("\"bad\"")) << "one line names the key";
+        Prefs::setInt("TapLevel", 51);
+        ASSERT_TRUE(Prefs::save());
+        EXPECT_EQ(readText(Prefs::filePath() + ".damaged"), text);
+        restart();
+        EXPECT_EQ(Prefs::getInt("best"), 777);
+    }
+}
+
+// A file that is there but cannot be read: the store plays on in memory, says so once, and
+// never writes over the player's file.
+TEST_F(PrefsTest, AnUnreadableFileIsNeverWrittenOver) {
+    writeFile(R"({"TapLevel": 50})");
+    injectFileFault({1, EIO, false});   // the open, after the existence check
+    EXPECT_EQ(Prefs::getInt("TapLevel", 1), 1);
+    injectFileFault({});
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
+    Prefs::setInt("TapLevel", 2);
+    EXPECT_FALSE(Prefs::save()) << "not written is not saved";
+    Prefs::saveInBackground();
+    waitForSaves();
+    EXPECT_EQ(Prefs::getInt("TapLevel"), 2) << "play goes on in memory";
+    EXPECT_EQ(readText(Prefs::filePath()), R"({"TapLevel": 50})");
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
+    releaseHoldsForTests();
 }
 
 // JSON holds no infinity: a float that is not finite would be saved as null and the key lost.
