@@ -14,10 +14,10 @@ const Color kNoticeBack{0.55f, 0.12f, 0.1f, 0.92f};
 void showNotSavingNotice() {
     GameObject& canvas = ui::makeCanvas("NotSavingNotice", kNoticeCanvasOrder);
     // A strip along the top edge; taps pass through it to the game.
-    GameObject& strip = ui::makePanel(canvas, "Strip", {{0, 0.965f}, {1, 1}}, kNoticeBack);
+    GameObject& strip = ui::makePanel(canvas, "Strip", {{-0.05f, 0.96f}, {1.05f, 1.02f}}, kNoticeBack);
     if (auto* image = strip.getComponent<ui::Image>()) image->raycastTarget = false;
-    ui::makeLabel(strip, "Text", "Sextet is open twice: this window saves nothing", 40, Color::white(), ui::kCenter,
-                  {0, 0}, {1040, 64}, true);
+    ui::makeLabel(strip, "Text", "Sextet is open twice: nothing is saved here", 38, Color::white(), ui::kCenter,
+                  {0, -10}, {1040, 60}, true);
 }
 
 class ProfileSystem final : public System {

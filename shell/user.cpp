@@ -117,9 +117,11 @@ void User::loadOncePerDataFolder() {
 void User::saveUser() const {
     nlohmann::json fields = recordFields(*this);
     if (storedGraphics_) fields["graphicSettings"] = static_cast<std::int32_t>(*storedGraphics_);
-    saveRecordInBackground(PATH_TO_SAVE(), kMagic, kVersion, std::move(fields), [](bool ok, const std::string& error) {
-        if (!ok) Log::error("saving error ", error);
-    });
+    saveRecordInBackground(PATH_TO_SAVE(), kMagic, kVersion, std::move(fields),
+                           [path = PATH_TO_SAVE()](bool ok, const std::string& error) {
+                               // A held file was reported once, when it was held.
+                               if (!ok && !isHeldForThisProcess(path)) Log::error("saving error ", error);
+                           });
 }
 
 void User::holdGraphicsForThisProcess(GraphicSettings lower) {
