@@ -39,6 +39,8 @@ Number Ball::getCurrentLevelDamageNumber(int mod) const { return ballDamage(dama
 
 Number Ball::getNextLevelPriceNumber(int mod) const { return ballPrice(priceLine(), savedLevel, ballIndex == 0, mod); }
 
+Number Ball::damageAtBoughtLevel() const { return ballDamage(damageLine(), currentLevel(), ballIndex == 0); }
+
 void Ball::AssignValues() { value = getCurrentLevelDamageNumber(0); }
 
 void Ball::LoadBall(const Vec3& pos, const Vec2& power) {

@@ -43,6 +43,8 @@ public:
     void IncreaseLevel();
     Number getNextLevelPriceNumber(int mod = 0) const;
     Number getCurrentLevelDamageNumber(int mod = 0) const;
+    // The damage of one contact at the level bought, already before `value` catches up.
+    Number damageAtBoughtLevel() const;
     void AssignValues();
     void Shot();
 

@@ -41,13 +41,15 @@ void PointsManager::Collect(bool collectX2) {
 
 void PointsManager::GiveIdlePoints(double totalSecondsElapsed, double cashBoosterTimeElapsed,
                                    double powerBoosterTimeElapsed) {
+    // From the levels bought: an absence paid on a quit right after the restore comes before
+    // the balls have taken up their restored levels.
     Number ballDamage(0, 0);
     const LevelManager* lm = LevelManager::instance();
     if (const BallsContainer* bc = BallsContainer::instance(); bc && lm)
         for (const Ball* b : bc->balls)
             if (b->ballIndex >= 0 && static_cast<size_t>(b->ballIndex) < lm->ballLevels.size() &&
                 lm->ballLevels[static_cast<size_t>(b->ballIndex)] >= 1)
-                ballDamage.Sum(b->value);
+                ballDamage.Sum(b->damageAtBoughtLevel());
     const PowerUpsManager* pu = PowerUpsManager::instance();
     const int multiplier = pu ? pu->powerBooster.boostMultiplier : 1;
     const Number income =

@@ -62,8 +62,8 @@ void SaveManager::setSlots(int balls, int circleSlots) {
 double SaveManager::SecondsNow() { return tollamo::SecondsNow(Time::now()); }
 
 double SaveManager::savedMoment() const {
-    if (savedMoment_ < 0) savedMoment_ = readSavedSeconds(textKey(TimeWhenQuitPref, "0"));
-    return savedMoment_;
+    if (!savedMoment_) savedMoment_ = readSavedSeconds(textKey(TimeWhenQuitPref, "0"));
+    return *savedMoment_;
 }
 
 double SaveManager::TimeElapsedSinceLastSession() const { return absence(SecondsNow(), savedMoment()); }
@@ -76,7 +76,12 @@ void SaveManager::awake() {
 
 void SaveManager::start() {
     startRoutine(LevelLoadRoutine());
-    startRoutine(SaveGameRoutine());
+    startSaving();
+}
+
+void SaveManager::startSaving() {
+    stopRoutine(saving_);
+    saving_ = startRoutine(SaveGameRoutine());
 }
 
 void SaveManager::update() {
@@ -88,10 +93,12 @@ void SaveManager::update() {
 void SaveManager::onApplicationPause(bool paused) {
     if (paused) {
         LevelSave();
-        stopAllRoutines();
+        // Only the periodic save stops: a restore or an idle payment under way goes on when
+        // the app comes back, or the visit would never be restored.
+        stopRoutine(saving_);
         return;
     }
-    if (!wasShowingAdBeforeExit) startRoutine(SaveGameRoutine());
+    if (!wasShowingAdBeforeExit) startSaving();
     wasShowingAdBeforeExit = false;
 }
 
@@ -110,7 +117,9 @@ Routine SaveManager::SaveGameRoutine() {
 void SaveManager::LevelSave() {
     const LevelManager* lm = LevelManager::instance();
     const PointsManager* pm = PointsManager::instance();
-    if (!lm || !pm) return;
+    // Until the restore a fresh game is in the scene: saving it would wipe the saved one.
+    if (!lm || !pm || !restored) return;
+    payIdleIncome();   // the absence is owed before its moment is replaced
     for (size_t i = 0; i < ballsLevelPrefs.size() && i < lm->ballLevels.size(); ++i)
         intKey(ballsLevelPrefs[i]).set(lm->ballLevels[i]);
     if (const TouchBreakerManager* t = TouchBreakerManager::instance()) intKey(TouchBreakLevelPref).set(t->level);
@@ -119,7 +128,7 @@ void SaveManager::LevelSave() {
     saveNumber(GamePointsPoolPrefValue, GamePointsPoolPrefType, pm->collectPointsPool);
     saveNumber(GameIdlePoolPrefValue, GameIdlePoolPrefType, pm->idlePointsPool);
     savedMoment_ = SecondsNow();
-    textKey(TimeWhenQuitPref, "0").set(decimalText(savedMoment_));
+    textKey(TimeWhenQuitPref, "0").set(decimalText(*savedMoment_));
     if (PowerUpsManager* pu = PowerUpsManager::instance()) pu->SavePowerUpsTimeLeft();
     if (const BallsContainer* bc = BallsContainer::instance())
         for (size_t i = 0; i < ballsPositionPrefs.size() && i < bc->balls.size(); ++i) {
@@ -204,15 +213,23 @@ void SaveManager::restoreCircles() {
 
 Routine SaveManager::GetIdlePoints() {
     const double q = savedMoment();
-    const double total = absence(SecondsNow(), q);
-    double cash = 0, power = 0;
+    IdleDue due{q, absence(SecondsNow(), q), 0, 0};
     if (const PowerUpsManager* pu = PowerUpsManager::instance()) {
-        cash = boosterSpan(TimeElapsedSinceLastSession(), pu->savedSecondsLeft(pu->cashBooster));
-        power = boosterSpan(TimeElapsedSinceLastSession(), pu->savedSecondsLeft(pu->powerBooster));
+        due.cash = boosterSpan(TimeElapsedSinceLastSession(), pu->savedSecondsLeft(pu->cashBooster));
+        due.power = boosterSpan(TimeElapsedSinceLastSession(), pu->savedSecondsLeft(pu->powerBooster));
     }
+    idleDue_ = due;
     co_await WaitSeconds{kIdleDelay};
-    if (q == 0) co_return;   // never saved before: nothing to pay
-    if (PointsManager* pm = PointsManager::instance()) pm->GiveIdlePoints(total, cash, power);
+    while (!restored) co_await WaitEndOfFrame{};
+    payIdleIncome();
+}
+
+void SaveManager::payIdleIncome() {
+    if (!idleDue_ || !restored) return;
+    const IdleDue due = *idleDue_;
+    idleDue_.reset();
+    if (due.moment <= 0) return;   // never saved before: nothing to pay
+    if (PointsManager* pm = PointsManager::instance()) pm->GiveIdlePoints(due.total, due.cash, due.power);
 }
 
 }  // namespace sextet::tollamo

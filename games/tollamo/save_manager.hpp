@@ -3,6 +3,7 @@
 // circle slots, power-ups and the moment of the save. Saves every 3 s, on going to the
 // background, on quitting and on leaving for the menu; restores on entering the scene and
 // pays idle income for the time away.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,9 @@ public:
     bool restored = false;   // the saved game is in place (end of the first frames)
 
     // Writes everything, in the order: balls' levels, tap and game level, points and pools,
-    // the moment, power-ups, balls' positions and velocities, circle slots.
+    // the moment, power-ups, balls' positions and velocities, circle slots. Writes nothing
+    // until the saved game is restored (the scene would hold a fresh game), and pays an
+    // absence still owed before its moment is replaced.
     void LevelSave();
     // Seconds since the last save, never negative (a clock set back counts as no time away).
     double TimeElapsedSinceLastSession() const;
@@ -58,12 +61,20 @@ private:
     Routine LevelLoadRoutine();
     Routine SaveGameRoutine();
     Routine GetIdlePoints();
+    void startSaving();
+    void payIdleIncome();
     void restorePoints();
     void restoreBalls();
     void restoreCircles();
     double savedMoment() const;
     // The moment of the last save, read once per visit (a damaged key is reported once).
-    mutable double savedMoment_ = -1;
+    mutable std::optional<double> savedMoment_;
+    // The idle income of this visit's absence, measured on its first frame, until it is paid.
+    struct IdleDue {
+        double moment, total, cash, power;
+    };
+    std::optional<IdleDue> idleDue_;
+    RoutineHandle saving_;
 };
 
 }  // namespace sextet::tollamo

@@ -204,6 +204,57 @@ TEST_F(Saving, QuitAndRestartRestoresTheFieldBallsLevelsAndPowerUps) {
     EXPECT_FALSE(balls().balls[2]->active);
 }
 
+// The restore ends with the second frame; leaving before it must not save the fresh game.
+TEST_F(Saving, AVisitLeftInItsFirstFramesKeepsTheSavedGameAndAPausedRestoreResumes) {
+    if (!SceneManager::isRegistered("MainMenu")) SceneManager::registerScene("MainMenu", [](Scene&) {});
+    struct Row {
+        const char* how;
+        std::function<void()> leave;
+    };
+    const Row rows[] = {
+        {"the back key", [this] { h().key(Key::Escape); }},
+        {"the menu tab key", [this] { h().key(Key::Num3); }},
+        {"losing focus", [this] {
+             h().engine().applicationPause(true);
+             now += 60s;
+             resume(h());
+             ASSERT_TRUE(h().stepUntil([] { return SaveManager::instance()->restored; }, 10));
+             EXPECT_EQ(touch().level, 50) << "the paused restore went on";
+             h().stepSeconds(3.5);   // a periodic save
+         }},
+        {"quitting", [] {}},   // the restart quits
+    };
+    for (const Row& r : rows)
+        for (int frames : {0, 1}) {
+            boot();
+            touch().level = 50;
+            levels().level = 4;
+            framesAfterStart = frames;
+            restart();
+            ASSERT_FALSE(SaveManager::instance()->restored);
+            r.leave();
+            framesAfterStart = -1;
+            restart();
+            EXPECT_EQ(touch().level, 50) << r.how << " after frame " << frames;
+            EXPECT_EQ(levels().level, 4) << r.how << " after frame " << frames;
+        }
+}
+
+TEST_F(Saving, AnAbsenceIsPaidEvenWhenTheVisitEndsWithinHalfASecond) {
+    ballsWorthThreeAndFive(levels(), h());
+    restart(600s);
+    ASSERT_TRUE(points().idlePointsPool.isZero()) << "not paid yet";
+    restart();
+    EXPECT_EQ(text(points().idlePointsPool), "2.40k") << "quitting within half a second";
+
+    restart(600s);
+    h().engine().applicationPause(true);
+    now += 60s;
+    resume(h());
+    h().stepSeconds(1);
+    EXPECT_EQ(text(points().idlePointsPool), "4.80k") << "paid once on going to the background";
+}
+
 TEST_F(Saving, DamagedKeysFallBackOneByOneAndTheNextSaveMendsThem) {
     ballsWorthThreeAndFive(levels(), h());
     touch().level = 4;

@@ -35,6 +35,7 @@ void TollamoTest::start() {
     h().engine().setWallClock([this] { return now; });
     register_tollamo_scenes();
     ASSERT_TRUE(h().loadScene("Game_Tollamo"));
+    if (framesAfterStart >= 0) return h().step(framesAfterStart);
     h().step();
     ASSERT_TRUE(h().stepUntil([] { return SaveManager::instance()->restored; }, 10));
 }

@@ -35,6 +35,8 @@ protected:
     void restart(std::chrono::seconds away = std::chrono::seconds(0), const std::function<void()>& edit = {});
     // The device clock the game reads.
     std::chrono::system_clock::time_point now{std::chrono::hours(24 * 365 * 56)};
+    // How far a start goes: until the saved game is restored, or this many frames only.
+    int framesAfterStart = -1;
 
     CirclesManager& circles() { return *CirclesManager::instance(); }
     LevelManager& levels() { return *LevelManager::instance(); }
