@@ -87,12 +87,16 @@ std::string decimalText(double seconds) {
     return buf;
 }
 
+// In floating point: any count of the clock, even one that wrapped past its range, gives a
+// moment without overflow.
 double SecondsNow(std::chrono::system_clock::time_point t) {
-    const auto since = t.time_since_epoch() - std::chrono::seconds(kSaveEpoch);
-    return std::chrono::duration<double>(since).count();
+    return std::chrono::duration<double>(t.time_since_epoch()).count() - static_cast<double>(kSaveEpoch);
 }
 
-double absence(double nowSeconds, double savedSeconds) { return std::max(0.0, nowSeconds - savedSeconds); }
+double absence(double nowSeconds, double savedSeconds) {
+    if (!(nowSeconds > 0) || !(savedSeconds > 0)) return 0;
+    return std::max(0.0, nowSeconds - savedSeconds);
+}
 
 double boosterSpan(double elapsed, double savedSeconds) {
     if (savedSeconds <= 0) return 0;

@@ -37,6 +37,8 @@ std::string decimalText(double seconds);
 double SecondsNow(std::chrono::system_clock::time_point t);
 
 // Time away, never negative: a clock set back before the saved moment counts as no absence.
+// Neither does a moment at or before 8 October 2017 (never saved, or a clock that was reset
+// or wrapped): such an absence cannot be measured, so boosters keep their time.
 double absence(double nowSeconds, double savedSeconds);
 // The part of an absence during which a booster with `savedSeconds` left was still running.
 double boosterSpan(double elapsed, double savedSeconds);

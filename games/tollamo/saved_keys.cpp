@@ -72,7 +72,8 @@ Vec3 readSavedVector(const PrefKey<std::string>& key, int components, Vec3 fallb
 double readSavedSeconds(const PrefKey<std::string>& key) {
     if (!key.exists()) return 0;
     const std::string text = key.get();
-    if (const std::optional<double> v = readDecimal(text); v && *v >= 0) return *v;
+    // Any moment the clock gave is taken, one before the epoch too (the absence rules judge it).
+    if (const std::optional<double> v = readDecimal(text)) return *v;
     damaged(key.key, "holds no moment (\"" + text + "\")", "treated as never saved");
     return 0;
 }

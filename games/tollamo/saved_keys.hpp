@@ -13,7 +13,7 @@ int readSavedInt(const PrefKey<int>& key, int lo, int hi);
 float readSavedFloat(const PrefKey<float>& key, float lo, float hi);
 // A position or velocity in the vector text format; `fallback` when missing or damaged.
 Vec3 readSavedVector(const PrefKey<std::string>& key, int components, Vec3 fallback);
-// The decimal text of a save moment; 0 (never saved) when missing or damaged.
+// The decimal text of a save moment, any finite one; 0 (never saved) when missing or damaged.
 double readSavedSeconds(const PrefKey<std::string>& key);
 
 }  // namespace sextet::tollamo

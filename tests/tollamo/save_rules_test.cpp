@@ -2,7 +2,10 @@
 // and its spans, booster time after an absence, and the power-ups' duration text.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "games/tollamo/save_rules.hpp"
@@ -59,6 +62,29 @@ TEST(TollamoSaveClock, SecondsFromEighthOctober2017) {
     EXPECT_FALSE(readDecimal("12,5"));
     EXPECT_FALSE(readDecimal("NaN"));
     EXPECT_FALSE(readDecimal(""));
+}
+
+// A clock reset to 1970, one before the game's epoch, or one wrapped past its range (a
+// reading past 2262 comes back from the platform as one before 1970).
+TEST(TollamoSaveClock, EveryReadingGivesAMomentTheReaderTakesAndNoMeasurableAbsence) {
+    using namespace std::chrono;
+    const double good = SecondsNow(system_clock::time_point{hours(24 * 365 * 56)});
+    const system_clock::time_point readings[] = {system_clock::time_point{}, system_clock::time_point{seconds(1507420799)},
+                                                 system_clock::time_point::min(), system_clock::time_point::max()};
+    for (const auto& t : readings) {
+        const double moment = SecondsNow(t);
+        const auto count = static_cast<long long>(t.time_since_epoch().count());
+        ASSERT_TRUE(std::isfinite(moment)) << count;
+        const std::optional<double> read = readDecimal(decimalText(moment));
+        ASSERT_TRUE(read) << count;
+        EXPECT_NEAR(*read, moment, 0.001) << count;
+        if (moment <= 0) {
+            EXPECT_EQ(absence(good, moment), 0) << count << ": saved on a wrong clock";
+            EXPECT_EQ(absence(moment, good), 0) << count << ": started on a wrong clock";
+        }
+    }
+    EXPECT_EQ(absence(good, 0), 0) << "never saved";
+    EXPECT_EQ(secondsLeftAfter(100, absence(good, SecondsNow(system_clock::time_point{}))), 100);
 }
 
 TEST(TollamoIdle, SpansNeverGoNegative) {

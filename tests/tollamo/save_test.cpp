@@ -171,6 +171,36 @@ TEST_F(Saving, AClockSetBackAnHourLowersNothing) {
     EXPECT_FALSE(dialogShown());
 }
 
+// A phone whose clock reset (to 1970, or before the game existed) or wrapped past its range.
+TEST_F(Saving, AnyClockReadingSavesAMomentTheNextStartTakesAndBoostersKeepTheirTime) {
+    using std::chrono::system_clock;
+    struct Row {
+        const char* clock;
+        system_clock::time_point reading;
+    };
+    const Row rows[] = {
+        {"1970", system_clock::time_point{}},
+        {"a second before the save epoch", system_clock::time_point{std::chrono::seconds(1507420799)}},
+        {"wrapped past 2262", system_clock::time_point::min()},
+    };
+    for (const Row& r : rows) {
+        boot();
+        const auto good = now;
+        PowerUpsManager::instance()->touchBooster.secondsLeft = 100;
+        points().points = Number(5, 1);
+        now = r.reading;
+        restart();   // a session on the wrong clock
+        EXPECT_NEAR(PowerUpsManager::instance()->touchBooster.secondsLeft, 100, 1) << r.clock;
+        PowerUpsManager::instance()->touchBooster.secondsLeft = 100;
+        restart(0s, [&] { now = good + 40s; });   // quits on it, starts on the right clock
+        h().stepSeconds(0.6);
+        EXPECT_NEAR(PowerUpsManager::instance()->touchBooster.secondsLeft, 100, 1) << r.clock;
+        EXPECT_EQ(text(points().points), "5.00k") << r.clock;
+        EXPECT_FALSE(h().log().contains("TIME_ONQUIT")) << r.clock << ": the moment was taken";
+        EXPECT_FALSE(dialogShown()) << r.clock << ": an absence that cannot be measured pays nothing";
+    }
+}
+
 TEST_F(Saving, QuitAndRestartRestoresTheFieldBallsLevelsAndPowerUps) {
     levels().level = 3;
     restart();   // level 3, over the circle slots saved so far
