@@ -109,6 +109,8 @@ TEST_F(Keyboard, TheChosenCardScrollsIntoViewAndTheDigitsSwitchTabs) {
     EXPECT_FALSE(gui.Menus_Objects[0]->activeSelf());
     h().key(Key::B);
     EXPECT_EQ(levels().ballLevels[0], 0) << "no purchase from a hidden tab";
+    // There B starts the chosen booster's video, and no key reaches the game under it.
+    ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [] { return !AdvertsForTests::overlayVisible(); }));
     h().key(Key::Num1);
     EXPECT_TRUE(gui.Menus_Objects[0]->activeSelf());
 }

@@ -72,6 +72,20 @@ TEST_F(PowerUps, WatchingTheTouchVideoTwiceAddsTheLifeSpanTwice) {
     EXPECT_GE(boosters().touchBooster.secondsLeft, 2 * span - 6);
 }
 
+TEST_F(PowerUps, KeysDuringAVideoStayWithItAndItsRewardArrives) {
+    if (!SceneManager::isRegistered("MainMenu")) SceneManager::registerScene("MainMenu", [](Scene&) {});
+    ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [] {
+        const auto& ad = ADManager::instance()->rewardVideoAdTouch;
+        return ad && ad->isLoaded();
+    }));
+    powerMenu(h()).OnTouchBoosterButtonClick();
+    ASSERT_TRUE(AdvertsForTests::overlayVisible());
+    for (Key k : {Key::Num3, Key::Num1, Key::Tab, Key::Space}) h().key(k);
+    ASSERT_EQ(h().sceneName(), "Game_Tollamo") << "the menu tab key under the video";
+    ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [] { return boosters().touchBooster.secondsLeft > 0; }));
+    EXPECT_GE(boosters().touchBooster.secondsLeft, boosters().touchBooster.lifeSpan - 3);
+}
+
 TEST_F(PowerUps, AButtonBeforeAnyVideoLoadedGrantsNothingAndSaysSo) {
     AdvertsForTests::setLoadDelay(30);
     ADManager::instance()->RequestVideoADPower();
