@@ -25,6 +25,10 @@ void PointsManager::SubtractItemCost(const Number& cost) {
 
 void PointsManager::Collect(bool collectX2) {
     if (!canCollect) return;
+    pay(collectX2);
+}
+
+void PointsManager::pay(bool collectX2) {
     if (User::Instance().volume) SoundsManager::playSound(SoundsManager::kClick);
     Number amount = collectFromIdleMenu ? idlePointsPool : collectPointsPool;
     if (collectX2) amount = amount.Multiply(Number(2, 0));
@@ -64,6 +68,13 @@ void PointsManager::GiveIdlePoints(double totalSecondsElapsed, double cashBooste
 void PointsManager::CollectIdleMenu(bool collectx2) {
     collectFromIdleMenu = true;
     Collect(collectx2);
+    collectFromIdleMenu = false;
+}
+
+// The Collect button's rest guards the button; a video watched to its end has been earned.
+void PointsManager::CollectIdleReward() {
+    collectFromIdleMenu = true;
+    pay(true);
     collectFromIdleMenu = false;
 }
 

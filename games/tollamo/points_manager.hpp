@@ -24,11 +24,14 @@ public:
     void SubtractItemCost(const Number& cost);
     void Collect(bool collectX2);
     void CollectIdleMenu(bool collectx2);
+    // The doubling video's reward: the idle pool twice over, whether or not the button rests.
+    void CollectIdleReward();
     static Number DoubleToNumber(double value) { return tollamo::DoubleToNumber(value); }
     // Pays idle income for an absence into the idle pool and offers it in the dialog.
     void GiveIdlePoints(double totalSecondsElapsed, double cashBoosterTimeElapsed, double powerBoosterTimeElapsed);
 
 private:
+    void pay(bool collectX2);
     Routine CollectWaitTime();
 };
 

@@ -67,7 +67,7 @@ void buildAdverts() {
         if (PowerUpsManager* pu = PowerUpsManager::instance()) pu->powerBooster.Activate();
     };
     ads.rewardCollectx2 = [] {
-        if (PointsManager* pm = PointsManager::instance()) pm->CollectIdleMenu(true);
+        if (PointsManager* pm = PointsManager::instance()) pm->CollectIdleReward();
         if (CollectMenu* dialog = CollectMenu::instance()) dialog->hide();
     };
     ads.notice = [](const std::string& text) {

@@ -71,6 +71,38 @@ TEST_F(Saving, TenMinutesAwayPayHalfTheBallsDamageAndTheVideoDoublesIt) {
     EXPECT_TRUE(points().idlePointsPool.isZero());
 }
 
+// The Collect button rests 5 s after a collect, and that rest freezes while the app is away.
+TEST_F(Saving, TheDoublingVideoPaysEvenWhileTheCollectButtonRests) {
+    struct Row {
+        const char* when;
+        double secondsAfterCollect;
+        bool focusLostDuringVideo;
+    };
+    const Row rows[] = {{"right after Collect", 0, false}, {"with the focus lost during the video", 4, true}};
+    for (const Row& r : rows) {
+        boot();
+        ballsWorthThreeAndFive(levels(), h());
+        restart(600s);
+        h().stepSeconds(0.6);
+        ASSERT_TRUE(dialogShown());
+        points().AddPoints(Number(8, 0), true, false);
+        points().Collect(false);
+        h().stepSeconds(r.secondsAfterCollect);
+        ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [] {
+            const auto& ad = ADManager::instance()->rewardVideoAdCollectx2;
+            return ad && ad->isLoaded();
+        }));
+        CollectMenu::instance()->OnCollect2X();
+        ASSERT_TRUE(AdvertsForTests::overlayVisible());
+        if (r.focusLostDuringVideo) h().engine().applicationPause(true);
+        ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [] { return !AdvertsForTests::overlayVisible(); }));
+        if (r.focusLostDuringVideo) resume(h());
+        ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [] { return !dialogShown(); }));
+        EXPECT_EQ(text(points().points), "4.81k") << r.when << ": 8 collected, then 2.4k twice over";
+        EXPECT_TRUE(points().idlePointsPool.isZero()) << r.when;
+    }
+}
+
 TEST_F(Saving, ThePlainCollectPaysTheIdlePoolOnce) {
     ballsWorthThreeAndFive(levels(), h());
     restart(600s);
