@@ -25,6 +25,27 @@ template <class F> void onMain(const Ref<ADManager>& manager, F work) {
     });
 }
 
+const char* slotName(ADManager::Slot s) {
+    switch (s) {
+    case ADManager::Slot::Touch: return "Touch";
+    case ADManager::Slot::Power: return "Power";
+    default: return "Collectx2";
+    }
+}
+
+// Earned rewards not yet paid; they live as long as the running app (the engine).
+class HeldRewards final : public System {
+public:
+    std::vector<ADManager::Slot> slots;
+};
+
+std::vector<ADManager::Slot>* held() { return Engine::exists() ? &Engine::get().system<HeldRewards>().slots : nullptr; }
+
+void hold(ADManager::Slot s, const char* why) {
+    if (auto* h = held()) h->push_back(s);
+    Log::warning("adverts: the ", slotName(s), " reward is held until its game can take it (", why, ")");
+}
+
 }  // namespace
 
 ADManager::ADManager() {
@@ -57,6 +78,36 @@ void ADManager::awake() {
 }
 
 void ADManager::start() { Log::debug("ADManager ready for app ", APP_ID); }
+
+void ADManager::update() {
+    if (const auto* h = held(); h && !h->empty()) payHeld();
+}
+
+std::vector<ADManager::Slot> ADManager::heldRewards() {
+    const auto* h = held();
+    return h ? *h : std::vector<Slot>{};
+}
+
+bool ADManager::ready() const { return !canReward || canReward(); }
+
+const std::function<void()>& ADManager::effect(Slot s) const {
+    return s == Slot::Touch ? rewardTouch : s == Slot::Power ? rewardPower : rewardCollectx2;
+}
+
+void ADManager::payHeld() {
+    if (!ready()) return;
+    auto& slots = *held();
+    for (auto it = slots.begin(); it != slots.end();) {
+        const Slot s = *it;
+        if (!effect(s)) {
+            ++it;
+            continue;
+        }
+        it = slots.erase(it);
+        guardedCall(effect(s), "advert reward");
+        Log::debug("adverts: the held ", slotName(s), " reward is paid");
+    }
+}
 
 std::shared_ptr<RewardedVideoAd>& ADManager::ad(Slot s) {
     switch (s) {
@@ -115,8 +166,12 @@ void ADManager::subscribe(Slot s, RewardedVideoAd& video) {
     };
     video.onAdOpening += [self, s] { onMain(self, [s](ADManager& m) { m.HandleRewardBasedVideoOpened(s); }); };
     video.onAdStarted += [self] { onMain(self, [](ADManager& m) { m.HandleRewardBasedVideoStarted(); }); };
+    // The one event that must not be dropped with the manager: the player earned it.
     video.onAdRewarded += [self, s](const Reward& r) {
-        onMain(self, [s, r](ADManager& m) { m.HandleRewardBasedVideoRewarded(s, r); });
+        MainThread::post([self, s, r] {
+            if (ADManager* m = self.get()) m->HandleRewardBasedVideoRewarded(s, r);
+            else hold(s, "its scene has closed");
+        });
     };
     video.onAdClosed += [self, s] { onMain(self, [s](ADManager& m) { m.HandleRewardBasedVideoClosed(s); }); };
     video.onAdLeftApplication += [self] {
@@ -139,8 +194,8 @@ void ADManager::HandleRewardBasedVideoStarted() { Log::debug("HandleRewardBasedV
 
 void ADManager::HandleRewardBasedVideoRewarded(Slot s, const Reward& reward) {
     state(s).rewarded = true;
-    const std::function<void()>& effect = s == Slot::Touch ? rewardTouch : s == Slot::Power ? rewardPower : rewardCollectx2;
-    if (effect) guardedCall(effect, "advert reward");
+    if (effect(s) && ready()) guardedCall(effect(s), "advert reward");
+    else hold(s, "the game is not ready");
     Log::debug("HandleRewardBasedVideoRewarded event received for ", decimal(reward.amount), " ", reward.type);
 }
 

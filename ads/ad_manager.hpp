@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/services/rewarded_video.hpp"
@@ -30,6 +31,10 @@ public:
 
     // Reward effects, run on the main thread when a slot's video was watched to the end.
     std::function<void()> rewardTouch, rewardPower, rewardCollectx2;
+    // Whether the game can take a reward now (its saved state is in place); unset: always. A
+    // reward that comes while it cannot, or after its manager has gone with the scene, is held
+    // for this run of the app and paid as soon as a manager's game can take it.
+    std::function<bool()> canReward;
     // A word for the player when a video cannot be shown or was closed before its reward.
     std::function<void(const std::string&)> notice;
     static constexpr const char* kNotReadyNotice = "No video right now";
@@ -45,12 +50,16 @@ public:
     void LoadVideoADCollectx2();
     void Display_Reward_VideoCollectx2();
 
+    enum class Slot { Touch, Power, Collectx2 };
+    // Rewards earned and not yet paid, oldest first.
+    static std::vector<Slot> heldRewards();
+
 protected:
     void awake() override;
     void start() override;
+    void update() override;
 
 private:
-    enum class Slot { Touch, Power, Collectx2 };
     struct SlotState {
         bool rewarded = false;   // the video on screen has granted its reward
     };
@@ -61,6 +70,9 @@ private:
     void load(Slot s);
     void display(Slot s);
     void subscribe(Slot s, RewardedVideoAd& video);
+    const std::function<void()>& effect(Slot s) const;
+    bool ready() const;
+    void payHeld();
 
     void HandleRewardBasedVideoLoaded();
     void HandleRewardBasedVideoFailedToLoad(const std::string& message);

@@ -9,6 +9,7 @@
 #include "games/tollamo/points_manager.hpp"
 #include "games/tollamo/power_ups.hpp"
 #include "games/tollamo/power_ups_menu.hpp"
+#include "games/tollamo/save_manager.hpp"
 #include "games/tollamo/scene_parts.hpp"
 #include "games/tollamo/toast.hpp"
 
@@ -69,6 +70,11 @@ void buildAdverts() {
     ads.rewardCollectx2 = [] {
         if (PointsManager* pm = PointsManager::instance()) pm->CollectIdleReward();
         if (CollectMenu* dialog = CollectMenu::instance()) dialog->hide();
+    };
+    // Before the restore a reward would be overwritten by the saved boosters and pools.
+    ads.canReward = [] {
+        const SaveManager* save = SaveManager::instance();
+        return save && save->restored && PowerUpsManager::instance() && PointsManager::instance();
     };
     ads.notice = [](const std::string& text) {
         if (Toast* toast = Toast::instance()) toast->show(text);

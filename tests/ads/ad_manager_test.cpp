@@ -145,6 +145,48 @@ TEST_F(AdManagerTest, AnEarlyCloseGrantsNothing) {
     EXPECT_EQ(notices, (std::vector<std::string>{ADManager::kClosedEarlyNotice}));
 }
 
+// A reward is never dropped: one that comes while the game cannot take it, or after its
+// manager went with the scene, is held and paid once a manager's game can take it.
+TEST_F(AdManagerTest, ARewardWithNoGameToTakeItIsHeldAndPaidLater) {
+    struct Row {
+        const char* why;
+        bool sceneLeft;
+    };
+    SceneManager::registerScene("Elsewhere", [](Scene&) {});
+    for (const Row& r : {Row{"the game is not ready", false}, Row{"the scene was left", true}}) {
+        h.loadScene("AdsTest");
+        h.step();
+        ads = ADManager::instance();
+        bool ready = false;
+        ads->rewardTouch = [this] { record(touchRewards); };
+        ads->canReward = [&ready] { return ready; };
+        touchRewards = 0;
+        ads->RequestVideoADTTouch();
+        ASSERT_TRUE(waitFor([&] { return ads->rewardVideoAdTouch->isLoaded(); }));
+        ads->Display_Reward_VideoTouch();
+        if (r.sceneLeft) h.loadScene("Elsewhere");
+        ASSERT_TRUE(waitFor([] { return !ADManager::heldRewards().empty(); })) << r.why;
+        h.step(3);
+        EXPECT_EQ(touchRewards, 0) << r.why;
+        EXPECT_TRUE(h.log().contains("the Touch reward is held")) << r.why;
+        if (r.sceneLeft) {
+            h.loadScene("AdsTest");
+            h.step();
+            ADManager::instance()->rewardTouch = [this] { record(touchRewards); };
+            ADManager::instance()->canReward = [&ready] { return ready; };
+        }
+        h.step(2);
+        EXPECT_EQ(touchRewards, 0) << r.why << ": held while the game cannot take it";
+        ready = true;
+        h.step(2);
+        EXPECT_EQ(touchRewards, 1) << r.why;
+        EXPECT_TRUE(ADManager::heldRewards().empty()) << r.why;
+        ASSERT_TRUE(waitFor([] { return !AdvertsForTests::overlayVisible(); }));
+        h.step(3);
+        EXPECT_EQ(touchRewards, 1) << r.why << ": paid once";
+    }
+}
+
 class NoFill : public AdManagerTest {
 protected:
     NoFill() : AdManagerTest(0) {}
