@@ -24,7 +24,9 @@ namespace {
 
 constexpr std::size_t kClockBytes = 8;
 constexpr int kMaxRestoreFrames = 10;
-constexpr int kIdleFrames = 40;   // past the half second before the idle income is paid
+// Long frames past the half second before the idle income is paid.
+constexpr int kIdleFrames = 6;
+constexpr double kIdleFrameSeconds = 0.1;
 
 std::chrono::system_clock::time_point clockOf(const std::uint8_t* data, std::size_t size) {
     std::uint64_t raw = 0;
@@ -58,7 +60,7 @@ void visit(std::chrono::system_clock::time_point clock) {
         if (save && save->restored) break;
         engine.frame();
     }
-    for (int i = 0; i < kIdleFrames; ++i) engine.frame();
+    for (int i = 0; i < kIdleFrames; ++i) engine.frame(kIdleFrameSeconds);
     check();
     engine.applicationQuit();
     if (tollamo::SaveManager::instance() && tollamo::SaveManager::instance()->restored &&
