@@ -39,10 +39,16 @@ public:
     std::vector<ADManager::Slot> slots;
 };
 
-std::vector<ADManager::Slot>* held() { return Engine::exists() ? &Engine::get().system<HeldRewards>().slots : nullptr; }
+// The held rewards of the running app; made on the first one held.
+std::vector<ADManager::Slot>* held(bool make = false) {
+    if (!Engine::exists()) return nullptr;
+    if (make) return &Engine::get().system<HeldRewards>().slots;
+    HeldRewards* h = Engine::get().findSystem<HeldRewards>();
+    return h ? &h->slots : nullptr;
+}
 
 void hold(ADManager::Slot s, const char* why) {
-    if (auto* h = held()) h->push_back(s);
+    if (auto* h = held(true)) h->push_back(s);
     Log::warning("adverts: the ", slotName(s), " reward is held until its game can take it (", why, ")");
 }
 
