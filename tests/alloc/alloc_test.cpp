@@ -74,6 +74,15 @@ struct Counted {
     std::string saves;    // "frame:count" of the frames that saved
 };
 
+// Adds " frame:count" to a list, in place: g++ 12 warns falsely (-Wrestrict) when the same
+// text is built from a chain of temporaries.
+void appendFrame(std::string& list, int frame, std::uint64_t count) {
+    list += ' ';
+    list += std::to_string(frame);
+    list += ':';
+    list += std::to_string(count);
+}
+
 // Allocations on the main thread over `frames` frames.
 Counted allocationsOver(Harness& h, int frames) {
     traces = {};
@@ -88,11 +97,11 @@ Counted allocationsOver(Harness& h, int frames) {
         const std::uint64_t n = AllocCounter::count() - before;
         if (savesHandedOver() != savesBefore) {
             ++out.saveFrames;
-            out.saves += " " + std::to_string(i) + ":" + std::to_string(n);
+            appendFrame(out.saves, i, n);
             continue;
         }
         out.total += n;
-        if (n && listed++ < 10) out.frames += " " + std::to_string(i) + ":" + std::to_string(n);
+        if (n && listed++ < 10) appendFrame(out.frames, i, n);
     }
     AllocCounter::onCount(nullptr);
     return out;
