@@ -9,21 +9,29 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_CXX ?= clang++-14
 FUZZ_CC ?= clang-14
+# The package groups of scripts/deps.sh beyond building and running; a target adds its own.
+DEPS_FOR ?=
 
-.PHONY: deps configure build run test test-sanitize test-sanitize-clang fuzz bench package clean
+.PHONY: deps configure app build run test test-sanitize test-sanitize-clang fuzz bench package clean
 
 deps:
-	@scripts/deps.sh
+	@scripts/deps.sh $(DEPS_FOR)
 
 configure: deps
 	@cmake -S . -B $(BUILD) -DSEXTET_SANITIZE=$(SANITIZE) $(CMAKE_FLAGS) >/dev/null
 
+# The app alone, all that running needs.
+app: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target sextet
+
+# Everything: the app, the tools, the package files, every test, benchmark and fuzz replay.
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: app
 	$(BUILD)/app/sextet $(ARGS)
 
+test: DEPS_FOR += test
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -34,12 +42,13 @@ test-sanitize:
 # The same with clang, whose UBSan checks a little more; not part of CI.
 test-sanitize-clang:
 	@CC=$(FUZZ_CC) CXX=$(FUZZ_CXX) $(MAKE) --no-print-directory test SANITIZE=ON BUILD=build-clang-asan \
-	  CMAKE_FLAGS="-DSEXTET_BENCH=OFF $(CMAKE_FLAGS)"
+	  CMAKE_FLAGS="-DSEXTET_BENCH=OFF $(CMAKE_FLAGS)" DEPS_FOR="test fuzz"
 
 # libFuzzer over every reader of outside bytes, FUZZ_SECONDS each, from the seeds in
 # fuzz/corpus (what a run learns stays in the build folder). A crash input is left in
 # $(FUZZ_BUILD)/crashes/<target>/; keep it in fuzz/crashes/<target>/ and the replay suite runs
 # it in every build from then on.
+fuzz: DEPS_FOR += fuzz
 fuzz: deps
 	@CC=$(FUZZ_CC) CXX=$(FUZZ_CXX) cmake -S . -B $(FUZZ_BUILD) -DSEXTET_FUZZ=ON -DSEXTET_TESTS=OFF -DSEXTET_BENCH=OFF \
 	  $(CMAKE_FLAGS) >/dev/null
@@ -49,6 +58,7 @@ fuzz: deps
 bench: build
 	@for b in $$(find $(BUILD)/bench -name "bench_*" -type f -executable | sort); do echo "== $$b"; "$$b" || exit 1; done
 
+package: DEPS_FOR += package
 package: build
 	@cd $(BUILD) && cpack -G DEB
 

@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Sextet builds and tests with; does nothing when all are present.
+# Installs the Debian packages Sextet needs; does nothing when all are present.
+#   scripts/deps.sh [GROUP...]   building and running, plus each GROUP named:
+#     test      what the test suite runs besides the build (make test)
+#     package   the Debian package tools (make package)
+#     fuzz      the fuzzing toolchain, about 260 MB (make fuzz; CI)
 set -euo pipefail
 
+# The test and benchmark libraries are here too: configuring the build looks for them.
 packages=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev libglm-dev
   libbullet-dev libbox2d-dev nlohmann-json3-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth libgl1-mesa-dri
-  desktop-file-utils appstream
-  clang-14 libclang-rt-14-dev
+  fonts-dejavu-core libgl1-mesa-dri
 )
+for group in "$@"; do
+  case "$group" in
+    test) packages+=(xvfb xauth desktop-file-utils appstream lintian dpkg-dev) ;;
+    package) packages+=(dpkg-dev) ;;
+    fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
+    *) echo "deps: unknown group \"$group\" (test, package or fuzz)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
