@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <fstream>
+#include <string_view>
 
 #include "engine/core/log.hpp"
 #include "engine/core/screen.hpp"
@@ -32,8 +33,21 @@ bool putOnClipboard(const std::string& text) {
     return true;
 }
 
-// Only web addresses: a configured or scene-set string must never start a program or open a
-// local file.
+// A desktop's software centre page of one app, the desktop's store link: "appstream://" and
+// a reverse-DNS component id, nothing else (no path, query or spaces).
+bool softwareCentreAddress(const std::string& url) {
+    constexpr std::string_view kScheme = "appstream://";
+    if (url.size() <= kScheme.size() || url.compare(0, kScheme.size(), kScheme) != 0) return false;
+    const std::string_view id = std::string_view(url).substr(kScheme.size());
+    const bool idChars = std::all_of(id.begin(), id.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '.' || c == '_' || c == '-';
+    });
+    return idChars && std::isalpha(static_cast<unsigned char>(id.front())) && id.find('.') != std::string_view::npos &&
+           id.back() != '.' && id.find("..") == std::string_view::npos;
+}
+
+// Only web addresses and software centre pages: a configured or scene-set string must never
+// start a program or open a local file.
 bool safeWebAddress(const std::string& url) {
     std::string lower(url.substr(0, 8));
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -69,8 +83,8 @@ bool ShareSheet::shareImage(const std::string& headline, const std::string& subj
 }
 
 bool openURL(const std::string& url) {
-    if (!safeWebAddress(url)) {
-        Log::error("open URL: refused \"", url, "\" (only http and https addresses are opened)");
+    if (!safeWebAddress(url) && !softwareCentreAddress(url)) {
+        Log::error("open URL: refused \"", url, "\" (only http, https and appstream addresses are opened)");
         return false;
     }
     opened.push_back(url);

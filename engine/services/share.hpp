@@ -28,7 +28,8 @@ private:
     std::optional<Offer> last_;
 };
 
-// Opens an http or https address in the desktop's browser through SDL (no shell is involved).
+// Opens an http or https address in the desktop's browser through SDL (no shell is involved),
+// or an "appstream://<component id>" page in its software centre (the desktop's store page).
 // Other schemes, blanks and control characters are refused with an error line. Headless runs
 // only log and record the address.
 bool openURL(const std::string& url);

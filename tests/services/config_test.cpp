@@ -25,7 +25,8 @@ TEST(ServiceConfigTest, TheShippedFileConfiguresEveryGameAndSlot) {
     EXPECT_FALSE(c.adverts.borealSdkKey.empty());
     EXPECT_EQ(c.links.privacy.size(), 7u);
     EXPECT_FALSE(c.links.social.empty());
-    EXPECT_FALSE(c.links.rateUs.empty());
+    // A desktop build rates the app in the software centre, on the page of its AppStream id.
+    EXPECT_EQ(c.links.rateUs, "appstream://org.sextet.Sextet");
     EXPECT_EQ(c.analytics.dependencyStatus, "available");
     ServiceConfig::setForTests(testConfig());
 }

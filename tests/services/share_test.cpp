@@ -27,7 +27,7 @@ TEST_F(ShareTest, OnlyAnExistingPngIsOffered) {
     EXPECT_FALSE(offer->onClipboard) << "no window, no clipboard";
 }
 
-TEST_F(ShareTest, OnlyWebAddressesAreOpened) {
+TEST_F(ShareTest, OnlyWebAddressesAndSoftwareCentrePagesAreOpened) {
     const struct {
         const char* url;
         bool opened;
@@ -41,11 +41,20 @@ TEST_F(ShareTest, OnlyWebAddressesAreOpened) {
         {"https:///no-host", false},
         {"-https://example.com", false},
         {"", false},
+        {"appstream://org.sextet.Sextet", true},
+        {"appstream://", false},
+        {"appstream:org.sextet.Sextet", false},
+        {"appstream://sextet", false},
+        {"appstream://org.sextet.Sextet/../x", false},
+        {"appstream://org.sextet.Sextet --flag", false},
+        {"appstream://-org.sextet", false},
+        {"appstream://org..sextet", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(openURL(c.url), c.opened) << c.url;
     }
-    EXPECT_EQ(openedURLs(), (std::vector<std::string>{"https://www.facebook.com/sextetgames", "HTTP://example.com/path?q=1"}));
+    EXPECT_EQ(openedURLs(), (std::vector<std::string>{"https://www.facebook.com/sextetgames", "HTTP://example.com/path?q=1",
+                                                      "appstream://org.sextet.Sextet"}));
 }
 
 }  // namespace
