@@ -27,9 +27,11 @@ std::optional<std::string> installedAssetsBesideBinary() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec || exe.empty()) return std::nullopt;
-    // An installed binary lives in .../bin; a build-tree binary does not and keeps the
-    // configured folder. An installed one never falls back to the source tree.
-    if (exe.parent_path().filename() != "bin") return std::nullopt;
+    // An installed binary lives in .../bin (.../games in the Debian package); a build-tree
+    // binary does not and keeps the configured folder. An installed one never falls back to
+    // the source tree.
+    const fs::path folder = exe.parent_path().filename();
+    if (folder != "bin" && folder != "games") return std::nullopt;
     return (exe.parent_path().parent_path() / "share" / "sextet").string();
 }
 
