@@ -71,21 +71,22 @@ if [ "$(id -u)" -ne 0 ]; then   # root reads anything, so the permission case ne
 fi
 
 # The Debian package, built as `make package` builds it but into this test's own folder.
-if (cd "$build" && cpack -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1); then
+check_package() {
+  (cd "$build" && cpack -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1) || { fail "cpack: $(tail -n 5 "$work/cpack.log")"; return; }
+  local deb out
   deb="$(ls "$work"/pkg/sextet_*.deb)"
   if have lintian; then
-    lint="$(lintian --fail-on error,warning "$deb" 2>&1)" || fail "lintian: $lint"
+    out="$(lintian --fail-on error,warning "$deb" 2>&1)" || fail "lintian: $out"
   fi
-  depends="$(dpkg-deb -f "$deb" Depends)"
-  grep -q "libsdl2-2.0-0 (>= " <<<"$depends" || fail "Depends without the libraries' versions: $depends"
+  out="$(dpkg-deb -f "$deb" Depends)"
+  grep -q "libsdl2-2.0-0 (>= " <<<"$out" || fail "Depends without the libraries' versions: $out"
   dpkg-deb -x "$deb" "$work/root"
   [ -x "$work/root/usr/games/sextet" ] && [ ! -e "$work/root/usr/bin" ] || fail "the game is not alone in /usr/games"
-  out="$(cd / && "$work/root/usr/games/sextet" --headless --frames 5 --data-dir "$work/data4" --verbose 2>&1)"
-  [ $? -eq 0 ] || fail "packaged binary exited non-zero: $out"
+  out="$(cd / && "$work/root/usr/games/sextet" --headless --frames 5 --data-dir "$work/data4" --verbose 2>&1)" ||
+    fail "packaged binary exited non-zero: $out"
   grep -q "assets: $work/root/usr/share/sextet$" <<<"$out" || fail "packaged binary did not take its assets beside it: $out"
-else
-  fail "cpack: $(tail -n 5 "$work/cpack.log")"
-fi
+}
+have dpkg-shlibdeps && check_package   # CPack takes the Depends from it
 
 if [ $failures -ne 0 ]; then exit 1; fi
 if [ ${#skipped[@]} -ne 0 ]; then
