@@ -4,7 +4,8 @@
 #include <fstream>
 
 #include "engine/core/log.hpp"
-#include "engine/storage/storage.hpp"
+#include "engine/storage/data_folder.hpp"
+#include "engine/storage/writer.hpp"
 #include "fuzz/fuzz_target.hpp"
 
 namespace sextet::fuzz {

@@ -2,7 +2,9 @@
 // configuration.
 #include "engine/services/config.hpp"
 #include "engine/services/leaderboard.hpp"
-#include "engine/storage/storage.hpp"
+#include "engine/storage/data_folder.hpp"
+#include "engine/storage/prefs.hpp"
+#include "engine/storage/records.hpp"
 #include "fuzz/fuzz_target.hpp"
 
 using namespace sextet;

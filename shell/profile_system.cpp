@@ -1,7 +1,7 @@
 #include "shell/profile_system.hpp"
 
 #include "engine/core/engine.hpp"
-#include "engine/storage/storage.hpp"
+#include "engine/storage/data_folder.hpp"
 #include "engine/ui/ui.hpp"
 #include "shell/user.hpp"
 

@@ -3,7 +3,9 @@
 #include <limits>
 
 #include "engine/core/log.hpp"
-#include "engine/storage/storage.hpp"
+#include "engine/storage/data_folder.hpp"
+#include "engine/storage/files.hpp"
+#include "engine/storage/records.hpp"
 
 namespace sextet {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/storage/storage.hpp"
+#include "engine/storage/writer.hpp"
 #include "games/tollamo/ball.hpp"
 #include "games/tollamo/circles_manager.hpp"
 #include "games/tollamo/hit_circle.hpp"

@@ -33,7 +33,8 @@
 #include "bench/window/process_clock.hpp"
 #include "engine/core/core.hpp"
 #include "engine/input/input.hpp"
-#include "engine/storage/storage.hpp"
+#include "engine/storage/data_folder.hpp"
+#include "engine/storage/prefs.hpp"
 #include "engine/window/window.hpp"
 
 using namespace sextet;

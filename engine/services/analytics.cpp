@@ -13,7 +13,8 @@
 #include "engine/core/time.hpp"
 #include "engine/services/config.hpp"
 #include "engine/services/detail/services_system.hpp"
-#include "engine/storage/storage.hpp"
+#include "engine/storage/data_folder.hpp"
+#include "engine/storage/records.hpp"
 
 namespace sextet {
 namespace {

@@ -11,7 +11,10 @@
 #include "engine/core/time.hpp"
 #include "engine/services/config.hpp"
 #include "engine/services/detail/services_system.hpp"
-#include "engine/storage/storage.hpp"
+#include "engine/storage/data_folder.hpp"
+#include "engine/storage/files.hpp"
+#include "engine/storage/records.hpp"
+#include "engine/storage/writer.hpp"
 
 namespace sextet {
 namespace {

@@ -13,7 +13,8 @@
 #include <system_error>
 
 #include "engine/core/log.hpp"
-#include "engine/storage/storage.hpp"
+#include "engine/storage/data_folder.hpp"
+#include "engine/storage/files.hpp"
 
 namespace sextet {
 namespace {

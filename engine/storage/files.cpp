@@ -11,7 +11,8 @@
 #include "engine/core/log.hpp"
 #include "engine/storage/detail/writer.hpp"
 #include "engine/storage/file_faults.hpp"
-#include "engine/storage/storage.hpp"
+#include "engine/storage/files.hpp"
+#include "engine/storage/writer.hpp"
 
 namespace sextet {
 namespace {

@@ -7,8 +7,13 @@
 #include <map>
 #include <variant>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.hpp"
-#include "engine/storage/storage.hpp"
+#include "engine/storage/data_folder.hpp"
+#include "engine/storage/files.hpp"
+#include "engine/storage/prefs.hpp"
+#include "engine/storage/writer.hpp"
 
 namespace sextet {
 namespace {

@@ -4,7 +4,8 @@
 #include <limits>
 
 #include "engine/storage/detail/cbor_guard.hpp"
-#include "engine/storage/storage.hpp"
+#include "engine/storage/files.hpp"
+#include "engine/storage/records.hpp"
 
 namespace sextet {
 namespace {
@@ -117,6 +118,11 @@ std::optional<Record> decodeRecord(std::span<const std::uint8_t> bytes, std::str
         // The parser still throws for some malformed sizes even when asked not to.
         return reject(error, name + " record payload cannot be parsed: " + e.what());
     }
+}
+
+void saveRecordInBackground(std::string path, std::string_view magic, int version, const nlohmann::json& fields,
+                            SaveDone done) {
+    saveInBackground(std::move(path), encodeRecord(magic, version, fields), std::move(done));
 }
 
 bool writeRecordFile(const std::string& path, std::string_view magic, int version, const json& fields,

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/storage/storage.hpp"
+#include "engine/storage/records.hpp"
 
 namespace sextet {
 namespace {

@@ -1,6 +1,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
-#include "engine/storage/storage.hpp"
+#include "engine/storage/prefs.hpp"
+#include "engine/storage/writer.hpp"
 
 namespace sextet {
 namespace {

@@ -5,7 +5,8 @@
 #include <thread>
 
 #include "engine/storage/detail/writer.hpp"
-#include "engine/storage/storage.hpp"
+#include "engine/storage/files.hpp"
+#include "engine/storage/writer.hpp"
 
 namespace sextet {
 namespace {
@@ -137,11 +138,6 @@ void saveInBackground(std::string path, std::vector<std::uint8_t> bytes, SaveDon
 
 void saveInBackground(std::string path, std::string_view text, SaveDone done) {
     saveInBackground(std::move(path), std::vector<std::uint8_t>(text.begin(), text.end()), std::move(done));
-}
-
-void saveRecordInBackground(std::string path, std::string_view magic, int version, const nlohmann::json& fields,
-                            SaveDone done) {
-    saveInBackground(std::move(path), encodeRecord(magic, version, fields), std::move(done));
 }
 
 void waitForSaves() { Writer::get().waitUntilIdle(); }

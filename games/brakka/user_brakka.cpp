@@ -1,6 +1,6 @@
 #include "games/brakka/user_brakka.hpp"
 
-#include "engine/storage/storage.hpp"
+#include "engine/storage/data_folder.hpp"
 #include "games/brakka/progress_rules.hpp"
 #include "games/brakka/saturating.hpp"
 

@@ -1,7 +1,8 @@
 // Reading and writing "usrData11512": one record of every member, in the storage layer's
 // self-describing format, written off the frame like the profile.
 #include "engine/core/log.hpp"
-#include "engine/storage/storage.hpp"
+#include "engine/storage/files.hpp"
+#include "engine/storage/records.hpp"
 #include "games/brakka/user_brakka.hpp"
 
 namespace sextet::brakka {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/storage/storage.hpp"
+#include "engine/storage/prefs.hpp"
 
 namespace sextet {
 

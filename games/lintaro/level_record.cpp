@@ -1,6 +1,7 @@
 #include "games/lintaro/level_record.hpp"
 
-#include "engine/storage/storage.hpp"
+#include "engine/storage/files.hpp"
+#include "engine/storage/records.hpp"
 #include "games/lintaro/level_list.hpp"
 
 namespace sextet::lintaro {

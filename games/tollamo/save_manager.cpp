@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/storage/storage.hpp"
+#include "engine/storage/prefs.hpp"
+#include "engine/storage/writer.hpp"
 #include "games/tollamo/ball.hpp"
 #include "games/tollamo/circles_manager.hpp"
 #include "games/tollamo/hit_circle.hpp"

@@ -2,10 +2,11 @@
 
 #include <climits>
 #include <set>
+#include <optional>
 #include <string>
 
 #include "engine/core/log.hpp"
-#include "engine/storage/storage.hpp"
+#include "engine/storage/prefs.hpp"
 
 namespace sextet::vindrel::KeyMasters {
 namespace {

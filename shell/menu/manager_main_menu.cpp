@@ -4,7 +4,7 @@
 #include "engine/input/input.hpp"
 #include "engine/render/particles.hpp"
 #include "engine/services/services.hpp"
-#include "engine/storage/storage.hpp"
+#include "engine/storage/prefs.hpp"
 #include "shell/menu/carousel_rules.hpp"
 #include "shell/menu/menu.hpp"
 #include "shell/menu/menu_widgets.hpp"

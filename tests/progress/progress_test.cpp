@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/core.hpp"
 #include "engine/storage/file_faults.hpp"
