@@ -5,15 +5,14 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/math/math.hpp"
 #include "games/brakka/price_lists.hpp"
-
-namespace sextet {
-class RecordReader;
-}
 
 namespace sextet::brakka {
 
@@ -64,7 +63,11 @@ public:
 
     // The built-in price lists and the default ownership (the first of each kind chosen).
     void init();
-    // A missing file keeps what is in memory; a damaged one logs one line and keeps it too.
+    // A missing file keeps what is in memory, and so does one that cannot be read (this process
+    // then saves nothing over it). A damaged one logs one line and keeps memory; a member that
+    // cannot be read keeps its value (one line each) and the others load. The refused bytes
+    // are kept as "usrData11512.damaged". The gun and colour lists always come back in the
+    // built-in shape, which the shop lays out.
     void loadUser();
     // Replaces the file whole; a failure logs "saving error <reason>" and keeps the old file.
     void saveUser() const;
@@ -98,8 +101,11 @@ public:
 
 private:
     static void followDataFolder();
-    // A record without one of the ownership maps gets that map's default and the matching choice.
-    void repairMissingMaps(const RecordReader& record);
+    // A record without one of the ownership maps (or with one that could not be read) gets that
+    // map's default and the matching choice; a choice that could not be read comes from its map.
+    void repairMaps(const nlohmann::json& fields, const std::set<std::string, std::less<>>& failed);
+    // Puts the price lists back in their built-in shape; one line for each list repaired.
+    std::vector<std::string> repairPriceLists();
 };
 
 }  // namespace sextet::brakka

@@ -1,8 +1,12 @@
 // Brakka's saved progress: defaults, buying levels, the record round trip, repairs of a
-// record missing a map, damaged files and failed saves.
+// record missing a map, a bad field or a price list out of shape, damaged and unreadable
+// files, and failed saves.
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "engine/storage/file_faults.hpp"
 #include "engine/storage/storage.hpp"
 #include "games/brakka/saturating.hpp"
 #include "tests/brakka/brakka_fixture.hpp"
@@ -16,6 +20,22 @@ User_Brakka& progress() { return User_Brakka::Instance(); }
 
 void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string bytesAt(const std::string& path) {
+    auto bytes = readFile(path);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("(nothing)");
+}
+
+std::string asText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// Whether the refused bytes wait beside the file as its one damaged copy.
+::testing::AssertionResult keptAsDamaged(const std::string& refused) {
+    waitForSaves();
+    const std::string kept = bytesAt(damagedCopyPath(User_Brakka::PATH_TO_SAVE()));
+    if (kept == refused) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the damaged copy holds " << kept.size() << " bytes, not the "
+                                         << refused.size() << " refused";
 }
 
 TEST_F(Progress, ANewPlayer) {
@@ -80,7 +100,7 @@ TEST_F(Progress, SaveAndLoadRestoreEveryMember) {
     p.ownedBalls = {{"Ball_0", TypeOwn::Bought}, {"Ball_2", TypeOwn::Chosen}};
     p.ownedColorToBalls = {{4, TypeOwn::Bought}, {2, TypeOwn::Chosen}};
     p.Player_0[1].cost = 12345;
-    p.listBallColor.push_back({5, 77});
+    p.listBallColor[2].cost = 77;
     p.listPlayer[1].cost = 1;   // the characters on sale always come back as built
     const User_Brakka saved = p;
     p.saveUser();
@@ -173,14 +193,8 @@ TEST_F(Progress, ADamagedFileLogsOnceAndKeepsMemoryAndTheNextSaveIsGood) {
     const std::string whole(bytes->begin(), bytes->end());
     std::string flipped = whole;
     flipped[flipped.size() / 2] ^= 0x5a;
-    nlohmann::json wrongType = recordFields(good);
-    wrongType["overallScore"] = "lots";
-    const std::string wrong = [&] {
-        auto b = encodeRecord("SXBK", 1, wrongType);
-        return std::string(b.begin(), b.end());
-    }();
     const std::string damaged[] = {whole.substr(0, whole.size() / 2), flipped, "not a record at all", std::string(),
-                                   wrong, [] {
+                                   [] {
                                        auto b = encodeRecord("SXUP", 1, nlohmann::json::object());   // the profile's
                                        return std::string(b.begin(), b.end());
                                    }()};
@@ -193,13 +207,162 @@ TEST_F(Progress, ADamagedFileLogsOnceAndKeepsMemoryAndTheNextSaveIsGood) {
         p.loadUser();
         EXPECT_EQ(p.overallScore, 42) << bad.size();
         EXPECT_EQ(p.powerLevel, 7);
-        EXPECT_EQ(h().log().count(LogLevel::Error) + h().log().count(LogLevel::Warning), 1) << bad.size();
+        EXPECT_EQ(h().log().count(LogLevel::Error), 1) << bad.size();
         p.saveUser();
         waitForSaves();
+        EXPECT_TRUE(keptAsDamaged(bad)) << "the refused bytes are kept before the save";
         User_Brakka again;
         again.loadUser();
         EXPECT_EQ(again.overallScore, 42) << "the next save writes a good file";
     }
+}
+
+// A progress whose owner chose Player_03, the four-barrel gun, Ball_1 and colour 3, with 999
+// points at power level 7.
+User_Brakka playedProgress() {
+    User_Brakka p;
+    p.overallScore = 999;
+    p.powerLevel = 7;
+    p.namePlayer = "Player_03";
+    p.countShotPlayer = 4;
+    p.nameBall = "Ball_1";
+    p.colorBall = 3;
+    p.ownedCharacters = {{"Player_00", TypeOwn::Bought}, {"Player_03", TypeOwn::Chosen}};
+    p.ownedGuns = {{0, TypeOwn::Bought}, {3, TypeOwn::Chosen}};
+    p.ownedBalls = {{"Ball_0", TypeOwn::Bought}, {"Ball_1", TypeOwn::Chosen}};
+    p.ownedColorToBalls = {{4, TypeOwn::Bought}, {3, TypeOwn::Chosen}};
+    return p;
+}
+
+// The shop lays out one card per built-in gun and colour: a list of another length or order
+// (or with a price below 0) behind a good checksum is put back as built, the rest loads.
+TEST_F(Progress, PriceListsOutOfShapeAreRepairedToTheBuiltInOnes) {
+    auto guns = [](auto edit) {
+        nlohmann::json list = RecordWriter::toValue(builtinGuns());
+        edit(list);
+        return list;
+    };
+    auto colours = [](auto edit) {
+        nlohmann::json list = RecordWriter::toValue(builtinBallColors());
+        edit(list);
+        return list;
+    };
+    struct Case {
+        const char* name;
+        const char* list;
+        nlohmann::json value;
+    };
+    const Case cases[] = {
+        {"no guns", "Player_0", nlohmann::json::array()},
+        {"one gun", "Player_0", guns([](nlohmann::json& l) { l.erase(l.begin() + 1, l.end()); })},
+        {"six guns", "Player_0", guns([](nlohmann::json& l) { l.push_back({{"countShot", 6}, {"cost", 9}}); })},
+        {"guns out of order", "Player_0", guns([](nlohmann::json& l) { std::swap(l[0], l[1]); })},
+        {"a gun below 0", "Player_0", guns([](nlohmann::json& l) { l[2]["cost"] = -80000; })},
+        {"no colours", "listBallColor", nlohmann::json::array()},
+        {"one colour", "listBallColor", colours([](nlohmann::json& l) { l.erase(l.begin() + 1, l.end()); })},
+        {"a colour not on sale", "listBallColor", colours([](nlohmann::json& l) { l[3]["color"] = 5; })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json fields = recordFields(playedProgress());
+        fields[c.list] = c.value;
+        const auto bytes = encodeRecord("SXBK", 1, fields);
+        ASSERT_TRUE(writeFileAtomic(User_Brakka::PATH_TO_SAVE(), bytes));
+        h().log().clear();
+        User_Brakka loaded;
+        loaded.loadUser();
+        EXPECT_EQ(loaded.Player_0, builtinGuns());
+        EXPECT_EQ(loaded.listBallColor, builtinBallColors());
+        EXPECT_EQ(loaded.overallScore, 999);
+        EXPECT_EQ(loaded.countShotPlayer, 4);
+        EXPECT_EQ(loaded.getColorBallType(3), TypeOwn::Chosen);
+        EXPECT_EQ(h().log().count(LogLevel::Error), 1) << "one line names the list";
+        EXPECT_TRUE(keptAsDamaged(asText(bytes)));
+    }
+}
+
+// One bad field keeps its value and costs nothing else; a bad ownership map is repaired as a
+// missing one is, and a bad choice is taken from its map. The file's bytes are kept.
+TEST_F(Progress, OneBadFieldKeepsItsValueTheOthersLoad) {
+    struct Case {
+        const char* field;
+        nlohmann::json bad;
+        std::function<void(const User_Brakka&)> check;
+    };
+    const Case cases[] = {
+        {"overallScore", "lots", [](const User_Brakka& p) { EXPECT_EQ(p.overallScore, 42); }},
+        {"powerLevel", 1.5, [](const User_Brakka& p) { EXPECT_EQ(p.powerLevel, 1); }},
+        {"namePlayer", 3, [](const User_Brakka& p) { EXPECT_EQ(p.namePlayer, "Player_03"); }},
+        {"countShotPlayer", "four", [](const User_Brakka& p) { EXPECT_EQ(p.countShotPlayer, 4); }},
+        {"colorBall", nlohmann::json::array(), [](const User_Brakka& p) { EXPECT_EQ(p.colorBall, 3); }},
+        {"ownedGuns", "all of them",
+         [](const User_Brakka& p) {
+             EXPECT_EQ(p.ownedGuns, (std::map<std::int32_t, TypeOwn>{{0, TypeOwn::Chosen}}));
+             EXPECT_EQ(p.countShotPlayer, 1);
+         }},
+        {"Player_0", nlohmann::json::array({{{"countShot", 1}, {"cost", "free"}}}),
+         [](const User_Brakka& p) { EXPECT_EQ(p.Player_0, builtinGuns()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        nlohmann::json fields = recordFields(playedProgress());
+        fields[c.field] = c.bad;
+        const auto bytes = encodeRecord("SXBK", 1, fields);
+        ASSERT_TRUE(writeFileAtomic(User_Brakka::PATH_TO_SAVE(), bytes));
+        h().log().clear();
+        User_Brakka loaded;
+        loaded.overallScore = 42;
+        loaded.loadUser();
+        c.check(loaded);
+        if (std::string(c.field) != "overallScore") {
+            EXPECT_EQ(loaded.overallScore, 999);
+        }
+        if (std::string(c.field) != "powerLevel") {
+            EXPECT_EQ(loaded.powerLevel, 7);
+        }
+        EXPECT_EQ(loaded.nameBall, "Ball_1");
+        EXPECT_EQ(loaded.getCharacterType("Player_03"), TypeOwn::Chosen);
+        EXPECT_EQ(h().log().count(LogLevel::Error), 1) << "one line names the field";
+        EXPECT_TRUE(keptAsDamaged(asText(bytes)));
+    }
+}
+
+// A file that is there but cannot be read is not a missing one: memory stays as it was, one
+// line says so, and no save of this process writes over the file.
+TEST_F(Progress, AFileThatCannotBeReadIsNeverWrittenOver) {
+    struct Case {
+        const char* name;
+        FileFault fault;   // counted from the load: its stat is call 0, the open 1, the read 3
+    };
+    const Case cases[] = {
+        {"open fails once with EIO", {1, EIO, false}},
+        {"open refused with EACCES", {1, EACCES, true}},
+        {"read fails once with EIO", {3, EIO, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        releaseHoldsForTests();
+        playedProgress().saveUser();
+        waitForSaves();
+        const std::string good = bytesAt(User_Brakka::PATH_TO_SAVE());
+        h().log().clear();
+        User_Brakka& p = progress();
+        p = User_Brakka{};
+        p.overallScore = 20;
+        injectFileFault(c.fault);
+        p.loadUser();
+        injectFileFault({});
+        EXPECT_EQ(p.overallScore, 20);
+        EXPECT_EQ(h().log().count(LogLevel::Error), 1);
+
+        EXPECT_TRUE(p.buySpeedUp()) << "play goes on in memory";
+        p.bank(5);
+        p.saveUser();
+        waitForSaves();
+        EXPECT_TRUE(bytesAt(User_Brakka::PATH_TO_SAVE()) == good) << "the file was written over";
+        EXPECT_EQ(h().log().count(LogLevel::Error), 1) << "said once";
+    }
+    releaseHoldsForTests();
 }
 
 TEST_F(Progress, AFailedSaveLogsTheReasonAndKeepsMemory) {

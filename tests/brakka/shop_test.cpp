@@ -300,6 +300,48 @@ TEST_F(ShopScene, UnknownChoicesShowTheFirstEntriesAndKeepTheFile) {
     EXPECT_EQ(progress().getCharacterType("Player_77"), TypeOwn::Chosen) << "owned maps kept as read";
 }
 
+// Progress with a short gun or colour list behind a good checksum: the game reads it, and the
+// shop opens on the built-in lists and sells from them, in both modes.
+TEST_F(ShopScene, AShortPriceListInTheFileStillOpensTheShop) {
+    struct Case {
+        const char* list;
+        nlohmann::json value;
+    };
+    const Case cases[] = {
+        {"Player_0", nlohmann::json::array()},
+        {"Player_0", nlohmann::json::array({{{"countShot", 1}, {"cost", 0}}})},
+        {"listBallColor", nlohmann::json::array()},
+        {"listBallColor", nlohmann::json::array({{{"color", 4}, {"cost", 0}}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " of " + std::to_string(c.value.size()));
+        waitForSaves();   // the last case's purchase lands before this file
+        User_Brakka stored;
+        stored.overallScore = 20000;
+        nlohmann::json fields = recordFields(stored);
+        fields[c.list] = c.value;
+        ASSERT_TRUE(writeRecordFile(User_Brakka::PATH_TO_SAVE(), "SXBK", 1, fields));
+        boot();
+        open();
+        EXPECT_EQ(variant(), "Gun_0");
+        EXPECT_EQ(up(), "Selected");
+        h().key(Key::Down);
+        settle();
+        EXPECT_EQ(up(), "Buy\n 10000");
+        m().ButtonToBuyUp();
+        EXPECT_EQ(progress().getGunType(1), TypeOwn::Bought);
+        EXPECT_EQ(progress().overallScore, 10000);
+        h().key(Key::Tab);
+        settle();
+        h().key(Key::Down);
+        settle();
+        EXPECT_EQ(variant(), "ColorBall_1");
+        EXPECT_EQ(up(), "Buy\n 1000");
+        h().key(Key::Escape);
+        h().step();
+    }
+}
+
 TEST_F(ShopScene, TheGameShopControlOpensTheShopAndTheBackKeyReturns) {
     boot();
     h().key(Key::Tab);
