@@ -62,6 +62,7 @@ void GameManagerNumora::start() {
     winClip_ = AudioClip::chime(660.0f);
     loseClip_ = AudioClip::blip(196.0f, 0.35f);
     if (isDemo() || !restoreGame()) newGame();
+    dealt_ = true;
 }
 
 void GameManagerNumora::newGame() {
@@ -94,7 +95,9 @@ bool GameManagerNumora::restoreGame() {
 }
 
 void GameManagerNumora::saveGame() {
-    if (isDemo()) return;
+    // Before its first frame a board holds no game (and the menu's is not yet known as the
+    // demo): leaving then keeps the game stored.
+    if (isDemo() || !dealt_) return;
     if (discardSavedGame_ || lose) {
         clearSavedGame(sizeBoard);
         return;

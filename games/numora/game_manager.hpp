@@ -144,6 +144,7 @@ private:
     // on a button or under the end panel is never read as a swipe when it is let go.
     bool pressCounts_ = false;
     bool discardSavedGame_ = false;   // a new game was asked for: leaving stores nothing
+    bool dealt_ = false;              // the first frame dealt or restored the board
     int bestAtStart_ = 0;
     int pointsThisMove_ = 0;
     float popAge_ = -1;

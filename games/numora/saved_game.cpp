@@ -34,24 +34,62 @@ std::optional<SavedGame> fromJson(const nlohmann::json& j) {
     return g;
 }
 
-// The whole file's slots, or an empty map when there is no file; nothing when it is damaged.
-std::optional<nlohmann::json> readSlots(bool logMissing = false) {
-    const std::string path = savedGamePath();
-    if (!fileExists(path)) {
-        if (logMissing) Log::debug("no saved Numora game");
-        return nlohmann::json::object();
-    }
-    std::string error;
-    auto record = readRecordFile(path, kMagic, &error);
-    if (!record) {
-        Log::error("the saved Numora game is damaged, starting a new one: ", error);
-        return std::nullopt;
-    }
-    return record->fields;
+// A stored slot as a game of that size, if it is one the board can play.
+std::optional<SavedGame> soundGame(const nlohmann::json& slot, int size) {
+    auto game = fromJson(slot);
+    if (!game || game->size != size || !isPlayable(*game)) return std::nullopt;
+    return game;
 }
 
-void writeSlots(const nlohmann::json& slots) {
-    saveRecordInBackground(savedGamePath(), kMagic, kVersion, slots, [](bool ok, const std::string& error) {
+bool holdsSlot(const nlohmann::json& slots, int size) {
+    auto it = slots.find(slotName(size));
+    return it != slots.end() && !it->is_null();
+}
+
+// What the file holds. `bytes` are its bytes as read, kept for a refused file or slot.
+struct Stored {
+    enum class State { Absent, Read, Unreadable, Damaged } state = State::Absent;
+    nlohmann::json slots = nlohmann::json::object();
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+};
+
+Stored readSlots() {
+    const std::string path = savedGamePath();
+    Stored s;
+    if (!fileExists(path)) return s;
+    auto bytes = readFile(path);
+    if (!bytes) {
+        // Held by readFile (which says so) unless it went away in between.
+        if (isHeldForThisProcess(path)) s.state = Stored::State::Unreadable;
+        return s;
+    }
+    s.bytes = std::move(*bytes);
+    auto record = decodeRecord(s.bytes, kMagic, &s.error);
+    if (!record) {
+        s.state = Stored::State::Damaged;
+        return s;
+    }
+    s.state = Stored::State::Read;
+    s.slots = std::move(record->fields);
+    return s;
+}
+
+// Puts the game in its size's slot, or empties the slot, keeping the other one. A file that
+// could not be read is left as it is; a damaged file, or a bad board about to be replaced, is
+// kept as the damaged copy first.
+void replaceSlot(int size, const std::optional<SavedGame>& game) {
+    const std::string path = savedGamePath();
+    if (isHeldForThisProcess(path)) return;
+    Stored stored = readSlots();
+    if (stored.state == Stored::State::Unreadable) return;
+    const bool damaged = stored.state == Stored::State::Damaged;
+    const bool held = holdsSlot(stored.slots, size);
+    if (!game && !held && !damaged) return;   // nothing to empty
+    if (damaged || (held && !soundGame(stored.slots[slotName(size)], size))) keepRefusedFile(path, stored.bytes);
+    if (game) stored.slots[slotName(size)] = toJson(*game);
+    else stored.slots.erase(slotName(size));
+    saveRecordInBackground(path, kMagic, kVersion, stored.slots, [](bool ok, const std::string& error) {
         if (!ok) Log::error("saving error ", error);
     });
 }
@@ -59,43 +97,37 @@ void writeSlots(const nlohmann::json& slots) {
 
 std::string savedGamePath() { return persistentDataPath() + "/" + kSavedGameFile; }
 
+std::int32_t largestPlayableTile(int size) { return std::int32_t{1} << (size * size + 1); }
+
 bool isPlayable(const SavedGame& g) {
     if ((g.size != 4 && g.size != 5) || g.score < 0) return false;
     if (g.cells.size() != static_cast<std::size_t>(g.size * g.size)) return false;
     int tiles = 0;
     for (std::int32_t v : g.cells) {
         if (v == 0) continue;
-        if (v < 2 || (v & (v - 1)) != 0) return false;
+        if (v < 2 || (v & (v - 1)) != 0 || v > largestPlayableTile(g.size)) return false;
         ++tiles;
     }
     return tiles > 0;
 }
 
 std::optional<SavedGame> loadSavedGame(int size) {
-    auto slots = readSlots();
-    if (!slots) return std::nullopt;
-    auto it = slots->find(slotName(size));
-    if (it == slots->end() || it->is_null()) return std::nullopt;
-    auto game = fromJson(*it);
-    if (!game || game->size != size || !isPlayable(*game)) {
-        Log::error("the saved Numora game is damaged, starting a new one: bad ", slotName(size), " board");
-        return std::nullopt;
-    }
+    const Stored stored = readSlots();
+    // Unreadable: readFile said so in its line, and the game starts anew in memory.
+    if (stored.state == Stored::State::Damaged)
+        Log::error("the saved Numora game is damaged, starting a new one: ", stored.error);
+    if (!holdsSlot(stored.slots, size)) return std::nullopt;
+    auto game = soundGame(stored.slots.at(slotName(size)), size);
+    if (!game) Log::error("the saved Numora game is damaged, starting a new one: bad ", slotName(size), " board");
     return game;
 }
 
 void storeSavedGame(const SavedGame& game) {
-    nlohmann::json slots = readSlots().value_or(nlohmann::json::object());
-    slots[slotName(game.size)] = toJson(game);
-    writeSlots(slots);
+    // What the loader would refuse is never stored: the game stored before stays.
+    if (!isPlayable(game)) return;
+    replaceSlot(game.size, game);
 }
 
-void clearSavedGame(int size) {
-    auto slots = readSlots();
-    if (slots && !slots->contains(slotName(size))) return;   // nothing to write
-    nlohmann::json kept = slots.value_or(nlohmann::json::object());
-    kept.erase(slotName(size));
-    writeSlots(kept);
-}
+void clearSavedGame(int size) { replaceSlot(size, std::nullopt); }
 
 }  // namespace sextet::numora

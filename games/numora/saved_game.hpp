@@ -20,15 +20,23 @@ struct SavedGame {
 inline constexpr const char* kSavedGameFile = "numoraGame";
 
 std::string savedGamePath();
-// The saved board of that size, if one is stored and sound. A damaged file logs one line and
-// reads as none, so the caller starts a new game.
+// The saved board of that size, if one is stored and sound. A damaged file or board logs one
+// line and reads as none, so the caller starts a new game; so does a file that cannot be read
+// (the storage layer says so), which this process then never writes over.
 std::optional<SavedGame> loadSavedGame(int size);
-// Stores the board in its size's slot, keeping the other slot; logs a failed write.
+// Stores the board in its size's slot, keeping the other slot; logs a failed write. A board
+// that is not playable is not stored. A damaged file, or a bad board in the slot, is kept as
+// "numoraGame.damaged" before it is replaced.
 void storeSavedGame(const SavedGame& game);
 // Empties that size's slot (a new game, or a lost one).
 void clearSavedGame(int size);
 
-// A board is usable when its cells are powers of two from 2 up (or 0) and its size is 4 or 5.
+// The largest tile play can make on a board of size 4 or 5: 2^(cells + 1), every cell but one
+// holding half of the one before and the last a spawned 4.
+std::int32_t largestPlayableTile(int size);
+// A board is usable when its size is 4 or 5, it holds a tile, and its cells are 0 or powers of
+// two from 2 up to largestPlayableTile: a larger tile only comes from a crafted file, and a
+// pair of them could overflow a merge.
 bool isPlayable(const SavedGame& game);
 
 }  // namespace sextet::numora

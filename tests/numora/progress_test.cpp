@@ -82,6 +82,39 @@ TEST_F(Progress, NewGameLossAndDamageStartAFreshBoard) {
     }
 }
 
+// A board whose scene goes before its first frame never dealt its tiles: leaving, pausing or
+// quitting then stores nothing over the game the player left, in the game and in the menu.
+TEST_F(Progress, ABoardLeftBeforeItsFirstFrameStoresNothing) {
+    struct Case {
+        const char* name;
+        const char* scene;
+        std::function<void(test::Harness&)> leave;
+    };
+    const Case cases[] = {
+        {"game left", "Game_Numora", [](test::Harness& h) { h.loadScene("MainMenu"); }},
+        {"game paused", "Game_Numora", [](test::Harness& h) { h.engine().applicationPause(true); }},
+        {"menu quit", "MainMenu", [](test::Harness& h) { h.engine().applicationQuit(); }},
+        {"menu paused", "MainMenu", [](test::Harness& h) { h.engine().applicationPause(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boot();
+        setBoard(kMergeRow);
+        h->key(Key::Left);
+        const std::vector<int> played = cells();
+        board()->ButtonExit();
+        h->step();
+        ASSERT_TRUE(h->loadScene(c.scene));   // built and awake, its first frame not yet run
+        c.leave(*h);
+        waitForSaves();
+        h->log().clear();
+        ASSERT_TRUE(h->loadScene("Game_Numora"));
+        h->step();
+        EXPECT_EQ(cells(), played);
+        EXPECT_EQ(h->log().count(LogLevel::Error), 0);
+    }
+}
+
 TEST_F(Progress, ALostBoardIsNotKeptForNextTime) {
     boot();
     setBoard({8, 16, 32, 0, 64, 128, 256, 512, 8, 16, 32, 64, 128, 256, 512, 1024});
