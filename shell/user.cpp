@@ -83,29 +83,14 @@ const std::string& User::PATH_TO_SAVE() {
 void User::loadUser() {
     const std::string& path = PATH_TO_SAVE();
     loadedGeneration = dataFolderGeneration();
-    if (!fileExists(path)) return;
-    std::string error;
-    // A file that is there but cannot be read is held by readFile: later saves leave it be.
-    auto bytes = readFile(path, &error);
-    if (!bytes) {
-        if (!isHeldForThisProcess(path)) Log::error("loading error ", error);
-        return;
-    }
-    if (bytes->empty()) {
-        Log::warning("the profile file ", path, " is empty; keeping the current profile");
-        return;
-    }
-    auto record = decodeRecord(*bytes, kMagic, &error);
-    if (!record) {
-        Log::error("loading error ", path, ": ", error);
-        keepRefusedFile(path, *bytes);
-        return;
-    }
+    std::vector<std::uint8_t> bytes;
+    auto record = loadRecordFile(path, kMagic, &bytes);
+    if (!record) return;
     // A field of the wrong type keeps its value; the others load, and the bytes are kept.
     User loaded = *this;
     const auto failures = readRecordFieldsLeniently(record->fields, loaded);
     for (const std::string& failure : failures) Log::error("loading error ", path, ": ", failure, "; keeping its value");
-    if (!failures.empty()) keepRefusedFile(path, *bytes);
+    if (!failures.empty()) keepRefusedFile(path, bytes);
     checkRanges(loaded, path);
     *this = loaded;
     storedGraphics_.reset();   // the stored choice is back in force

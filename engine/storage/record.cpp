@@ -3,6 +3,7 @@
 #include <climits>
 #include <limits>
 
+#include "engine/core/log.hpp"
 #include "engine/storage/detail/cbor_guard.hpp"
 #include "engine/storage/files.hpp"
 #include "engine/storage/records.hpp"
@@ -137,6 +138,42 @@ std::optional<Record> readRecordFile(const std::string& path, std::string_view m
     auto record = decodeRecord(*bytes, magic, &why);
     if (!record && error) *error = path + ": " + why;
     return record;
+}
+
+RecordFile inspectRecordFile(const std::string& path, std::string_view magic) {
+    RecordFile file;
+    if (!fileExists(path)) return file;
+    auto bytes = readFile(path, &file.error);
+    if (!bytes) {
+        // Held by readFile (which says so) unless it went away in between.
+        if (isHeldForThisProcess(path)) file.state = RecordFile::State::Unreadable;
+        return file;
+    }
+    file.bytes = std::move(*bytes);
+    auto record = decodeRecord(file.bytes, magic, &file.error);
+    if (!record) {
+        file.state = RecordFile::State::Refused;
+        return file;
+    }
+    file.state = RecordFile::State::Read;
+    file.record = std::move(*record);
+    return file;
+}
+
+std::optional<Record> loadRecordFile(const std::string& path, std::string_view magic, std::vector<std::uint8_t>* bytes) {
+    RecordFile file = inspectRecordFile(path, magic);
+    if (file.state == RecordFile::State::Refused && file.bytes.empty()) {
+        // An empty file holds nothing to keep; what is in memory stays.
+        Log::warning("the file ", path, " is empty; keeping what is in memory");
+        return std::nullopt;
+    }
+    if (file.state == RecordFile::State::Refused) {
+        Log::error("loading error ", path, ": ", file.error);
+        keepRefusedFile(path, file.bytes);
+    }
+    if (file.state != RecordFile::State::Read) return std::nullopt;
+    if (bytes) *bytes = std::move(file.bytes);
+    return std::move(file.record);
 }
 
 }  // namespace sextet

@@ -44,6 +44,22 @@ void saveRecordInBackground(std::string path, std::string_view magic, int versio
 std::optional<Record> readRecordFile(const std::string& path, std::string_view magic,
                                      std::string* error = nullptr);
 
+// A record file as the loaders of the player's files see it. Nothing is logged or kept here.
+struct RecordFile {
+    enum class State { Absent, Read, Unreadable, Refused };
+    State state = State::Absent;   // Unreadable: readFile held the path and said so
+    Record record;                 // when Read
+    std::vector<std::uint8_t> bytes;   // when Read or Refused
+    std::string error;             // why it was refused
+};
+RecordFile inspectRecordFile(const std::string& path, std::string_view magic);
+// The one load path of a player's record file: the record, or nothing when the file is absent,
+// empty (one warning), cannot be read (held, said once) or is refused (one "loading error <path>: <why>" line, and
+// the bytes kept as its damaged copy before any later save). `bytes`, when given, receives the
+// bytes a record came from.
+std::optional<Record> loadRecordFile(const std::string& path, std::string_view magic,
+                                     std::vector<std::uint8_t>* bytes = nullptr);
+
 // Reads named fields of a decoded record into typed variables. A missing field leaves its
 // variable as it is. A field of the wrong type, or a number its variable cannot hold, fails
 // the reader and leaves the variable too, so a caller can copy nothing unless ok().

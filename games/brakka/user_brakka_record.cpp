@@ -92,18 +92,9 @@ std::vector<std::string> User_Brakka::repairPriceLists() {
 
 void User_Brakka::loadUser() {
     const std::string& path = PATH_TO_SAVE();
-    if (!fileExists(path)) return;
-    // A file that is there but cannot be read is held by readFile, which says so: memory stays
-    // and no save of this process goes over the file.
-    auto bytes = readFile(path);
-    if (!bytes) return;
-    std::string error;
-    auto record = decodeRecord(*bytes, kMagic, &error);
-    if (!record) {
-        Log::error("loading error ", path, ": ", error);
-        keepRefusedFile(path, *bytes);
-        return;
-    }
+    std::vector<std::uint8_t> bytes;
+    auto record = loadRecordFile(path, kMagic, &bytes);
+    if (!record) return;
     User_Brakka loaded = *this;
     FieldByField reader(record->fields);
     loaded.describe(reader);
@@ -112,7 +103,7 @@ void User_Brakka::loadUser() {
     for (const std::string& failure : reader.failures)
         Log::error("loading error ", path, ": ", failure, "; keeping its value");
     for (const std::string& repair : repaired) Log::error("loading error ", path, ": ", repair);
-    if (!reader.failures.empty() || !repaired.empty()) keepRefusedFile(path, *bytes);
+    if (!reader.failures.empty() || !repaired.empty()) keepRefusedFile(path, bytes);
     *this = std::move(loaded);
 }
 

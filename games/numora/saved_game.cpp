@@ -55,23 +55,19 @@ struct Stored {
 };
 
 Stored readSlots() {
-    const std::string path = savedGamePath();
+    RecordFile file = inspectRecordFile(savedGamePath(), kMagic);
     Stored s;
-    if (!fileExists(path)) return s;
-    auto bytes = readFile(path);
-    if (!bytes) {
-        // Held by readFile (which says so) unless it went away in between.
-        if (isHeldForThisProcess(path)) s.state = Stored::State::Unreadable;
-        return s;
+    s.bytes = std::move(file.bytes);
+    s.error = std::move(file.error);
+    switch (file.state) {
+    case RecordFile::State::Absent: s.state = Stored::State::Absent; break;
+    case RecordFile::State::Unreadable: s.state = Stored::State::Unreadable; break;
+    case RecordFile::State::Refused: s.state = Stored::State::Damaged; break;
+    case RecordFile::State::Read:
+        s.state = Stored::State::Read;
+        s.slots = std::move(file.record.fields);
+        break;
     }
-    s.bytes = std::move(*bytes);
-    auto record = decodeRecord(s.bytes, kMagic, &s.error);
-    if (!record) {
-        s.state = Stored::State::Damaged;
-        return s;
-    }
-    s.state = Stored::State::Read;
-    s.slots = std::move(record->fields);
     return s;
 }
 

@@ -207,10 +207,11 @@ TEST_F(Progress, ADamagedFileLogsOnceAndKeepsMemoryAndTheNextSaveIsGood) {
         p.loadUser();
         EXPECT_EQ(p.overallScore, 42) << bad.size();
         EXPECT_EQ(p.powerLevel, 7);
-        EXPECT_EQ(h().log().count(LogLevel::Error), 1) << bad.size();
+        // An empty file holds nothing to keep: a warning, and the last damaged copy stays.
+        EXPECT_EQ(h().log().count(bad.empty() ? LogLevel::Warning : LogLevel::Error), 1) << bad.size();
         p.saveUser();
         waitForSaves();
-        EXPECT_TRUE(keptAsDamaged(bad)) << "the refused bytes are kept before the save";
+        if (!bad.empty()) EXPECT_TRUE(keptAsDamaged(bad)) << "the refused bytes are kept before the save";
         User_Brakka again;
         again.loadUser();
         EXPECT_EQ(again.overallScore, 42) << "the next save writes a good file";
