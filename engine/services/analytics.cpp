@@ -40,7 +40,7 @@ bool validName(const std::string& n) {
 }
 
 std::string isoNow() {
-    const std::time_t t = std::chrono::system_clock::to_time_t(Engine::exists() ? Time::now() : std::chrono::system_clock::now());
+    const std::time_t t = std::chrono::system_clock::to_time_t(Time::now());
     std::tm tm{};
     gmtime_r(&t, &tm);
     char buf[32];

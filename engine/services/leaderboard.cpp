@@ -25,7 +25,7 @@ constexpr const char* kFileName = "leaderboards.json";
 constexpr int kFileVersion = 1;
 
 std::string utcStamp() {
-    const std::time_t t = std::chrono::system_clock::to_time_t(Engine::exists() ? Time::now() : std::chrono::system_clock::now());
+    const std::time_t t = std::chrono::system_clock::to_time_t(Time::now());
     std::tm tm{};
     gmtime_r(&t, &tm);
     char buf[32];
