@@ -23,10 +23,22 @@
 
 namespace sextet {
 
+// Where a system runs within each hook, lowest first; every system names its phase here.
+namespace SystemPhase {
+inline constexpr int kSampleInput = -100;   // input is read before anything looks at it
+inline constexpr int kHoldKeys = -90;       // a card that keeps the scene from hearing keys
+inline constexpr int kServices = -50;       // service overlays take their presses and keys
+inline constexpr int kDefault = 0;
+inline constexpr int kRender = 100;         // the scene is drawn
+inline constexpr int kWidgets = 200;        // widgets over the scene
+inline constexpr int kMixAudio = 900;       // after every sound the frame started
+inline constexpr int kPresent = 1000;       // the finished picture goes to the window
+}  // namespace SystemPhase
+
 class System {
 public:
     virtual ~System() = default;
-    virtual int order() const { return 0; }            // lower runs first within each hook
+    virtual int order() const { return SystemPhase::kDefault; }   // lower runs first within each hook
     virtual void frameStart() {}
     virtual void physicsStep(float /*dt*/) {}
     virtual void pointerEvents() {}

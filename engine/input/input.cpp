@@ -167,7 +167,7 @@ void sample() {
 
 class InputSystem final : public System {
 public:
-    int order() const override { return -100; }
+    int order() const override { return SystemPhase::kSampleInput; }
     void frameStart() override { sample(); }
     void sceneWillUnload(Scene&) override { state().overWidget = false; }
 };

@@ -62,7 +62,7 @@ struct RenderStats {
 
 class RenderSystem : public System {
 public:
-    int order() const override { return 100; }
+    int order() const override { return SystemPhase::kRender; }
     void render() override;
     void sceneWillUnload(Scene&) override;
 };
@@ -70,7 +70,7 @@ public:
 class PresentSystem : public System {
 public:
     ~PresentSystem() override;   // drops what its engine left queued, so the next engine adds its own
-    int order() const override { return 1000; }
+    int order() const override { return SystemPhase::kPresent; }
     void frameStart() override;
     void render() override;
 };

@@ -21,7 +21,7 @@ constexpr Key kContinueKeys[] = {Key::Space, Key::Return, Key::P, Key::Escape};
 // Runs right after input is sampled, before any component reads a key.
 class PauseCardKeys final : public System {
 public:
-    int order() const override { return -90; }
+    int order() const override { return SystemPhase::kHoldKeys; }
     void frameStart() override {
         PauseCard* card = showingCard;
         if (!card) return;

@@ -31,7 +31,7 @@ public:
     AudioSystem();
     ~AudioSystem() override;
 
-    int order() const override { return 900; }   // frame end: after every sound of the frame
+    int order() const override { return SystemPhase::kMixAudio; }
     void frameEnd() override;
     void applicationPause(bool paused) override;
 

@@ -17,7 +17,7 @@ public:
 
     // After input sampling (-100) and before the widgets (200), so an overlay sees a press
     // first and the widgets under it do not.
-    int order() const override { return -50; }
+    int order() const override { return SystemPhase::kServices; }
     void frameStart() override;
     void render() override;
 

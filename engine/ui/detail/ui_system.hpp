@@ -27,7 +27,7 @@ public:
     // One order for both hooks: frameStart runs after input sampling (-100), so clicks see
     // this frame's pointer before fixedUpdate and update; render draws after the 3D pass
     // (100) and before the backend flushes the 2D queue (1000).
-    int order() const override { return 200; }
+    int order() const override { return SystemPhase::kWidgets; }
     void frameStart() override;
     void render() override;
     void sceneWillUnload(Scene&) override;
