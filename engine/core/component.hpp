@@ -38,6 +38,8 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     bool isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy() && !isDestroying(); }
+    // True once start() has run.
+    bool started() const { return started_; }
 
     template <class T> T* getComponent() const { return gameObject_->getComponent<T>(); }
     template <class T> T* getComponentInChildren(bool includeInactive = false) const {
@@ -113,7 +115,8 @@ private:
     Registry<Component>* moduleList_ = nullptr;
 };
 
-// How engine modules (physics, pointer, window) deliver events to components.
+// How engine modules (physics, pointer, window) deliver events to the protected hooks; scene
+// code has no use for it.
 struct ComponentEvents {
     static void triggerEnter(Component& c, Collider& o) { c.onTriggerEnter(o); }
     static void triggerStay(Component& c, Collider& o) { c.onTriggerStay(o); }
@@ -127,7 +130,6 @@ struct ComponentEvents {
     static void collisionStay2D(Component& c, Collision2D& o) { c.onCollisionStay2D(o); }
     static void collisionExit2D(Component& c, Collision2D& o) { c.onCollisionExit2D(o); }
     static void pointerDown(Component& c) { c.onPointerDown(); }
-    static bool started(const Component& c) { return c.started_; }
     // False once every component of the object is known not to override the hook.
     static bool hears(const GameObject& go, ContactHook h);
 };

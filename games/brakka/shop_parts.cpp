@@ -59,7 +59,7 @@ void RotateSpawnBall::update() {
 }
 
 void CreateNewBallShop::onEnable() {
-    if (ComponentEvents::started(*this)) rebuild();
+    if (started()) rebuild();
 }
 
 void CreateNewBallShop::start() { rebuild(); }

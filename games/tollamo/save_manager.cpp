@@ -152,7 +152,7 @@ Routine SaveManager::LevelLoadRoutine() {
     // The saved hit points replace the ones the first batch gives itself on its first frame.
     while (CirclesManager::instance()) {
         const auto& circles = CirclesManager::instance()->circles;
-        if (std::all_of(circles.begin(), circles.end(), [](const HitCircle* c) { return ComponentEvents::started(*c); }))
+        if (std::all_of(circles.begin(), circles.end(), [](const HitCircle* c) { return c->started(); }))
             break;
         co_await WaitEndOfFrame{};
     }
