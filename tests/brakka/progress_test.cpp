@@ -211,7 +211,9 @@ TEST_F(Progress, ADamagedFileLogsOnceAndKeepsMemoryAndTheNextSaveIsGood) {
         EXPECT_EQ(h().log().count(bad.empty() ? LogLevel::Warning : LogLevel::Error), 1) << bad.size();
         p.saveUser();
         waitForSaves();
-        if (!bad.empty()) EXPECT_TRUE(keptAsDamaged(bad)) << "the refused bytes are kept before the save";
+        if (!bad.empty()) {
+            EXPECT_TRUE(keptAsDamaged(bad)) << "the refused bytes are kept before the save";
+        }
         User_Brakka again;
         again.loadUser();
         EXPECT_EQ(again.overallScore, 42) << "the next save writes a good file";
