@@ -162,7 +162,9 @@ void sample() {
     float rate = 3.0f * dt;
     if (target == 0.0f) s.horizontal = std::fabs(s.horizontal) <= rate ? 0.0f : s.horizontal - std::copysign(rate, s.horizontal);
     else s.horizontal = std::clamp(s.horizontal + std::copysign(rate, target), -1.0f, 1.0f);
-    if (!s.primaryHeld && !s.primaryUp) s.overWidget = false;
+    // The flag tells of the current press only: a new press starts without it, whoever had
+    // taken the last one (an overlay that takes this one sets it again before anyone reads it).
+    if ((!s.primaryHeld && !s.primaryUp) || s.primaryDown) s.overWidget = false;
 }
 
 class InputSystem final : public System {

@@ -167,8 +167,12 @@ void UiSystem::frameStart() {
 
 void UiSystem::beginPress(Vec2 p) {
     cancelPress();
-    // Someone above the widgets (an advert or leaderboard overlay) took this press first.
-    if (Input::pointerOverWidget() && !flagMine_) return;
+    // Someone above the widgets (an advert or leaderboard overlay) took this press first: the
+    // flag starts clear at every press, so a set one is theirs, never left from our last press.
+    if (Input::pointerOverWidget()) {
+        flagMine_ = false;
+        return;
+    }
     GameObject* hit = topmostAt(p);
     Input::setPointerOverWidget(hit != nullptr);
     flagMine_ = hit != nullptr;

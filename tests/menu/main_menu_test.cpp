@@ -242,6 +242,25 @@ TEST_F(MainMenu, DragsThatStartOnAPanelLeaveTheCarouselAlone) {
     EXPECT_EQ(index(), 0);
 }
 
+// The star button's own press ended before the overlay came up; the overlay's press must not
+// be taken for a leftover of it, however soon it follows.
+TEST_F(MainMenu, ADragThatStartsOnTheLeaderboardOverlayIsTheOverlaysAlone) {
+    h.step(3);   // signed in
+    for (int framesBefore : {1, 0}) {
+        tapWidget("ButtonLiderboard");
+        h.step(framesBefore);
+        ASSERT_TRUE(Leaderboard::instance().leaderboardVisible());
+        dragBy(12, {540, 960});
+        EXPECT_FALSE(Leaderboard::instance().leaderboardVisible()) << framesBefore << ": a press and release close it";
+        settle();
+        EXPECT_EQ(carousel().position().y, 0.0f) << framesBefore;
+        EXPECT_EQ(index(), 0) << framesBefore;
+    }
+    dragBy(12);   // the next press is the menu's again
+    settle();
+    EXPECT_EQ(index(), 2);
+}
+
 TEST_F(MainMenu, VolumeTakesItsDirectionFromTheLabelAndSavesEachTime) {
     ManagerMainMenu& m = manager();
     EXPECT_EQ(m.volumeText->text, "Volume On");

@@ -240,6 +240,31 @@ TEST_F(UiTest, APressTakenByAnOverlayReachesNoWidget) {
     EXPECT_NE(b->currentSelectionState(), SelectionState::Pressed);
 }
 
+// Stands for the leaderboard overlay: while it is up it holds the flag every frame, before
+// the widgets look, for every press.
+struct ModalStub final : System {
+    bool up = false;
+    int order() const override { return 150; }
+    void frameStart() override {
+        if (up) Input::setPointerOverWidget(true);
+    }
+};
+
+TEST_F(UiTest, AnOverlayOpenedByAWidgetsClickTakesTheNextPressesWherever) {
+    Counter clicks;
+    Button* b = nullptr;
+    scene([&] { b = &makeButton(makeCanvas(), "Play", "Play", clicks.fn()); });
+    ModalStub& modal = h->engine().system<ModalStub>();
+    tap(centerOf(*b));   // this click opens it
+    modal.up = true;
+    for (Vec2 at : {kEmptySpot, centerOf(*b)}) {
+        press(at);
+        EXPECT_TRUE(Input::pointerOverWidget()) << at.x << "," << at.y << ": scene code must not take it";
+        release(at);
+    }
+    EXPECT_EQ(clicks.n, 1);
+}
+
 struct UpdateProbe final : Component {
     const bool* clicked = nullptr;
     int firstFrameSeen = -1;
