@@ -181,15 +181,20 @@ void Window::setFullscreen(bool on) {
     if (on == fullscreen()) return;
     if (on) {
         SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+        // Without a window manager the fullscreen request alone leaves the window as it was
+        // while SDL takes it for the desktop's size, and a fullscreen window no longer moves
+        // or resizes: so it is made the borderless desktop-sized window that --fullscreen
+        // opens first, and only then asked to be fullscreen.
         SDL_DisplayMode desktop;
-        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-        // Without a window manager the request alone leaves the window as it was.
         if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+            SDL_SetWindowBordered(window_, SDL_FALSE);
             SDL_SetWindowPosition(window_, 0, 0);
             SDL_SetWindowSize(window_, desktop.w, desktop.h);
         }
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowBordered(window_, SDL_TRUE);
         SDL_SetWindowSize(window_, windowedW_, windowedH_);
         SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }

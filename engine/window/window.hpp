@@ -74,6 +74,7 @@ public:
     void setFullscreen(bool on);
     bool vsync() const { return vsync_; }
     const std::string& driver() const { return driver_; }
+    SDL_Window* sdlWindow() const { return window_; }
     int drawableWidth() const;
     int drawableHeight() const;
     // The part of the drawable the game uses (pictureIn of the drawable size).

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include "engine/window/window.hpp"
 #include "tests/harness/harness.hpp"
 #include "tests/window/test_scene.hpp"
+#include "tests/window/x_geometry.hpp"
 
 using namespace sextet;
 using namespace sextet::test;
@@ -245,6 +247,54 @@ TEST_F(WindowTest, FullscreenOnAWideScreenKeepsThePortraitShape) {
     Color32 edge = img.at(2, img.height / 2);
     EXPECT_TRUE(near(edge, Color32(kSky), 6)) << "the picture starts at the bar's edge: " << int(edge.r) << " "
                                                << int(edge.g) << " " << int(edge.b);
+}
+
+// F11 with no window manager to grant the request (Xvfb runs none): the window itself covers
+// the screen, and the picture is the one --fullscreen opens with.
+TEST_F(WindowTest, F11CoversTheScreenWithoutAWindowManagerAndComesBack) {
+    std::string error;
+    auto window = Window::open(*engine, WindowConfig{}, Window::Options{.vsync = false, .offscreenWithoutDisplay = true}, error);
+    ASSERT_TRUE(window) << error;
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+    ASSERT_TRUE(engine->boot("WindowTest"));
+    auto frames = [&] {
+        RgbImage img;
+        for (int i = 0; i < 3; ++i) {
+            window->pumpEvents();
+            engine->frame(1.0 / 60);
+            img = ScreenCapture::capture();
+            window->present();
+        }
+        return img;
+    };
+    frames();
+    window->setFullscreen(true);
+    RgbImage img = frames();
+    EXPECT_TRUE(window->fullscreen());
+    EXPECT_EQ(window->drawableWidth(), desktop.w);
+    EXPECT_EQ(window->drawableHeight(), desktop.h);
+    const auto x = xGeometry(window->sdlWindow());
+    if (x) {
+        EXPECT_EQ(x->x, 0);
+        EXPECT_EQ(x->y, 0);
+        EXPECT_EQ(x->w, desktop.w) << "the X window itself, not only what SDL believes";
+        EXPECT_EQ(x->h, desktop.h);
+    }
+    EXPECT_EQ(img.width, window->viewport().width);
+    Vec2i cube = pixelOf(kCubeAt);
+    EXPECT_TRUE(redDominant(img.at(cube.x, cube.y))) << cube.x << "," << cube.y << " of " << img.width;
+
+    window->setFullscreen(false);
+    frames();
+    EXPECT_FALSE(window->fullscreen());
+    EXPECT_EQ(window->drawableWidth(), 540);
+    EXPECT_EQ(window->drawableHeight(), 960);
+    if (const auto back = xGeometry(window->sdlWindow())) {
+        EXPECT_EQ(back->w, 540);
+        EXPECT_EQ(back->h, 960);
+    }
+    if (!x) GTEST_SKIP() << "the X server's own view was not checked on the " << window->driver() << " driver";
 }
 
 TEST_F(WindowTest, BloomBrightensAroundBrightObjects) {
