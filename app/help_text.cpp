@@ -12,6 +12,8 @@ const char* desktopControls() {
     return "\n"
            "Desktop controls (the mouse is one finger; Escape is the back key everywhere):\n"
            "  Menu     drag or wheel, Up/Down: choose a game   Enter/Space or PLAY: play\n"
+           "           Left/Right or Tab: move the gold ring to the star (leaderboard) or the gear\n"
+           "           (settings), Enter/Space: press it; in a panel Up/Down or Tab move the ring\n"
            "           Escape: close the open panel; twice on the bare menu: quit   F11: fullscreen\n"
            "  Brakka   drag with the mouse, or Left/Right (A/D): move the turret; it fires by itself\n"
            "           Space/Enter: play   W: upgrades (A speed, D damage)   Tab: shop\n"

@@ -39,7 +39,8 @@ void LeaderboardOverlay::open(std::string title, std::vector<LeaderboardEntry> e
 void LeaderboardOverlay::frame() {
     taps_.frame();
     // On the press: the system then takes the key, so its release reaches nobody.
-    if (taps_.tappedAnywhere() || Input::getKeyDown(Key::Escape)) close();
+    const bool key = Input::getKeyDown(Key::Escape) || Input::getKeyDown(Key::Return) || Input::getKeyDown(Key::Space);
+    if (taps_.tappedAnywhere() || key) close();
 }
 
 void LeaderboardOverlay::draw() const {
@@ -58,7 +59,7 @@ void LeaderboardOverlay::draw() const {
     const int rows = std::min(kRowsShown, static_cast<int>(entries_.size()));
     for (int i = 0; i < rows; ++i)
         drawRow(l, i + 1, entries_[static_cast<std::size_t>(i)], 500 - kRowHeight * static_cast<float>(i));
-    Draw2D::text("Tap anywhere to close", l.at(0, -700, 900, 70), l.px(38), kMuted, TextAlign::Center,
+    Draw2D::text("Tap or press Enter to close", l.at(0, -700, 900, 70), l.px(38), kMuted, TextAlign::Center,
                  TextVAlign::Middle, false, kOverlayLayer + 2);
 }
 

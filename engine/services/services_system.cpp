@@ -30,9 +30,9 @@ void ServicesSystem::frameStart() {
     // One modal overlay at a time: the advert covers the leaderboard.
     if (advert_.visible()) advert_.frame(dt);
     else leaderboard_.frame();
-    // Every key belongs to the overlay while it is up (the back key closes the leaderboard):
-    // the scene below sees no press or release, so a key cannot leave the scene from under a
-    // video (a press that began before it opened does end).
+    // Every key belongs to the overlay while it is up (the back key, Enter and Space close
+    // the leaderboard): the scene below sees no press or release, so a key cannot leave the
+    // scene from under a video (a press that began before it opened does end).
     for (int k = 0; k < static_cast<int>(Key::Count); ++k) Input::consumeKey(static_cast<Key>(k));
 }
 

@@ -124,6 +124,7 @@ void Image::draw(const detail::DrawContext& ctx) {
     Draw2DCommand cmd;
     cmd.layer = ctx.layer;
     cmd.clip = clip;
+    cmd.outline = std::max(0.0f, outline * k);
     if (shape == Shape::Disc) {
         const float radius = std::min(r.width, r.height) * 0.5f;
         const Vec2 c = r.center();

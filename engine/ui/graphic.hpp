@@ -91,6 +91,7 @@ public:
     std::uint32_t texture = 0;   // a backend texture id; 0 draws plain colour
     Rect uv{0, 0, 1, 1};
     bool shadow = false;      // a soft drop shadow below, for buttons and cards
+    float outline = 0;        // canvas units: a ring of that width instead of a filled shape
 
 protected:
     void draw(const detail::DrawContext& ctx) override;

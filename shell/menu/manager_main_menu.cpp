@@ -102,7 +102,9 @@ void ManagerMainMenu::update() {
     }
     measureFrameRate();
     if (Input::getKeyUp(Key::Escape)) onEscapeReleased();
-    if (!consentKeys()) menuKeys();
+    const bool consent = consentKeys();
+    if (!consent) wheel();
+    focus.update(*this, !consent && !Leaderboard::instance().leaderboardVisible());
     refreshBest();
     if (soonUntil_ >= 0 && Time::realtimeSinceStartup() >= soonUntil_) {
         soonUntil_ = -1.0f;
@@ -139,17 +141,12 @@ void ManagerMainMenu::lightConsentChoice() {
     if (labelPersonal) labelPersonal->color = personal ? kConsentOn : kConsentOff;
 }
 
-// Up/Down and the wheel step the carousel; Enter and Space press PLAY; only on the bare menu.
-void ManagerMainMenu::menuKeys() {
-    if (!bareMenu()) return;
-    int delta = 0;
-    if (Input::getKeyDown(Key::Up)) --delta;
-    if (Input::getKeyDown(Key::Down)) ++delta;
-    const float wheel = Input::mouseScrollDelta();
-    if (wheel > 0) --delta;
-    else if (wheel < 0) ++delta;
-    if (delta != 0 && carousel) carousel->step(delta);
-    if (Input::getKeyDown(Key::Return) || Input::getKeyDown(Key::Space)) buttonPlay();
+// The wheel steps the carousel, on the bare menu only (the keys are the focus's).
+void ManagerMainMenu::wheel() {
+    if (!bareMenu() || !carousel) return;
+    const float notches = Input::mouseScrollDelta();
+    if (notches > 0) carousel->step(-1);
+    else if (notches < 0) carousel->step(1);
 }
 
 std::string ManagerMainMenu::bestScoreLabel(int index) {

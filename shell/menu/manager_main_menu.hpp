@@ -6,6 +6,7 @@
 
 #include "engine/core/core.hpp"
 #include "engine/ui/ui.hpp"
+#include "shell/menu/menu_focus.hpp"
 
 namespace sextet::menu {
 
@@ -31,6 +32,7 @@ public:
     Ref<GameObject> comingSoon;   // the short "coming soon" message, and its text
     Ref<ui::Text> soonText;
     Ref<MoveBoxGameMenu> carousel;
+    MenuFocus focus;   // the keyboard's place on the menu and its panels
 
     static constexpr float fpsMeasurePeriod = 0.5f;
     static constexpr int kSlowFps = 20;
@@ -75,7 +77,7 @@ private:
     void measureFrameRate();
     void onEscapeReleased();
     bool closeTopmost();
-    void menuKeys();
+    void wheel();
     bool consentKeys();
     void lightConsentChoice();
     void refreshBest();

@@ -1,5 +1,6 @@
 #include "shell/menu/menu_widgets.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/render/particles.hpp"
@@ -10,6 +11,7 @@
 #include "shell/components/builders.hpp"
 #include "shell/menu/manager_main_menu.hpp"
 #include "shell/menu/menu.hpp"
+#include "shell/menu/menu_focus.hpp"
 #include "shell/menu/move_box_game_menu.hpp"
 
 namespace sextet::menu {
@@ -27,6 +29,7 @@ ui::Button& clickingButton(GameObject& parent, const std::string& name, const st
                            std::function<void()> onClick) {
     ui::Button& b = ui::makeButton(parent, name, label, std::move(onClick));
     shell::addClickSound(b);
+    addFocusRing(b);
     return b;
 }
 
@@ -47,20 +50,26 @@ void buildTitleBar(GameObject& canvas, ManagerMainMenu& m) {
     m.bonusText = bonus;
 
     ui::Button& settings = clickingButton(canvas, "ButtonSettings", "\u2699", [&m] { m.PanelSettings(); });
+    m.focus.settings = settings;
     ui::place(settings.gameObject(), ui::kTopRight, {-110, -110}, {150, 150});
     if (auto* label = settings.gameObject().transform().find("Text"))
         if (auto* t = label->gameObject().getComponent<ui::Text>()) t->fontSize = 84;
 
     shell::ButtonLiderboard& board = shell::makeLeaderboardButton(canvas, "ButtonLiderboard", "Brakka", "\u2605");
-    if (auto* b = board.getComponent<ui::Button>()) shell::addClickSound(*b);
+    if (auto* b = board.getComponent<ui::Button>()) {
+        shell::addClickSound(*b);
+        addFocusRing(*b);
+        m.focus.leaderboard = *b;
+    }
     ui::place(board.gameObject(), ui::kTopLeft, {110, -110}, {150, 150});
     if (auto* label = board.gameObject().transform().find("Text"))
         if (auto* t = label->gameObject().getComponent<ui::Text>()) t->fontSize = 84;
     board.gameObject().addComponent<SelectedGameLeaderboard>().button = board;
 
-    // Under the star button (which ends 260 units down), left of the tagline's words.
+    // Under the star button (which ends 260 units down, its focus ring 12 more), left of the
+    // tagline's words.
     shell::FpsDisplay& fps = shell::makeFpsDisplay(canvas);
-    ui::place(fps.gameObject(), ui::kTopLeft, {110, -272}, {240, 40});
+    ui::place(fps.gameObject(), ui::kTopLeft, {110, -282}, {240, 40});
 }
 
 void buildPlayArea(GameObject& canvas, ManagerMainMenu& m) {
@@ -106,6 +115,7 @@ void buildPlayArea(GameObject& canvas, ManagerMainMenu& m) {
         ui::place(play.gameObject(), ui::kTop, {0, -178}, {560, 150});
         if (auto* img = play.getComponent<ui::Image>()) img->color = built ? ui::theme::positive : ui::theme::switchOff;
         play.interactable = false;
+        m.focus.play.emplace_back(play);
         ActivButton& activ = play.gameObject().addComponent<ActivButton>();
         activ.bt = play;
         if (GameObject* video = GameObject::find("BoxGame_" + suffix + "/Video"))
@@ -136,15 +146,16 @@ void buildSettings(GameObject& canvas, ManagerMainMenu& m) {
     panelTitle(panel, "Settings");
     ui::Button& volume = panelButton(panel, "ButtonVolume", "Volume On", 255, [&m] { m.ButtonVolume(); });
     if (auto* label = volume.gameObject().transform().find("Text")) m.volumeText = label->gameObject().getComponent<ui::Text>();
-    panelButton(panel, "ButtonGraphics", "Graphics", 85, [&m] { m.PanelGraphics(); });
-    panelButton(panel, "ButtonPrivacy", "Privacy", -85, [&m] { m.ButtonPopup(); });
-    panelButton(panel, "ButtonLinks", "Links", -255, [&m] { m.PanelLinks(); });
+    ui::Button& graphics = panelButton(panel, "ButtonGraphics", "Graphics", 85, [&m] { m.PanelGraphics(); });
+    ui::Button& privacy = panelButton(panel, "ButtonPrivacy", "Privacy", -85, [&m] { m.ButtonPopup(); });
+    ui::Button& links = panelButton(panel, "ButtonLinks", "Links", -255, [&m] { m.PanelLinks(); });
     ui::Button& close = panelButton(panel, "ButtonExit", "Close", -425, [&m] { m.ExitPanel(); });
     if (auto* img = close.getComponent<ui::Image>()) img->color = ui::theme::switchOff;
     m.panelSettings = backdrop;
+    m.focus.panels.push_back({backdrop, {volume, graphics, privacy, links, close}});
 }
 
-void graphicsButton(GameObject& panel, ManagerMainMenu& m, const char* name, const char* label, float y) {
+ui::Button& graphicsButton(GameObject& panel, ManagerMainMenu& m, const char* name, const char* label, float y) {
     ui::Button& b = panelButton(panel, name, "", y, [&m] { m.GraphicButton(); });
     GameObject& go = b.gameObject();
     go.setTag("bGraphics");
@@ -158,18 +169,20 @@ void graphicsButton(GameObject& panel, ManagerMainMenu& m, const char* name, con
     GameObject& sparkle = GameObject::create("Particle System", &go.transform());
     ParticleSystem& ps = sparkle.addComponent<ParticleSystem>();
     ps.playOnAwake = false;   // only its colour follows the choice on a screen widget
+    return b;
 }
 
 void buildGraphics(GameObject& canvas, ManagerMainMenu& m) {
     GameObject& backdrop = ui::makePanel(canvas, "panelGraphics", {}, kBackdrop);
     GameObject& panel = ui::makePanel(backdrop, "Card", {{0.12f, 0.27f}, {0.88f, 0.73f}}, kCard);
     panelTitle(panel, "Graphics");
-    graphicsButton(panel, m, "ButtonHigh", "High", 170);
-    graphicsButton(panel, m, "ButtonMedium", "Medium", 0);
-    graphicsButton(panel, m, "ButtonLow", "Low", -170);
+    ui::Button& high = graphicsButton(panel, m, "ButtonHigh", "High", 170);
+    ui::Button& medium = graphicsButton(panel, m, "ButtonMedium", "Medium", 0);
+    ui::Button& low = graphicsButton(panel, m, "ButtonLow", "Low", -170);
     ui::Button& back = panelButton(panel, "ButtonBack", "Back", -340, [&m] { m.ReturnToSettings(); });
     if (auto* img = back.getComponent<ui::Image>()) img->color = ui::theme::switchOff;
     m.panelGraphics = backdrop;
+    m.focus.panels.push_back({backdrop, {high, medium, low, back}});
 }
 
 void buildPopup(GameObject& canvas, ManagerMainMenu& m) {
@@ -202,6 +215,7 @@ void buildPopup(GameObject& canvas, ManagerMainMenu& m) {
     ui::Text& keys = ui::makeText(panel, "KeysHint", "Left/Right: choose   Enter: accept   Esc: close", 32, kSoft);
     ui::place(keys.gameObject(), ui::kCenter, {0, -470}, {800, 50});
     m.panelPopup = backdrop;
+    m.focus.panels.push_back({backdrop, {}});   // its keys are the manager's: the slider and accept
 }
 
 // The policy pages of the consent (PopupLinks, in their configured order) and the studio's
@@ -232,15 +246,19 @@ void buildLinks(GameObject& canvas, ManagerMainMenu& m) {
     };
     // Rows from under the title down, centre to centre.
     float y = 490;
+    MenuFocus::List list{backdrop, {}};
     for (const Row& row : rows) {
         ui::Button& b = clickingButton(panel, row.name, row.label, row.open);
         ui::place(b.gameObject(), ui::kCenter, {0, y}, {700, 100});
+        list.buttons.emplace_back(b);
         y -= 116;
     }
     ui::Button& back = clickingButton(panel, "ButtonLinksBack", "Back", [&m] { m.ReturnFromLinks(); });
     ui::place(back.gameObject(), ui::kCenter, {0, y - 20}, {520, 120});
     if (auto* img = back.getComponent<ui::Image>()) img->color = ui::theme::switchOff;
+    list.buttons.emplace_back(back);
     m.panelLinks = backdrop;
+    m.focus.panels.push_back(std::move(list));
 }
 
 }  // namespace
@@ -266,6 +284,8 @@ void buildMenuWidgets(GameObject& canvas, ManagerMainMenu& m) {
     buildGraphics(canvas, m);
     buildLinks(canvas, m);
     buildPopup(canvas, m);
+    // Built bottom to top: the keys go to the topmost shown panel.
+    std::reverse(m.focus.panels.begin(), m.focus.panels.end());
 }
 
 }  // namespace sextet::menu

@@ -261,6 +261,90 @@ TEST_F(MainMenu, ADragThatStartsOnTheLeaderboardOverlayIsTheOverlaysAlone) {
     EXPECT_EQ(index(), 2);
 }
 
+// The buttons whose focus ring shows.
+std::vector<std::string> ringsShown() {
+    std::vector<std::string> on;
+    for (auto& o : SceneManager::activeScene().objects())
+        if (o->name() == "FocusRing" && o->activeInHierarchy()) on.push_back(o->transform().parent()->gameObject().name());
+    return on;
+}
+using Rings = std::vector<std::string>;
+
+// Star, PLAY and gear in a row, then every panel from the top, by keys alone.
+TEST_F(MainMenu, EveryControlIsReachableByKeysWithAVisibleFocus) {
+    h.step(3);   // signed in, for the leaderboard
+    EXPECT_EQ(ringsShown(), Rings{}) << "no ring before the keys are used";
+    struct Step {
+        std::vector<Key> keys;
+        Rings ring;      // where the focus shows after them
+        const char* panel;   // the topmost panel shown, or null for the bare menu
+    };
+    const Step steps[] = {
+        {{Key::Right}, {"ButtonSettings"}, nullptr},
+        {{Key::Return}, {"ButtonVolume"}, "panelSettings"},
+        {{Key::Return}, {"ButtonVolume"}, "panelSettings"},   // sound off
+        {{Key::Down, Key::Return}, {"ButtonHigh"}, "panelGraphics"},
+        {{Key::Down, Key::Return}, {"ButtonMedium"}, "panelGraphics"},
+        {{Key::Escape}, {"ButtonGraphics"}, "panelSettings"},   // back where it was
+        {{Key::Down, Key::Down, Key::Return}, {"LinkConsent"}, "panelLinks"},
+        {{Key::Down, Key::Return}, {"LinkAurora"}, "panelLinks"},
+        {{Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab}, {"ButtonLinksBack"}, "panelLinks"},
+        {{Key::Return}, {"ButtonLinks"}, "panelSettings"},
+        {{Key::Tab, Key::Return}, {"ButtonSettings"}, nullptr},   // Close, and the gear again
+        {{Key::Left}, {"ButtonPlay_0"}, nullptr},
+        {{Key::Left}, {"ButtonLiderboard"}, nullptr},
+        {{Key::Left}, {"ButtonLiderboard"}, nullptr},   // the row ends there
+    };
+    for (const Step& step : steps) {
+        for (Key k : step.keys) h.key(k);
+        EXPECT_EQ(ringsShown(), step.ring) << step.ring.front();
+        EXPECT_TRUE(step.panel ? shown(step.panel) : manager().bareMenu()) << step.ring.front();
+    }
+    EXPECT_FALSE(User::Instance().volume);
+    EXPECT_EQ(manager().volumeText->text, "Volume Off");
+    EXPECT_EQ(User::Instance().graphicSettings, GraphicSettings::Medium);
+    const auto& privacy = ServiceConfig::get().links.privacy;
+    EXPECT_EQ(openedURLs(), std::vector<std::string>{privacy.at(1)});
+
+    // The leaderboard card opens and closes by Enter, and that Enter presses nothing under it.
+    h.key(Key::Return);
+    h.step();
+    ASSERT_TRUE(Leaderboard::instance().leaderboardVisible());
+    for (Key k : {Key::Down, Key::Return}) h.key(k);
+    EXPECT_FALSE(Leaderboard::instance().leaderboardVisible());
+    EXPECT_EQ(index(), 0) << "the arrows do not move the carousel under the card";
+    EXPECT_EQ(h.sceneName(), "MainMenu");
+    EXPECT_EQ(ringsShown(), Rings{"ButtonLiderboard"});
+
+    // Down comes back to PLAY, which then steps the carousel; the ring follows the box's PLAY.
+    h.key(Key::Down);
+    EXPECT_EQ(ringsShown(), Rings{"ButtonPlay_0"});
+    h.key(Key::Down);
+    settle();
+    EXPECT_EQ(index(), 1);
+    EXPECT_EQ(ringsShown(), Rings{"ButtonPlay_1"});
+    h.tap(kOnTheBoxes);
+    EXPECT_EQ(ringsShown(), Rings{}) << "the pointer hides the ring";
+}
+
+// With the pointer the ring is hidden; a key in a panel first shows where the focus is, so a
+// stray Enter does not press a button the player has not seen chosen.
+TEST_F(MainMenu, APanelOpenedWithThePointerShowsItsFocusAtTheFirstKey) {
+    tapWidget("ButtonSettings");
+    EXPECT_EQ(ringsShown(), Rings{});
+    h.key(Key::Return);
+    EXPECT_EQ(ringsShown(), Rings{"ButtonVolume"});
+    EXPECT_TRUE(User::Instance().volume);
+    h.key(Key::Return);
+    EXPECT_FALSE(User::Instance().volume);
+    tapWidget("ButtonGraphics");   // the pointer's button takes the focus
+    h.key(Key::Escape);
+    h.key(Key::Down);
+    EXPECT_EQ(ringsShown(), Rings{"ButtonGraphics"});
+    h.key(Key::Down);
+    EXPECT_EQ(ringsShown(), Rings{"ButtonPrivacy"});
+}
+
 TEST_F(MainMenu, VolumeTakesItsDirectionFromTheLabelAndSavesEachTime) {
     ManagerMainMenu& m = manager();
     EXPECT_EQ(m.volumeText->text, "Volume On");

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "engine/input/input.hpp"
 #include "engine/storage/storage.hpp"
@@ -140,17 +141,29 @@ TEST_F(LeaderboardTest, AnUnwritableDataFolderFailsThePostButKeepsPlaying) {
     setDataFolderOverride(h.dataDir());
 }
 
-TEST_F(LeaderboardTest, TheOverlayListsTheBoardAndClosesOnATapOrTheBackKey) {
+TEST_F(LeaderboardTest, TheOverlayListsTheBoardAndClosesOnATapTheBackKeyEnterOrSpace) {
     signIn();
     post("board.numora", 64);
-    for (bool byKey : {false, true}) {
+    for (std::optional<Key> key : {std::optional<Key>{}, std::optional(Key::Escape), std::optional(Key::Return),
+                                   std::optional(Key::Space)}) {
         board.showLeaderboard("board.numora");
         EXPECT_TRUE(board.leaderboardVisible());
         h.step();
         EXPECT_TRUE(Input::pointerOverWidget()) << "the scene under the overlay must not take the press";
-        if (byKey) h.key(Key::Escape);
-        else h.tap({100, 100});
-        EXPECT_FALSE(board.leaderboardVisible());
+        if (!key) {
+            h.tap({100, 100});
+            EXPECT_FALSE(board.leaderboardVisible());
+            continue;
+        }
+        bool seen = false;   // what the scene below reads in the frames the key closes the card
+        h.keyDown(*key);
+        h.step();
+        seen = Input::getKeyDown(*key) || Input::getKey(*key);
+        h.keyUp(*key);
+        h.step();
+        seen = seen || Input::getKeyUp(*key);
+        EXPECT_FALSE(board.leaderboardVisible()) << static_cast<int>(*key);
+        EXPECT_FALSE(seen) << static_cast<int>(*key) << ": the key that closes the card reaches nothing under it";
     }
 }
 

@@ -1,6 +1,7 @@
 // Keys under the services' overlays: while an advert or the leaderboard is up, the scene below
 // hears no key at all, and after the overlay closes it hears keys again.
 #include <functional>
+#include <vector>
 
 #include "engine/input/input.hpp"
 #include "tests/services/support.hpp"
@@ -47,18 +48,21 @@ TEST_F(OverlayKeysTest, NoKeyReachesTheSceneUnderAnOverlay) {
         const char* overlay;
         std::function<void(OverlayKeysTest&)> show;
         std::function<bool()> visible;
+        std::vector<Key> keys;   // none of them its own controls
     };
     const Row rows[] = {
-        {"advert", [](OverlayKeysTest& t) { t.showAdvert(); }, [] { return AdvertsForTests::overlayVisible(); }},
+        {"advert", [](OverlayKeysTest& t) { t.showAdvert(); }, [] { return AdvertsForTests::overlayVisible(); },
+         {Key::Num3, Key::Space, Key::Tab, Key::Return, Key::Left, Key::P}},
+        // Enter and Space close the leaderboard card, as the back key does.
         {"leaderboard", [](OverlayKeysTest& t) { t.showLeaderboard(); },
-         [] { return Leaderboard::instance().leaderboardVisible(); }},
+         [] { return Leaderboard::instance().leaderboardVisible(); }, {Key::Num3, Key::Tab, Key::Left, Key::P}},
     };
     for (const Row& r : rows) {
         r.show(*this);
         h.step();
         ASSERT_TRUE(r.visible()) << r.overlay;
         witness.presses = witness.releases = 0;
-        for (Key k : {Key::Num3, Key::Space, Key::Tab, Key::Return, Key::Left, Key::P}) h.key(k);
+        for (Key k : r.keys) h.key(k);
         EXPECT_EQ(witness.presses + witness.releases, 0) << r.overlay;
         ASSERT_TRUE(r.visible()) << r.overlay << ": only its own controls close it";
         ASSERT_TRUE(waitFor([&] {
