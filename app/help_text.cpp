@@ -14,7 +14,7 @@ const char* desktopControls() {
            "  Menu     drag or wheel, Up/Down: choose a game   Enter/Space or PLAY: play\n"
            "           Left/Right or Tab: move the gold ring to the star (leaderboard) or the gear\n"
            "           (settings), Enter/Space: press it; in a panel Up/Down or Tab move the ring\n"
-           "           Escape: close the open panel; twice on the bare menu: quit   F11: fullscreen\n"
+           "           Escape: close the open panel; twice quickly on the bare menu: quit   F11: fullscreen\n"
            "  Brakka   drag with the mouse, or Left/Right (A/D): move the turret; it fires by itself\n"
            "           Space/Enter: play   W: upgrades (A speed, D damage)   Tab: shop\n"
            "  Shop     drag the carousels, or Left/Right items, Up/Down guns or colours; Enter buy or\n"

@@ -110,6 +110,10 @@ void ManagerMainMenu::update() {
         soonUntil_ = -1.0f;
         show(comingSoon, false);
     }
+    if (quitHintUntil_ >= 0 && Time::realtimeSinceStartup() >= quitHintUntil_) {
+        quitHintUntil_ = -1.0f;
+        show(quitHint, false);
+    }
 }
 
 bool ManagerMainMenu::bareMenu() const {
@@ -211,6 +215,7 @@ void ManagerMainMenu::onEscapeReleased() {
     show(comingSoon, false);   // the hint takes its place
     soonUntil_ = -1.0f;
     show(quitHint, true);
+    quitHintUntil_ = Time::realtimeSinceStartup() + kQuitHintSeconds;
     if (!escapeReset_) escapeReset_ = startRoutine(disableDoubleClickLater());
 }
 
@@ -220,10 +225,8 @@ Routine ManagerMainMenu::disableDoubleClickLater() {
     DisableDoubleClick();
 }
 
-void ManagerMainMenu::DisableDoubleClick() {
-    _IsEscape = false;
-    show(quitHint, false);
-}
+// Ends the double-press window only; the hint stays up on its own, longer, timer.
+void ManagerMainMenu::DisableDoubleClick() { _IsEscape = false; }
 
 Routine ManagerMainMenu::frameRateCheck() {
     co_await WaitSeconds{kFrameRateCheckDelay};

@@ -37,6 +37,9 @@ public:
     static constexpr float fpsMeasurePeriod = 0.5f;
     static constexpr int kSlowFps = 20;
     static constexpr float kSoonSeconds = 2.0f;   // how long the "coming soon" message stays
+    // How long the quit hint stays: long enough to read, while the second press still has
+    // only the short double-press window.
+    static constexpr float kQuitHintSeconds = 2.5f;
     int m_FpsAccumulator = 0;
     float m_FpsNextPeriod = 0.0f;
     int m_CurrentFps = 0;
@@ -83,6 +86,7 @@ private:
     void refreshBest();
     void answerConsent();
     float soonUntil_ = -1.0f;
+    float quitHintUntil_ = -1.0f;
     int bestIndex_ = -1;
     std::string bestShown_;
     RoutineHandle escapeReset_;

@@ -41,10 +41,11 @@ void buildTitleBar(GameObject& canvas, ManagerMainMenu& m) {
     ui::Text& title = ui::makeText(canvas, "Title", "SEXTET", 128, Color::white());
     title.bold = true;
     title.shadow = true;
-    ui::place(title.gameObject(), ui::kTop, {0, -120}, {1000, 170});
+    ui::place(title.gameObject(), ui::kTop, {0, -100}, {1000, 170});   // level with the two buttons
     ui::Text& tagline = ui::makeText(canvas, "Tagline", "six games, one thumb", 46, kSoft);
-    ui::place(tagline.gameObject(), ui::kTop, {0, -285}, {1000, 60});
-    ui::Text& bonus = ui::makeText(canvas, "BonusText", "", 42, kGold);
+    ui::place(tagline.gameObject(), ui::kTop, {0, -265}, {1000, 60});
+    // A line of its own under the tagline, clear of its descenders, still inside the bar.
+    ui::Text& bonus = ui::makeText(canvas, "BonusText", "", 40, kGold);
     bonus.bold = true;
     ui::place(bonus.gameObject(), ui::kTop, {0, -336}, {1000, 46});   // inside the bar
     m.bonusText = bonus;
@@ -99,8 +100,8 @@ void buildPlayArea(GameObject& canvas, ManagerMainMenu& m) {
     m.comingSoon = soon;
     soon.setActive(false);
 
-    GameObject& quit = ui::makePanel(canvas, "QuitHint", {{0.12f, 0.265f}, {0.88f, 0.315f}}, kCard);
-    ui::Text& quitText = ui::makeText(quit, "Text", "Press Escape again to quit", 44, Color::white());
+    GameObject& quit = ui::makePanel(canvas, "QuitHint", {{0.06f, 0.265f}, {0.94f, 0.315f}}, kCard);
+    ui::Text& quitText = ui::makeText(quit, "Text", "Press Escape twice quickly to quit", 42, Color::white());
     ui::rectOf(quitText.gameObject()).stretch();
     quitText.bold = true;
     m.quitHint = quit;

@@ -187,7 +187,9 @@ TEST_F(MainMenu, TwoEscapeReleasesQuitOnlyWithinTheWindow) {
     }
 }
 
-TEST_F(MainMenu, TheFirstEscapeOnTheBareMenuSaysASecondOneQuitsUntilTheWindowEnds) {
+// The second press has 0.3 s; the hint that says so stays long enough to read, and says to
+// press twice quickly, so a player who read it and pressed once more is told again.
+TEST_F(MainMenu, TheFirstEscapeOnTheBareMenuShowsTheQuitHintLongEnoughToRead) {
     ASSERT_NE(h.findAny("QuitHint"), nullptr);
     EXPECT_FALSE(shown("QuitHint"));
     tapWidget("ButtonSettings");
@@ -198,8 +200,15 @@ TEST_F(MainMenu, TheFirstEscapeOnTheBareMenuSaysASecondOneQuitsUntilTheWindowEnd
     h.key(Key::Escape);
     ASSERT_TRUE(shown("QuitHint"));
     auto* text = h.findAny("QuitHint")->transform().find("Text")->gameObject().getComponent<ui::Text>();
-    EXPECT_EQ(text->text, "Press Escape again to quit");
-    h.step(30);   // past the window
+    EXPECT_EQ(text->text, "Press Escape twice quickly to quit");
+    h.stepSeconds(1.0);   // past the double-press window, still reading
+    EXPECT_TRUE(shown("QuitHint"));
+    EXPECT_FALSE(manager()._IsEscape);
+    h.key(Key::Escape);   // too late to quit: arms again and keeps the hint up
+    EXPECT_FALSE(Application::quitRequested());
+    h.stepSeconds(ManagerMainMenu::kQuitHintSeconds - 0.5);
+    EXPECT_TRUE(shown("QuitHint")) << "each first press restarts the hint";
+    h.stepSeconds(0.6);
     EXPECT_FALSE(shown("QuitHint"));
     EXPECT_FALSE(Application::quitRequested());
 }

@@ -81,6 +81,44 @@ TEST(MenuLayout, TheLeaderboardCardHidesTheMenuBehindIt) {
     EXPECT_EQ(cards, 1);
 }
 
+// The line a label takes on screen: its measured text where its alignment puts it.
+Rect lineOf(ui::Text& t) {
+    const Rect box = ui::rectOf(t.gameObject()).screenRect();
+    const Vec2 size = Font::measure(t.text, t.drawnFontSize(), t.bold);
+    EXPECT_GT(t.drawnFontSize(), 0.0f) << t.text << " was drawn";
+    return {box.center().x - size.x * 0.5f, box.center().y - size.y * 0.5f, size.x, size.y};
+}
+
+ui::Text& textOf(Harness& h, const std::string& name) {
+    GameObject* go = h.findAny(name);
+    EXPECT_NE(go, nullptr) << name;
+    if (auto* t = go->getComponent<ui::Text>()) return *t;
+    return *go->transform().find("Text")->gameObject().getComponent<ui::Text>();
+}
+
+// Labels that come and go read on one line inside their card or bar, clear of their
+// neighbours.
+TEST(MenuLayout, TheQuitHintAndTheBonusLineFitWhereTheyStand) {
+    for (Size size : kSizes) {
+        auto h = bootMenu(size, true);
+        User::Instance().bonusPoint = 2;
+        h->key(Key::Escape);   // the quit hint
+        ASSERT_TRUE(h->findAny("QuitHint")->activeInHierarchy());
+        ui::Text& hint = textOf(*h, "QuitHint");
+        const Rect card = screenRectOf(h->findAny("QuitHint"));
+        EXPECT_LE(lineOf(hint).width, card.width) << at(size) << ": \"" << hint.text << "\" on one line";
+        EXPECT_LE(lineOf(hint).height, card.height) << at(size);
+
+        ui::Text& bonus = textOf(*h, "BonusText");
+        ASSERT_EQ(bonus.text, "Bonus Score: 2");
+        const Rect line = lineOf(bonus);
+        const Rect tagline = lineOf(textOf(*h, "Tagline"));
+        const float gap = 0.006f * static_cast<float>(size.height);   // about 12 units of the 1920 layout
+        EXPECT_GE(tagline.yMin() - line.yMax(), gap) << at(size) << ": the bonus line keeps clear of the tagline";
+        EXPECT_GE(line.yMin(), screenRectOf(h->findAny("TopBar")).yMin()) << at(size) << ": inside the bar";
+    }
+}
+
 // The arrows stand in front of the boxes; the box above shows its label at its bottom edge.
 TEST(MenuLayout, TheArrowsKeepClearOfTheLabelOfTheBoxAbove) {
     for (Size size : kSizes) {
