@@ -34,6 +34,7 @@ struct State {
     std::vector<FingerState> fingers; // live this frame, including ones that just ended
     std::vector<Touch> touches;
     std::array<bool, kKeys> held{}, down{}, up{};
+    std::array<bool, kKeys> downWithCtrl{};   // went down while a Ctrl was held
     std::array<bool, kMouseButtons> buttonHeld{}, buttonDown{}, buttonUp{};   // index 0 unused
     int primaryId = -1;
     bool primaryDown = false, primaryHeld = false, primaryUp = false;
@@ -92,7 +93,11 @@ void applyEvent(State& s, const RawEvent& e) {
         break;
     case RawEvent::Kind::KeyDown: {
         auto k = static_cast<std::size_t>(e.key);
-        if (!s.held[k]) s.down[k] = true;
+        if (!s.held[k]) {
+            s.down[k] = true;
+            s.downWithCtrl[k] = s.held[static_cast<std::size_t>(Key::LeftCtrl)] ||
+                                s.held[static_cast<std::size_t>(Key::RightCtrl)];
+        }
         s.held[k] = true;
         break;
     }
@@ -143,6 +148,7 @@ void sample() {
     }
     s.down.fill(false);
     s.up.fill(false);
+    s.downWithCtrl.fill(false);
     s.buttonDown.fill(false);
     s.buttonUp.fill(false);
     s.primaryDown = s.primaryUp = false;
@@ -205,6 +211,7 @@ float Input::mouseScrollDelta() { return state().scroll; }
 bool Input::getKeyDown(Key k) { return state().down[static_cast<std::size_t>(k)]; }
 bool Input::getKey(Key k) { return state().held[static_cast<std::size_t>(k)]; }
 bool Input::getKeyUp(Key k) { return state().up[static_cast<std::size_t>(k)]; }
+bool Input::getKeyDownWithCtrl(Key k) { return state().downWithCtrl[static_cast<std::size_t>(k)]; }
 
 float Input::getAxis(std::string_view name) { return isHorizontal(name) ? state().horizontal : 0.0f; }
 float Input::getAxisRaw(std::string_view name) { return isHorizontal(name) ? rawHorizontal(state()) : 0.0f; }
@@ -215,7 +222,7 @@ bool Input::getButtonUp(std::string_view name) { return isJump(name) && getKeyUp
 void Input::consumeKey(Key k) {
     auto& s = state();
     auto i = static_cast<std::size_t>(k);
-    s.down[i] = s.up[i] = s.held[i] = false;
+    s.down[i] = s.up[i] = s.held[i] = s.downWithCtrl[i] = false;
 }
 
 bool Input::pointerOverWidget() { return state().overWidget; }
@@ -244,6 +251,7 @@ void InputEvents::reset() {
     s.held.fill(false);
     s.down.fill(false);
     s.up.fill(false);
+    s.downWithCtrl.fill(false);
     s.buttonHeld.fill(false);
     s.buttonDown.fill(false);
     s.buttonUp.fill(false);

@@ -42,6 +42,10 @@ public:
     static bool getKeyDown(Key k);
     static bool getKey(Key k);
     static bool getKeyUp(Key k);
+    // `k` went down this frame while a Ctrl key was held at that moment: a chord typed
+    // quickly (both keys down and up inside one frame) still counts, one typed the other way
+    // round does not.
+    static bool getKeyDownWithCtrl(Key k);
 
     // "Horizontal" (Left/Right, A/D) smoothed toward -1..1 as the classic input manager does
     // (sensitivity and gravity 3, snapping through zero); getAxisRaw gives -1, 0 or 1.

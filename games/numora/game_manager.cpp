@@ -136,8 +136,7 @@ void GameManagerNumora::update() {
     } else {
         pressCounts_ = false;
     }
-    const bool ctrl = Input::getKey(Key::LeftCtrl) || Input::getKey(Key::RightCtrl);
-    if (Input::getKeyDown(Key::Backspace) || (ctrl && Input::getKeyDown(Key::Z))) ButtonUndo();
+    if (Input::getKeyDown(Key::Backspace) || Input::getKeyDownWithCtrl(Key::Z)) ButtonUndo();
     animateScorePop();
     if (Input::getKeyDown(Key::Escape)) SceneManager::loadScene(kMenuScene);
 }

@@ -10,7 +10,14 @@
 namespace sextet::numora::testing {
 namespace {
 
-using Progress = NumoraScene;
+struct Progress : NumoraScene {
+    // The keys go down in this order and come up the other way round, all inside one frame.
+    void chordInOneFrame(const std::vector<Key>& keys) {
+        for (Key k : keys) h->keyDown(k);
+        for (auto k = keys.rbegin(); k != keys.rend(); ++k) h->keyUp(*k);
+        h->step();
+    }
+};
 
 const std::vector<int> kMergeRow{2, 2, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
@@ -139,6 +146,15 @@ TEST_F(Progress, UndoTakesBackOneMoveByButtonAndKeys) {
              h->key(Key::Z);
              h->keyUp(Key::LeftCtrl);
          }},
+        {"Ctrl+Z as one quick chord inside a frame", [this] { chordInOneFrame({Key::LeftCtrl, Key::Z}); }},
+        {"right Ctrl+Z held across frames", [this] {
+             h->keyDown(Key::RightCtrl);
+             h->step();
+             h->keyDown(Key::Z);
+             h->step(2);
+             h->keyUp(Key::Z);
+             h->keyUp(Key::RightCtrl);
+         }},
     };
     for (const auto& c : cases) {
         boot();
@@ -154,6 +170,28 @@ TEST_F(Progress, UndoTakesBackOneMoveByButtonAndKeys) {
         EXPECT_FALSE(board()->canUndo()) << c.name << ": one step only";
         h->key(Key::Backspace);
         EXPECT_EQ(cells(), before) << c.name;
+    }
+}
+
+// Z first and Ctrl after, or Ctrl let go before Z, is no chord, however fast.
+TEST_F(Progress, KeysThatOnlyMeetInAFrameAreNoUndo) {
+    for (std::vector<Key> order : {std::vector{Key::Z, Key::LeftCtrl}, std::vector<Key>{}}) {
+        boot();
+        setBoard(kMergeRow);
+        h->key(Key::Left);
+        const std::vector<int> moved = cells();
+        if (order.empty()) {   // a Ctrl tap, then Z, in one frame
+            h->keyDown(Key::LeftCtrl);
+            h->keyUp(Key::LeftCtrl);
+            h->keyDown(Key::Z);
+            h->keyUp(Key::Z);
+            h->step();
+        } else {
+            chordInOneFrame(order);
+        }
+        h->step();
+        EXPECT_EQ(cells(), moved) << order.size();
+        EXPECT_TRUE(board()->canUndo());
     }
 }
 
