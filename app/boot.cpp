@@ -94,8 +94,10 @@ int run(const Options& options) {
     if (!options.dataDir.empty()) setDataFolderOverride(options.dataDir);
     registerBuiltinScenes();
 
+    // A screenshot needs a picture: a headless one is drawn offscreen, showing no window.
+    const bool drawn = !options.headless || !options.screenshot.empty();
     EngineOptions eo;
-    eo.headless = options.headless;
+    eo.headless = !drawn;
     if (options.seedGiven) eo.seed = options.seed;
     else eo.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Engine engine(eo);
@@ -105,11 +107,12 @@ int run(const Options& options) {
     shell::installProfile();
     Screen::setSize(options.width, options.height);
 
-    if (!options.headless) {
+    if (drawn) {
         WindowConfig wc;
         wc.width = options.width;
         wc.height = options.height;
         wc.fullscreen = options.fullscreen;
+        wc.offscreen = options.headless;
         wc.screenshot = options.screenshot;
         if (!options.sizeGiven && options.screenshot.empty()) rememberWindowSize(wc);
         wc.frames = options.frames;

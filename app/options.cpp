@@ -105,6 +105,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& message,
             return fail("unknown argument: " + std::string(a));
         }
     }
+    // The monkey's frames are not drawn, so there is no picture to write.
+    if (o.monkeySeconds > 0 && !o.screenshot.empty()) return fail("--screenshot cannot be used with --monkey");
     if (o.monkeySeconds > 0) o.headless = true;
     if (!o.screenshot.empty() && o.frames < 0) o.frames = 30;
     return o;

@@ -1,6 +1,8 @@
 #include "engine/render/capture.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -65,11 +67,13 @@ bool writePng(const std::string& path, const RgbImage& image) {
     fs::path tmp = target;
     tmp += ".tmp";
     {
+        errno = 0;
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         out.flush();
         if (!out) {
-            Log::error("cannot write ", tmp.string());
+            const int why = errno;   // the stream keeps no reason of its own
+            Log::error("cannot write ", tmp.string(), why ? std::string(": ") + std::strerror(why) : std::string());
             std::error_code ec;
             fs::remove(tmp, ec);
             return false;

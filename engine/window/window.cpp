@@ -74,7 +74,9 @@ std::string displayProblem(const WindowConfig& config) {
 
 std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config, const Options& options,
                                      std::string& error) {
-    if (!envSet("SDL_VIDEODRIVER") && !haveDisplay()) {
+    if (config.offscreen) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);   // over SDL_VIDEODRIVER too
+    } else if (!envSet("SDL_VIDEODRIVER") && !haveDisplay()) {
         if (!options.offscreenWithoutDisplay) {
             error = displayProblem(config);
             if (!error.empty()) return nullptr;

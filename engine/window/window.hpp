@@ -23,6 +23,7 @@ struct WindowConfig {
     int width = 540;
     int height = 960;
     bool fullscreen = false;
+    bool offscreen = false;   // draw through SDL's offscreen driver, showing no window at all
     std::string screenshot;   // write the window as PNG after `frames` frames, then exit
     long frames = -1;         // -1: run until quit
     std::vector<std::uint8_t> iconRgba{};   // iconSize x iconSize RGBA pixels, rows from the top

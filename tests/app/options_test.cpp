@@ -95,6 +95,10 @@ TEST(Options, MonkeyRunsHeadlessAndHelpExitsZero) {
     ASSERT_TRUE(fraction.options);
     EXPECT_EQ(fraction.options->monkeySeconds, 0.5);
 
+    const Parsed shot = parse({"--monkey", "5", "--screenshot", "x.png"});
+    EXPECT_FALSE(shot.options) << "the monkey draws no picture to write";
+    EXPECT_EQ(shot.exitCode, 2);
+
     const Parsed help = parse({"--help"});
     EXPECT_FALSE(help.options);
     EXPECT_EQ(help.exitCode, 0);
