@@ -63,8 +63,10 @@ int runMonkeyMode(Engine& engine, const Options& options) {
 }  // namespace
 
 // The window opens at the size the player left it at (the preference store), unless the
-// command line gives one; a screenshot always uses the given size.
+// command line gives one; a screenshot always uses the given size. The very first window
+// fits the screen it opens on.
 void rememberWindowSize(WindowConfig& wc) {
+    wc.firstWindow = !Prefs::hasKey(kWindowWidthKey) || !Prefs::hasKey(kWindowHeightKey);
     wc.width = Prefs::getInt(kWindowWidthKey, wc.width);
     wc.height = Prefs::getInt(kWindowHeightKey, wc.height);
     wc.fitToDesktop = true;

@@ -40,10 +40,18 @@ void setWindowIcon(SDL_Window* window, const WindowConfig& config) {
 }
 
 // A size the window can take: at least the minimum and, when asked, at most what the desktop
-// shows.
-void usableSize(int& width, int& height, bool fitToDesktop) {
+// shows. A first window shrinks whole, keeping the picture's shape, and leaves room for its
+// frame; `at` is then where it is centred in the usable area.
+void usableSize(int& width, int& height, const WindowConfig& config, SDL_Point& at) {
     SDL_Rect usable{0, 0, 0, 0};
-    if (fitToDesktop && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    if (config.fitToDesktop && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        if (config.firstWindow) {
+            const int roomH = std::max(1, usable.h - kWindowFrameAllowance);
+            const double scale = std::min({1.0, static_cast<double>(usable.w) / width, static_cast<double>(roomH) / height});
+            width = static_cast<int>(width * scale);
+            height = static_cast<int>(height * scale);
+            at = {usable.x + (usable.w - width) / 2, usable.y + (usable.h - height) / 2};
+        }
         width = std::min(width, usable.w);
         height = std::min(height, usable.h);
     }
@@ -111,10 +119,11 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config,
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     int width = std::max(1, config.width), height = std::max(1, config.height);
     w->sizeChanged_ = config.sizeChanged;
-    usableSize(width, height, config.fitToDesktop);
+    SDL_Point at{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
+    usableSize(width, height, config, at);
     w->windowedW_ = width;
     w->windowedH_ = height;
-    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    int x = at.x, y = at.y;
     SDL_DisplayMode desktop;
     if (config.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
         // Made at the desktop's size from the start: without a window manager nothing would

@@ -33,11 +33,17 @@ struct WindowConfig {
     std::function<void(int width, int height)> sizeChanged{};
     // Shrinks a size the desktop cannot show (a remembered one, from a larger screen).
     bool fitToDesktop = false;
+    // The first window of all (no size remembered): with fitToDesktop it keeps its own
+    // (portrait) shape as it shrinks into the usable area, less room for the window's frame,
+    // and is centred there.
+    bool firstWindow = false;
 };
 
 // The window is never smaller than this (points); the game's picture is still legible.
 inline constexpr int kMinWindowWidth = 320;
 inline constexpr int kMinWindowHeight = 480;
+// Screen height a first window leaves free for a window manager's title bar and borders.
+inline constexpr int kWindowFrameAllowance = 64;
 // The picture keeps a portrait shape within these width / height ratios; a window of any
 // other shape shows it centred with black bars, never stretched.
 inline constexpr float kWidestPicture = 9.0f / 16.0f;

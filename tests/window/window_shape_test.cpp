@@ -101,6 +101,28 @@ TEST_F(WindowShape, OpensAtTheAskedSizeNeverBelowTheSmallestUsefulOneNorBeyondTh
     }
 }
 
+// On a screen shorter than the default window (a 1366x768 laptop) the first window shrinks
+// whole, so nothing falls off the bottom and the picture fills it without bars.
+TEST_F(WindowShape, TheFirstWindowFitsTheUsableScreenInItsPortraitShape) {
+    WindowConfig config;
+    config.fitToDesktop = true;
+    config.firstWindow = true;
+    open(config);
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    if (usable.h - kWindowFrameAllowance >= 960) GTEST_SKIP() << "this screen shows the whole default window";
+    const int w = window->drawableWidth(), h = window->drawableHeight();
+    EXPECT_LE(h, usable.h - kWindowFrameAllowance) << "room for a title bar";
+    EXPECT_GE(h, usable.h - kWindowFrameAllowance - 1);
+    EXPECT_NEAR(static_cast<float>(w) / static_cast<float>(h), 540.0f / 960.0f, 0.005f) << w << "x" << h;
+    const Window::Viewport v = window->viewport();
+    EXPECT_EQ(std::tuple(v.width, v.height), std::tuple(w, h)) << "the picture fills the window";
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window->sdlWindow(), &x, &y);
+    EXPECT_NEAR(y, usable.y + (usable.h - h) / 2, 1) << "centred in the usable area";
+    EXPECT_NEAR(x, usable.x + (usable.w - w) / 2, 1);
+}
+
 TEST_F(WindowShape, ANewSizeIsReportedAndTheScreenFollowsThePicture) {
     std::vector<std::pair<int, int>> told;
     WindowConfig config;
