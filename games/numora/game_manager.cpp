@@ -25,7 +25,7 @@ constexpr const char* kMenuScene = "MainMenu";
 const Vec3 kCamera4{1.5f, -0.5f, -8.7f};
 const Vec3 kCamera5{2.0f, -0.5f, -10.0f};
 constexpr float kPopSeconds = 0.7f;     // the "+N" rises and fades over this long
-constexpr float kPopRise = 90.0f;       // canvas units
+constexpr float kPopRise = 60.0f;       // canvas units, within the strip above the score box
 constexpr float kLabelFontSize = 44.0f; // both score boxes share one size, at most this
 constexpr Vec2 kLabelBox{228.0f, 110.0f};
 

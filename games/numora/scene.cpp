@@ -55,13 +55,14 @@ Hud buildHud(GameObject& canvas, GameManagerNumora& board) {
     ui::place(hint.gameObject(), ui::kTopLeft, {60, -320}, {960, 70});
     hint.align = TextAlign::Left;
 
-    // The "+N" of a merging move rises from under the score box and fades.
+    // The "+N" of a merging move rises from the top of the score box and fades, in the free
+    // strip above it, so the label it adds to stays readable.
     ui::Text& pop = ui::makeText(canvas, "ScorePop", "", 48, look::kInkColor);
     pop.bold = true;
-    ui::place(pop.gameObject(), ui::kTopRight, {-340, -230}, {260, 70});
+    ui::place(pop.gameObject(), ui::kTopRight, {-340, -88}, {260, 70});
     pop.gameObject().setActive(false);
     board.scorePop = &pop;
-    board.popBaseY = -230;
+    board.popBaseY = -88;
 
     Ref<GameManagerNumora> ref(board);
     constexpr Vec2 kButton{216, 110};

@@ -277,6 +277,15 @@ TEST_F(Progress, AMergeShowsThePointsItScored) {
     ASSERT_NE(pop, nullptr);
     EXPECT_TRUE(pop->gameObject().activeSelf());
     EXPECT_EQ(pop->text, "+12");
+    // It rises and fades above the score box, never over the label it adds to, and on screen.
+    const Rect box = ui::rectOf(*h->findAny("scoreLabelBox")).screenRect();
+    for (int frame = 0; pop->gameObject().activeSelf(); ++frame) {
+        const Rect at = ui::rectOf(pop->gameObject()).screenRect();
+        EXPECT_GE(at.yMin(), box.yMax()) << "frame " << frame << ": over the Score label";
+        EXPECT_LE(at.yMax(), static_cast<float>(Screen::height())) << "frame " << frame;
+        ASSERT_LT(frame, 120);
+        h->step();
+    }
     h->stepSeconds(1.0);
     EXPECT_FALSE(pop->gameObject().activeSelf()) << "the pop fades away";
 }
