@@ -82,6 +82,8 @@ void replaceSlot(int size, const std::optional<SavedGame>& game) {
     const bool damaged = stored.state == Stored::State::Damaged;
     const bool held = holdsSlot(stored.slots, size);
     if (!game && !held && !damaged) return;   // nothing to empty
+    // Leaving right after quitting (or pausing) stores the same board again: nothing to write.
+    if (game && held && !damaged && stored.slots[slotName(size)] == toJson(*game)) return;
     if (damaged || (held && !soundGame(stored.slots[slotName(size)], size))) keepRefusedFile(path, stored.bytes);
     if (game) stored.slots[slotName(size)] = toJson(*game);
     else stored.slots.erase(slotName(size));

@@ -52,6 +52,13 @@ TEST_F(Progress, QuitStoresTheBoardAndARestartReadsIt) {
     EXPECT_EQ(std::vector<int>(saved->cells.begin(), saved->cells.end()), played);
     EXPECT_EQ(saved->score, 4);
     EXPECT_FALSE(loadSavedGame(5).has_value()) << "the other size's slot stays empty";
+
+    // The teardown after the quit step (the scene's objects going) finds the board stored
+    // as it is and writes nothing more: the process can end once the quit step's saves are in.
+    const std::uint64_t writes = savesHandedOver();
+    SceneManager::loadScene("MainMenu");
+    h->step();
+    EXPECT_EQ(savesHandedOver(), writes);
 }
 
 TEST_F(Progress, NewGameLossAndDamageStartAFreshBoard) {
