@@ -1,5 +1,7 @@
 #include "engine/core/routine.hpp"
 
+#include <algorithm>
+
 #include "engine/core/component.hpp"
 #include "engine/core/engine_internals.hpp"
 #include "engine/core/guarded_call.hpp"
@@ -42,6 +44,20 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
     return handle_;
 }
 
+namespace {
+// Summed frame times miss a wait's end by rounding (fifteen frames of 1/60 s fall a hair short
+// of 0.25 s); far below any frame.
+constexpr double kWaitTolerance = 1e-6;
+
+// Where a timed wait starts: the end of the wait the routine is resumed from when it is on the
+// same clock, so the lateness of the frame that ended it is not added; but never more than a
+// frame back, so a period shorter than a frame does not pile up a debt.
+double waitStart(const RoutineState& st, WaitKind kind, double now, double frame) {
+    if (!st.running || st.resumedFrom != kind) return now;
+    return std::max(st.resumedUntil, now - frame);
+}
+}  // namespace
+
 namespace detail {
 void suspendRoutine(Routine::Handle h, WaitKind kind, double amount, std::function<bool()> cond) {
     RoutineState* st = h.promise().state;
@@ -50,17 +66,21 @@ void suspendRoutine(Routine::Handle h, WaitKind kind, double amount, std::functi
     st->leaf = h;
     st->wait = kind;
     st->suspendedFrame = clock.frameCount;
-    if (kind == WaitKind::Seconds) st->until = clock.time + amount;
-    else if (kind == WaitKind::RealSeconds) st->until = clock.realtime + amount;
+    if (kind == WaitKind::Seconds) st->until = waitStart(*st, kind, clock.time, clock.deltaTime) + amount;
+    else if (kind == WaitKind::RealSeconds)
+        st->until = waitStart(*st, kind, clock.realtime, clock.unscaledDeltaTime) + amount;
     st->condition = std::move(cond);
 }
 }  // namespace detail
 
 void Engine::Internals::resume(RoutineState& st) {
+    st.resumedFrom = st.wait;
+    st.resumedUntil = st.until;
     st.wait = WaitKind::None;
     st.running = true;
     st.leaf.resume();
     st.running = false;
+    st.resumedFrom = WaitKind::None;
     if (st.done || st.stopRequested) destroyRoutine(st);
 }
 
@@ -96,9 +116,11 @@ void Engine::Internals::resumePass(bool endOfFrame, bool fixedStep) {
         case WaitKind::EndOfFrame: ready = endOfFrame; break;
         case WaitKind::FixedStep: ready = fixedStep; break;
         case WaitKind::NextFrame: ready = !endOfFrame && !fixedStep && later; break;
-        case WaitKind::Seconds: ready = !endOfFrame && !fixedStep && later && clock.time >= st->until; break;
+        case WaitKind::Seconds:
+            ready = !endOfFrame && !fixedStep && later && clock.time + kWaitTolerance >= st->until;
+            break;
         case WaitKind::RealSeconds:
-            ready = !endOfFrame && !fixedStep && later && clock.realtime >= st->until;
+            ready = !endOfFrame && !fixedStep && later && clock.realtime + kWaitTolerance >= st->until;
             break;
         case WaitKind::Until:
             ready = !endOfFrame && !fixedStep && later && (!st->condition || st->condition());

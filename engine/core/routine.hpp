@@ -76,6 +76,10 @@ struct RoutineState {
     Routine::Handle leaf;          // the innermost frame, the one to resume
     WaitKind wait = WaitKind::None;
     double until = 0.0;            // game or real seconds, by `wait`
+    // While resumed from a timed wait: that wait and its end, from which a next wait on the
+    // same clock counts.
+    WaitKind resumedFrom = WaitKind::None;
+    double resumedUntil = 0.0;
     std::function<bool()> condition;
     std::uint64_t suspendedFrame = 0;
     bool done = false;
@@ -102,7 +106,13 @@ using WaitEndOfFrame = SimpleWait<WaitKind::EndOfFrame>;
 // Resume after the next physics step.
 using WaitFixedStep = SimpleWait<WaitKind::FixedStep>;
 
-// Resume once this many seconds of game time (scaled) have passed.
+// Resume in the first frame at or past the end of this many seconds of game time (scaled).
+// A wait that directly follows another on the same clock counts from the end of that one,
+// not from the late frame that ended it, so a loop of waits keeps its phase:
+//
+//     for (;;) { co_await WaitSeconds{0.25f}; step(); }   // N periods give N steps
+//
+// A loop whose period is shorter than a frame steps once a frame and drops the rest.
 struct WaitSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
@@ -110,7 +120,7 @@ struct WaitSeconds {
     void await_resume() const noexcept {}
 };
 
-// Resume once this many seconds of real (unscaled) time have passed.
+// As WaitSeconds, on real (unscaled) time.
 struct WaitSecondsRealtime {
     float seconds;
     bool await_ready() const noexcept { return false; }

@@ -242,4 +242,85 @@ TEST_F(RoutineTest, StoppingAllSurvivesFramesThatStopEachOther) {
     h.step();
 }
 
+// Steps of a routine that loops timed waits, a list of periods used in turn (the last kept).
+class Ticker : public Component {
+public:
+    std::vector<int> frames;
+    Routine every(std::vector<float> periods, bool real) {
+        for (std::size_t i = 0;; i = std::min(i + 1, periods.size() - 1)) {
+            if (real) co_await WaitSecondsRealtime{periods[i]};
+            else co_await WaitSeconds{periods[i]};
+            frames.push_back(Time::frameCount());
+        }
+    }
+    Routine withFrameWaits(float period) {
+        for (;;) {
+            co_await WaitSeconds{period};
+            frames.push_back(Time::frameCount());
+            co_await WaitNextFrame{};
+        }
+    }
+};
+
+// The first frame whose time reaches `end` (frame n at n frame times), give or take a
+// microsecond: a float period such as 0.035f misses its decimal value by a few nanoseconds.
+int firstFrameAtOrPast(double end, double frameTime) {
+    int n = 0;
+    for (double t = 0; t + 1e-6 < end; t += frameTime) ++n;
+    return n;
+}
+
+struct Cadence {
+    double fps;
+    float period;
+    int periods;
+    float timeScale;
+};
+
+// Each step lands on the first frame at or past its end, counted from the previous end, so
+// N periods give N steps whatever the frame rate, on game time and on real time.
+TEST(RoutineCadence, NPeriodsGiveNStepsOnTheFirstFrameAtOrPastEachEnd) {
+    const Cadence cases[] = {
+        {30, 0.25f, 40, 1}, {60, 0.25f, 40, 1}, {144, 0.25f, 40, 1},       // Vindrel's score step
+        {30, 1.0f, 12, 1},  {60, 1.0f, 12, 1},  {144, 1.0f, 12, 1},        // Tollamo's ticks
+        {30, 0.262f, 30, 1}, {60, 0.035f, 60, 1}, {144, 0.1f, 50, 0.5f},   // odd periods, slow motion
+    };
+    for (const Cadence& c : cases) {
+        for (bool real : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.fps << " fps, period " << c.period << (real ? " real" : " game"));
+            Harness h(HarnessOptions{.frameTime = 1.0 / c.fps});
+            Time::setTimeScale(c.timeScale);
+            auto& t = GameObject::create("t").addComponent<Ticker>();
+            t.startRoutine(t.every({c.period}, real));
+            const double clockRate = real ? 1.0 : c.timeScale;
+            const double span = static_cast<double>(c.period) * c.periods;
+            h.step(firstFrameAtOrPast(span, clockRate / c.fps));
+            ASSERT_EQ(static_cast<int>(t.frames.size()), c.periods);
+            for (int k = 1; k <= c.periods; ++k)
+                EXPECT_EQ(t.frames[static_cast<std::size_t>(k - 1)],
+                          firstFrameAtOrPast(static_cast<double>(c.period) * k, clockRate / c.fps))
+                    << "step " << k;
+        }
+    }
+}
+
+// A wait after a frame wait counts from that frame; a period shorter than a frame steps once a
+// frame and leaves no debt, so a longer period that follows runs its whole length.
+TEST(RoutineCadence, OnlyBackToBackWaitsCarryTheirPhase) {
+    Harness h(HarnessOptions{.frameTime = 1.0 / 30});
+    auto& spaced = GameObject::create("spaced").addComponent<Ticker>();
+    spaced.startRoutine(spaced.withFrameWaits(0.25f));
+    auto& fast = GameObject::create("fast").addComponent<Ticker>();
+    std::vector<float> periods(30, 0.01f);
+    periods.push_back(0.5f);
+    fast.startRoutine(fast.every(periods, false));
+    h.step(60);
+    // Each wait counts from the frame after a step: 0.25 s from frame 9 (0.3 s) ends in frame 17.
+    EXPECT_EQ(spaced.frames, (std::vector<int>{8, 17, 26, 35, 44, 53}));
+    ASSERT_GE(fast.frames.size(), 31u);
+    for (int k = 0; k < 30; ++k) EXPECT_EQ(fast.frames[static_cast<std::size_t>(k)], k + 1);
+    // The 0.5 s wait starts at most a frame back from frame 30 (1 s): it ends at 1.4667 s or later.
+    EXPECT_EQ(fast.frames[30], 44);
+}
+
 }  // namespace

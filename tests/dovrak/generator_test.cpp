@@ -47,14 +47,18 @@ TEST_F(DovrakGenerator, GapsFollowTheKindsAndTheSpeed) {
         auto drops = watchDrops(40);
         ASSERT_EQ(drops.size(), 40u);
         int crossings = 0;
+        double due = 0;   // since drop 1: each drop is due a gap after the last one was due
         // The first gap was already waiting when the speed changed.
         for (size_t k = 2; k < drops.size(); ++k) {
-            SpecialQueue q;
-            q.array = {drops[k].id, drops[k - 1].id};
             const bool crossing = drops[k].id == kSpikeCenter && drops[k - 1].id < kSpikeBoth;
             crossings += crossing ? 1 : 0;
-            expectGap(drops[k].time - drops[k - 1].time, crossing ? c.crossingGap : c.gap,
-                      crossing ? "centre after a side spike" : "plain gap");
+            const double gap = crossing ? c.crossingGap : c.gap;
+            const char* what = crossing ? "centre after a side spike" : "plain gap";
+            // Drops land on the first frame at or past their due time, so a gap measured between
+            // frames is within a frame of its length, and the lateness does not add up.
+            EXPECT_NEAR(drops[k].time - drops[k - 1].time, gap, kFrame + kEps) << what;
+            due += gap;
+            EXPECT_NEAR(drops[k].time - drops[1].time, due, kFrame + kEps) << what << ", drop " << k;
         }
         EXPECT_GT(crossings, 0) << "the run should have held a centre spike after a side spike";
     }
