@@ -5,6 +5,7 @@
 
 #include "engine/core/engine_internals.hpp"
 #include "engine/core/guarded_call.hpp"
+#include "engine/core/screen.hpp"
 
 namespace sextet {
 namespace {
@@ -159,6 +160,8 @@ void Engine::unloadScene() {
 void Engine::buildScene(const std::string& name) {
     auto& builder = registry().at(name);
     eachSystem([&](System& s) { s.sceneWillLoad(name); });
+    // A frame-rate cap is the business of the scene that sets it; the next starts without.
+    Application::targetFrameRate = -1;
     scene_ = std::make_unique<Scene>(name);
     internals_->buildingScene = scene_.get();
     ++internals_->buildDepth;

@@ -91,6 +91,15 @@ TEST_F(SceneTest, ReloadingTheSameSceneBuildsFreshObjects) {
     EXPECT_EQ(Counter::loads, 2);
 }
 
+TEST_F(SceneTest, AFrameRateCapEndsWithTheSceneThatSetIt) {
+    ASSERT_TRUE(h.loadScene("One"));
+    Application::targetFrameRate = 60;
+    h.find("OneRoot")->getComponent<LoadsNext>()->next = "Two";
+    h.step(2);
+    ASSERT_EQ(h.sceneName(), "Two");
+    EXPECT_EQ(Application::targetFrameRate, -1);
+}
+
 TEST_F(SceneTest, MainThreadWorkRunsAtTheNextFrame) {
     int ran = 0;
     std::thread worker([&] { MainThread::post([&] { ran = MainThread::isMainThread() ? 1 : -1; }); });
