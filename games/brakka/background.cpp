@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/time.hpp"
+#include "engine/math/pacing.hpp"
 #include "engine/physics3d/physics3d.hpp"
 #include "games/brakka/bonus_manager.hpp"
 #include "games/brakka/game_manager.hpp"
@@ -64,7 +65,7 @@ void ColorBackground::update() {
     if (speed < every) {
         temp = lerp(start_, end_, Mathf::clamp01(speed));
         if (colorBackground) colorBackground->setColor(temp);
-        speed += timeToStep;
+        speed += stepOver(timeToStep, Time::deltaTime());
         return;
     }
     speed = 0;

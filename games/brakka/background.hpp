@@ -28,7 +28,7 @@ class ColorBackground final : public Component {
 public:
     std::shared_ptr<Material> colorBackground;
     float speed = 0;            // blend parameter
-    float timeToStep = 0.001f;  // added per frame
+    float timeToStep = 0.001f;  // added per frame at 60 fps (the frame time decides)
     float every = 2;            // blend plus hold
     Color start_, end_, temp;
 

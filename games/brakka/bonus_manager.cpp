@@ -2,6 +2,7 @@
 
 #include "engine/core/gameobject.hpp"
 #include "engine/core/time.hpp"
+#include "engine/math/pacing.hpp"
 #include "games/brakka/game_manager.hpp"
 #include "shell/user.hpp"
 
@@ -117,7 +118,7 @@ void BonusManager::DestroyAllBox() {
     }
     Transform& t = sweeper->transform();
     const Vec3 p = t.position();
-    t.setPosition(moveTowards(p, Vec3(p.x, p.y, 21), 2));
+    t.setPosition(moveTowards(p, Vec3(p.x, p.y, 21), stepOver(kSweepStep, Time::deltaTime())));
     if (t.position().z >= 20) {
         t.setPosition(kSweeperRest);
         bonusDestroyAllBox = false;

@@ -38,6 +38,7 @@ public:
     ClipRef pickUpClip;
 
     static constexpr Vec3 kSweeperRest{1.5f, 1.68f, -8};
+    static constexpr float kSweepStep = 2;   // units a frame at 60 fps: 14 frames from rest
 
     void setbonusVector();
     void setbonusDamageBall();

@@ -2,6 +2,7 @@
 
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "engine/math/pacing.hpp"
 #include "engine/physics3d/physics3d.hpp"
 #include "games/brakka/bonus_manager.hpp"
 #include "games/brakka/game_manager.hpp"
@@ -35,7 +36,7 @@ void BonusScript::onCollisionEnter(Collision& collision) {
 }
 
 void RotateBonus::update() {
-    if (Time::deltaTime() > 0) transform().rotate({0, 0, -3});
+    transform().rotate({0, 0, stepOver(-3, Time::deltaTime())});
 }
 
 void DestroyBox::onCollisionEnter(Collision& collision) {

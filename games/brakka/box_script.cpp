@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/time.hpp"
+#include "engine/math/pacing.hpp"
 #include "engine/physics3d/physics3d.hpp"
 #include "engine/render/particles.hpp"
 #include "games/brakka/bonus_manager.hpp"
@@ -30,7 +31,8 @@ namespace {
 
 bool seeded = false;
 
-constexpr float kSweepStep = 0.015f;   // per frame, not scaled by the frame time
+// Per frame at 60 fps; the motion follows the frame time.
+constexpr float kSweepStep = 0.015f;
 constexpr float kBobShare = 0.015f;
 
 std::int64_t difficulty() { return User_Brakka::Instance().getcurrentDifficult(); }
@@ -115,7 +117,7 @@ void BoxScript::update() {
 void BoxScript::sweep() {
     Transform& t = transform();
     Vec3 p = t.position();
-    p.x = Mathf::moveTowards(p.x, moveXY, kSweepStep);
+    p.x = Mathf::moveTowards(p.x, moveXY, stepOver(kSweepStep, Time::deltaTime()));
     t.setPosition(p);
     const float columns = static_cast<float>(SpawnBox::sizeLine);
     if (p.x >= columns - 1.5f) moveXY = -1.5f;
@@ -125,7 +127,7 @@ void BoxScript::sweep() {
 void BoxScript::bob() {
     Transform& t = transform();
     Vec3 p = t.position();
-    p.y = Mathf::lerp(p.y, moveXY, kBobShare);
+    p.y = Mathf::lerp(p.y, moveXY, blendOver(kBobShare, Time::deltaTime()));
     t.setPosition(p);
     if (p.y >= 4.5f) moveXY = -2.5f;
     if (p.y <= 0.5f) moveXY = 6.5f;

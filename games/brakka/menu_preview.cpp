@@ -27,7 +27,7 @@ void PreviewLane::update() {
         if (!balls[i]) continue;
         Vec3 p = balls[i]->transform().localPosition();
         p.y += 1.6f * span * dt;
-        if (p.y > top) p.y = turretY;
+        if (p.y > top) p.y -= top - turretY;   // back at the turret, keeping the way gone past the top
         balls[i]->transform().setLocalPosition(p);
     }
 }

@@ -1,5 +1,6 @@
 #include "games/brakka/player.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/log.hpp"
@@ -27,7 +28,7 @@ float Player::setBallTime(float multiply) {
 void Player::start() {
     endRightMove = kTurretRight;
     canDestroyPlayer = true;
-    nextShoot = 0;
+    nextShoot.restart();
     standardDirection = {0, 0, 10};
     bonusDirectionL = {-2, 0, 10};
     bonusDirectionR = {2, 0, 10};
@@ -45,16 +46,7 @@ void Player::start() {
 
 void Player::update() {
     const bool over = GameManager_Brakka::isGameOver;
-    if (!over && Time::time() > nextShoot) {
-        nextShoot = Time::time() + timeSpawnBall;
-        if (BonusManager::getbonusVector()) {
-            SpawnBall(bonusDirectionR);
-            SpawnBall(bonusDirectionL);
-        } else {
-            SpawnBall(standardDirection);
-            setBallTime(BonusManager::getbonusDamageBall() ? 4.0f : 1.0f);
-        }
-    }
+    if (!over) fire();
     if (over) {
         if (canDestroyPlayer) breakApart();
         return;
@@ -69,6 +61,21 @@ void Player::update() {
     if (!Input::getMouseButton(0)) dragging_ = false;
     if (dragging_) move();
     steerByKeys();
+}
+
+// Every shot that fell due since the last frame, so the rate is the same at any frame rate.
+void Player::fire() {
+    nextShoot.advance(Time::deltaTime());
+    while (nextShoot.take(std::max(timeSpawnBall, kShortestInterval))) {
+        const float late = static_cast<float>(nextShoot.late());
+        if (BonusManager::getbonusVector()) {
+            SpawnBall(bonusDirectionR, late);
+            SpawnBall(bonusDirectionL, late);
+        } else {
+            SpawnBall(standardDirection, late);
+            setBallTime(BonusManager::getbonusDamageBall() ? 4.0f : 1.0f);
+        }
+    }
 }
 
 // The finger's screen x, at screen y 0 and at the turret's depth in front of the camera.
@@ -98,11 +105,11 @@ void Player::steerByKeys() {
     t.setPosition(p);
 }
 
-void Player::SpawnBall(const Vec3& direction) {
+void Player::SpawnBall(const Vec3& direction, float late) {
     if (User::Instance().volume && shotClip)
         if (auto* source = getComponent<AudioSource>()) source->playOneShot(shotClip, 0.35f);
     if (!spawnBallplace) return;
-    for (Transform* muzzle : spawnBallplace->transform().children()) MakeInstanteBall(muzzle->position(), direction);
+    for (Transform* muzzle : spawnBallplace->transform().children()) MakeInstanteBall(muzzle->position(), direction, late);
 }
 
 namespace {
@@ -119,16 +126,17 @@ const Template& Player::ballTemplate() const {
     return ball_0;
 }
 
-void Player::MakeInstanteBall(const Vec3& position, const Vec3& direction) {
+void Player::MakeInstanteBall(const Vec3& position, const Vec3& direction, float late) {
     const Template& t = ballTemplate();
     if (!t) return;
-    GameObject& ball = BallPool::launch(t, position);
+    // The speed effect sends the balls faster, so they reach the boxes sooner.
+    const float speed = 10.0f * (BonusManager::getbonusSpeedBall() ? BonusManager::kFastBalls : 1.0f);
+    const Vec3 velocity = glm::normalize(direction) * speed;
+    GameObject& ball = BallPool::launch(t, position + velocity * late);
     // One material of the chosen colour for every ball of the run.
     if (!ballMaterial_) ballMaterial_ = Material::create(User_Brakka::GetColor(User_Brakka::Instance().colorBall), Shading::Unlit);
     if (auto* r = ball.getComponent<MeshRenderer>()) r->setSharedMaterial(ballMaterial_);
-    // The speed effect sends the balls faster, so they reach the boxes sooner.
-    const float speed = 10.0f * (BonusManager::getbonusSpeedBall() ? BonusManager::kFastBalls : 1.0f);
-    if (auto* body = ball.getComponent<Rigidbody>()) body->setVelocity(glm::normalize(direction) * speed);
+    if (auto* body = ball.getComponent<Rigidbody>()) body->setVelocity(velocity);
 }
 
 void Player::onCollisionEnter(Collision& collision) {

@@ -6,6 +6,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/math/math.hpp"
+#include "engine/math/pacing.hpp"
 #include "engine/render/material.hpp"
 
 namespace sextet::brakka {
@@ -21,15 +22,18 @@ public:
     float endRightMove = 2.65f;
     float speedMove = 1.5f;             // drag gain
     float keySpeed = 6.0f;              // units per second under Left/Right
-    float nextShoot = 0;
+    Cadence nextShoot;                  // the next shot, a shot interval after the last one was due
     float timeSpawnBall = 0.4f;
+    // The interval 0 of the top levels is a shot every frame at 60 fps: 60 a second.
+    static constexpr float kShortestInterval = 1.0f / 60.0f;
     bool canDestroyPlayer = true;
     Vec3 TempPos{0, 0, 0}, targetPos{0, 0, 0}, tempX{0, 0, 0};
     ClipRef shotClip;
 
     float setBallTime(float multiply);
-    void SpawnBall(const Vec3& direction);
-    void MakeInstanteBall(const Vec3& position, const Vec3& direction);
+    // `late`: seconds since the shot fell due, which the balls have already flown.
+    void SpawnBall(const Vec3& direction, float late = 0);
+    void MakeInstanteBall(const Vec3& position, const Vec3& direction, float late = 0);
     void move();
 
 protected:
@@ -42,6 +46,7 @@ private:
     Vec3 fingerPoint() const;
     void steerByKeys();
     void breakApart();
+    void fire();
     const Template& ballTemplate() const;
     bool dragging_ = false;
     std::shared_ptr<Material> ballMaterial_;

@@ -9,6 +9,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
+#include "engine/math/pacing.hpp"
 #include "engine/render/camera/camera.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/selectable.hpp"
@@ -143,7 +144,7 @@ void MovePlayers::TransformZ(const Vec3& position) {
     const float d = itemFocus(position.x, a);
     Transform& t = tempPlayer->transform();
     t.setPosition({t.position().x, (std::abs(d) + 0.5f) * -1.4f + 4 + hight, ballModels ? 6 * d + 1 : 6 * d});
-    t.rotate({0, 1, 0}, true);
+    t.rotate({0, stepOver(1, Time::deltaTime()), 0}, true);
 }
 
 void MovePlayers::selectCharacter(int i) {
@@ -228,7 +229,7 @@ void MoveColor::colourTheBall() {
         setColour(*ball, swatch);
         tip(ball->transform(), {0, 0, 0});
     }
-    ball->transform().rotate({0, 1, 0}, true);
+    ball->transform().rotate({0, stepOver(1, Time::deltaTime()), 0}, true);
 }
 
 // ---- Manager -----------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
+#include "engine/math/pacing.hpp"
 #include "engine/physics3d/physics3d.hpp"
 #include "engine/ui/selectable.hpp"
 #include "games/brakka/ball_pool.hpp"
@@ -40,22 +41,25 @@ void paint(GameObject& ball) {
 
 }  // namespace
 
-void RotateSpawnBall::start() { timeToBall = timeSpawnBall = 0.1f; }
+void RotateSpawnBall::start() {
+    timeSpawnBall = 0.1f;
+    timeToBall.restart(timeSpawnBall);
+}
 
 void RotateSpawnBall::update() {
     Transform* grand = transform().parent() ? transform().parent()->parent() : nullptr;
     Transform* great = grand ? grand->parent() : nullptr;
     if (!great) return;
     const Vec3 v = great->position() - transform().position();
-    if (timeToBall < 0) {
-        if (const Template* t = chosenBall()) {
-            GameObject& ball = BallPool::launch(*t, transform().position());
-            paint(ball);
-            if (auto* body = ball.getComponent<Rigidbody>()) body->setVelocity(10.0f * glm::normalize(-v));
-        }
-        timeToBall = timeSpawnBall;
+    timeToBall.advance(Time::deltaTime());
+    while (timeToBall.take(timeSpawnBall)) {
+        const Template* t = chosenBall();
+        if (!t) continue;
+        const Vec3 velocity = 10.0f * glm::normalize(-v);
+        GameObject& ball = BallPool::launch(*t, transform().position() + velocity * static_cast<float>(timeToBall.late()));
+        paint(ball);
+        if (auto* body = ball.getComponent<Rigidbody>()) body->setVelocity(velocity);
     }
-    timeToBall -= Time::deltaTime();
 }
 
 void CreateNewBallShop::onEnable() {
@@ -96,9 +100,12 @@ void ChangeColor::follow() {
     if (!to->sharedMaterial() || to->sharedMaterial()->color() != c) to->material().setColor(c);
 }
 
-void RotatePlayer::update() { transform().rotate({0, 0, -3}); }
+void RotatePlayer::update() { transform().rotate({0, 0, stepOver(-3, Time::deltaTime())}); }
 
-void RotateLock::update() { transform().rotate({1, 1, 0}); }
+void RotateLock::update() {
+    const float turn = stepOver(1, Time::deltaTime());
+    transform().rotate({turn, turn, 0});
+}
 
 void Shop::start() {
     for (GameObject* go : GameObject::findGameObjectsWithTag("bShop")) buttons_.emplace_back(go);

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
+#include "engine/math/pacing.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/graphic.hpp"
 #include "games/brakka/price_lists.hpp"
@@ -14,10 +15,11 @@ namespace sextet::brakka {
 
 class ManagerChangePlayer;
 
-// On each muzzle of the shop's guns: about ten balls a second, outward from the character.
+// On each muzzle of the shop's guns: ten balls a second, outward from the character.
 class RotateSpawnBall final : public Component {
 public:
-    float timeToBall = 0.1f, timeSpawnBall = 0.1f;
+    Cadence timeToBall{0.1};
+    float timeSpawnBall = 0.1f;
 
 protected:
     void start() override;

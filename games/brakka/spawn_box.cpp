@@ -6,6 +6,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "engine/math/pacing.hpp"
 #include "engine/physics3d/physics3d.hpp"
 #include "games/brakka/field_rules.hpp"
 #include "games/brakka/game_manager.hpp"
@@ -179,12 +180,12 @@ void SpawnBox::UpSizeLine() {
     for (auto& piece : background) {
         if (!piece) continue;
         Vec3 s = piece->transform().localScale();
-        s.x = Mathf::moveTowards(s.x, target, 0.01f);
+        s.x = Mathf::moveTowards(s.x, target, stepOver(kWidenStep, Time::deltaTime()));
         piece->transform().setLocalScale(s);
     }
     if (!cam) return;
     Transform& camera = cam->transform();
-    camera.setPosition(moveTowards(camera.position(), newPos, 0.07f));
+    camera.setPosition(moveTowards(camera.position(), newPos, stepOver(kCameraStep, Time::deltaTime())));
     const bool floorDone = background.empty() || !background.front() ||
                            background.front()->transform().localScale().x == target;
     if (camera.position() == newPos && floorDone) finishWidening();

@@ -34,6 +34,9 @@ public:
     static constexpr Vec3 kWidenCamera{0.5f, 0, -0.9f};
     static constexpr float kFloorStart = 0.67f;
     static constexpr float kWidenFloor = 0.17f;
+    // The widening's steps a frame at 60 fps: the floor's scale and the camera's travel.
+    static constexpr float kWidenStep = 0.01f;
+    static constexpr float kCameraStep = 0.07f;
     static constexpr Vec3 kPlayerStart{1.05f, 0.2f, 0};
 
     void Spawnbox();

@@ -12,7 +12,7 @@ namespace sextet::brakka::test {
 
 void BrakkaTest::SetUp() {
     harness_.reset();   // one harness at a time, also when a case boots afresh
-    harness_ = std::make_unique<sextet::test::Harness>();
+    harness_ = std::make_unique<sextet::test::Harness>(sextet::test::HarnessOptions{.frameTime = frameTime_});
     Leaderboard::resetForTests();
     GameManager_Brakka::resetShared();
     BonusManager::clearFlags();

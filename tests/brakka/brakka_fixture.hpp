@@ -29,6 +29,11 @@ protected:
 
     // The game scene, as a player opening it from the menu.
     void boot();
+    // A fresh start whose frames last 1/fps s (60 unless a test asks).
+    void atFrameRate(double fps) {
+        frameTime_ = 1.0 / fps;
+        SetUp();
+    }
     sextet::test::Harness& h() { return *harness_; }
     GameManager_Brakka& manager();
     SpawnBox& spawner();
@@ -58,6 +63,7 @@ protected:
     void runningClock();
 
     std::unique_ptr<sextet::test::Harness> harness_;
+    double frameTime_ = 1.0 / 60.0;
 };
 
 }  // namespace sextet::brakka::test

@@ -212,19 +212,23 @@ TEST_F(ShopScene, TheSelectedCharacterShowsTheSelectedGunFiring) {
     ASSERT_NE(c, nullptr);
     for (int k = 1; k <= 5; ++k)
         EXPECT_EQ(c->transform().find("Gun/Gun_" + std::to_string(k))->gameObject().activeSelf(), k == 3) << k;
-    // About ten balls a second from each of the three muzzles, each gone after two units.
+    // Ten balls a second from each of the three muzzles, each gone after two units.
     // A shot is a ball in flight now that was not a frame ago (pooled balls come back).
-    std::set<std::uint64_t> flying;
+    auto inFlight = [] {
+        std::set<std::uint64_t> ids;
+        for (auto& o : SceneManager::activeScene().objects())
+            if (auto* b = o->getComponent<BallScript>(); b && b->enabled() && o->activeInHierarchy()) ids.insert(o->instanceId());
+        return ids;
+    };
+    std::set<std::uint64_t> flying = inFlight();
     int fired = 0;
     for (int i = 0; i < 60; ++i) {
         h().step();
-        std::set<std::uint64_t> now;
-        for (auto& o : SceneManager::activeScene().objects())
-            if (auto* b = o->getComponent<BallScript>(); b && b->enabled() && o->activeInHierarchy()) now.insert(o->instanceId());
+        const std::set<std::uint64_t> now = inFlight();
         for (auto id : now) fired += flying.count(id) ? 0 : 1;
         flying = now;
     }
-    EXPECT_NEAR(fired, 30, 4);
+    EXPECT_EQ(fired, 30);
     EXPECT_LT(ballCount(), 3 * 10);
 }
 
