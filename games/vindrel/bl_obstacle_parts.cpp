@@ -3,6 +3,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "engine/math/pacing.hpp"
 #include "engine/physics3d/physics3d.hpp"
 #include "engine/render/camera/camera.hpp"
 #include "games/vindrel/bl_game_manager.hpp"
@@ -153,7 +154,8 @@ void bl_ItemPickUp::onTriggerEnter(Collider& other) {
 namespace {
 constexpr float kPoseReached = 0.2f;
 
-float stepFraction(float lerpSpeed) { return Time::deltaTime() * easeFractionDynamic(lerpSpeed) * Time::timeScale(); }
+// The frame time is scaled already: slow motion slows the parts once.
+float stepFraction(float lerpSpeed) { return Time::deltaTime() * easeFractionDynamic(lerpSpeed); }
 
 Vec3 wrapAngles(const Vec3& a) {
     auto w = [](float v) { return Mathf::repeat(v, 360.0f); };
@@ -208,7 +210,8 @@ void bl_RotationDynamic::Init(sextet::Transform& t) {
 void bl_RotationDynamic::OnUpdate() {
     if (!Enable || !m_Transform) return;
     if (AutoRotate) {
-        m_Transform->setLocalRotation(m_Transform->localRotation() * euler(To * (Lerp * Time::timeScale())));
+        // To x Lerp degrees a frame at 60 fps, slowed with the time scale.
+        m_Transform->setLocalRotation(m_Transform->localRotation() * euler(To * stepOver(Lerp, Time::deltaTime())));
         return;
     }
     if (Delay > 0 && waiting(*this)) return;

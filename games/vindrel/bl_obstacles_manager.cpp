@@ -14,6 +14,7 @@ using namespace bl_GlobalEvents;
 
 namespace {
 constexpr float kFirstSpawnDelay = 1.5f;
+constexpr float kLoopFrame = 1.0f / 60.0f;
 int randomRange(int a, int b) { return Random::range(a, b); }
 }  // namespace
 
@@ -144,11 +145,12 @@ Routine bl_ObstaclesManager::spawnLoop() {
     co_await WaitSeconds{kFirstSpawnDelay};
     for (;;) {
         SpawnOne();
-        co_await WaitSeconds{nextWait()};
+        // The frame the loop waited after each wait is a 60 fps frame: the spawns keep their
+        // phase at any frame rate.
+        co_await WaitSeconds{nextWait() + kLoopFrame};
         if (!UsePoolMethod && SpawnObtacles)
             while (SpawnObtacles->transform().childCount() >= maxObstacles) co_await WaitNextFrame{};
         if (isGameOver) co_return;
-        co_await WaitNextFrame{};
     }
 }
 

@@ -142,6 +142,7 @@ void bl_PlayerController::update() {
 
 void bl_PlayerController::readInput() {
     DriveState state{MoveDirection, buttonRate};
+    state.buttonRate.advance(Time::deltaTime());
     std::size_t n = 0;
     // A press a screen widget took (the pause button) is no flip.
     const bool widget = Input::pointerOverWidget();
@@ -150,8 +151,7 @@ void bl_PlayerController::readInput() {
         if (n == samples_.size()) break;
         samples_[n++] = {t.position.x, t.position.y, stageOf(t.phase)};
     }
-    const float now = Time::time();
-    bool flip = readTouches({samples_.data(), n}, Screen::width(), Screen::height(), now, state);
+    bool flip = readTouches({samples_.data(), n}, Screen::width(), Screen::height(), state);
     KeySample keys;
     keys.leftHeld = leftKey();
     keys.rightHeld = rightKey();
@@ -161,7 +161,7 @@ void bl_PlayerController::readInput() {
     keys.flipHeld = false;
     for (Key k : {Key::Up, Key::W, Key::Down, Key::S, Key::Space})
         keys.flipHeld = keys.flipHeld || Input::getKey(k) || Input::getKeyDown(k);
-    flip = readKeys(keys, now, state) || flip;
+    flip = readKeys(keys, state) || flip;
     MoveDirection = state.moveDirection;
     buttonRate = state.buttonRate;
     if (flip) Flip();

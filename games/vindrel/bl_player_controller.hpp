@@ -47,7 +47,7 @@ public:
     float MoveDirection = 0;
     bool CanControll = false;
     Ref<bl_ChangerManager> ChangerManager;
-    float buttonRate = 0;
+    Cadence buttonRate;   // when a held finger or key flips again
     bool isRegister = false;
     Ref<Animator> m_Anim;
 

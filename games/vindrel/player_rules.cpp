@@ -11,8 +11,7 @@ TouchZone touchZone(float x, float y, int screenWidth, int screenHeight) {
     return TouchZone::None;   // off the screen's left edge, in the lower third
 }
 
-bool readTouches(std::span<const TouchSample> touches, int screenWidth, int screenHeight, float now,
-                 DriveState& state) {
+bool readTouches(std::span<const TouchSample> touches, int screenWidth, int screenHeight, DriveState& state) {
     bool flipped = false;
     for (const TouchSample& t : touches) {
         const bool held = t.stage == TouchStage::Began || t.stage == TouchStage::Moved ||
@@ -22,10 +21,8 @@ bool readTouches(std::span<const TouchSample> touches, int screenWidth, int scre
                 case TouchZone::SlideLeft: state.moveDirection = -1; break;
                 case TouchZone::SlideRight: state.moveDirection = 1; break;
                 case TouchZone::Upper:
-                    if (state.buttonRate < now) {
-                        state.buttonRate = now + kFlipRepeat;
-                        flipped = true;
-                    }
+                    // A held finger flips again each period after the last flip fell due.
+                    if (state.buttonRate.take(kFlipRepeat)) flipped = true;
                     break;
                 case TouchZone::None: break;
             }
@@ -35,14 +32,10 @@ bool readTouches(std::span<const TouchSample> touches, int screenWidth, int scre
     return flipped;
 }
 
-bool readKeys(const KeySample& keys, float now, DriveState& state) {
+bool readKeys(const KeySample& keys, DriveState& state) {
     if (keys.slideReleased) state.moveDirection = 0;
     if (keys.leftHeld != keys.rightHeld) state.moveDirection = keys.leftHeld ? -1.0f : 1.0f;
-    if (keys.flipHeld && state.buttonRate < now) {
-        state.buttonRate = now + kFlipRepeat;
-        return true;
-    }
-    return false;
+    return keys.flipHeld && state.buttonRate.take(kFlipRepeat);
 }
 
 Vec3 slide(const Vec3& position, LevelSides side, float moveDirection, float moveSpeed, float timeScale) {

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "engine/math/math.hpp"
+#include "engine/math/pacing.hpp"
 #include "games/vindrel/types.hpp"
 
 namespace sextet::vindrel {
@@ -21,19 +22,18 @@ struct TouchSample {
     TouchStage stage = TouchStage::Began;
 };
 
-// The input the box reads: its slide direction and the time before which no further flip
-// is taken.
+// The input the box reads: its slide direction and when a further flip may be taken. The
+// caller advances `buttonRate` by the frame's game time before reading the frame's input.
 struct DriveState {
     float moveDirection = 0;   // -1 screen left, +1 screen right, 0 still
-    float buttonRate = 0;
+    Cadence buttonRate;
 };
 
 inline constexpr float kFlipRepeat = 0.2f;   // seconds between flips of a held finger
 
 // Visits every touch in index order (the last one decides); returns true if it flipped.
 // A finger lifted (ended) stops the slide; a cancelled one does not.
-bool readTouches(std::span<const TouchSample> touches, int screenWidth, int screenHeight, float now,
-                 DriveState& state);
+bool readTouches(std::span<const TouchSample> touches, int screenWidth, int screenHeight, DriveState& state);
 
 // The keyboard's form of the same zones: a held slide key, and a flip key (down or held).
 struct KeySample {
@@ -41,7 +41,7 @@ struct KeySample {
     bool slideReleased = false;   // a slide key came up this frame
     bool flipHeld = false;
 };
-bool readKeys(const KeySample& keys, float now, DriveState& state);
+bool readKeys(const KeySample& keys, DriveState& state);
 
 // The slide of one frame: direction x speed x time scale, along the wall's own axis.
 Vec3 slide(const Vec3& position, LevelSides side, float moveDirection, float moveSpeed, float timeScale);

@@ -49,40 +49,49 @@ TEST(VindrelTouch, TheLaterTouchDecidesAndEndedStopsButCancelledDoesNot) {
         {"another finger ends", {{900, 100, TouchStage::Stationary}, {100, 100, TouchStage::Ended}}, -1, 0},
     };
     for (const Case& c : cases) {
-        DriveState s{c.before, 100};
-        EXPECT_FALSE(readTouches(c.touches, 1080, 1920, 1.0f, s)) << c.what;
+        DriveState s{c.before, Cadence(100)};
+        EXPECT_FALSE(readTouches(c.touches, 1080, 1920, s)) << c.what;
         EXPECT_EQ(s.moveDirection, c.after) << c.what;
     }
 }
 
-TEST(VindrelTouch, AFingerHeldUpFlipsFiveTimesInASecond) {
-    DriveState s;
-    int flips = 0, firstFlipFrame = -1;
-    for (int frame = 0; frame < 60; ++frame) {
-        const float now = 1.0f + static_cast<float>(frame) / 60.0f;
-        const TouchSample t{500, 1500, frame == 0 ? TouchStage::Began : TouchStage::Stationary};
-        if (readTouches({&t, 1}, 1080, 1920, now, s)) {
-            ++flips;
-            if (firstFlipFrame < 0) firstFlipFrame = frame;
+// At once, then every 0.2 s after the last flip fell due: five a second, fifteen in three,
+// at any frame rate.
+TEST(VindrelTouch, AFingerHeldUpFlipsFiveTimesASecond) {
+    for (double fps : {30.0, 60.0, 144.0}) {
+        SCOPED_TRACE(fps);
+        DriveState s;
+        int flips = 0, firstFlipFrame = -1;
+        for (int frame = 0; frame < static_cast<int>(3 * fps); ++frame) {
+            s.buttonRate.advance(static_cast<float>(1 / fps));
+            const TouchSample t{500, 1500, frame == 0 ? TouchStage::Began : TouchStage::Stationary};
+            if (readTouches({&t, 1}, 1080, 1920, s)) {
+                ++flips;
+                if (firstFlipFrame < 0) firstFlipFrame = frame;
+            }
         }
+        EXPECT_EQ(flips, 15);
+        EXPECT_EQ(firstFlipFrame, 0);
     }
-    EXPECT_EQ(flips, 5);
-    EXPECT_EQ(firstFlipFrame, 0);
 }
 
 TEST(VindrelTouch, KeysDoWhatTheZonesDo) {
     DriveState s;
-    EXPECT_FALSE(readKeys({.leftHeld = true}, 1.0f, s));
+    auto at = [&s](const KeySample& keys, float seconds) {
+        s.buttonRate.advance(seconds);
+        return readKeys(keys, s);
+    };
+    EXPECT_FALSE(at({.leftHeld = true}, 0.1f));
     EXPECT_EQ(s.moveDirection, -1);
-    readKeys({.rightHeld = true}, 1.1f, s);
+    at({.rightHeld = true}, 0.1f);
     EXPECT_EQ(s.moveDirection, 1);
-    readKeys({.slideReleased = true}, 1.2f, s);
+    at({.slideReleased = true}, 0.1f);
     EXPECT_EQ(s.moveDirection, 0);
-    readKeys({.leftHeld = true, .rightHeld = true}, 1.3f, s);   // both: neither wins
+    at({.leftHeld = true, .rightHeld = true}, 0.1f);   // both: neither wins
     EXPECT_EQ(s.moveDirection, 0);
-    EXPECT_TRUE(readKeys({.flipHeld = true}, 1.4f, s));
-    EXPECT_FALSE(readKeys({.flipHeld = true}, 1.5f, s));   // held: again only after 0.2 s
-    EXPECT_TRUE(readKeys({.flipHeld = true}, 1.61f, s));
+    EXPECT_TRUE(at({.flipHeld = true}, 0.1f));
+    EXPECT_FALSE(at({.flipHeld = true}, 0.1f));   // held: again only after 0.2 s
+    EXPECT_TRUE(at({.flipHeld = true}, 0.11f));
 }
 
 // ---- slide and placement --------------------------------------------------------------

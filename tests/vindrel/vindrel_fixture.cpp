@@ -22,7 +22,7 @@ void VindrelTest::TearDown() { harness_.reset(); }
 
 void VindrelTest::boot(GameMode mode, const std::function<void()>& prepare) {
     harness_.reset();
-    harness_ = std::make_unique<sextet::test::Harness>();
+    harness_ = std::make_unique<sextet::test::Harness>(sextet::test::HarnessOptions{.frameTime = frameTime_});
     KeyMasters::GameMode.set(static_cast<int>(mode));
     if (prepare) prepare();
     ASSERT_TRUE(harness_->loadScene("Game_Vindrel"));

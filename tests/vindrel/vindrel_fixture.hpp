@@ -38,6 +38,11 @@ protected:
     // A fresh harness and the scene in a mode; `prepare` runs on the fresh data folder first
     // (stored keys, the profile).
     void boot(GameMode mode = GameMode::PickUp, const std::function<void()>& prepare = {});
+    // The same with frames of 1/fps s (60 otherwise).
+    void bootAt(double fps, GameMode mode = GameMode::PickUp) {
+        frameTime_ = 1.0 / fps;
+        boot(mode);
+    }
     sextet::test::Harness& h() { return *harness_; }
 
     bl_GameManager& gm() { return *bl_GameManager::Existing(); }
@@ -64,6 +69,7 @@ protected:
     Vec2 at(float x, float y) const;
 
     std::unique_ptr<sextet::test::Harness> harness_;
+    double frameTime_ = 1.0 / 60.0;
 };
 
 }  // namespace sextet::vindrel::test
