@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/input/input.hpp"
+#include "engine/math/pacing.hpp"
 
 namespace sextet::tollamo {
 
@@ -79,7 +80,7 @@ Routine MenuScroller::continueScrollRelease() {
         co_await WaitNextFrame{};
         if (f > 1 || outOfBounds) continue;   // holds the menu until a new drag stops it
         f += Time::deltaTime() / e;
-        e += f;
+        e += stepOver(f, Time::deltaTime());   // f a frame at 60 fps
         setAnchoredX(Mathf::clamp(Mathf::lerp(startX, targetX, 5 * f), maxXposition, minXPosition));
     }
 }

@@ -94,9 +94,11 @@ void MenuButton::update() {
     if (isHolding && MenuScroller::current && MenuScroller::current->swiping) isHolding = false;
     if (isHolding) {
         holdingTimer += Time::deltaTime();
-        if (holdingTimer >= kHoldDelay) PurchaseItem();
+        heldBuys.advance(Time::deltaTime());
+        while (heldBuys.take(kHeldBuyGap)) PurchaseItem();
     } else {
         holdingTimer = 0;
+        heldBuys.restart(kHoldDelay);
     }
     showLevel();
     setText(CostTxt, ItemUpgradeCost.numberString());
@@ -125,6 +127,7 @@ void MenuButton::GetItemLevel() {
 
 void MenuButton::OnHold(bool value) {
     isHolding = value;
+    heldBuys.restart(kHoldDelay);
     if (value) PurchaseItem();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/core.hpp"
+#include "engine/math/pacing.hpp"
 #include "engine/ui/ui.hpp"
 #include "games/common/scene_singleton.hpp"
 #include "games/tollamo/number.hpp"
@@ -41,6 +42,8 @@ private:
 class MenuButton final : public Component {
 public:
     static constexpr float kHoldDelay = 0.75f;
+    // Past the delay a held button buys every frame at 60 fps: 60 a second.
+    static constexpr float kHeldBuyGap = 1.0f / 60.0f;
 
     int ButtonIndex = 0;   // 0 = tap upgrade; k >= 1 = ball k - 1
     int ItemLevel = 0;
@@ -61,6 +64,7 @@ public:
     std::string levelstr = "Lvl ";
     bool isHolding = false;
     float holdingTimer = 0;
+    Cadence heldBuys{kHoldDelay};
     Ref<GameObject> tutorialBuy, tutorialUpgrade;
 
     void OnHold(bool value);

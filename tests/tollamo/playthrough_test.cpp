@@ -54,9 +54,11 @@ TEST(TollamoPlaythrough, MenuPlayTapsAPurchaseAndBack) {
     h.step(60);
     EXPECT_TRUE(BallsContainer::instance()->balls[0]->active);
 
+    EXPECT_EQ(Application::targetFrameRate, LevelManager::kTargetFrameRate);
     h.tap(centreOf(h, "Canvas/Column/Tabs/MenuTab"));
     h.step();
     EXPECT_EQ(h.sceneName(), "MainMenu");
+    EXPECT_EQ(Application::targetFrameRate, -1) << "the game's frame-rate cap ends with its visit";
 }
 
 // A fresh profile: the privacy card first, then the game and its Power-ups tab by taps. The
