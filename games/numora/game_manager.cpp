@@ -52,6 +52,7 @@ void GameManagerNumora::awake() {
 void GameManagerNumora::start() {
     transformXForMiniGame = 0;
     nextMove = 0;
+    demoTicks_.restart();
     timeMove = kDemoMoveSeconds;
     if (SceneManager::activeSceneName() == kMenuScene) transformXForMiniGame = kDemoOffsetX;
     setActive(menuPanel, false);
@@ -142,8 +143,10 @@ void GameManagerNumora::update() {
 }
 
 void GameManagerNumora::demoTick() {
-    if (Time::time() <= nextMove) return;
-    nextMove = Time::time() + timeMove;
+    // Each tick timeMove after the last one fell due, not after the frame that saw it.
+    demoTicks_.advance(Time::deltaTime());
+    if (!demoTicks_.take(timeMove)) return;
+    nextMove = Time::time() + static_cast<float>(demoTicks_.left());
     const int pick = Random::range(0, sizeBoard);
     if (pick > 3) return;   // only on the 5x5 board: a tick without a move
     static constexpr Direction kOrder[] = {Direction::Up, Direction::Down, Direction::Right, Direction::Left};

@@ -8,6 +8,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/audio/audio.hpp"
+#include "engine/math/pacing.hpp"
 #include "engine/ui/graphic.hpp"
 #include "games/common/pool.hpp"
 #include "games/numora/board.hpp"
@@ -146,6 +147,7 @@ private:
     bool discardSavedGame_ = false;   // a new game was asked for: leaving stores nothing
     bool dealt_ = false;              // the first frame dealt or restored the board
     int bestAtStart_ = 0;
+    Cadence demoTicks_;   // the demo's moves, timeMove apart; nextMove shows the next one's time
     int pointsThisMove_ = 0;
     float popAge_ = -1;
     ClipRef slideClip_, mergeClip_, winClip_, loseClip_;

@@ -81,7 +81,7 @@ TEST_F(Demo, OnTheLargeBoardAboutOneTickInFiveMakesNoMove) {
             if (b.nextMove != lastTick) ++ticks;
             lastTick = b.nextMove;
         }
-        EXPECT_NEAR(ticks, 400, 6);   // a tick is due once the time is past the mark
+        EXPECT_EQ(ticks, 400);   // each two seconds after the last was due: 800 s, 400 ticks
         const double idle = 1.0 - (b.movesPlayed - movesBefore) / double(ticks);
         EXPECT_GE(idle, c.lowIdle);
         EXPECT_LE(idle, c.highIdle);
