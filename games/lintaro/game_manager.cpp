@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/audio/audio.hpp"
+#include "engine/math/pacing.hpp"
 #include "engine/render/camera/camera.hpp"
 #include "engine/render/effects.hpp"
 #include "engine/services/config.hpp"
@@ -23,7 +24,7 @@ bool GameManager::canClick = true;
 
 namespace {
 constexpr float kRestingBloom = 0.4f;
-constexpr float kBloomStepPerFrame = 0.05f;
+constexpr float kBloomStepPerFrame = 0.05f;   // at 60 fps
 constexpr float kCameraDistance = -10.0f;
 // Levels past the end of the list are drawn from this seed and their index, so level 500 is
 // the same layout on every visit.
@@ -281,7 +282,7 @@ void GameManager::updateWinFade() {
     if (!panel) return;
     if (panel->alpha < 1) {
         panel->alpha = std::min(1.0f, panel->alpha + Time::deltaTime() * speed * 0.5f);
-        if (Bloom* b = bloom()) b->intensity += kBloomStepPerFrame;
+        if (Bloom* b = bloom()) b->intensity += stepOver(kBloomStepPerFrame, Time::deltaTime());
         return;
     }
     NextLevel();

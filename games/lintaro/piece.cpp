@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/time.hpp"
+#include "engine/math/pacing.hpp"
 #include "games/lintaro/game_manager.hpp"
 #include "games/lintaro/piece_look.hpp"
 
@@ -43,7 +45,7 @@ void Piece::update() {
         if (current != realRotation) transform().setRotation(euler(0, 0, realRotation));
         return;
     }
-    transform().setRotation(quatLerp(transform().rotation(), euler(0, 0, realRotation), speed));
+    transform().setRotation(quatLerp(transform().rotation(), euler(0, 0, realRotation), blendOver(speed, Time::deltaTime())));
 }
 
 void Piece::onPointerDown() { tap(); }

@@ -15,7 +15,7 @@ public:
     int type = -1;
     Connectors values{};       // top, right, bottom, left; the template sets its own
     float realRotation = 0;    // target angle about the view axis: 0, 90, 180 or 270
-    static float speed;        // fraction of the remaining angle covered per frame
+    static float speed;        // fraction of the remaining angle covered per frame at 60 fps
     Ref<GameManager> gameManager;
 
     // A quarter turn counter-clockwise as the player sees it.

@@ -63,7 +63,7 @@ protected:
 
     // Boots the scene; `profile` runs after the profile was loaded, before the first frame.
     template <class F> void boot(F&& profile) {
-        harness_ = std::make_unique<sextet::test::Harness>();
+        harness_ = std::make_unique<sextet::test::Harness>(sextet::test::HarnessOptions{.frameTime = frameTime_});
         ASSERT_TRUE(harness_->loadScene("Game_Lintaro"));
         profile(User::Instance());
     }
@@ -91,6 +91,8 @@ protected:
                 for (int turn = 0; turn < 4 && piece(c, r).values != solution.at(c, r); ++turn) tapPiece(c, r);
     }
     int piecesInScene() { return static_cast<int>(GameObject::findGameObjectsWithTag("Pieces").size()); }
+
+    double frameTime_ = 1.0 / 60.0;   // of the next boot
 
 private:
     std::unique_ptr<sextet::test::Harness> harness_;

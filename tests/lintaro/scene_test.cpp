@@ -148,6 +148,37 @@ protected:
     }
 };
 
+// A turned piece covers 0.3 of its remaining angle a frame at 60 fps, and the win fade grows
+// the bloom by 0.05 a frame at 60 fps: the same in the same game time at 30 and 144 fps.
+TEST_F(LintaroProgress, TurnsAndTheWinBloomFollowTime) {
+    std::vector<float> leftAfterATenth;
+    for (double fps : {60.0, 30.0, 144.0}) {
+        SCOPED_TRACE(fps);
+        shutdown();
+        serveList(readFile(Resources::assetRoot() + "/lvls7"));
+        frameTime_ = 1 / fps;
+        boot([](User& u) { u.levelLintaro = 2; });
+        ASSERT_TRUE(stepUntilBuilt());
+        Piece& p = piece(0, 0);
+        auto left = [&p] { return std::fabs(Mathf::deltaAngle(eulerAngles(p.transform().rotation()).z, p.realRotation)); };
+        ASSERT_TRUE(h().stepUntil([&] { return left() == 0; }, 600)) << "the deal's own turns settle first";
+        p.RotatePiece();
+        h().stepSeconds(0.1);
+        leftAfterATenth.push_back(left());
+        EXPECT_NEAR(leftAfterATenth.back(), 90 * std::pow(0.7f, 6.0f), 1.0f);   // a blend, not a turn at a steady rate
+        EXPECT_NEAR(leftAfterATenth.back(), leftAfterATenth.front(), 1.0f);   // the blend is not a slerp
+        for (int turn = 0; turn < 3; ++turn) p.RotatePiece();   // its connectors as they were
+
+        solveCurrent();
+        auto* bloom = Camera::main()->getComponent<Bloom>();
+        ASSERT_NE(bloom, nullptr);
+        h().step();
+        const float before = bloom->intensity;
+        h().stepSeconds(0.5);
+        EXPECT_NEAR(bloom->intensity - before, 0.05f * 30, 1e-3f);
+    }
+}
+
 TEST_F(LintaroProgress, ReplayedLevelAdvancesBothCountersAndSaves) {
     Leaderboard::resetForTests();
     serveList(readFile(Resources::assetRoot() + "/lvls7"));   // the shipped list
