@@ -3,6 +3,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "engine/math/pacing.hpp"
 #include "engine/ui/graphic.hpp"
 
 namespace sextet::shell {
@@ -22,6 +23,7 @@ void GlowText::update() {
 
 namespace {
 int drawDir() { return Random::range(-1, 2); }   // -1, 0 or 1
+constexpr float kTimeSlack = 1e-4f;   // far below a frame, above the float clock's rounding
 }
 
 void RoundElement::start() {
@@ -33,9 +35,13 @@ void RoundElement::start() {
 
 void RoundElement::update() {
     const Quat target = euler(0, 0, realRotation * static_cast<float>(dir));
-    transform().setRotation(quatLerp(transform().rotation(), target, kBlend));
-    if (Time::time() > nextRot) {
-        nextRot = Time::time() + timeRot;
+    transform().setRotation(quatLerp(transform().rotation(), target, blendOver(kBlend, Time::deltaTime())));
+    const float now = Time::time();
+    // Within a hair of the mark counts: the clock misses it by rounding.
+    if (now + kTimeSlack >= nextRot) {
+        // The next turn follows this one's mark, not the frame that saw it (from now when the
+        // mark is a frame old or more: the first turn).
+        nextRot = (now - nextRot < Time::deltaTime() ? nextRot : now) + timeRot;
         dir = drawDir();
         realRotation += 90;
         if (realRotation == 360) realRotation = 0;
@@ -73,8 +79,9 @@ void Move::update() {
     currentPosiition = transform().position();
     const Vec3 toTarget = targetPos - currentPosiition;
     if (glm::dot(toTarget, toTarget) < accuracy) advance();
-    transform().setPosition(lerp(currentPosiition, targetPos, kBlend));
-    transform().setRotation(quatLerp(transform().rotation(), euler(targetOr), kBlend));
+    const float share = blendOver(kBlend, Time::deltaTime());
+    transform().setPosition(lerp(currentPosiition, targetPos, share));
+    transform().setRotation(quatLerp(transform().rotation(), euler(targetOr), share));
 }
 
 }  // namespace sextet::shell

@@ -27,7 +27,7 @@ protected:
 // turn every timeRot seconds of game time.
 class RoundElement final : public Component {
 public:
-    static constexpr float kBlend = 0.03f;   // share of the way per frame
+    static constexpr float kBlend = 0.03f;   // share of the way per frame at 60 fps
 
     float realRotation = 0;   // degrees
     float nextRot = 0;        // game time of the next turn
@@ -42,7 +42,7 @@ protected:
 // Glides through `points` in a loop, turning toward the matching `orients`.
 class Move final : public Component {
 public:
-    static constexpr float kBlend = 0.01f;   // share of the way per frame
+    static constexpr float kBlend = 0.01f;   // share of the way per frame at 60 fps
 
     std::vector<Vec3> points;
     std::vector<Vec3> orients;   // Euler degrees, at least as many as points

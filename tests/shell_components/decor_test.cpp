@@ -99,6 +99,30 @@ TEST_F(RoundElementTest, AddsAQuarterTurnEveryFourSecondsAndWrapsAtAFullTurn) {
     EXPECT_EQ(dirs, (std::set<int>{-1, 0, 1}));
 }
 
+// The share a frame is that of a 60 fps frame: the same way in the same game time at 30 and
+// 144 fps, and the quarter turns every four seconds, each from the last one's mark.
+TEST_F(RoundElementTest, BlendsAndTurnsByTheSecondAtAnyFrameRate) {
+    std::vector<float> left;
+    for (double fps : {60.0, 30.0, 144.0}) {
+        SCOPED_TRACE(fps);
+        boot({.frameTime = 1 / fps});
+        build();
+        round->nextRot = 1e6f;
+        round->dir = 1;
+        round->realRotation = 90;
+        round->transform().setRotation(euler(0, 0, 0));
+        h->stepSeconds(0.5);
+        left.push_back(90 - zAngle(round->transform()));
+        EXPECT_NEAR(left.back(), left.front(), 0.5f);
+
+        const float now = Time::time();
+        round->nextRot = now + 1;
+        h->stepSeconds(40.0);
+        EXPECT_NEAR(round->nextRot, now + 41.0f, 1e-3f) << "ten turns, 1 s to 37 s, each on its mark";
+    }
+    EXPECT_NEAR(left.front(), 90 * std::pow(0.97f, 30.0f), 2.0f);   // a blend of quarter turns is near the angles'
+}
+
 // Move --------------------------------------------------------------------------------------
 
 class MoveTest : public ComponentsTest {
@@ -140,6 +164,16 @@ TEST_F(MoveTest, MovesOnePercentOfTheWayPerFrame) {
     build({{0, 0, 0}, {1, 0, 0}}, {{0, 0, 0}, {0, 0, 0}});
     h->step();
     EXPECT_NEAR(distance(mover->transform().position(), Vec3(5, 5, 0) * 0.99f), 0, 1e-5f);
+}
+
+TEST_F(MoveTest, GlidesByTheSecondAtAnyFrameRate) {
+    for (double fps : {30.0, 60.0, 144.0}) {
+        SCOPED_TRACE(fps);
+        boot({.frameTime = 1 / fps});
+        build({{0, 0, 0}, {1, 0, 0}}, {{0, 0, 0}, {0, 0, 0}});
+        h->stepSeconds(0.5);
+        EXPECT_NEAR(mover->transform().position().x, 5 * std::pow(0.99f, 30.0f), 1e-3f);
+    }
 }
 
 TEST_F(MoveTest, WithoutAPathItStandsStillAndSaysWhy) {
