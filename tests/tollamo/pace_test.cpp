@@ -16,16 +16,17 @@ protected:
     }
 };
 
-// One tick a second from the last tick's due time: ten seconds take ten seconds off.
+// One tick a second from the last tick's due time: from a tick, ten seconds bring ten more
+// (not nine, each a frame late on the last).
 TEST_F(Pace, BoostersTickOncePerSecond) {
     for (double fps : kRates) {
         SCOPED_TRACE(fps);
         at(fps);
-        PowerUpsManager& boosters = *PowerUpsManager::instance();
-        h().stepSeconds(0.5);   // between two ticks
-        boosters.touchBooster.secondsLeft = 100;
+        PowerUp& booster = PowerUpsManager::instance()->touchBooster;
+        booster.secondsLeft = 1000;
+        ASSERT_TRUE(h().stepUntil([&] { return booster.secondsLeft < 1000; }, 300));
         h().stepSeconds(10.0);
-        EXPECT_EQ(boosters.touchBooster.secondsLeft, 90);
+        EXPECT_EQ(booster.secondsLeft, 999 - 10);
     }
 }
 
