@@ -1,6 +1,8 @@
 #pragma once
-// Touches, the primary pointer, keys and axes. Sources (the SDL window, scripted tests) push
-// raw events at any time; the engine samples them once at the start of each frame.
+// Touches, the primary pointer, keys, game controllers and axes. Sources (the SDL window,
+// scripted tests) push raw events at any time; the engine samples them once at the start of
+// each frame. A controller plays through the keys: each of its buttons holds a key (padKey),
+// so every key path of the games works from a pad.
 #include <string_view>
 #include <vector>
 
@@ -22,6 +24,26 @@ enum class Key {
     Escape, Space, Return, Left, Right, Up, Down, A, D, W, S, Backspace, Tab, F1, F12,
     Z, LeftCtrl, RightCtrl, F11, P, B, C, Num1, Num2, Num3, PageUp, PageDown, Comma, Period, Count
 };
+
+// A game controller's buttons in the common layout (A the lowest of the four face buttons);
+// Up..Right are the d-pad.
+enum class PadButton { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, Up, Down, Left, Right, Count };
+
+// Controllers beyond this many are ignored by the input (slots 0 .. kMaxPads - 1).
+inline constexpr int kMaxPads = 8;
+
+// The key a pad button holds: d-pad the arrows, A Enter, B Escape (the back key), X Space,
+// Y Tab, Back Backspace, Start P (pause), the shoulders PageUp and PageDown.
+Key padKey(PadButton b);
+
+// The left stick holds the arrow key of its direction once pushed past kStickPress (of its
+// reach) and lets go below kStickRelease. Arrows held from a pad, by the d-pad or the stick,
+// repeat as a held key does: a press after kPadRepeatDelay, then one every kPadRepeatInterval
+// (real seconds).
+inline constexpr float kStickPress = 0.5f;
+inline constexpr float kStickRelease = 0.3f;
+inline constexpr float kPadRepeatDelay = 0.4f;
+inline constexpr float kPadRepeatInterval = 0.1f;
 
 class Input {
 public:
@@ -51,7 +73,7 @@ public:
     // (sensitivity and gravity 3, snapping through zero); getAxisRaw gives -1, 0 or 1.
     static float getAxis(std::string_view name);
     static float getAxisRaw(std::string_view name);
-    // "Jump" is Space.
+    // "Jump" is Space or a pad's A.
     static bool getButtonDown(std::string_view name);
     static bool getButton(std::string_view name);
     static bool getButtonUp(std::string_view name);
@@ -62,6 +84,9 @@ public:
     // Set when a screen widget took the current press, so scene code can ignore it.
     static bool pointerOverWidget();
     static void setPointerOverWidget(bool over);
+
+    // Controllers connected now.
+    static int padCount();
 };
 
 // Raw events from a device or a script. Positions are pixels from the lower-left corner.
@@ -76,6 +101,13 @@ public:
     static void mouseButtonDown(int button);   // 1 right, 2 middle; the left one is touch 0
     static void mouseButtonUp(int button);
     static void scroll(float notches);   // positive away from the player
+    // Controllers, by slot (0 .. kMaxPads - 1, chosen by the source). A disconnect lets go of
+    // everything the pad held. The stick is -1..1 on each axis, y up, as the device reports it.
+    static void padConnected(int pad);
+    static void padDisconnected(int pad);
+    static void padButtonDown(int pad, PadButton b);
+    static void padButtonUp(int pad, PadButton b);
+    static void padStick(int pad, Vec2 stick);
     static void reset();   // forget every pressed key and touch (scene tests, focus loss)
 };
 
