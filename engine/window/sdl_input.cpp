@@ -41,6 +41,28 @@ std::optional<Key> SdlInput::keyOf(SDL_Scancode sc) {
     }
 }
 
+std::optional<PadButton> SdlInput::padButtonOf(Uint8 sdlButton) {
+    switch (sdlButton) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::Right;
+    default: return std::nullopt;
+    }
+}
+
+SdlInput::~SdlInput() {
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.controller);
+}
+
 void SdlInput::setSizes(int windowW, int windowH, int drawableW, int drawableH, int viewX, int viewY, int viewH) {
     scaleX_ = windowW > 0 ? static_cast<float>(drawableW) / static_cast<float>(windowW) : 1.0f;
     scaleY_ = windowH > 0 ? static_cast<float>(drawableH) / static_cast<float>(windowH) : 1.0f;
@@ -131,6 +153,75 @@ bool SdlInput::handle(const SDL_Event& e) {
             InputEvents::keyUp(*k);
         }
         return true;
+    default: return handlePad(e);
+    }
+}
+
+// SDL reports every controller already plugged in as added once the subsystem starts, so
+// start-up and hot-plug take the same road.
+void SdlInput::openPad(int deviceIndex) {
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    if (pads_.count(id)) {   // told twice about one device: drop the second reference
+        SDL_GameControllerClose(controller);
+        return;
+    }
+    const int slot = freeSlot();
+    if (slot < 0) {
+        SDL_GameControllerClose(controller);
+        return;
+    }
+    pads_[id] = Pad{controller, slot, {0, 0}, {}};
+    InputEvents::padConnected(slot);
+}
+
+int SdlInput::freeSlot() const {
+    for (int slot = 0; slot < kMaxPads; ++slot)
+        if (std::none_of(pads_.begin(), pads_.end(), [&](const auto& p) { return p.second.slot == slot; })) return slot;
+    return -1;
+}
+
+void SdlInput::closePad(SDL_JoystickID id) {
+    auto it = pads_.find(id);
+    if (it == pads_.end()) return;
+    InputEvents::padDisconnected(it->second.slot);
+    SDL_GameControllerClose(it->second.controller);
+    pads_.erase(it);
+}
+
+namespace {
+float axisValue(Sint16 raw) { return std::max(-1.0f, static_cast<float>(raw) / 32767.0f); }
+}  // namespace
+
+bool SdlInput::handlePad(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED: openPad(e.cdevice.which); return true;
+    case SDL_CONTROLLERDEVICEREMOVED: closePad(e.cdevice.which); return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        auto it = pads_.find(e.cbutton.which);
+        auto b = padButtonOf(e.cbutton.button);
+        if (it == pads_.end() || !b) return true;
+        Pad& pad = it->second;
+        const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        std::erase(pad.held, *b);
+        if (down) pad.held.push_back(*b);
+        if (down) InputEvents::padButtonDown(pad.slot, *b);
+        else InputEvents::padButtonUp(pad.slot, *b);
+        return true;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+        auto it = pads_.find(e.caxis.which);
+        if (it == pads_.end()) return true;
+        Pad& pad = it->second;
+        // SDL's y grows downward; the input's grows upward, as on screen.
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad.stick.x = axisValue(e.caxis.value);
+        else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad.stick.y = -axisValue(e.caxis.value);
+        else return true;
+        InputEvents::padStick(pad.slot, pad.stick);
+        return true;
+    }
     default: return false;
     }
 }
@@ -145,6 +236,12 @@ void SdlInput::releaseAll() {
     nextFinger_ = 1;
     for (Key k : held_) InputEvents::keyUp(k);
     held_.clear();
+    for (auto& [id, pad] : pads_) {
+        for (PadButton b : pad.held) InputEvents::padButtonUp(pad.slot, b);
+        pad.held.clear();
+        pad.stick = {0, 0};
+        InputEvents::padStick(pad.slot, pad.stick);
+    }
 }
 
 }  // namespace sextet

@@ -103,6 +103,9 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config,
     }
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);   // read only at start-up; a later window chooses afresh
     std::unique_ptr<Window> w(new Window());
+    // Controllers are a bonus: without them the keyboard and the mouse still play.
+    w->pads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!w->pads_) Log::debug("no game controllers: ", SDL_GetError());
     w->engine_ = &engine;
     w->driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -169,6 +172,8 @@ Window::~Window() {
     backend_.reset();   // GL objects go while the context is still current
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
+    input_.reset();   // its controllers close before their subsystem goes
+    if (pads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 

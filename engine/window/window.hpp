@@ -100,6 +100,7 @@ private:
     std::unique_ptr<detail::Backend> backend_;
     bool minimized_ = false, vsync_ = false;
     bool focusLost_ = false, paused_ = false;
+    bool pads_ = false;   // the game-controller subsystem started
     std::function<void(int, int)> sizeChanged_;
     int windowedW_ = 0, windowedH_ = 0;   // the size to come back to from fullscreen
     std::string driver_;

@@ -124,4 +124,98 @@ TEST_F(SdlInputTest, LosingFocusReleasesEverythingHeld) {
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
+
+// SDL's virtual joystick stands in for a controller: it is plugged in, played and pulled out
+// through the same game-controller events a real pad sends. Needs no display.
+class SdlPadTest : public SdlInputTest {
+protected:
+    void SetUp() override {
+        SdlInputTest::SetUp();
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
+    }
+    void TearDown() override {
+        if (device_) SDL_JoystickClose(device_);
+        device_ = nullptr;
+        if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
+        pump();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    void plugIn() {
+        index_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                           SDL_CONTROLLER_BUTTON_MAX, 0);
+        ASSERT_GE(index_, 0) << SDL_GetError();
+        device_ = SDL_JoystickOpen(index_);
+        ASSERT_NE(device_, nullptr) << SDL_GetError();
+        pump();
+    }
+    void pullOut() {
+        SDL_JoystickClose(device_);
+        device_ = nullptr;
+        SDL_JoystickDetachVirtual(index_);
+        index_ = -1;
+        pump();
+    }
+    void button(SDL_GameControllerButton b, bool down) {
+        SDL_JoystickSetVirtualButton(device_, b, down ? 1 : 0);
+        pump();
+    }
+    void axis(SDL_GameControllerAxis a, Sint16 value) {
+        SDL_JoystickSetVirtualAxis(device_, a, value);
+        pump();
+    }
+    // The window's loop: SDL's queue into the input, then a frame.
+    void pump() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) in.handle(e);
+        h.step();
+    }
+    int index_ = -1;
+    SDL_Joystick* device_ = nullptr;
+};
+
+TEST_F(SdlPadTest, APadPluggedInPlaysThroughTheKeysAndLetsGoWhenPulledOut) {
+    plugIn();
+    EXPECT_EQ(in.padsOpen(), 1);
+    EXPECT_EQ(Input::padCount(), 1);
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_TRUE(Input::getKeyDown(Key::Return));
+    button(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_TRUE(Input::getKeyUp(Key::Return));
+    button(SDL_CONTROLLER_BUTTON_B, true);
+    EXPECT_TRUE(Input::getKeyDown(Key::Escape));
+    button(SDL_CONTROLLER_BUTTON_B, false);
+    axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);   // SDL's y grows downward
+    EXPECT_TRUE(Input::getKey(Key::Down));
+    axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    EXPECT_FALSE(Input::getKey(Key::Down));
+
+    axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+    ASSERT_TRUE(Input::getKey(Key::Left));
+    ASSERT_TRUE(Input::getKey(Key::Up));
+    pullOut();
+    EXPECT_EQ(in.padsOpen(), 0);
+    EXPECT_EQ(Input::padCount(), 0);
+    EXPECT_FALSE(Input::getKey(Key::Left));
+    EXPECT_FALSE(Input::getKey(Key::Up));
+
+    plugIn();   // plugged in again mid-run
+    EXPECT_EQ(Input::padCount(), 1);
+    button(SDL_CONTROLLER_BUTTON_START, true);
+    EXPECT_TRUE(Input::getKeyDown(Key::P));
+}
+
+TEST_F(SdlPadTest, LosingFocusLetsGoOfThePadToo) {
+    plugIn();
+    button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    ASSERT_TRUE(Input::getKey(Key::Right));
+    ASSERT_TRUE(Input::getKey(Key::Up));
+    in.releaseAll();
+    h.step();
+    EXPECT_FALSE(Input::getKey(Key::Right));
+    EXPECT_FALSE(Input::getKey(Key::Up));
+    EXPECT_EQ(Input::padCount(), 1) << "still plugged in";
+}
+
 }  // namespace
