@@ -39,14 +39,20 @@ void KeyboardPlay::update() {
 }
 
 // A card covers the grid: Enter or Space answer it, and no key reaches the grid behind it.
+// P (a pad's Start) opens and closes the pause panel, as its button does.
 bool KeyboardPlay::answerCards() {
     const bool confirm = anyDown(kConfirmKeys);
     if (TutorialLintaro* t = tutorial.get(); t && t->showing()) {
         if (confirm) t->buttonClose();
         return true;
     }
-    if (Menu* m = menu.get(); m && m->panelOpen()) {
-        if (confirm) m->MenuButton();   // "Resume", the panel's first button
+    Menu* m = menu.get();
+    if (m && m->panelOpen()) {
+        if (confirm || Input::getKeyDown(Key::P)) m->MenuButton();   // "Resume", the panel's first button
+        return true;
+    }
+    if (m && Input::getKeyDown(Key::P)) {
+        m->MenuButton();
         return true;
     }
     return false;

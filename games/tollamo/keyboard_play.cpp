@@ -117,8 +117,9 @@ void KeyboardPlay::followRing() {
 
 // ---- collect, upgrades and tabs -----------------------------------------------------------
 
+// C, or Up (the button stands above the cards the arrows choose from).
 void KeyboardPlay::collectKeys() {
-    if (!Input::getKeyDown(Key::C) || !gui || !gui->collectButton) return;
+    if (!(Input::getKeyDown(Key::C) || Input::getKeyDown(Key::Up)) || !gui || !gui->collectButton) return;
     keyboardMode_ = true;
     ui::Button& collect = *gui->collectButton;
     if (collect.interactable && collect.gameObject().activeInHierarchy()) collect.onClick.invoke();
@@ -211,10 +212,11 @@ void KeyboardPlay::stopHolding() {
     held_ = nullptr;
 }
 
+// The digits, or PageUp and PageDown (a pad's shoulders) for the two tabs left of Menu.
 void KeyboardPlay::tabKeys() {
     if (!gui) return;
-    if (Input::getKeyDown(Key::Num1)) gui->Activate_Upgrade_Menu();
-    if (Input::getKeyDown(Key::Num2)) gui->Activate_Powerups_Menu();
+    if (Input::getKeyDown(Key::Num1) || Input::getKeyDown(Key::PageUp)) gui->Activate_Upgrade_Menu();
+    if (Input::getKeyDown(Key::Num2) || Input::getKeyDown(Key::PageDown)) gui->Activate_Powerups_Menu();
     if (Input::getKeyDown(Key::Num3)) gui->Activate_Settings_Menu();
 }
 

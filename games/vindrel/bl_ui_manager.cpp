@@ -79,8 +79,8 @@ void bl_UIManager::update() {
         backKey(gm);
         return;
     }
-    // Keyboard: Tab pauses and resumes a run.
-    if (gm && !gm->isGameOver && Input::getKeyDown(Key::Tab)) {
+    // Keyboard: Tab or P (a pad's Start) pauses and resumes a run.
+    if (gm && !gm->isGameOver && (Input::getKeyDown(Key::Tab) || Input::getKeyDown(Key::P))) {
         gm->Pause();
         for (auto& w : PauseWindows) show(w, gm->isPause);
         return;

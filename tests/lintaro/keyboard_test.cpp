@@ -167,6 +167,29 @@ TEST_F(LintaroKeys, EscapeClosesTheMenuPanelBeforeLeaving) {
     EXPECT_EQ(h().sceneName(), "MainMenu");
 }
 
+// P, which a pad's Start sends, pauses as the II button does; never over the how-to card.
+TEST_F(LintaroKeys, POpensAndClosesThePausePanelButNotOverTheTutorial) {
+    serveLevels({kLine, kLine});
+    boot([](User& u) { u.levelLintaro = 0; });
+    ASSERT_TRUE(stepUntilBuilt());
+    h().step();
+    Menu& menu = *h().findComponent<Menu>();
+    GameObject& tutorialCard = *h().findAny("TutorialPanel");
+    ASSERT_TRUE(tutorialCard.activeSelf());
+    h().key(Key::P);
+    EXPECT_FALSE(menu.panelOpen()) << "the how-to card is answered first";
+    h().key(Key::Return);
+    ASSERT_FALSE(tutorialCard.activeSelf());
+    const std::vector<float> before = angles();
+    h().key(Key::P);
+    EXPECT_TRUE(menu.panelOpen());
+    EXPECT_TRUE(h().findAny("menuPanel")->activeSelf());
+    h().key(Key::P);
+    EXPECT_FALSE(menu.panelOpen());
+    EXPECT_EQ(angles(), before) << "pausing turned nothing";
+    EXPECT_EQ(h().sceneName(), "Game_Lintaro");
+}
+
 TEST_F(LintaroKeys, LevelKeysKeepTheArrowsRules) {
     struct Case {
         const char* name;

@@ -1,6 +1,6 @@
 // Tollamo with the keyboard alone: Space taps the ringed circle (nearest the field's centre,
-// Tab steps on), C collects, Left/Right choose a card and B or Enter buys it (held, keeps
-// buying), 1/2/3 switch the tabs; a mouse click hides the ring.
+// Tab steps on), C or Up collects, Left/Right choose a card and B or Enter buys it (held, keeps
+// buying), 1/2/3 or PageUp/PageDown switch the tabs; a mouse click hides the ring.
 #include "ads/ad_manager.hpp"
 #include "engine/services/services.hpp"
 #include "games/tollamo/keyboard_play.hpp"
@@ -68,6 +68,26 @@ TEST_F(Keyboard, CPressesCollect) {
     h().key(Key::C);
     EXPECT_EQ(text(points().points), pool);
     EXPECT_TRUE(points().collectPointsPool.isZero());
+}
+
+// The keys a pad has: Up (over the cards) collects, PageUp and PageDown (the shoulders) the tabs.
+TEST_F(Keyboard, UpCollectsAndThePageKeysSwitchTheTabs) {
+    settle();
+    for (int i = 0; i < 3; ++i) h().key(Key::Space);
+    const std::string pool = text(points().collectPointsPool);
+    ASSERT_NE(pool, "0 ");
+    h().key(Key::Up);
+    EXPECT_EQ(text(points().points), pool);
+    EXPECT_TRUE(points().collectPointsPool.isZero());
+
+    GUIEngine& gui = *GUIEngine::instance();
+    h().key(Key::PageDown);
+    EXPECT_TRUE(gui.Menus_Objects[1]->activeSelf());
+    EXPECT_FALSE(gui.Menus_Objects[0]->activeSelf());
+    h().key(Key::PageUp);
+    EXPECT_TRUE(gui.Menus_Objects[0]->activeSelf());
+    EXPECT_FALSE(gui.Menus_Objects[1]->activeSelf());
+    EXPECT_EQ(h().sceneName(), "Game_Tollamo");
 }
 
 TEST_F(Keyboard, BOrEnterBuysTheChosenCardAndHoldingKeepsBuying) {

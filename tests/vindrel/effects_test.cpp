@@ -208,5 +208,19 @@ TEST_F(VindrelTest, PauseHoldsTheRunAndASlowMotionEndingMeanwhileResumesAtFullSp
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
+// P, which a pad's Start sends, pauses and resumes a run as Tab does.
+TEST_F(VindrelTest, PPausesAndResumesARunAsTabDoes) {
+    boot();
+    startQuiet();
+    h().key(Key::P);
+    EXPECT_TRUE(gm().isPause);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_TRUE(h().findAny("PauseWindow")->activeSelf());
+    h().key(Key::P);
+    EXPECT_FALSE(gm().isPause);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FALSE(h().findAny("PauseWindow")->activeSelf());
+}
+
 }  // namespace
 }  // namespace sextet::vindrel::test
