@@ -20,16 +20,22 @@ const char* desktopControls() {
            "  Shop     drag the carousels, or Left/Right items, Up/Down guns or colours; Enter buy or\n"
            "           choose; Tab switches characters and balls\n"
            "  Tollamo  click circles to tap them; drag the lower third to scroll the upgrades; hold a\n"
-           "           price to buy   Space: tap the ringed circle   Tab: next circle   C: collect\n"
+           "           price to buy   Space: tap the ringed circle   Tab: next circle   C/Up: collect\n"
            "           Left/Right: choose a card   B/Enter: buy (hold for more) or watch a booster\n"
-           "           video   1/2/3: tabs\n"
+           "           video   1/2/3 or PageUp/PageDown: tabs\n"
            "  Vindrel  hold the lower left/right, or Left/Right (A/D): slide; click the upper screen,\n"
-           "           or Up/Space: flip to the opposite wall; Space starts a run; Tab: options, pause\n"
+           "           or Up/Space: flip to the opposite wall; Space starts a run; Tab: options, pause;\n"
+           "           P: pause\n"
            "  Dovrak   hold the left/right half, or Left/Right: steer; Space, both arrows or the\n"
            "           right mouse button: split the blocks   P: pause\n"
            "  Numora   drag, or the arrow keys: slide the tiles; Ctrl+Z or Backspace: undo one move\n"
            "  Lintaro  click a piece, or move the outline with the arrows (W/A/S/D) and press\n"
-           "           Space/Enter: turn it   PageUp/PageDown or < >: change the level\n";
+           "           Space/Enter: turn it   PageUp/PageDown or < >: change the level   P: pause\n"
+           "\n"
+           "Game controller (plugged in before or during play; it presses the keys above):\n"
+           "  d-pad or left stick: the arrow keys (held, they repeat)   A: Enter (and Dovrak's split)\n"
+           "  B: Escape, the back key   X: Space   Y: Tab   Start: P, pause   Back: Backspace (undo)\n"
+           "  shoulder buttons: PageUp/PageDown (Lintaro's levels, Tollamo's tabs)\n";
 }
 
 }  // namespace sextet::app
