@@ -104,6 +104,9 @@ const std::string& AudioMixer::snapshot() { return audioState().snapshot; }
 
 void Audio::setBackend(AudioBackendKind kind) { audioState().backend = kind; }
 
+float Audio::masterVolume() { return audioState().masterVolume; }
+void Audio::setMasterVolume(float v) { audioState().masterVolume = std::clamp(v, 0.0f, 1.0f); }
+
 std::string Audio::backendName() { return audioSystem().backendName(); }
 
 std::vector<Audio::VoiceInfo> Audio::voices() {

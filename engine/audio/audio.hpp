@@ -120,6 +120,11 @@ public:
     static void setBackend(AudioBackendKind kind);
     static std::string backendName();   // "sdl" or "null"; opens the backend if needed
 
+    // The player's volume level: a gain over every sound, above the listener's volume and the
+    // mixer's snapshots (which the games set for themselves). 0..1, 1 at process start.
+    static float masterVolume();
+    static void setMasterVolume(float v);   // clamped to 0..1; playing sounds follow at frame end
+
     struct VoiceInfo {
         std::string clip;
         float gain = 0;      // the gain the backend plays it at

@@ -95,7 +95,7 @@ float AudioSystem::gainOf(const Voice& v) const {
     const auto& s = audioState();
     float owner = 1.0f;
     if (AudioSource* src = v.owner.get()) owner = std::clamp(src->volume, 0.0f, 1.0f);
-    return std::clamp(s.listenerVolume * s.mixerGain * owner * v.scale, 0.0f, 1.0f);
+    return std::clamp(s.masterVolume * s.listenerVolume * s.mixerGain * owner * v.scale, 0.0f, 1.0f);
 }
 
 void AudioSystem::setPaused(bool paused) {

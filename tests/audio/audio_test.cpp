@@ -245,6 +245,38 @@ TEST_F(AudioSourceTest, GainIsSourceTimesListenerTimesMixer) {
     EXPECT_EQ(AudioListener::volume(), 1.0f);
 }
 
+// The player's level sits over what the games set: a game that sets its listener or mixer
+// to full still plays at the player's level, and the level leaves those settings alone.
+TEST_F(AudioSourceTest, TheVolumeLevelScalesEverySoundAboveTheGamesOwnVolumes) {
+    source->clip = AudioClip::sawHum();
+    source->loop = true;
+    source->volume = 0.5f;
+    Audio::setMasterVolume(0.6f);
+    source->play();
+    source->playOneShot(AudioClip::click(), 0.5f);
+    AudioSource::playClipAtPoint(AudioClip::blip(), {0, 0, 0}, 1.0f);
+    h.step();
+    const auto voices = Audio::voices();
+    ASSERT_EQ(voices.size(), 3u);
+    EXPECT_NEAR(voices[0].gain, 0.3f, 1e-5f);
+    EXPECT_NEAR(voices[1].gain, 0.15f, 1e-5f);
+    EXPECT_NEAR(voices[2].gain, 0.6f, 1e-5f) << "sounds of no object too";
+    AudioListener::setVolume(1.0f);   // a game's own "full volume"
+    AudioMixerSnapshot{"Normal", 1.0f}.transitionTo(0);
+    Audio::setMasterVolume(0.2f);   // a playing sound follows the level
+    h.step();
+    EXPECT_NEAR(Audio::voices()[0].gain, 0.1f, 1e-5f);
+    EXPECT_EQ(AudioListener::volume(), 1.0f);
+    EXPECT_EQ(AudioMixer::gain(), 1.0f);
+    Audio::setMasterVolume(0.0f);
+    h.step();
+    EXPECT_EQ(Audio::voices()[0].gain, 0.0f);
+    Audio::setMasterVolume(3.0f);
+    EXPECT_EQ(Audio::masterVolume(), 1.0f);
+    Audio::resetForTests();
+    EXPECT_EQ(Audio::masterVolume(), 1.0f);
+}
+
 TEST_F(AudioSourceTest, SnapshotTransitionRampsOverRealTimeEvenWhenTimeIsFrozen) {
     Time::setTimeScale(0.0f);   // slow motion or a paused game must not stall the mixer
     AudioMixerSnapshot pause{"PauseSnap", 0.2f};

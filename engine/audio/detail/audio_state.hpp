@@ -10,6 +10,7 @@ namespace sextet::detail {
 
 struct AudioState {
     float listenerVolume = 1.0f;
+    float masterVolume = 1.0f;
     bool paused = false;
     AudioBackendKind backend = AudioBackendKind::Automatic;
     std::uint64_t nextVoice = 0;
