@@ -4,6 +4,7 @@
 #include "engine/storage/data_folder.hpp"
 #include "engine/ui/ui.hpp"
 #include "shell/user.hpp"
+#include "shell/volume_level.hpp"
 
 namespace sextet::shell {
 namespace {
@@ -22,7 +23,10 @@ void showNotSavingNotice() {
 
 class ProfileSystem final : public System {
 public:
-    void sceneWillLoad(const std::string&) override { User::loadOncePerDataFolder(); }
+    void sceneWillLoad(const std::string&) override {
+        User::loadOncePerDataFolder();
+        applyVolumeLevel();
+    }
     void sceneLoaded(Scene&) override {
         if (dataFolderInUseElsewhere()) showNotSavingNotice();
     }

@@ -10,6 +10,7 @@
 #include "shell/menu/menu_widgets.hpp"
 #include "shell/menu/move_box_game_menu.hpp"
 #include "shell/user.hpp"
+#include "shell/volume_level.hpp"
 
 namespace sextet::menu {
 
@@ -73,6 +74,7 @@ void ManagerMainMenu::start() {
     show(quitHint, false);
     if (bonusText) bonusText->text = "";
     if (volumeText) volumeText->text = User::Instance().volume ? "Volume On" : "Volume Off";
+    stepVolumeLevel(0);
     startServices();
 }
 
@@ -261,6 +263,15 @@ void ManagerMainMenu::ButtonVolume() {
     user.volume = !wasOn;
     if (volumeText) volumeText->text = wasOn ? "Volume Off" : "Volume On";
     user.saveUser();
+}
+
+void ManagerMainMenu::VolumeLevelDown() { stepVolumeLevel(-1); }
+void ManagerMainMenu::VolumeLevelUp() { stepVolumeLevel(1); }
+
+void ManagerMainMenu::stepVolumeLevel(int steps) {
+    const int level = shell::volumeLevel();
+    if (steps != 0) shell::setVolumeLevel(level + steps * shell::kVolumeLevelStep);
+    if (volumeLevelText) volumeLevelText->text = std::to_string(shell::volumeLevel()) + "%";
 }
 
 void ManagerMainMenu::PanelGraphics() {

@@ -18,6 +18,7 @@ public:
     Ref<GameObject> buttonName;
     Ref<ui::Text> nameGame;
     Ref<ui::Text> volumeText;
+    Ref<ui::Text> volumeLevelText;   // the level beside it, "70%"
     Ref<ui::Text> bonusText;
     Ref<GameObject> panelSettings;
     Ref<GameObject> panelGraphics;
@@ -51,6 +52,9 @@ public:
     void PanelSettings();
     void ExitPanel();
     void ButtonVolume();
+    // One step of the volume level down or up (it is kept whether the sound is on or off).
+    void VolumeLevelDown();
+    void VolumeLevelUp();
     void PanelGraphics();
     void ReturnToSettings();
     void PanelLinks();
@@ -84,6 +88,7 @@ private:
     bool consentKeys();
     void lightConsentChoice();
     void refreshBest();
+    void stepVolumeLevel(int steps);
     void answerConsent();
     float soonUntil_ = -1.0f;
     float quitHintUntil_ = -1.0f;

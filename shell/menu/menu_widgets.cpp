@@ -141,19 +141,41 @@ void panelTitle(GameObject& panel, const std::string& text) {
     ui::place(t.gameObject(), ui::kTop, {0, -90}, {760, 110});
 }
 
+struct VolumeRow {
+    ui::Button& onOff;
+    ui::Button& down;
+    ui::Button& up;
+};
+
+// On/off, then the level in steps: the row keeps the width of the buttons under it.
+VolumeRow buildVolumeRow(GameObject& panel, ManagerMainMenu& m, float y) {
+    ui::Button& volume = panelButton(panel, "ButtonVolume", "Volume On", y, [&m] { m.ButtonVolume(); });
+    ui::place(volume.gameObject(), ui::kCenter, {-170, y}, {300, 150});
+    if (auto* label = volume.gameObject().transform().find("Text")) m.volumeText = label->gameObject().getComponent<ui::Text>();
+    ui::Button& down = clickingButton(panel, "ButtonVolumeDown", "-", [&m] { m.VolumeLevelDown(); });
+    ui::place(down.gameObject(), ui::kCenter, {46, y}, {100, 150});
+    ui::Text& level = ui::makeText(panel, "VolumeLevel", "100%", 50, Color::white());
+    level.bold = true;
+    ui::place(level.gameObject(), ui::kCenter, {158, y}, {124, 150});
+    m.volumeLevelText = level;
+    ui::Button& up = clickingButton(panel, "ButtonVolumeUp", "+", [&m] { m.VolumeLevelUp(); });
+    ui::place(up.gameObject(), ui::kCenter, {270, y}, {100, 150});
+    return {volume, down, up};
+}
+
 void buildSettings(GameObject& canvas, ManagerMainMenu& m) {
     GameObject& backdrop = ui::makePanel(canvas, "panelSettings", {}, kBackdrop);
     GameObject& panel = ui::makePanel(backdrop, "Card", {{0.12f, 0.22f}, {0.88f, 0.78f}}, kCard);
     panelTitle(panel, "Settings");
-    ui::Button& volume = panelButton(panel, "ButtonVolume", "Volume On", 255, [&m] { m.ButtonVolume(); });
-    if (auto* label = volume.gameObject().transform().find("Text")) m.volumeText = label->gameObject().getComponent<ui::Text>();
+    const VolumeRow volume = buildVolumeRow(panel, m, 255);
     ui::Button& graphics = panelButton(panel, "ButtonGraphics", "Graphics", 85, [&m] { m.PanelGraphics(); });
     ui::Button& privacy = panelButton(panel, "ButtonPrivacy", "Privacy", -85, [&m] { m.ButtonPopup(); });
     ui::Button& links = panelButton(panel, "ButtonLinks", "Links", -255, [&m] { m.PanelLinks(); });
     ui::Button& close = panelButton(panel, "ButtonExit", "Close", -425, [&m] { m.ExitPanel(); });
     if (auto* img = close.getComponent<ui::Image>()) img->color = ui::theme::switchOff;
     m.panelSettings = backdrop;
-    m.focus.panels.push_back({backdrop, {volume, graphics, privacy, links, close}});
+    m.focus.panels.push_back(
+        {backdrop, {volume.onOff, volume.down, volume.up, graphics, privacy, links, close}});
 }
 
 ui::Button& graphicsButton(GameObject& panel, ManagerMainMenu& m, const char* name, const char* label, float y) {

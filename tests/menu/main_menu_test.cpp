@@ -11,6 +11,7 @@
 #include "engine/render/video.hpp"
 #include "engine/services/config.hpp"
 #include "games/numora/game_manager.hpp"
+#include "shell/volume_level.hpp"
 #include "tests/menu/menu_fixture.hpp"
 
 namespace sextet::menu::test {
@@ -292,6 +293,8 @@ TEST_F(MainMenu, EveryControlIsReachableByKeysWithAVisibleFocus) {
         {{Key::Right}, {"ButtonSettings"}, nullptr},
         {{Key::Return}, {"ButtonVolume"}, "panelSettings"},
         {{Key::Return}, {"ButtonVolume"}, "panelSettings"},   // sound off
+        {{Key::Down, Key::Return, Key::Return}, {"ButtonVolumeDown"}, "panelSettings"},   // the level: 80 %
+        {{Key::Down, Key::Return}, {"ButtonVolumeUp"}, "panelSettings"},                  // 90 %
         {{Key::Down, Key::Return}, {"ButtonHigh"}, "panelGraphics"},
         {{Key::Down, Key::Return}, {"ButtonMedium"}, "panelGraphics"},
         {{Key::Escape}, {"ButtonGraphics"}, "panelSettings"},   // back where it was
@@ -311,6 +314,7 @@ TEST_F(MainMenu, EveryControlIsReachableByKeysWithAVisibleFocus) {
     }
     EXPECT_FALSE(User::Instance().volume);
     EXPECT_EQ(manager().volumeText->text, "Volume Off");
+    EXPECT_EQ(manager().volumeLevelText->text, "90%");
     EXPECT_EQ(User::Instance().graphicSettings, GraphicSettings::Medium);
     const auto& privacy = ServiceConfig::get().links.privacy;
     EXPECT_EQ(openedURLs(), std::vector<std::string>{privacy.at(1)});
@@ -372,6 +376,42 @@ TEST_F(MainMenu, VolumeTakesItsDirectionFromTheLabelAndSavesEachTime) {
     tapWidget("ButtonVolume");
     EXPECT_TRUE(User::Instance().volume);
     EXPECT_EQ(m.volumeText->text, "Volume On");
+}
+
+// The level steps by ten between 0 and 100 %, is kept in the preference store and plays as
+// the master volume; the profile's on/off stays as it was, in memory and in the file.
+TEST_F(MainMenu, TheVolumeLevelStepsIsStoredAndPlaysWithoutTouchingOnOff) {
+    ManagerMainMenu& m = manager();
+    EXPECT_EQ(m.volumeLevelText->text, "100%");
+    tapWidget("ButtonSettings");
+    tapWidget("ButtonVolumeUp");
+    EXPECT_EQ(m.volumeLevelText->text, "100%") << "no further than full";
+    for (int i = 0; i < 3; ++i) tapWidget("ButtonVolumeDown");
+    EXPECT_EQ(m.volumeLevelText->text, "70%");
+    EXPECT_EQ(Prefs::getInt(shell::kVolumeLevelKey, -1), 70);
+    EXPECT_FLOAT_EQ(Audio::masterVolume(), 0.7f);
+    EXPECT_TRUE(User::Instance().volume);
+    tapWidget("ButtonVolume");   // off, and the level is kept for when it comes back on
+    ASSERT_TRUE(stored());
+    EXPECT_FALSE(stored()->contains(shell::kVolumeLevelKey)) << "the level is no part of the profile file";
+    for (int i = 0; i < 9; ++i) tapWidget("ButtonVolumeDown");
+    EXPECT_EQ(m.volumeLevelText->text, "0%");
+    tapWidget("ButtonVolumeUp");
+    EXPECT_EQ(m.volumeLevelText->text, "10%");
+    EXPECT_FALSE(User::Instance().volume);
+    EXPECT_EQ(stored()->value("volume", true), false);
+    EXPECT_EQ(m.volumeText->text, "Volume Off");
+
+    // Every scene plays at the stored level, and the label shows it; an edited value is clamped.
+    Audio::setMasterVolume(1.0f);
+    reopen();
+    EXPECT_FLOAT_EQ(Audio::masterVolume(), 0.1f);
+    EXPECT_EQ(manager().volumeLevelText->text, "10%");
+    Prefs::setInt(shell::kVolumeLevelKey, 250);
+    reopen();
+    EXPECT_FLOAT_EQ(Audio::masterVolume(), 1.0f);
+    EXPECT_EQ(manager().volumeLevelText->text, "100%");
+    Audio::resetForTests();
 }
 
 TEST_F(MainMenu, TheStartUpVolumeLabelAndTheProfileComeFromTheFile) {
