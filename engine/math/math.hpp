@@ -83,6 +83,10 @@ Vec2 lerp(const Vec2& a, const Vec2& b, float t);
 Vec3 lerp(const Vec3& a, const Vec3& b, float t);
 Vec3 lerpUnclamped(const Vec3& a, const Vec3& b, float t);
 Color lerp(const Color& a, const Color& b, float t);
+// The relative luminance of an sRGB colour (alpha ignored) and the contrast ratio of two, as
+// the web's accessibility guidelines define them: 1 (none) to 21 (black on white).
+float relativeLuminance(const Color& c);
+float contrastRatio(const Color& a, const Color& b);
 Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 Vec2 moveTowards(const Vec2& current, const Vec2& target, float maxDelta);
 Vec3 smoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime,

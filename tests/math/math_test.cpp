@@ -94,6 +94,25 @@ TEST(Colors, Color32RoundsAndConverts) {
     EXPECT_EQ(lerp(Color::black(), Color::white(), 0.5f), Color(0.5f, 0.5f, 0.5f, 1));
 }
 
+// Reference figures of the web's contrast checkers.
+TEST(Colors, ContrastRatioFollowsTheAccessibilityGuidelines) {
+    struct Case {
+        Color a, b;
+        float ratio;
+    };
+    const Case cases[] = {
+        {Color::black(), Color::white(), 21.0f},
+        {Color::white(), Color::black(), 21.0f},
+        {Color(0.5f, 0.5f, 0.5f), Color(0.5f, 0.5f, 0.5f), 1.0f},
+        {Color(0x77 / 255.0f, 0x77 / 255.0f, 0x77 / 255.0f), Color::white(), 4.48f},   // #777 just fails AA
+        {Color(0x76 / 255.0f, 0x76 / 255.0f, 0x76 / 255.0f), Color::white(), 4.54f},   // #767676 just passes
+        {Color(0, 0, 1), Color::white(), 8.59f},
+        {Color(1, 0, 0, 0.2f), Color::black(), 5.25f},   // alpha plays no part
+    };
+    for (const Case& c : cases) EXPECT_NEAR(contrastRatio(c.a, c.b), c.ratio, 0.01f);
+    EXPECT_NEAR(relativeLuminance(Color(0.04f, 0.04f, 0.04f)), 0.04f / 12.92f, 1e-6f) << "the linear toe";
+}
+
 }  // namespace
 
 // ---- Saturating integers (stored values come from files a player can edit)
