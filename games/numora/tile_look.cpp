@@ -21,7 +21,8 @@ constexpr std::array<std::pair<int, Color>, 13> kColors{{
     {8192, {1, 1, 1}},
 }};
 
-constexpr Color kDarkNumber{0.467f, 0.431f, 0.396f};
+// Dark enough for 4.5:1 (the guidelines' bar for text) on the deepest orange, 64.
+constexpr Color kDarkNumber{0.16f, 0.13f, 0.11f};
 constexpr Color kLightNumber{0.976f, 0.965f, 0.949f};
 
 int digits(int value) {
@@ -38,8 +39,8 @@ Color SetColorValueOf(int value) {
 }
 
 Color numberColor(int value) {
-    if (value == 2 || value == 4 || value == 4096 || value == 8192) return kDarkNumber;
-    return kLightNumber;
+    const Color tile = SetColorValueOf(value);
+    return contrastRatio(kDarkNumber, tile) >= contrastRatio(kLightNumber, tile) ? kDarkNumber : kLightNumber;
 }
 
 float numberSize(int value) {

@@ -38,5 +38,13 @@ TEST(NumoraTileLook, NumbersContrastWithTheirTileAndShrinkWithDigits) {
     }
 }
 
+// The guidelines' bar for text, 4.5:1, for every tile the board can show: the warm tiles
+// from 8 to 2048 once carried light numbers at 1.4 to 3:1.
+TEST(NumoraTileLook, EveryNumberMeetsTheTextContrastOfTheAccessibilityGuidelines) {
+    for (int v = 2; v <= (1 << 20); v *= 2)
+        EXPECT_GE(contrastRatio(numberColor(v), SetColorValueOf(v)), 4.5f) << v;
+    EXPECT_GE(contrastRatio(numberColor(0), SetColorValueOf(0)), 4.5f) << "the black of any other value";
+}
+
 }  // namespace
 }  // namespace sextet::numora
