@@ -13,24 +13,20 @@ namespace {
 constexpr float kTileSize = 0.94f;
 constexpr float kArmWidth = 0.2f;
 constexpr float kHubSize = 0.36f;
-constexpr Color kTileColor{0.12f, 0.13f, 0.2f, 1};
 constexpr Color kUnlitArm{0.85f, 0.87f, 0.95f, 1};
 constexpr float kGlowSize = 0.12f;
-constexpr Color kDimArm{0.36f, 0.38f, 0.5f, 1};
+constexpr float kLift = 0.35f;       // toward white, at least: the arm reads as lit, not as paint
+constexpr float kLiftStep = 0.05f;
 constexpr const char* kArmName[4] = {"ArmTop", "ArmRight", "ArmBottom", "ArmLeft"};
 // The cursor's bars straddle the gap between tiles, so the selected tile keeps its arms in view.
 constexpr float kCursorReach = 0.55f;      // from the cell centre to the outer edge of a bar
 constexpr float kCursorBar = 0.1f;
 constexpr int kCursorOrder = 3;            // over tiles, arms and hubs
 
-Color litColor(const Color& levelColor) {
-    return lerp(Color(levelColor.r, levelColor.g, levelColor.b, 1), Color::white(), 0.35f);
-}
-
 void light(Transform* part, bool lit, const Color& levelColor) {
     if (!part) return;
     GameObject& go = part->gameObject();
-    if (auto* sprite = go.getComponent<SpriteRenderer>()) sprite->color = lit ? litColor(levelColor) : kDimArm;
+    if (auto* sprite = go.getComponent<SpriteRenderer>()) sprite->color = lit ? litArmColor(levelColor) : kDimArm;
     if (auto* glow = go.getComponent<SpriteGlow>()) glow->setEnabled(lit);
 }
 
@@ -69,6 +65,14 @@ void buildPiece(GameObject& root, int type) {
 }
 }  // namespace
 
+Color litArmColor(const Color& levelColor) {
+    const Color opaque(levelColor.r, levelColor.g, levelColor.b, 1);
+    float t = kLift;
+    // Dark colours (the deep blue and violet) lift furthest; white always passes.
+    while (t < 1 && contrastRatio(lerp(opaque, Color::white(), t), kDimArm) < kArmContrast) t += kLiftStep;
+    return lerp(opaque, Color::white(), t);
+}
+
 Template makePieceTemplate(int type) {
     return {"Lintaro/Piece_" + std::to_string(type), [type](GameObject& root) { buildPiece(root, type); }};
 }
@@ -76,7 +80,7 @@ Template makePieceTemplate(int type) {
 void paintPiece(GameObject& piece, const Color& levelColor) {
     // Arms take the level colour lifted toward white, so they read on the dark tile; the glow
     // keeps the colour itself, with its own alpha.
-    const Color lit = litColor(levelColor);
+    const Color lit = litArmColor(levelColor);
     for (auto* glow : piece.getComponentsInChildren<SpriteGlow>(true)) {
         glow->glowColor = levelColor;
         if (auto* sprite = glow->getComponent<SpriteRenderer>()) sprite->color = lit;

@@ -7,6 +7,15 @@
 
 namespace sextet::lintaro {
 
+// A dim arm shows against its tile, and a lit arm against a dim one, at 3:1 or more (the
+// accessibility guidelines' bar for shapes that carry meaning), whatever the level colour.
+inline constexpr Color kTileColor{0.09f, 0.1f, 0.16f, 1};
+inline constexpr Color kDimArm{0.38f, 0.4f, 0.52f, 1};
+inline constexpr float kArmContrast = 3.1f;   // 3:1 with room for the rounding to bytes
+
+// A lit arm: the level colour lifted toward white, no further than the contrast needs.
+Color litArmColor(const Color& levelColor);
+
 // The template of one piece type, named "Lintaro/Piece_<type>".
 Template makePieceTemplate(int type);
 // Lights the glowing parts of a piece (or of the cursor frame) in the level colour and sets
