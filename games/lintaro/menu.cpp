@@ -12,7 +12,14 @@ namespace sextet::lintaro {
 
 namespace {
 constexpr const char* kMainMenu = "MainMenu";
+// An arrow that cannot step fades, label and all: a darker tint alone read as a live button.
+constexpr float kDeadArrowAlpha = 0.3f;
+
+void setLive(ui::Button& arrow, bool live) {
+    arrow.interactable = live;
+    if (auto* group = arrow.getComponent<ui::CanvasGroup>()) group->alpha = live ? 1.0f : kDeadArrowAlpha;
 }
+}  // namespace
 
 void Menu::start() {
     if (GameObject* panel = GameObject::find("menuPanel")) {
@@ -88,8 +95,8 @@ void Menu::updateArrows() {
     GameManager* gm = manager();
     const bool live = gm && gm->arrowsLive();
     const User& user = User::Instance();
-    if (ui::Button* left = leftArrow.get()) left->interactable = live && user.levelLintaro > 0;
-    if (ui::Button* right = rightArrow.get()) right->interactable = live && user.levelUnlock >= user.levelLintaro + 1;
+    if (ui::Button* left = leftArrow.get()) setLive(*left, live && user.levelLintaro > 0);
+    if (ui::Button* right = rightArrow.get()) setLive(*right, live && user.levelUnlock >= user.levelLintaro + 1);
 }
 
 void Menu::StarButton() {

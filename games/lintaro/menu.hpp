@@ -19,7 +19,7 @@ public:
     Ref<GameManager> gameManager;   // found through "GameController" when unset
     Ref<AudioSource> music;
     Ref<ui::Text> levelCaption;     // the small "Level N" line at the top
-    Ref<ui::Button> leftArrow, rightArrow;   // dimmed while they cannot step
+    Ref<ui::Button> leftArrow, rightArrow;   // faded while they cannot step
 
     void MenuButton();
     // Opens the store page of the services configuration ("Rate").

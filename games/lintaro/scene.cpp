@@ -60,6 +60,7 @@ ui::Button& arrowButton(GameObject& canvas, const std::string& name, const std::
     ui::place(b.gameObject(), anchor, offset, {220, 180});
     if (auto* img = b.getComponent<ui::Image>()) img->color = kArrowColor;
     if (auto* t = b.gameObject().transform().find("Text")) t->gameObject().getComponent<ui::Text>()->fontSize = 96;
+    b.gameObject().addComponent<ui::CanvasGroup>();   // faded while the arrow cannot step
     return b;
 }
 

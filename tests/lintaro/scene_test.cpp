@@ -241,6 +241,29 @@ TEST_F(LintaroProgress, ArrowsStepBackAndForwardUpToTheUnlockedLevel) {
     EXPECT_FALSE(menu.panelOpen());
 }
 
+// An arrow that cannot step is drawn faded, label and all; one that can, in full.
+TEST_F(LintaroProgress, AnArrowThatCannotStepLooksFaded) {
+    serveLevels({kTwoEnds, kTwoEnds, kTwoEnds});
+    boot([](User& u) {
+        u.levelLintaro = 1;
+        u.levelUnlock = 1;
+    });
+    auto alphaOf = [&](const char* name) {   // without a group it is drawn in full
+        auto* group = h().find(name)->getComponent<ui::CanvasGroup>();
+        return group ? group->alpha : 1.0f;
+    };
+    h().step();
+    EXPECT_LE(alphaOf("ButtonLeft"), 0.4f) << "held back while the level number fades";
+    ASSERT_TRUE(stepUntilBuilt());
+    h().step();
+    EXPECT_EQ(alphaOf("ButtonLeft"), 1.0f);
+    EXPECT_LE(alphaOf("ButtonRight"), 0.4f) << "nothing unlocked past this level";
+    h().tap(h().find("ButtonLeft")->getComponent<ui::RectTransform>()->screenCenter());
+    ASSERT_EQ(User::Instance().levelLintaro, 0);
+    EXPECT_LE(alphaOf("ButtonLeft"), 0.4f);
+    EXPECT_EQ(alphaOf("ButtonRight"), 1.0f);
+}
+
 TEST_F(LintaroProgress, MenuPanelTogglesAndExitLeaves) {
     serveLevels({kTwoEnds, kTwoEnds});
     boot([](User& u) { u.levelLintaro = 1; });
