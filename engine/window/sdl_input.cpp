@@ -205,8 +205,7 @@ bool SdlInput::handlePad(const SDL_Event& e) {
         if (it == pads_.end() || !b) return true;
         Pad& pad = it->second;
         const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-        std::erase(pad.held, *b);
-        if (down) pad.held.push_back(*b);
+        pad.held[static_cast<std::size_t>(*b)] = down;
         if (down) InputEvents::padButtonDown(pad.slot, *b);
         else InputEvents::padButtonUp(pad.slot, *b);
         return true;
@@ -237,8 +236,9 @@ void SdlInput::releaseAll() {
     for (Key k : held_) InputEvents::keyUp(k);
     held_.clear();
     for (auto& [id, pad] : pads_) {
-        for (PadButton b : pad.held) InputEvents::padButtonUp(pad.slot, b);
-        pad.held.clear();
+        for (std::size_t b = 0; b < pad.held.size(); ++b)
+            if (pad.held[b]) InputEvents::padButtonUp(pad.slot, static_cast<PadButton>(b));
+        pad.held.fill(false);
         pad.stick = {0, 0};
         InputEvents::padStick(pad.slot, pad.stick);
     }

@@ -5,6 +5,7 @@
 // input's pads, each in the lowest free slot.
 #include <SDL.h>
 
+#include <array>
 #include <map>
 #include <optional>
 #include <vector>
@@ -45,7 +46,7 @@ private:
         SDL_GameController* controller = nullptr;
         int slot = 0;
         Vec2 stick{0, 0};
-        std::vector<PadButton> held;
+        std::array<bool, static_cast<std::size_t>(PadButton::Count)> held{};
     };
 
     float scaleX_ = 1, scaleY_ = 1;
