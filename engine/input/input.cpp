@@ -119,8 +119,8 @@ template <class F> void change(State& s, F&& mutate) {
 }
 
 // The arrow the stick holds: past the press threshold its main axis chooses; a held arrow
-// stays while the stick leans its way past the release threshold, so a stick resting near a
-// threshold or a diagonal does not chatter.
+// stays while the stick leans its way past the release threshold and no more than about 60
+// degrees off it, so a stick resting near a threshold or a diagonal does not chatter.
 std::size_t stickSlot(Vec2 v, std::size_t current) {
     auto along = [&](std::size_t slot) {
         if (slot == slotOf(Key::Right)) return v.x;
