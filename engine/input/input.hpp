@@ -32,8 +32,8 @@ enum class PadButton { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, Up,
 // Controllers beyond this many are ignored by the input (slots 0 .. kMaxPads - 1).
 inline constexpr int kMaxPads = 8;
 
-// The key a pad button holds: d-pad the arrows, A Enter, B Escape (the back key), X Space,
-// Y Tab, Back Backspace, Start P (pause), the shoulders PageUp and PageDown.
+// The key a pad button holds: d-pad the arrows, A Enter (and "Jump"), B Escape (the back
+// key), X Space, Y Tab, Back Backspace, Start P (pause), the shoulders PageUp and PageDown.
 Key padKey(PadButton b);
 
 // The left stick holds the arrow key of its direction once pushed past kStickPress (of its
