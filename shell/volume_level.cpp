@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/audio.hpp"
-#include "engine/storage/storage.hpp"
+#include "engine/storage/prefs.hpp"
 
 namespace sextet::shell {
 
