@@ -2,15 +2,17 @@
 // --headless too (the window's own screenshot is the window suite's).
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-#include "app/boot.hpp"
-#include "engine/core/log.hpp"
 #include "engine/render/capture.hpp"
 #include "tests/harness/harness.hpp"
 
-namespace sextet::app {
+namespace sextet {
 namespace {
 
 std::vector<std::uint8_t> bytesOf(const std::string& path) {
@@ -29,30 +31,32 @@ TEST(Screenshot, AHeadlessScreenshotIsDrawnOffscreenOrFailsSayingWhy) {
         {"a picture", dir + "/headless.png", true},
         {"into a folder that is not there", dir + "/missing/shot.png", false},
     };
+    // The driver's own allocations outlive the process's last free; they are not ours.
+    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     for (const Case& c : cases) {
-        Options o;
-        o.headless = true;
-        o.screenshot = c.file;
-        o.frames = 3;
-        o.seed = 7;
-        o.seedGiven = true;
-        o.dataDir = dir + "/data";
-        Log::Capture log;
-        Log::setQuiet(true);
-        const int rc = run(o);
-        Log::setQuiet(false);
+        const std::string command = std::string(SEXTET_PATH) + " --headless --frames 3 --seed 7 --screenshot '" + c.file +
+                                    "' --data-dir '" + dir + "/data' 2>&1";
+        std::string output;
+        int status = -1;
+        if (FILE* child = ::popen(command.c_str(), "r")) {
+            char line[512];
+            while (std::fgets(line, sizeof line, child)) output += line;
+            status = ::pclose(child);
+        }
+        const int rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         const auto png = decodePng(bytesOf(c.file));
-        EXPECT_EQ(rc == 0, c.written) << c.what;
+        EXPECT_EQ(rc == 0, c.written) << c.what << ": " << output;
         EXPECT_EQ(png.has_value(), c.written) << c.what;
         if (png) {
             EXPECT_EQ(std::pair(png->width, png->height), std::pair(540, 960)) << c.what;
         }
         if (!c.written) {
-            EXPECT_TRUE(log.contains("cannot write " + c.file)) << c.what << ": says why";
+            EXPECT_NE(output.find("cannot write " + c.file), std::string::npos) << c.what << ": says why";
         }
     }
+    ::unsetenv("ASAN_OPTIONS");
     std::filesystem::remove_all(dir);
 }
 
 }  // namespace
-}  // namespace sextet::app
+}  // namespace sextet
