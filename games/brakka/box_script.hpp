@@ -36,6 +36,8 @@ public:
 
     // Rewrites the value text and the colour band (after a ball hit).
     void color();
+    // The body material of the band the box shows now.
+    const std::shared_ptr<Material>& bandMaterial() const { return bodyMaterial(colorIndex); }
     void finishBox();
 
     // Seeds `rand` from the wall clock unless something (a test) seeded it already.

@@ -4,6 +4,7 @@
 
 #include "engine/core/gameobject.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/effects.hpp"
 #include "engine/services/config.hpp"
@@ -81,6 +82,8 @@ void GameManager_Brakka::start() {
     show(playButton, true);
     show(hightScoreText, false);
     show(lastScoreText, false);
+    show(gameOverMoment, false);
+    show(leaveConfirm, false);
     scoreUp = 0;
     setText(scoreText, Conventer(User_Brakka::Instance().overallScore));
 }
@@ -88,15 +91,27 @@ void GameManager_Brakka::start() {
 void GameManager_Brakka::update() {
     if (isGameOver) {
         if (canAdd) endRun();
+        runMoment();
         if (!shownValid_ || shown_ != shownNow()) Refresh();
     } else {
         setText(scoreText, Conventer(scoreUp));
         canAdd = true;
+        playedThisVisit_ = true;
     }
-    // The back key closes the upgrade panel first; only the bare screen leaves the game.
+    backKeys();
+}
+
+// The back key closes the upgrade panel first; a run in play asks before it is left; the
+// question takes Escape again or Return as yes and Space as no.
+void GameManager_Brakka::backKeys() {
+    if (askingToLeave()) {
+        if (Input::getKeyDown(Key::Escape) || Input::getKeyDown(Key::Return)) ConfirmLeave();
+        else if (Input::getKeyDown(Key::Space)) StayInRun();
+        return;
+    }
     if (!Input::getKeyDown(Key::Escape)) return;
     if (panelUpgrade && panelUpgrade->activeSelf()) ExitUpgradeButton();
-    else ExitButton();
+    else BackButton();
 }
 
 void GameManager_Brakka::endRun() {
@@ -106,7 +121,8 @@ void GameManager_Brakka::endRun() {
     progress.saveUser();
     setText(scoreText, Conventer(progress.overallScore));
     User& profile = User::Instance();
-    if (profile.hightScoreBrakka < scoreUp) {
+    const bool best = profile.hightScoreBrakka < scoreUp;
+    if (best) {
         profile.hightScoreBrakka = scoreUp;
         profile.saveUser();
     }
@@ -114,9 +130,38 @@ void GameManager_Brakka::endRun() {
     postBrakkaScore(scoreUp);
     setText(hightScoreText, "Hight Score \n" + Conventer(profile.hightScoreBrakka));
     setText(lastScoreText, "Last Score \n" + Conventer(scoreUp));
+    // A run that ended before the player's eyes gets its moment; one left on an earlier
+    // visit (banked on this one's first frame) goes straight to the card.
+    if (!playedThisVisit_ || !gameOverMoment) {
+        showMenuCard();
+        return;
+    }
+    playedThisVisit_ = false;
+    std::string banked = Conventer(scoreUp);
+    banked.insert(0, 1, '+');
+    setText(momentPoints, banked + " banked");
+    show(momentBest, best);
+    show(gameOverMoment, true);
+    momentLeft_ = momentSeconds;
+}
+
+void GameManager_Brakka::showMenuCard() {
+    show(gameOverMoment, false);
     show(hightScoreText, true);
     show(lastScoreText, true);
     show(gameOver, true);
+}
+
+void GameManager_Brakka::runMoment() {
+    if (momentLeft_ <= 0) return;
+    momentLeft_ -= Time::deltaTime();
+    if (momentLeft_ <= 0) SkipMoment();
+}
+
+void GameManager_Brakka::SkipMoment() {
+    if (!gameOverMoment || !gameOverMoment->activeSelf()) return;
+    momentLeft_ = 0;
+    showMenuCard();
 }
 
 GameManager_Brakka::Shown GameManager_Brakka::shownNow() {
@@ -128,6 +173,8 @@ void GameManager_Brakka::Refresh() {
     shown_ = shownNow();
     shownValid_ = true;
     const User_Brakka& progress = User_Brakka::Instance();
+    // Out of a run the big figure is the bank, which every purchase changes.
+    if (isGameOver) setText(scoreText, Conventer(progress.overallScore));
     const std::int64_t speedPrice = progress.getSpeedUpCost();
     const std::int64_t powerPrice = progress.getPowerUpCost();
     tint(cbpower, progress.overallScore >= powerPrice, Color32(255, 255, 0), Color32(149, 149, 0));
@@ -142,6 +189,8 @@ void GameManager_Brakka::Refresh() {
 }
 
 void GameManager_Brakka::restart() {
+    momentLeft_ = 0;
+    show(gameOverMoment, false);
     show(hightScoreText, false);
     show(lastScoreText, false);
     SpawnBox::countOfSpawnedLines = 0;
@@ -151,12 +200,15 @@ void GameManager_Brakka::restart() {
 }
 
 void GameManager_Brakka::SecondChanceButton() {
+    momentLeft_ = 0;
+    show(gameOverMoment, false);
     show(gameOver, false);
     show(playButton, true);
     isGameOver = false;
 }
 
 void GameManager_Brakka::Upgrade() {
+    show(upgradeFocus, false);
     show(buttonShop, false);
     show(buttonUpgrade, false);
     show(panelUpgrade, true);
@@ -181,6 +233,37 @@ void GameManager_Brakka::PowerUpButton() {
 
 void GameManager_Brakka::ChangePlayerButton() { SceneManager::loadScene("Shop_Brakka"); }
 
-void GameManager_Brakka::ExitButton() { SceneManager::loadScene("MainMenu"); }
+void GameManager_Brakka::ExitButton() {
+    resumeTime();
+    SceneManager::loadScene("MainMenu");
+}
+
+void GameManager_Brakka::BackButton() {
+    if (isGameOver || askingToLeave() || !leaveConfirm) {
+        ExitButton();
+        return;
+    }
+    frozenFrom_ = Time::timeScale();
+    Time::setTimeScale(0);
+    show(leaveConfirm, true);
+}
+
+bool GameManager_Brakka::askingToLeave() const { return leaveConfirm && leaveConfirm->activeSelf(); }
+
+void GameManager_Brakka::ConfirmLeave() { ExitButton(); }
+
+void GameManager_Brakka::StayInRun() {
+    show(leaveConfirm, false);
+    resumeTime();
+}
+
+void GameManager_Brakka::resumeTime() {
+    if (frozenFrom_ < 0) return;
+    Time::setTimeScale(frozenFrom_);
+    frozenFrom_ = -1;
+}
+
+// A scene left some other way while the question stood must not leave time frozen.
+void GameManager_Brakka::onDestroy() { resumeTime(); }
 
 }  // namespace sextet::brakka

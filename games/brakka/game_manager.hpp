@@ -20,9 +20,16 @@ public:
     static float boxSpeed;         // units per second; the row spawner sets it per row
 
     Ref<GameObject> buttonShop, buttonUpgrade, gameOver, playButton, panelUpgrade;
+    Ref<GameObject> upgradeFocus;   // the keys' ring in the upgrade panel, shown once keys are used
     Ref<ui::Button> buttonSpeedUpGO, buttonPowerUpGO;
     Ref<ui::Text> scoreText, hightScoreText, lastScoreText, levelPower, levelSpeed, allScore;
     ui::ColorBlock cbpower, cbspeed;
+    // The moment between a run's end and the menu card: what was banked, and a new best.
+    Ref<GameObject> gameOverMoment;
+    Ref<ui::Text> momentPoints, momentBest;
+    float momentSeconds = 1.8f;
+    // "Leave this run?" over a run in play, with the game frozen behind it.
+    Ref<GameObject> leaveConfirm;
 
     void restart();              // the play control
     void SecondChanceButton();   // goes on from the ended run's score and row count
@@ -33,6 +40,14 @@ public:
     void ChangePlayerButton();   // the shop scene
     void ExitButton();           // the main menu
     void Refresh();
+    // "<" and the back key: from a run in play they ask first; else they leave.
+    void BackButton();
+    void ConfirmLeave();
+    void StayInRun();
+    bool askingToLeave() const;
+    // A tap or key cuts the game-over moment short.
+    void SkipMoment();
+    bool inMoment() const { return momentLeft_ > 0; }
 
     // Back to the state of a fresh process (tests).
     static void resetShared();
@@ -41,10 +56,15 @@ protected:
     void awake() override;
     void start() override;
     void update() override;
+    void onDestroy() override;
 
 private:
     void endRun();
     void applyBloom();
+    void showMenuCard();
+    void runMoment();
+    void backKeys();
+    void resumeTime();
 
     // What the labels and button colours were last built from; the ended screen rebuilds them
     // only when one of these moved, so a still screen builds no strings.
@@ -52,6 +72,9 @@ private:
     static Shown shownNow();
     Shown shown_{};
     bool shownValid_ = false;
+    bool playedThisVisit_ = false;   // a run ended in this visit gets its moment
+    float momentLeft_ = 0;
+    float frozenFrom_ = -1;          // the time scale the leave question froze, or -1
 };
 
 }  // namespace sextet::brakka

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "engine/input/input.hpp"
+#include "engine/ui/ui.hpp"
 #include "games/brakka/game_manager.hpp"
 
 namespace sextet::brakka {
@@ -18,16 +19,42 @@ bool shown(const Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
 void KeyboardControls::update() {
     if (!manager || !GameManager_Brakka::isGameOver) return;
     GameManager_Brakka& m = *manager;
+    if (m.inMoment()) {
+        if (anyDown({Key::Space, Key::Return})) m.SkipMoment();
+        return;
+    }
     if (shown(m.panelUpgrade)) {
-        if (anyDown({Key::A, Key::Left})) m.SpeedUpButton();
-        if (anyDown({Key::D, Key::Right})) m.PowerUpButton();
-        if (anyDown({Key::S, Key::Down, Key::Backspace})) m.ExitUpgradeButton();
+        upgradeKeys(m);
         return;
     }
     if (!shown(m.gameOver)) return;
     if (anyDown({Key::Space, Key::Return}) && shown(m.playButton)) m.restart();
-    else if (anyDown({Key::W, Key::Up}) && shown(m.buttonUpgrade)) m.Upgrade();
+    else if (anyDown({Key::W, Key::Up}) && shown(m.buttonUpgrade)) {
+        m.Upgrade();
+        showFocus(m);
+    }
     else if (anyDown({Key::Tab}) && shown(m.buttonShop)) m.ChangePlayerButton();
+}
+
+// Moving between the cards never spends: only Return or Space buy.
+void KeyboardControls::upgradeKeys(GameManager_Brakka& m) {
+    const bool left = anyDown({Key::A, Key::Left}), right = anyDown({Key::D, Key::Right});
+    if (left) focus = 0;
+    if (right) focus = 1;
+    const bool buy = anyDown({Key::Return, Key::Space});
+    if (left || right || buy) showFocus(m);
+    if (buy) focus == 0 ? m.SpeedUpButton() : m.PowerUpButton();
+    if (anyDown({Key::S, Key::Down, Key::Backspace})) m.ExitUpgradeButton();
+}
+
+void KeyboardControls::showFocus(GameManager_Brakka& m) {
+    const auto& card = focus == 0 ? m.buttonSpeedUpGO : m.buttonPowerUpGO;
+    if (!m.upgradeFocus || !card) return;
+    m.upgradeFocus->setActive(true);
+    ui::RectTransform& ring = ui::rectOf(*m.upgradeFocus);
+    const ui::RectTransform& target = ui::rectOf(card->gameObject());
+    ring.anchoredPosition = target.anchoredPosition;
+    ring.sizeDelta = target.sizeDelta + Vec2(28, 28);
 }
 
 }  // namespace sextet::brakka

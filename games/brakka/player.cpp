@@ -12,6 +12,7 @@
 #include "engine/render/renderer.hpp"
 #include "games/brakka/ball_pool.hpp"
 #include "games/brakka/bonus_manager.hpp"
+#include "games/brakka/box_feedback.hpp"
 #include "games/brakka/game_manager.hpp"
 #include "games/brakka/tags.hpp"
 #include "games/brakka/turret_rules.hpp"
@@ -139,12 +140,16 @@ void Player::MakeInstanteBall(const Vec3& position, const Vec3& direction, float
     if (auto* body = ball.getComponent<Rigidbody>()) body->setVelocity(velocity);
 }
 
-void Player::onCollisionEnter(Collision& collision) {
-    if (tags::isBox(collision.gameObject().tag())) GameManager_Brakka::isGameOver = true;
-}
+void Player::onCollisionEnter(Collision& collision) { boxReached(collision.gameObject()); }
 
-void Player::onTriggerEnter(Collider& other) {
-    if (tags::isBox(other.gameObject().tag())) GameManager_Brakka::isGameOver = true;
+void Player::onTriggerEnter(Collider& other) { boxReached(other.gameObject()); }
+
+// The first box to reach the turret ends the run and is the one that blinks.
+void Player::boxReached(GameObject& box) {
+    if (!tags::isBox(box.tag())) return;
+    if (!GameManager_Brakka::isGameOver)
+        if (auto* feedback = box.getComponent<BoxFeedback>()) feedback->markCrossed();
+    GameManager_Brakka::isGameOver = true;
 }
 
 void Player::breakApart() {

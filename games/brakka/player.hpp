@@ -47,6 +47,7 @@ private:
     void steerByKeys();
     void breakApart();
     void fire();
+    void boxReached(GameObject& box);
     const Template& ballTemplate() const;
     bool dragging_ = false;
     std::shared_ptr<Material> ballMaterial_;

@@ -15,12 +15,14 @@
 #include "games/brakka/bonus_manager.hpp"
 #include "games/brakka/bonuses.hpp"
 #include "games/brakka/camera_fit.hpp"
+#include "games/brakka/danger_strip.hpp"
 #include "games/brakka/game_manager.hpp"
 #include "games/brakka/keyboard_controls.hpp"
 #include "games/brakka/menu_preview.hpp"
 #include "games/brakka/scene_parts.hpp"
 #include "games/brakka/spawn_box.hpp"
 #include "games/brakka/tags.hpp"
+#include "games/brakka/turret_rules.hpp"
 #include "games/brakka/user_brakka.hpp"
 #include "shell/components/pause_card.hpp"
 #include "shell/menu/menu.hpp"
@@ -118,6 +120,18 @@ void buildLane(GameObject& managers) {
     }
 }
 
+// The turret's guard line, drawn across the lane; its width follows the columns.
+void buildDangerStrip() {
+    GameObject& go = GameObject::create("DangerStrip");
+    go.transform().setPosition({1, 0.012f, kGuardLine - 0.12f});
+    auto glowing = Material::create(Color(1, 0.55f, 0.18f, 0.16f), Shading::Unlit);
+    glowing->blend = BlendMode::Additive;
+    GameObject& band = GameObject::create("Glow", &go.transform());
+    band.transform().setLocalScale({1, 0.02f, 0.24f});
+    auto& strip = go.addComponent<DangerStrip>();
+    strip.glow = &band.addComponent<MeshRenderer>(Mesh::cube(), glowing);
+}
+
 void buildSpawner() {
     GameObject& go = GameObject::create("SpawnBox");
     go.layer = layers::Spawner;
@@ -171,6 +185,7 @@ void buildScene(Scene&) {
     buildCamera();
     GameObject& managers = GameObject::create("GameManager");
     buildLane(managers);
+    buildDangerStrip();
     buildSpawner();
     buildBonusManager(managers);
     managers.addComponent<BallPool>();

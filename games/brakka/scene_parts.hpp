@@ -45,6 +45,7 @@ inline constexpr float lensPitch = 45;
 struct Materials {
     std::shared_ptr<Material> band[4];
     std::shared_ptr<Material> burst[4];
+    std::shared_ptr<Material> flash;   // a box lit up
 };
 const Materials& materials();
 

@@ -10,6 +10,7 @@
 #include "engine/render/renderer.hpp"
 #include "games/brakka/ball_script.hpp"
 #include "games/brakka/bonuses.hpp"
+#include "games/brakka/box_feedback.hpp"
 #include "games/brakka/box_script.hpp"
 #include "games/brakka/number_label.hpp"
 #include "games/brakka/player.hpp"
@@ -121,6 +122,7 @@ const Materials& materials() {
             out.band[i] = lit(bands[i], 0.55f);
             out.burst[i] = glow(bands[i]);
         }
+        out.flash = glow({1.0f, 0.97f, 0.92f, 1});
         return out;
     }();
     return m;
@@ -211,6 +213,11 @@ Template boxTemplate() {
                 box.rendererMain = body.getComponent<MeshRenderer>();
                 box.number = &label;
                 box.effectBox = burstTemplate();
+                auto& feedback = root.addComponent<BoxFeedback>();
+                feedback.box = &box;
+                feedback.body = box.rendererMain;
+                feedback.flash = m.flash;
+                feedback.halfDepth = layout::boxSize * 0.5f;
             }};
 }
 

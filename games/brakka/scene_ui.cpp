@@ -70,6 +70,42 @@ void buildMenuCard(GameObject& canvas, GameManager_Brakka& m) {
     m.gameOver = &card;
 }
 
+// Between a run's end and the menu card: the field stays in view (the turret's burst, the box
+// that got through), with the points banked and a new best over it. A tap cuts it short.
+void buildGameOverMoment(GameObject& canvas, GameManager_Brakka& m) {
+    ui::Button& moment = ui::makeButton(canvas, "gameOverMoment", "", call(m, &GameManager_Brakka::SkipMoment));
+    ui::rectOf(moment.gameObject()).stretch();
+    moment.gameObject().getComponent<ui::Image>()->color = Color::clear();
+    labelOf(moment).gameObject().setActive(false);
+    GameObject& go = moment.gameObject();
+    ui::Text& title = text(go, "Title", "GAME OVER", 130, ui::kTop, {0, -360}, {1000, 170}, Color(1, 0.36f, 0.38f, 1));
+    title.bold = true;
+    ui::Text& points = text(go, "momentPoints", "", 84, ui::kTop, {0, -530}, {1000, 120}, look::gold);
+    points.bold = true;
+    ui::Text& best = text(go, "momentBest", "New best!", 76, ui::kTop, {0, -650}, {1000, 110}, Color(0.45f, 1, 0.6f, 1));
+    best.bold = true;
+    go.setActive(false);
+    m.gameOverMoment = &go;
+    m.momentPoints = &points;
+    m.momentBest = &best;
+}
+
+// Asked over a run in play before "<" or the back key leave it; the game is frozen meanwhile.
+void buildLeaveConfirm(GameObject& canvas, GameManager_Brakka& m) {
+    GameObject& panel = ui::makePanel(canvas, "leaveConfirm", {}, Color(0.02f, 0.03f, 0.08f, 0.7f));
+    const Color solid{look::panel.r, look::panel.g, look::panel.b, 1};
+    GameObject& card = ui::makePanel(panel, "Card", {{0.08f, 0.36f}, {0.92f, 0.64f}}, solid);
+    ui::Text& question = text(card, "Question", "Leave this run?", 80, ui::kTop, {0, -70}, {860, 110});
+    question.bold = true;
+    text(card, "Warning", "Its points are lost", 52, ui::kTop, {0, -170}, {860, 80}, Color(1, 0.6f, 0.55f, 1));
+    button(card, "LeaveButton", "LEAVE", call(m, &GameManager_Brakka::ConfirmLeave), ui::kBottom, {-190, 150},
+           {320, 130}, Color(0.9f, 0.3f, 0.32f, 1));
+    button(card, "StayButton", "STAY", call(m, &GameManager_Brakka::StayInRun), ui::kBottom, {190, 150}, {320, 130});
+    text(card, "Keys", "Esc or Enter leaves   Space stays", 34, ui::kBottom, {0, 45}, {860, 60}, Color(1, 1, 1, 0.6f));
+    panel.setActive(false);
+    m.leaveConfirm = &panel;
+}
+
 void buildUpgradePanel(GameObject& canvas, GameManager_Brakka& m) {
     GameObject& panel = ui::makePanel(canvas, "panelUpgrade", {}, Color(0.02f, 0.03f, 0.08f, 0.72f));
     // Opaque, so the menu title underneath does not show through the card.
@@ -81,6 +117,13 @@ void buildUpgradePanel(GameObject& canvas, GameManager_Brakka& m) {
     bank.bold = true;
     m.allScore = &bank;
 
+    // The keys' focus: a ring drawn behind the card they would buy.
+    ui::Image& ring = ui::makeImage(card, "FocusRing", Color(1, 1, 1, 0.85f), {388, 508});
+    ring.cornerRadius = 46;
+    ring.raycastTarget = false;
+    ui::place(ring.gameObject(), ui::kCenter, {-200, -20}, {388, 508});
+    ring.gameObject().setActive(false);
+    m.upgradeFocus = &ring.gameObject();
     ui::Button& speed = button(card, "buttonSpeedUpGO", "", call(m, &GameManager_Brakka::SpeedUpButton), ui::kCenter,
                                {-200, -20}, {360, 480}, Color::white());
     ui::Button& power = button(card, "buttonPowerUpGO", "", call(m, &GameManager_Brakka::PowerUpButton), ui::kCenter,
@@ -96,7 +139,7 @@ void buildUpgradePanel(GameObject& canvas, GameManager_Brakka& m) {
     m.buttonPowerUpGO = &power;
     m.levelSpeed = &labelOf(speed);
     m.levelPower = &labelOf(power);
-    text(card, "Keys", "A buys speed   D buys damage   S closes", 34, ui::kBottom, {0, 150}, {900, 60},
+    text(card, "Keys", "Left/Right choose   Enter or Space buys   S closes", 34, ui::kBottom, {0, 150}, {900, 60},
          Color(1, 1, 1, 0.6f));
     button(card, "ExitUpgradeButton", "CLOSE", call(m, &GameManager_Brakka::ExitUpgradeButton), ui::kBottom, {0, 40},
            {400, 110}, Color(1, 1, 1, 0.18f));
@@ -110,10 +153,12 @@ void buildGameUi(GameManager_Brakka& m) {
     ui::Text& score = text(canvas, "scoreText", "0", 120, ui::kTop, {0, -70}, {700, 160});
     score.bold = true;
     m.scoreText = &score;
-    button(canvas, "ExitButton", "<", call(m, &GameManager_Brakka::ExitButton), ui::kTopLeft, {40, -60}, {130, 120},
+    button(canvas, "ExitButton", "<", call(m, &GameManager_Brakka::BackButton), ui::kTopLeft, {40, -60}, {130, 120},
            Color(1, 1, 1, 0.16f));
+    buildGameOverMoment(canvas, m);
     buildMenuCard(canvas, m);
     buildUpgradePanel(canvas, m);
+    buildLeaveConfirm(canvas, m);
 }
 
 }  // namespace sextet::brakka

@@ -247,6 +247,20 @@ void ManagerChangePlayer::start() {
     thingsToBuy = ThingsToBuy::player;
     refreshScore();
     showArrows();
+    showKeys();
+}
+
+// The hint names what each key acts on in the mode shown, and the captions over the two
+// buttons say which is which.
+void ManagerChangePlayer::showKeys() {
+    const bool balls = thingsToBuy == ThingsToBuy::ball;
+    if (keysHint)
+        keysHint->text = balls ? "Left/Right: ball   Up/Down: colour   Tab: characters\n"
+                                 "Enter: ball button   Space: colour button   Esc: back"
+                               : "Left/Right: character   Up/Down: gun   Tab: balls\n"
+                                 "Enter: character button   Space: gun button   Esc: back";
+    if (itemCaption) itemCaption->text = balls ? "BALL" : "CHARACTER";
+    if (variantCaption) variantCaption->text = balls ? "COLOUR" : "GUN";
 }
 
 void ManagerChangePlayer::update() {
@@ -278,6 +292,7 @@ void ManagerChangePlayer::PlayerShowButton() {
     if (ballSelect) ballSelect->setActive(false);
     showArrows();
     reselect(characters);
+    showKeys();
 }
 
 void ManagerChangePlayer::BallShowButton() {
@@ -287,6 +302,7 @@ void ManagerChangePlayer::BallShowButton() {
     showArrows();
     thingsToBuy = ThingsToBuy::ball;
     reselect(balls);
+    showKeys();
 }
 
 void ManagerChangePlayer::DragButtonPlayer() { whichMove = whichMoveType::player; }
@@ -384,7 +400,7 @@ void ManagerChangePlayer::ButtonUpChange() {
     if (thingsToBuy == ThingsToBuy::player) {
         if (progress().getCharacterType(getPlayer().name) == TypeOwn::ToBuy) {
             buttonToBuyUp->text = "Buy Character";
-            showAffordable(*buttonToBuyUp, TypeOwn::Bought, 0);
+            showAffordable(*buttonToBuyUp, TypeOwn::ToBuy, getPlayer().cost);
             return;
         }
         const ShootToBuy& g = GetPlayerColor();
@@ -394,7 +410,7 @@ void ManagerChangePlayer::ButtonUpChange() {
     } else if (swatchSelected()) {
         if (progress().getBallType(getBall().name) == TypeOwn::ToBuy) {
             buttonToBuyUp->text = "Buy Ball";
-            showAffordable(*buttonToBuyUp, TypeOwn::Bought, 0);
+            showAffordable(*buttonToBuyUp, TypeOwn::ToBuy, getBall().cost);
             return;
         }
         const ColorToBuy& c = GetBallColor();
@@ -417,24 +433,28 @@ bool pay(std::int32_t cost) {
 
 void ManagerChangePlayer::ButtonToBuyDown() {
     Log::debug("Brakka shop: item button");
+    pressItem();
+}
+
+void ManagerChangePlayer::pressItem() {
     User_Brakka& p = progress();
     if (thingsToBuy == ThingsToBuy::player) {
         if (!MovePlayers::tempPlayer) return;
         const CharacterToBuy& c = getPlayer();
-        press(p.getCharacterType(c.name), true, c.cost, [&] { p.setCharacterType(c.name, TypeOwn::Bought); },
+        press(p.getCharacterType(c.name), c.cost, [&] { p.setCharacterType(c.name, TypeOwn::Bought); },
               &ManagerChangePlayer::ChoosePlayer);
     } else {
         const ItemToBuy& b = getBall();
-        press(p.getBallType(b.name), true, b.cost, [&] { p.setBallType(b.name, TypeOwn::Bought); },
+        press(p.getBallType(b.name), b.cost, [&] { p.setBallType(b.name, TypeOwn::Bought); },
               &ManagerChangePlayer::ChoosePlayer);
     }
 }
 
-// One press on an item: buy it while it is for sale and buying is open, choose it once bought.
-void ManagerChangePlayer::press(TypeOwn state, bool mayBuy, std::int32_t cost, const std::function<void()>& markBought,
+// One press on an item: buy it while it is for sale, choose it once bought.
+void ManagerChangePlayer::press(TypeOwn state, std::int32_t cost, const std::function<void()>& markBought,
                                 void (ManagerChangePlayer::*choose)()) {
     User_Brakka& p = progress();
-    if (state == TypeOwn::ToBuy && mayBuy) {
+    if (state == TypeOwn::ToBuy) {
         if (!pay(cost)) {
             refuse();
             return;
@@ -465,18 +485,27 @@ void ManagerChangePlayer::ChoosePlayer() {
     }
 }
 
+// On an item not yet owned the button reads "Buy Character" or "Buy Ball", and does that: it
+// buys the item (or says why it cannot) rather than acting on the gun or colour beside it.
 void ManagerChangePlayer::ButtonToBuyUp() {
     Log::debug("Brakka shop: variant button");
     User_Brakka& p = progress();
     if (thingsToBuy == ThingsToBuy::player) {
-        const bool owned = p.getCharacterType(getPlayer().name) != TypeOwn::ToBuy;
+        if (!MovePlayers::tempPlayer) return;
+        if (p.getCharacterType(getPlayer().name) == TypeOwn::ToBuy) {
+            pressItem();
+            return;
+        }
         const ShootToBuy& g = GetPlayerColor();
-        press(p.getGunType(g.countShot - 1), owned, g.cost, [&] { p.setGunType(g.countShot - 1, TypeOwn::Bought); },
+        press(p.getGunType(g.countShot - 1), g.cost, [&] { p.setGunType(g.countShot - 1, TypeOwn::Bought); },
               &ManagerChangePlayer::ChoosePlayerColor);
     } else if (swatchSelected()) {
-        const bool owned = p.getBallType(getBall().name) != TypeOwn::ToBuy;
+        if (p.getBallType(getBall().name) == TypeOwn::ToBuy) {
+            pressItem();
+            return;
+        }
         const ColorToBuy& c = GetBallColor();
-        press(p.getColorBallType(c.color), owned, c.cost, [&] { p.setColorBallType(c.color, TypeOwn::Bought); },
+        press(p.getColorBallType(c.color), c.cost, [&] { p.setColorBallType(c.color, TypeOwn::Bought); },
               &ManagerChangePlayer::ChoosePlayerColor);
     }
 }

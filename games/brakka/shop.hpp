@@ -30,6 +30,7 @@ public:
     Ref<GameObject> playerSelect, ballSelect;
     std::array<Ref<GameObject>, 4> arrow;
     Ref<ui::Text> buttonToBuyDown, buttonToBuyUp, score;
+    Ref<ui::Text> keysHint, itemCaption, variantCaption;   // follow the mode
     Ref<MovePlayers> characters, balls;   // the item carousels of both modes
     Ref<MoveColor> guns, colors;          // and their variant carousels
     Ref<GameObject> flash;                // a purchase lights the screen
@@ -66,7 +67,9 @@ protected:
 
 private:
     bool swatchSelected() const;
-    void press(TypeOwn state, bool mayBuy, std::int32_t cost, const std::function<void()>& markBought,
+    void pressItem();   // what the item button does
+    void showKeys();    // the key hint and button captions of the mode
+    void press(TypeOwn state, std::int32_t cost, const std::function<void()>& markBought,
                void (ManagerChangePlayer::*choose)());
     void showArrows();
     void celebrate(bool bought);

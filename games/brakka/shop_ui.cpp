@@ -88,10 +88,15 @@ void buildShopUi(ManagerChangePlayer& m) {
     labelOf(down).color = look::panel;
     m.buttonToBuyDown = &labelOf(down);
     m.buttonToBuyUp = &labelOf(up);
-    ui::Text& keys = ui::makeText(canvas, "Keys",
-                                  "Left/Right: item   Up/Down: variant   Return / Space: buy or choose\nTab: characters or balls   Esc: back",
-                                  32, Color(1, 1, 1, 0.55f));
+    ui::Text& keys = ui::makeText(canvas, "Keys", "", 32, Color(1, 1, 1, 0.55f));
     ui::place(keys.gameObject(), ui::kBottom, {0, 80}, {1040, 100});
+    m.keysHint = &keys;
+    ui::Text& item = ui::makeText(canvas, "ItemCaption", "", 34, Color(1, 1, 1, 0.7f));
+    ui::place(item.gameObject(), ui::kBottom, {-235, 375}, {440, 50});
+    m.itemCaption = &item;
+    ui::Text& variant = ui::makeText(canvas, "VariantCaption", "", 34, Color(1, 1, 1, 0.7f));
+    ui::place(variant.gameObject(), ui::kBottom, {235, 375}, {440, 50});
+    m.variantCaption = &variant;
 
     ui::Text& notice = ui::makeText(canvas, "Notice", "Not enough points", 48, Color(1, 0.45f, 0.4f, 1));
     notice.bold = true;

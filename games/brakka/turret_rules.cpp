@@ -18,6 +18,11 @@ float clampTurretX(float x, float rightLimit) {
     return x;
 }
 
+float dangerLevel(float gap) {
+    if (!(gap < kDangerReach)) return 0;   // no box (an infinite gap) too
+    return std::clamp(1.0f - gap / kDangerReach, 0.0f, 1.0f);
+}
+
 namespace {
 std::int64_t pay(std::int64_t value, std::int64_t powerLevel, std::int32_t bonusPoint) {
     return saturatingMul(std::min(value, powerLevel), bonusPoint);

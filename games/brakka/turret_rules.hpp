@@ -14,6 +14,14 @@ inline constexpr float kTurretRight = 2.65f;   // on four columns; +1 per wideni
 
 float clampTurretX(float x, float rightLimit);
 
+// The guard line across the lane ends the run when a box's near face reaches it: the far edge
+// of the turret's guard volume, in depth from the turret.
+inline constexpr float kGuardLine = 0.3f;
+// How far out the danger strip over that line begins to brighten.
+inline constexpr float kDangerReach = 5.0f;
+// 0 while the nearest box is kDangerReach or more from the line, rising to 1 at the line.
+float dangerLevel(float gap);
+
 struct HitResult {
     std::int64_t score = 0;   // run points earned (already times the multiplier)
     std::int64_t value = 0;   // the box's value after the hit

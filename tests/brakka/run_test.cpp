@@ -6,6 +6,7 @@
 #include "engine/storage/storage.hpp"
 #include "engine/ui/ui.hpp"
 #include "games/brakka/progress_rules.hpp"
+#include "engine/core/time.hpp"
 #include "tests/brakka/brakka_fixture.hpp"
 
 namespace sextet::brakka::test {
@@ -72,6 +73,14 @@ TEST_F(GameFlow, FromPlayToGameOverAndBackToTheMenu) {
     EXPECT_EQ(User_Brakka::Instance().overallScore, run);
     EXPECT_EQ(User::Instance().hightScoreBrakka, run);
     GameManager_Brakka& m = manager();
+    // First the moment: the points banked and the new best, over the field.
+    EXPECT_TRUE(shown(m.gameOverMoment));
+    EXPECT_FALSE(shown(m.gameOver));
+    EXPECT_EQ(m.momentPoints->text, std::string("+").append(Conventer(run)).append(" banked"));
+    EXPECT_TRUE(shown(m.momentBest));
+    EXPECT_EQ(m.momentBest->text, "New best!");
+    h().stepSeconds(m.momentSeconds);
+    EXPECT_FALSE(shown(m.gameOverMoment));
     EXPECT_TRUE(shown(m.gameOver));
     EXPECT_TRUE(shown(m.hightScoreText));
     EXPECT_EQ(m.hightScoreText->text, "Hight Score \n" + Conventer(run));
@@ -117,6 +126,8 @@ TEST_F(GameFlow, LeavingARunWithTheBackKeyBanksNothingUntilTheNextVisit) {
     play();
     GameManager_Brakka::scoreUp = 77;
     h().step();
+    h().key(Key::Escape);
+    EXPECT_EQ(h().sceneName(), "Game_Brakka") << "the run asks first";
     h().key(Key::Escape);
     EXPECT_EQ(h().sceneName(), "MainMenu");
     EXPECT_EQ(User_Brakka::Instance().overallScore, 0);
@@ -182,6 +193,103 @@ TEST_F(GameFlow, TheUpgradePanelBuysLevels) {
     EXPECT_EQ(reread.speedLevel, 2);
 }
 
+// The big figure over the menu is the bank, and it follows every purchase at once.
+TEST_F(GameFlow, TheBankFigureFollowsEveryPurchase) {
+    User_Brakka::Instance().overallScore = 1000;
+    User_Brakka::Instance().saveUser();
+    boot();
+    GameManager_Brakka& m = manager();
+    EXPECT_EQ(m.scoreText->text, "1.00K");
+    tapWidget("buttonUpgrade");
+    tapWidget("buttonPowerUpGO");   // 16
+    EXPECT_EQ(m.scoreText->text, "984");
+    h().key(Key::Space);            // the keys buy too: speed, 8
+    EXPECT_EQ(m.scoreText->text, "976");
+    tapWidget("ExitUpgradeButton");
+    h().step();
+    EXPECT_EQ(m.scoreText->text, "976");
+}
+
+// In the upgrade panel the arrows (and A/D) only move the focus; Return and Space buy the
+// focused card.
+TEST_F(GameFlow, UpgradeKeysMoveAFocusAndOnlyReturnOrSpaceBuy) {
+    struct Case {
+        std::vector<Key> keys;
+        std::int64_t speed, power;
+    };
+    const Case cases[] = {
+        {{Key::Right, Key::Left, Key::D, Key::A, Key::Right}, 1, 1},
+        {{Key::Return}, 2, 1},
+        {{Key::Right, Key::Space}, 1, 2},
+        {{Key::D, Key::Return, Key::Left, Key::Return}, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        User_Brakka::Instance().overallScore = 100;
+        User_Brakka::Instance().saveUser();
+        boot();
+        h().key(Key::W);
+        ASSERT_TRUE(shown(manager().panelUpgrade));
+        for (Key k : c.keys) h().key(k);
+        EXPECT_EQ(User_Brakka::Instance().speedLevel, c.speed) << c.keys.size();
+        EXPECT_EQ(User_Brakka::Instance().powerLevel, c.power) << c.keys.size();
+        EXPECT_TRUE(shown(manager().upgradeFocus)) << "the keys show where they point";
+    }
+}
+
+// "<" and the back key ask before a run in play is left; the game stands still meanwhile.
+TEST_F(GameFlow, LeavingARunAsksFirst) {
+    enum class Ask { Key, Button };
+    enum class Answer { Escape, Return, LeaveButton, Space, StayButton };
+    struct Case {
+        Ask ask;
+        Answer answer;
+        bool leaves;
+    };
+    const Case cases[] = {{Ask::Key, Answer::Escape, true},       {Ask::Button, Answer::Return, true},
+                          {Ask::Key, Answer::LeaveButton, true},  {Ask::Button, Answer::Space, false},
+                          {Ask::Key, Answer::StayButton, false}};
+    for (const auto& c : cases) {
+        SetUp();
+        boot();
+        play();
+        quietRun();
+        GameManager_Brakka::scoreUp = 55;
+        if (c.ask == Ask::Key) h().key(Key::Escape);
+        else tapWidget("ExitButton");
+        GameManager_Brakka& m = manager();
+        ASSERT_EQ(h().sceneName(), "Game_Brakka");
+        ASSERT_TRUE(shown(m.leaveConfirm));
+        const float t = Time::time();
+        h().step(10);
+        EXPECT_EQ(Time::time(), t) << "frozen while it asks";
+        switch (c.answer) {
+            case Answer::Escape: h().key(Key::Escape); break;
+            case Answer::Return: h().key(Key::Return); break;
+            case Answer::LeaveButton: tapWidget("LeaveButton"); break;
+            case Answer::Space: h().key(Key::Space); break;
+            case Answer::StayButton: tapWidget("StayButton"); break;
+        }
+        EXPECT_EQ(h().sceneName(), c.leaves ? "MainMenu" : "Game_Brakka") << static_cast<int>(c.answer);
+        EXPECT_EQ(Time::timeScale(), 1.0f) << "time runs again";
+        if (c.leaves) {
+            EXPECT_EQ(User_Brakka::Instance().overallScore, 0) << "its points are lost";
+            continue;
+        }
+        EXPECT_FALSE(shown(m.leaveConfirm));
+        EXPECT_FALSE(GameManager_Brakka::isGameOver);
+        EXPECT_EQ(GameManager_Brakka::scoreUp, 55);
+        h().step();
+        EXPECT_GT(Time::time(), t);
+    }
+}
+
+TEST_F(GameFlow, TheMenuLeavesWithoutAsking) {
+    boot();
+    tapWidget("ExitButton");
+    EXPECT_EQ(h().sceneName(), "MainMenu");
+}
+
 TEST_F(GameFlow, TheKeyboardAloneDrivesTheMenu) {
     User_Brakka::Instance().overallScore = 10;
     User_Brakka::Instance().saveUser();
@@ -189,7 +297,7 @@ TEST_F(GameFlow, TheKeyboardAloneDrivesTheMenu) {
     GameManager_Brakka& m = manager();
     h().key(Key::W);
     EXPECT_TRUE(shown(m.panelUpgrade));
-    h().key(Key::A);
+    h().key(Key::Space);
     EXPECT_EQ(User_Brakka::Instance().speedLevel, 2);
     h().key(Key::S);
     EXPECT_FALSE(shown(m.panelUpgrade));
@@ -204,7 +312,8 @@ TEST_F(GameFlow, TheKeyboardAloneDrivesTheMenu) {
     EXPECT_GT(player()->transform().position().x, x + 1);
 }
 
-// The back key closes an open panel first and leaves only from the bare screen.
+// The back key closes an open panel first and leaves only from the bare screen (a run in play
+// asks once).
 TEST_F(GameFlow, TheBackKeyLeavesFromEveryState) {
     for (int state = 0; state < 3; ++state) {
         SetUp();
@@ -218,6 +327,10 @@ TEST_F(GameFlow, TheBackKeyLeavesFromEveryState) {
             EXPECT_FALSE(shown(manager().panelUpgrade));
             EXPECT_TRUE(shown(manager().buttonUpgrade));
             EXPECT_TRUE(shown(manager().buttonShop));
+        }
+        if (state == 1) {
+            h().key(Key::Escape);
+            EXPECT_EQ(h().sceneName(), "Game_Brakka") << "a run in play asks first";
         }
         h().key(Key::Escape);
         EXPECT_EQ(h().sceneName(), "MainMenu") << state;

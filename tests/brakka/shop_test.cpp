@@ -188,19 +188,83 @@ TEST_F(ShopScene, ChoosingPlayer05DemotesPlayer00AndTheNextRunUsesIt) {
     EXPECT_EQ(progress().getCharacterType("Player_00"), TypeOwn::Bought);
 }
 
-TEST_F(ShopScene, ABoughtGunCanBeChosenOnALockedCharacter) {
-    progress().setGunType(2, TypeOwn::Bought);
+// On a locked character the variant button reads "Buy Character" and does that, whatever gun
+// is selected beside it (it used to choose a bought gun, or do nothing and say nothing).
+TEST_F(ShopScene, BuyCharacterBuysTheCharacterOrSaysWhyNot) {
+    struct Case {
+        bool gunBought;
+        std::int64_t bank;
+        bool mouse;
+    };
+    const Case cases[] = {{true, 10001, false}, {false, 10001, true}, {true, 500, true}, {false, 500, false}};
+    for (const auto& c : cases) {
+        SetUp();
+        if (c.gunBought) progress().setGunType(2, TypeOwn::Bought);
+        openOnALockedCharacter(c.bank);   // Player_01
+        h().key(Key::Down);
+        h().key(Key::Down);               // three barrels
+        settle();
+        ASSERT_EQ(variant(), "Gun_2");
+        ASSERT_EQ(up(), "Buy Character");
+        if (c.mouse) tapWidget("ButtonToBuyUp");
+        else h().key(Key::Space);
+        const bool affordable = c.bank > 10000;
+        EXPECT_EQ(progress().getCharacterType("Player_01"), affordable ? TypeOwn::Bought : TypeOwn::ToBuy) << c.bank;
+        EXPECT_EQ(progress().overallScore, affordable ? c.bank - 10000 : c.bank);
+        EXPECT_EQ(m().notice->activeSelf(), !affordable) << "a refusal says why";
+        EXPECT_EQ(progress().countShotPlayer, 1) << "the gun is left alone";
+        EXPECT_EQ(progress().getGunType(2), c.gunBought ? TypeOwn::Bought : TypeOwn::ToBuy);
+        EXPECT_EQ(progress().getGunType(0), TypeOwn::Chosen);
+        if (affordable) {
+            EXPECT_EQ(up(), c.gunBought ? "Choose" : "Buy\n 80000") << "now the gun's own button";
+        }
+    }
+}
+
+// The same for a locked ball model in ball mode.
+TEST_F(ShopScene, BuyBallBuysTheBall) {
+    progress().overallScore = 20000;
+    progress().setColorBallType(0, TypeOwn::Bought);
     progress().saveUser();
     open();
-    h().key(Key::Right);    // Player_01, not owned
-    h().key(Key::Down);
-    h().key(Key::Down);     // three barrels
+    h().key(Key::Tab);
+    h().key(Key::Right);   // Ball_1, 10000
+    h().key(Key::Down);    // colour 0, bought
     settle();
-    ASSERT_EQ(variant(), "Gun_2");
+    ASSERT_EQ(up(), "Buy Ball");
     h().key(Key::Space);
-    EXPECT_EQ(progress().countShotPlayer, 3);
-    EXPECT_EQ(progress().getGunType(2), TypeOwn::Chosen);
-    EXPECT_EQ(progress().getGunType(0), TypeOwn::Bought);
+    EXPECT_EQ(progress().getBallType("Ball_1"), TypeOwn::Bought);
+    EXPECT_EQ(progress().overallScore, 10000);
+    EXPECT_EQ(progress().colorBall, 4) << "the colour is left alone";
+}
+
+// The hint names what each key acts on in the mode shown, and the captions name the buttons.
+TEST_F(ShopScene, TheKeyHintFollowsTheMode) {
+    progress().overallScore = 20000;
+    progress().saveUser();
+    open();
+    const auto hint = [&] { return m().keysHint->text; };
+    EXPECT_NE(hint().find("Enter: character button"), std::string::npos) << hint();
+    EXPECT_NE(hint().find("Space: gun button"), std::string::npos);
+    EXPECT_NE(hint().find("Tab: balls"), std::string::npos);
+    EXPECT_EQ(m().itemCaption->text, "CHARACTER");
+    EXPECT_EQ(m().variantCaption->text, "GUN");
+    h().key(Key::Tab);
+    EXPECT_NE(hint().find("Enter: ball button"), std::string::npos) << hint();
+    EXPECT_NE(hint().find("Space: colour button"), std::string::npos);
+    EXPECT_NE(hint().find("Tab: characters"), std::string::npos);
+    EXPECT_EQ(m().itemCaption->text, "BALL");
+    EXPECT_EQ(m().variantCaption->text, "COLOUR");
+    // And the keys do what it says: Enter the ball, Space the colour.
+    h().key(Key::Right);
+    h().key(Key::Down);
+    settle();
+    h().key(Key::Return);
+    EXPECT_EQ(progress().getBallType("Ball_1"), TypeOwn::Bought);
+    h().key(Key::Space);
+    EXPECT_EQ(progress().getColorBallType(0), TypeOwn::Bought);
+    h().key(Key::Tab);
+    EXPECT_NE(hint().find("Enter: character button"), std::string::npos);
 }
 
 TEST_F(ShopScene, TheSelectedCharacterShowsTheSelectedGunFiring) {
