@@ -6,8 +6,12 @@
 //          to 8x its length, same density; also checks our rays against Bullet's rayTest on a
 //          Bullet world built from the same shapes.
 //   pool:  2,400 pooled balls, 40 deactivated and 40 reactivated per frame, against none.
-// Usage: bench_physics_world [churn|scale|pool]... (all by default); SEXTET_FRAMES sets the
-// timed frames per round of scale, for profiling.
+//   muzzle: 5 to 80 balls a frame from one muzzle, pooled, each casting three short rays a
+//          step that see only the box layer, beside a lane of boxes in the other columns: the
+//          balls crowd the muzzle's cells, so a ray that visited every collider of its cells
+//          would cost with the square of the balls.
+// Usage: bench_physics_world [churn|scale|pool|muzzle]... (all by default); SEXTET_FRAMES sets
+// the timed frames per round of scale, for profiling.
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -67,9 +71,10 @@ std::unique_ptr<Engine> freshEngine() {
 
 // Milliseconds per frame of `frames` frames, median of the rounds; each round builds its own
 // scene with `build` and warms it up with `warm` frames first.
-Cost timeFrames(const std::function<void()>& build, int warm, int frames, const std::function<void()>& perFrame = {}) {
+Cost timeFrames(const std::function<void()>& build, int warm, int frames, const std::function<void()>& perFrame = {},
+                int rounds = kRounds) {
     std::vector<double> walls, cpus;
-    for (int r = 0; r < kRounds; ++r) {
+    for (int r = 0; r < rounds; ++r) {
         auto engine = freshEngine();
         build();
         for (int i = 0; i < warm; ++i) {
@@ -272,6 +277,93 @@ void runPool() {
                 quiet.cpu, quiet.wall, kToggles, kToggles, busy.cpu, busy.wall, busy.cpu - quiet.cpu);
 }
 
+
+// ---- muzzle ---------------------------------------------------------------------------------
+
+constexpr int kBoxLayer = 9;
+constexpr float kLaneEnd = 15;
+
+// A pooled ball: three short rays a step that see boxes only, as a shooter's balls feel for
+// the box in front; back to the pool at the end of the lane.
+class MuzzleBall : public Component {
+protected:
+    void fixedUpdate() override {
+        const Vec3 p = transform().position();
+        const QueryFilter boxes{1u << kBoxLayer, false};
+        RaycastHit hit;
+        for (const RaySpec& r : kRays) bench::laneCounts.hits += Physics::raycast(p, r.direction, r.length, hit, boxes);
+        bench::laneCounts.rays += 3;
+        if (p.z > kLaneEnd) gameObject().setActive(false);
+    }
+};
+
+struct Muzzle {
+    std::vector<GameObject*> pool;
+    std::size_t next = 0;
+};
+
+GameObject& muzzleBall(const Vec3& at) {
+    GameObject& go = GameObject::create("Ball");
+    go.layer = kBallLayer;
+    go.transform().setPosition(at);
+    auto& c = go.addComponent<SphereCollider>();
+    c.radius = 0.13f;
+    c.isTrigger = true;
+    go.addComponent<Rigidbody>();
+    go.addComponent<MuzzleBall>();
+    return go;
+}
+
+Cost muzzleFrames(int perFrame) {
+    Muzzle m;
+    const Vec3 at{-0.5f, 0.5f, 0.5f};
+    auto build = [&] {
+        m = {};
+        Physics::setLayerCollision(kBallLayer, kBallLayer, false);
+        // Rows of boxes in the six other columns, creeping toward the muzzle.
+        for (int i = 0; i < 96; ++i) {
+            GameObject& go = GameObject::create("Box");
+            go.layer = kBoxLayer;
+            go.transform().setPosition({0.5f + static_cast<float>(i % 6), 0.5f, 3.0f + 1.0f * static_cast<float>(i / 6)});
+            go.addComponent<BoxCollider>().size = Vec3(0.94f);
+            go.addComponent<Rigidbody>().setVelocity({0, 0, -0.01f});
+        }
+        // A ball lives 1.45 s of 0.02 s steps; room for all of them and a few more.
+        for (int i = 0; i < perFrame * 80; ++i) {
+            GameObject& go = muzzleBall(at);
+            go.setActive(false);
+            m.pool.push_back(&go);
+        }
+    };
+    auto fire = [&] {
+        for (int i = 0; i < perFrame; ++i) {
+            GameObject* go = m.pool[m.next];
+            m.next = (m.next + 1) % m.pool.size();
+            if (go->activeSelf()) continue;
+            go->transform().setPosition(at);
+            go->setActive(true);
+            go->getComponent<Rigidbody>()->setVelocity({0, 0, 10});
+        }
+    };
+    const int frames = std::getenv("SEXTET_FRAMES") ? std::atoi(std::getenv("SEXTET_FRAMES")) : 120;
+    return timeFrames(build, 90, frames, fire, 3);
+}
+
+void runMuzzle() {
+    std::printf("muzzle: balls a frame from one muzzle, three short rays each per step that see only boxes, 96 boxes\n"
+                "        in the other columns (ms per frame: CPU, and wall clock in brackets; medians of 3 rounds)\n");
+    const char* only = std::getenv("SEXTET_BENCH_MUZZLE");   // one rate alone, for profiling
+    double five = 0;
+    for (int rate : {5, 10, 20, 40, 80}) {
+        if (only && std::atoi(only) != rate) continue;
+        const Cost c = muzzleFrames(rate);
+        if (rate == 5) five = c.cpu;
+        std::printf("  %2d a frame (~%4d in flight): %8.3f ms (%.3f)%s\n", rate, rate * 73, c.cpu, c.wall,
+                    rate == 80 ? " (target <= 4 ms)" : "");
+        if (rate == 80 && five > 0) std::printf("  80 against 5: %.1fx the cost for 16x the balls (linear: about 16x)\n", c.cpu / five);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -284,5 +376,6 @@ int main(int argc, char** argv) {
     if (wanted("churn")) runChurn();
     if (wanted("scale")) runScale();
     if (wanted("pool")) runPool();
+    if (wanted("muzzle")) runMuzzle();
     return 0;
 }

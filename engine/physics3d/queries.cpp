@@ -87,7 +87,7 @@ bool prepareRay(const Vec3& dir, float maxDistance, Vec3& unit, float& length) {
 }  // namespace
 
 template <class Q> void World3D::runRay(Q& q) const {
-    if (q.isShort() && visitNear(q.boxLo(), q.boxHi(), q)) return;
+    if (q.isShort() && visitNear(q.boxLo(), q.boxHi(), q.filter.layerMask, q)) return;
     eachTree([&q](const ColliderTree& t) { q.run(t); });
 }
 
@@ -123,7 +123,7 @@ std::vector<Collider*> World3D::overlap(const Solid& probe, const QueryFilter& f
     const Vec3 ext = probe.extents();
     const btDbvtVolume box = btDbvtVolume::FromMM(toBt(probe.center - ext), toBt(probe.center + ext));
     OverlapQuery q{probe, f, {}};
-    if (!visitNear(probe.center - ext, probe.center + ext, q))
+    if (!visitNear(probe.center - ext, probe.center + ext, f.layerMask, q))
         eachTree([&](const ColliderTree& t) { visitOverlaps(t.root(), box, q); });
     // In slot order, so the order does not depend on which index found them.
     std::sort(q.found.begin(), q.found.end(), [](const ColliderState* a, const ColliderState* b) { return a->slot < b->slot; });

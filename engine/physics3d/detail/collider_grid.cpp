@@ -15,30 +15,45 @@ constexpr std::size_t kPackFrom = 128;
 
 }  // namespace
 
-void ColliderGrid::place(ColliderState& s, GridPlace& p, const Vec3& lo, const Vec3& hi) {
-    const GridPlace next = cellsOf(lo, hi);
+void ColliderGrid::place(ColliderState& s, GridPlace& p, const Vec3& lo, const Vec3& hi, std::uint8_t layer) {
+    GridPlace next = cellsOf(lo, hi);
+    next.layer = layer;
     const Entry e{{lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}, &s};
-    if (p.inGrid && std::equal(p.lo, p.lo + 3, next.lo) && std::equal(p.hi, p.hi + 3, next.hi)) {
-        eachCell(p, [&](std::int32_t x, std::int32_t y, std::int32_t z) { rewrite(key(x, y, z), e); });
+    if (p.inGrid && p.layer == layer && std::equal(p.lo, p.lo + 3, next.lo) && std::equal(p.hi, p.hi + 3, next.hi)) {
+        eachCell(p, [&](std::int32_t x, std::int32_t y, std::int32_t z) { entryAt(p.where[cellIndex(p, x, y, z)]) = e; });
         return;
     }
     remove(s, p);
-    p = next;
-    eachCell(p, [&](std::int32_t x, std::int32_t y, std::int32_t z) { add(key(x, y, z), e); });
+    std::copy(next.lo, next.lo + 3, p.lo);
+    std::copy(next.hi, next.hi + 3, p.hi);
+    p.layer = layer;
+    p.inGrid = true;
+    eachCell(p, [&](std::int32_t x, std::int32_t y, std::int32_t z) {
+        p.where[cellIndex(p, x, y, z)] = add(key(x, y, z), layer, e);
+    });
+    file(layer, 1);
 }
 
 void ColliderGrid::remove(ColliderState& s, GridPlace& p) {
     if (!p.inGrid) return;
-    eachCell(p, [&](std::int32_t x, std::int32_t y, std::int32_t z) { take(key(x, y, z), s); });
+    eachCell(p, [&](std::int32_t x, std::int32_t y, std::int32_t z) { take(x, y, z, p, s); });
     p.inGrid = false;
+    file(p.layer, -1);
 }
 
-void ColliderGrid::add(std::uint64_t k, const Entry& e) {
+void ColliderGrid::file(std::uint8_t layer, int change) {
+    perLayer_[layer] = static_cast<std::uint32_t>(static_cast<int>(perLayer_[layer]) + change);
+    const std::uint64_t bit = std::uint64_t{1} << layer;
+    filed_ = perLayer_[layer] ? filed_ | bit : filed_ & ~bit;
+}
+
+std::uint32_t ColliderGrid::add(std::uint64_t k, std::uint8_t layer, const Entry& e) {
     if ((used_ + 1) * 2 > slots_.size()) grow();
-    const std::size_t i = slotOf(k);
+    const std::size_t i = slotOf(k, layer);
     Slot& slot = slots_[i];
     if (slot.head == kNone) {
         slot.key = k;
+        slot.layer = layer;
         ++used_;
     }
     if (slot.head == kNone || chunks_[slot.head].count == kPerChunk) {
@@ -47,48 +62,43 @@ void ColliderGrid::add(std::uint64_t k, const Entry& e) {
         slot.head = c;
     }
     Chunk& head = chunks_[slot.head];
-    head.entries[head.count++] = e;
+    head.entries[head.count] = e;
+    return spot(slot.head, head.count++);
 }
 
-void ColliderGrid::take(std::uint64_t k, const ColliderState& s) {
-    const std::size_t i = slotOf(k);
-    const std::uint32_t first = slots_.empty() ? kNone : slots_[i].head;
+// The collider knows where its entry of each cell sits, so taking it out reads no other entry.
+void ColliderGrid::take(std::int32_t x, std::int32_t y, std::int32_t z, const GridPlace& p, const ColliderState& s) {
+    if (slots_.empty()) return;
+    const std::size_t i = slotOf(key(x, y, z), p.layer);
+    const std::uint32_t first = slots_[i].head;
     if (first == kNone) return;
+    const std::uint32_t at = p.where[cellIndex(p, x, y, z)];
+    if (entryAt(at).state != &s) return;
     Chunk& head = chunks_[first];
-    for (std::uint32_t c = first; c != kNone; c = chunks_[c].next) {
-        Chunk& chunk = chunks_[c];
-        for (std::uint32_t n = 0; n < chunk.count; ++n) {
-            if (chunk.entries[n].state != &s) continue;
-            // The first chunk's last entry fills the hole, so the others stay full.
-            chunk.entries[n] = head.entries[--head.count];
-            if (head.count == 0) {
-                slots_[i].head = head.next;
-                freeChunk(first);
-                if (slots_[i].head == kNone) dropSlot(i);
-            }
-            return;
-        }
+    // The first chunk's last entry fills the hole, so the others stay full.
+    const std::uint32_t last = spot(first, --head.count);
+    if (last != at) {
+        const Entry& moved = head.entries[head.count];
+        entryAt(at) = moved;
+        GridPlace& theirs = gridPlaceOf(*moved.state);
+        theirs.where[cellIndex(theirs, x, y, z)] = at;
+    }
+    if (head.count == 0) {
+        slots_[i].head = head.next;
+        freeChunk(first);
+        if (slots_[i].head == kNone) dropSlot(i);
     }
 }
 
-void ColliderGrid::rewrite(std::uint64_t k, const Entry& e) {
-    for (std::uint32_t c = find(k); c != kNone; c = chunks_[c].next)
-        for (std::uint32_t n = 0; n < chunks_[c].count; ++n)
-            if (chunks_[c].entries[n].state == e.state) {
-                chunks_[c].entries[n] = e;
-                return;
-            }
-}
-
-std::uint32_t ColliderGrid::find(std::uint64_t k) const {
+std::uint32_t ColliderGrid::find(std::uint64_t k, std::uint8_t layer) const {
     if (slots_.empty()) return kNone;
-    return slots_[slotOf(k)].head;
+    return slots_[slotOf(k, layer)].head;
 }
 
-std::size_t ColliderGrid::slotOf(std::uint64_t k) const {
+std::size_t ColliderGrid::slotOf(std::uint64_t k, std::uint8_t layer) const {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t i = home(k);
-    while (slots_[i].head != kNone && slots_[i].key != k) i = (i + 1) & mask;
+    std::size_t i = home(k, layer);
+    while (slots_[i].head != kNone && (slots_[i].key != k || slots_[i].layer != layer)) i = (i + 1) & mask;
     return i;
 }
 
@@ -99,7 +109,7 @@ void ColliderGrid::dropSlot(std::size_t i) {
     --used_;
     for (std::size_t j = (i + 1) & mask;; j = (j + 1) & mask) {
         if (slots_[j].head == kNone) break;
-        const std::size_t h = home(slots_[j].key);
+        const std::size_t h = home(slots_[j].key, slots_[j].layer);
         // Slot j stays when its home lies cyclically within (i, j].
         const bool stays = i <= j ? (i < h && h <= j) : (i < h || h <= j);
         if (stays) continue;
@@ -115,7 +125,7 @@ void ColliderGrid::grow() {
     slots_.assign(size, Slot{});
     shift_ = 64 - std::countr_zero(size);
     for (const Slot& s : old)
-        if (s.head != kNone) slots_[slotOf(s.key)] = s;
+        if (s.head != kNone) slots_[slotOf(s.key, s.layer)] = s;
 }
 
 void ColliderGrid::upkeep() {
@@ -126,15 +136,22 @@ void ColliderGrid::upkeep() {
 void ColliderGrid::pack() {
     packOrder_.clear();
     for (const Slot& slot : slots_)
-        if (slot.head != kNone) packOrder_.push_back(slot.key);
+        if (slot.head != kNone) packOrder_.push_back({slot.key, slot.layer});
     std::sort(packOrder_.begin(), packOrder_.end());
     spare_.clear();
     spare_.reserve(chunks_.capacity());
-    for (const std::uint64_t k : packOrder_) {
-        std::uint32_t* link = &slots_[slotOf(k)].head;
+    for (const CellLayer& cell : packOrder_) {
+        std::uint32_t* link = &slots_[slotOf(cell.key, cell.layer)].head;
+        const std::int32_t x = cellOfKey(cell.key, 42), y = cellOfKey(cell.key, 21), z = cellOfKey(cell.key, 0);
         for (std::uint32_t c = *link; c != kNone; c = chunks_[c].next) {
-            *link = static_cast<std::uint32_t>(spare_.size());
+            const auto moved = static_cast<std::uint32_t>(spare_.size());
+            *link = moved;
             spare_.push_back(chunks_[c]);
+            const Chunk& chunk = spare_.back();
+            for (std::uint32_t n = 0; n < chunk.count; ++n) {
+                GridPlace& theirs = gridPlaceOf(*chunk.entries[n].state);
+                theirs.where[cellIndex(theirs, x, y, z)] = spot(moved, n);
+            }
             link = &spare_.back().next;
         }
     }

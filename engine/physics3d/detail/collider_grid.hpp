@@ -4,8 +4,11 @@
 // with their boxes, so such a query reads a few lines however large the world is, where a
 // tree walk goes down log(n) levels of scattered nodes. A box that spans more than two cells
 // on an axis, or lies far out, stays out of the grid: the world keeps those in a tree.
-// Private to engine/physics3d.
+// Each cell keeps the colliders of each layer apart, so a query that sees some layers only
+// never reads the entries of the others: a ray that looks for boxes among a crowd of balls
+// costs with the boxes, not with the balls. Private to engine/physics3d.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -16,16 +19,32 @@ namespace sextet::detail {
 
 struct ColliderState;
 
-// The cells a collider's box covers, kept by the collider so it can be found again.
+// The cells a collider's box covers and the layer it was filed under, kept by the collider so
+// it can be found again.
 struct GridPlace {
     std::int32_t lo[3] = {0, 0, 0};
     std::int32_t hi[3] = {0, 0, 0};
     bool inGrid = false;
+    std::uint8_t layer = 0;
+    // Where its entry of each cell sits (chunk and place in it), by the cell's offset from lo.
+    std::uint32_t where[8] = {};
 };
+
+// The record a collider keeps of its place (the world's colliders hold one each).
+GridPlace& gridPlaceOf(ColliderState& s);
 
 class ColliderGrid {
 public:
     static constexpr float kCell = 2.0f;
+    // Layers 0 to 31 file under their number; an object on a layer outside the table under 32.
+    static constexpr std::uint8_t kOtherLayer = 32;
+    static std::uint8_t layerSlot(int layer) {
+        return layer >= 0 && layer < 32 ? static_cast<std::uint8_t>(layer) : kOtherLayer;
+    }
+    // The layers a query's mask of 32 sees: all of them, the other one too, for a full mask.
+    static std::uint64_t layersSeen(std::uint32_t mask) {
+        return mask == ~0u ? (std::uint64_t{1} << (kOtherLayer + 1)) - 1 : mask;
+    }
 
     struct Entry {
         float lo[3];
@@ -43,8 +62,9 @@ public:
         return true;
     }
 
-    // Puts the box in (or moves it within) the grid; `place` is the collider's own record.
-    void place(ColliderState& s, GridPlace& place, const Vec3& lo, const Vec3& hi);
+    // Puts the box in (or moves it within) the grid, filed under the layer slot; `place` is the
+    // collider's own record.
+    void place(ColliderState& s, GridPlace& place, const Vec3& lo, const Vec3& hi, std::uint8_t layer);
     void remove(ColliderState& s, GridPlace& place);
     // Lays the chunks out again in the order of their cells, packed, once as many chunks have
     // been taken since the last time as are in use (or most of the pool lies idle): queries
@@ -53,20 +73,27 @@ public:
     // never pays for it; a moving one pays about one chunk copy for every chunk it takes.
     void upkeep();
 
-    // Calls visit(state) once for each collider whose box meets [lo, hi]; fits(lo, hi) holds.
-    template <class F> void query(const Vec3& lo, const Vec3& hi, F& visit) const {
+    // Calls visit(state) once for each collider filed under one of the `layers` (bits by layer
+    // slot, as layersSeen gives them) whose box meets [lo, hi]; fits(lo, hi) holds.
+    template <class F> void query(const Vec3& lo, const Vec3& hi, std::uint64_t layers, F& visit) const {
+        layers &= filed_;
+        if (layers == 0) return;
         const GridPlace range = cellsOf(lo, hi);
         const bool single = std::equal(range.lo, range.lo + 3, range.hi);
         eachCell(range, [&](std::int32_t x, std::int32_t y, std::int32_t z) {
             const std::int32_t at[3] = {x, y, z};
-            for (std::uint32_t c = find(key(x, y, z)); c != kNone; c = chunks_[c].next)
-                for (std::uint32_t i = 0; i < chunks_[c].count; ++i) {
-                    const Entry& e = chunks_[c].entries[i];
-                    if (!meets(e, lo, hi)) continue;
-                    // A box in several cells is taken in the first cell it shares with the query.
-                    if (!single && !firstShared(e, lo, at)) continue;
-                    visit(*e.state);
-                }
+            const std::uint64_t k = key(x, y, z);
+            for (std::uint64_t left = layers; left != 0; left &= left - 1) {
+                const auto layer = static_cast<std::uint8_t>(std::countr_zero(left));
+                for (std::uint32_t c = find(k, layer); c != kNone; c = chunks_[c].next)
+                    for (std::uint32_t i = 0; i < chunks_[c].count; ++i) {
+                        const Entry& e = chunks_[c].entries[i];
+                        if (!meets(e, lo, hi)) continue;
+                        // A box in several cells is taken in the first cell it shares with the query.
+                        if (!single && !firstShared(e, lo, at)) continue;
+                        visit(*e.state);
+                    }
+            }
         });
     }
 
@@ -113,18 +140,35 @@ private:
         std::uint32_t next = kNone;
         Entry entries[kPerChunk];
     };
-    // Open addressing with linear probing; a slot holds a cell's key and its first chunk.
+    // Open addressing with linear probing; a slot holds a cell's key, the layer and the first
+    // chunk of that layer's entries in the cell.
     struct Slot {
         std::uint64_t key = 0;
         std::uint32_t head = kNone;
+        std::uint8_t layer = 0;
     };
 
-    std::uint32_t find(std::uint64_t k) const;   // the cell's first chunk, or kNone
-    std::size_t slotOf(std::uint64_t k) const;   // the cell's slot, or the free one it would take
-    std::size_t home(std::uint64_t k) const { return (k * 0x9E3779B97F4A7C15ull) >> shift_; }
-    void add(std::uint64_t k, const Entry& e);
-    void take(std::uint64_t k, const ColliderState& s);
-    void rewrite(std::uint64_t k, const Entry& e);
+    // The first chunk of the layer's entries in the cell, or kNone.
+    std::uint32_t find(std::uint64_t k, std::uint8_t layer) const;
+    // The slot of the cell's layer, or the free one it would take.
+    std::size_t slotOf(std::uint64_t k, std::uint8_t layer) const;
+    std::size_t home(std::uint64_t k, std::uint8_t layer) const {
+        return ((k ^ (std::uint64_t{layer} << 58)) * 0x9E3779B97F4A7C15ull) >> shift_;
+    }
+    // Files the entry in the cell's layer; returns where it went.
+    std::uint32_t add(std::uint64_t k, std::uint8_t layer, const Entry& e);
+    void take(std::int32_t x, std::int32_t y, std::int32_t z, const GridPlace& p, const ColliderState& s);
+    void file(std::uint8_t layer, int change);
+    static std::uint32_t spot(std::uint32_t chunk, std::uint32_t n) { return chunk * 8 + n; }
+    Entry& entryAt(std::uint32_t spot) { return chunks_[spot / 8].entries[spot % 8]; }
+    // A box covers at most two cells an axis: its cells count 0 to 7 from its lowest.
+    static int cellIndex(const GridPlace& p, std::int32_t x, std::int32_t y, std::int32_t z) {
+        return (x - p.lo[0]) * 4 + (y - p.lo[1]) * 2 + (z - p.lo[2]);
+    }
+    static std::int32_t cellOfKey(std::uint64_t k, int shift) {
+        constexpr std::uint64_t mask = (1u << 21) - 1;
+        return static_cast<std::int32_t>((k >> shift) & mask) - kReach;
+    }
     void dropSlot(std::size_t i);
     void grow();
     std::uint32_t newChunk();
@@ -142,7 +186,15 @@ private:
     std::size_t usedChunks_ = 0;
     std::size_t takenSincePack_ = 0;
     std::vector<Chunk> spare_;   // the pool's next home, its room kept for the next packing
-    std::vector<std::uint64_t> packOrder_;   // the cells' keys, sorted, for the same
+    struct CellLayer {
+        std::uint64_t key;
+        std::uint8_t layer;
+        bool operator<(const CellLayer& o) const { return key != o.key ? key < o.key : layer < o.layer; }
+    };
+    std::vector<CellLayer> packOrder_;   // the slots' cells and layers, sorted, for the same
+    // Colliders filed under each layer slot, and the slots that hold any (a bit each).
+    std::uint32_t perLayer_[kOtherLayer + 1] = {};
+    std::uint64_t filed_ = 0;
 };
 
 }  // namespace sextet::detail

@@ -266,7 +266,7 @@ void World3D::indexForQueries(ColliderState& s) {
     if (ColliderGrid::fits(s.fatMin, s.fatMax)) {
         if (s.wideLeaf) wide_.remove(s.wideLeaf);
         s.wideLeaf = nullptr;
-        grid_.place(s, s.grid, s.fatMin, s.fatMax);
+        grid_.place(s, s.grid, s.fatMin, s.fatMax, ColliderGrid::layerSlot(s.owner->gameObject().layer));
         return;
     }
     grid_.remove(s, s.grid);
@@ -290,6 +290,10 @@ void World3D::sync(ColliderState& s) {
     Vec3 moved;
     if (applyPlacement(s, moved)) placeLeaf(s, false, moved);
     noteForStep(s);
+    // The grid files by layer: one put on another layer since is filed again (a still one
+    // too, whose tree does not go by layer).
+    if (s.grid.inGrid && s.grid.layer != ColliderGrid::layerSlot(s.layer))
+        grid_.place(s, s.grid, s.fatMin, s.fatMax, ColliderGrid::layerSlot(s.layer));
 }
 
 void World3D::noteForStep(ColliderState& s) {
@@ -419,6 +423,8 @@ void World3D::addContacts(Touch& t) {
 }
 
 void World3D::sceneWillUnload(Scene&) { contacts_->clear(); }
+
+GridPlace& gridPlaceOf(ColliderState& s) { return s.grid; }
 
 bool queryAccepts(const ColliderState& s, const QueryFilter& f) {
     if (!s.live()) return false;

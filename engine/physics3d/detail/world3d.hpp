@@ -141,11 +141,12 @@ private:
     }
     // Runs a ray query (queries.cpp) through the grid when it is short, else through the trees.
     template <class Q> void runRay(Q& q) const;
-    // A short query's candidates: small colliders from the grid, large ones from their tree;
-    // false when the box is too large (or too far out) for the grid, and nothing was visited.
-    template <class F> bool visitNear(const Vec3& lo, const Vec3& hi, F& visit) const {
+    // A short query's candidates: small colliders on the layers of the mask from the grid,
+    // large ones from their tree; false when the box is too large (or too far out) for the
+    // grid, and nothing was visited.
+    template <class F> bool visitNear(const Vec3& lo, const Vec3& hi, std::uint32_t layerMask, F& visit) const {
         if (!ColliderGrid::fits(lo, hi)) return false;
-        grid_.query(lo, hi, visit);
+        grid_.query(lo, hi, ColliderGrid::layersSeen(layerMask), visit);
         if (!wide_.empty()) visitOverlaps(wide_.root(), btDbvtVolume::FromMM(toBt(lo), toBt(hi)), visit);
         return true;
     }
