@@ -1,6 +1,7 @@
 // Every scene in a 540x960 window, pinned to two cores: frames per second, start to first
 // frame, peak RSS and heap allocations per frame of the main thread, beside the floor (a bare
-// SDL2 + GL window that only clears, sextet-floor) and beside the targets. Each figure is the
+// SDL2 + GL window that only clears, sextet-floor) and beside the targets. Besides the scenes
+// as they open, states of play the bench sets up itself (late_brakka.hpp: "Game_Brakka:late"). Each figure is the
 // median of several runs, one fresh process per run, so start-up is measured from the spawn.
 //
 //   bench_window [--runs N] [--frames N] [--cores LIST] [--scenes A,B] [--before OTHER_BENCH_WINDOW]
@@ -30,6 +31,7 @@
 
 #include "app/boot.hpp"
 #include "bench/window/alloc_counter.hpp"
+#include "bench/window/late_brakka.hpp"
 #include "bench/window/process_clock.hpp"
 #include "engine/core/core.hpp"
 #include "engine/input/input.hpp"
@@ -89,7 +91,8 @@ int childWindow(const std::string& scene, double spawned, int frames, const std:
     std::string error;
     WindowConfig wc;
     auto window = Window::open(engine, wc, Window::Options{.vsync = false, .offscreenWithoutDisplay = true}, error);
-    if (!window || !engine.boot(scene)) {
+    bench::prepareStaged(scene);
+    if (!window || !engine.boot(bench::sceneOf(scene))) {
         std::fprintf(stderr, "%s: %s\n", scene.c_str(), error.c_str());
         return 1;
     }
@@ -106,6 +109,7 @@ int childWindow(const std::string& scene, double spawned, int frames, const std:
         std::fflush(stdout);
         std::_Exit(0);
     }
+    bench::stage(scene, step);
     for (int i = 0; i < kWarmUpFrames; ++i) step();
     const double t0 = monotonicNs(), c0 = cpuSeconds();
     for (int i = 0; i < frames; ++i) step();
@@ -127,7 +131,9 @@ int childHeadless(const std::string& scene, int frames, const std::string& dataD
     Engine engine(eo);
     installInput();
     installStorage();
-    if (!engine.boot(scene)) return 1;
+    bench::prepareStaged(scene);
+    if (!engine.boot(bench::sceneOf(scene))) return 1;
+    bench::stage(scene, [&] { engine.frame(); });
     for (int i = 0; i < kWarmUpFrames; ++i) engine.frame();
     const FrameCounts counts = countAllocations(frames, [&] { engine.frame(); });
     std::printf("allocs=%.2f max_allocs=%llu\n", counts.allocsPerFrame, static_cast<unsigned long long>(counts.maxAllocs));
@@ -309,6 +315,7 @@ int parent(int argc, char** argv) {
         app::registerBuiltinScenes();
         scenes = SceneManager::registeredScenes();
         std::sort(scenes.begin(), scenes.end());
+        for (const char* state : bench::kStagedStates) scenes.emplace_back(state);
     }
     const fs::path data = fs::temp_directory_path() / ("sextet-bench-window-" + std::to_string(getpid()));
     int dataRun = 0;

@@ -5,18 +5,26 @@
 #include "engine/math/pacing.hpp"
 #include "engine/physics3d/physics3d.hpp"
 #include "games/brakka/bonus_manager.hpp"
+#include "games/brakka/field_pool.hpp"
 #include "games/brakka/game_manager.hpp"
 #include "games/brakka/tags.hpp"
 
 namespace sextet::brakka {
 
-void BonusScript::start() {
+// A pick-up taken again from the scene's pool starts over as a new one.
+void BonusScript::onEnable() { beginDue_ = true; }
+
+void BonusScript::start() { begin(); }
+
+void BonusScript::begin() {
+    beginDue_ = false;
     whichBonus = Random::range(0, kBonusKinds);
     speedBonus = GameManager_Brakka::boxSpeed;
     if (auto* body = getComponent<Rigidbody>(); body && body->velocity() != Vec3(0)) tempRb = -body->velocity();
 }
 
 void BonusScript::update() {
+    if (beginDue_) begin();
     auto* body = getComponent<Rigidbody>();
     if (!body) return;
     if (GameManager_Brakka::isGameOver) {
@@ -25,14 +33,15 @@ void BonusScript::update() {
     }
     speedBonus = BonusManager::laneSpeed();
     body->setVelocity(-speedBonus * glm::normalize(tempRb));
-    if (transform().position().z < kBehindTheTurret) Object::destroy(gameObject());
+    if (transform().position().z < kBehindTheTurret) FieldPool::retire(gameObject());
 }
 
 void BonusScript::onCollisionEnter(Collision& collision) {
-    if (gameObject().isDestroying()) return;
+    if (FieldPool::retired(gameObject())) return;
+    if (beginDue_) begin();
     if (compareTag(tags::BonusP) && collision.gameObject().compareTag(tags::Player))
         if (BonusManager* manager = BonusManager::INSTANCE()) manager->start(static_cast<BonusKind>(whichBonus));
-    Object::destroy(gameObject());
+    FieldPool::retire(gameObject());
 }
 
 void RotateBonus::update() {
@@ -41,7 +50,7 @@ void RotateBonus::update() {
 
 void DestroyBox::onCollisionEnter(Collision& collision) {
     GameObject& other = collision.gameObject();
-    if (tags::isBox(other.tag()) || other.compareTag(tags::BonusP)) Object::destroy(other);
+    if (tags::isBox(other.tag()) || other.compareTag(tags::BonusP)) FieldPool::retire(other);
 }
 
 }  // namespace sextet::brakka

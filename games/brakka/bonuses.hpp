@@ -16,9 +16,14 @@ public:
     static constexpr float kBehindTheTurret = -6;   // a missed pick-up leaves the lane here
 
 protected:
+    void onEnable() override;
     void start() override;
     void update() override;
     void onCollisionEnter(Collision& collision) override;
+
+private:
+    void begin();           // on its first frame, and on the first after each reuse
+    bool beginDue_ = false;
 };
 
 class RotateBonus final : public Component {

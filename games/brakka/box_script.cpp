@@ -9,6 +9,7 @@
 #include "engine/physics3d/physics3d.hpp"
 #include "engine/render/particles.hpp"
 #include "games/brakka/bonus_manager.hpp"
+#include "games/brakka/field_pool.hpp"
 #include "games/brakka/field_rules.hpp"
 #include "games/brakka/game_manager.hpp"
 #include "games/brakka/number_label.hpp"
@@ -58,7 +59,13 @@ void BoxScript::seedOnce() {
 
 bool BoxScript::isMarker() const { return compareTag(tags::EmptyBox); }
 
-void BoxScript::start() {
+// A box taken again from the pool starts over, as a new one would on its first frame.
+void BoxScript::onEnable() { beginDue_ = true; }
+
+void BoxScript::start() { begin(); }
+
+void BoxScript::begin() {
+    beginDue_ = false;
     seedOnce();
     const std::int64_t d = difficulty();
     const std::int64_t n = SpawnBox::countOfSpawnedLines;
@@ -66,6 +73,7 @@ void BoxScript::start() {
     pointNumber = boxValue(rand.range(1, valueDrawLimit(range)), n, d);
     colorIndex = colorIndexSave = 1;
     downTransform = false;
+    moveXY = -1.5f;
     if (tags::isBox(tag())) {
         first = true;
         color();
@@ -75,6 +83,7 @@ void BoxScript::start() {
 }
 
 void BoxScript::fixedUpdate() {
+    if (beginDue_) begin();
     range = stepRange(difficulty(), SpawnBox::countOfSpawnedLines, barrels());
     if (compareTag(tags::Box) || compareTag(tags::Moving_Box)) fall();
 }
@@ -102,6 +111,7 @@ void BoxScript::fall() {
 }
 
 void BoxScript::update() {
+    if (beginDue_) begin();
     auto* body = getComponent<Rigidbody>();
     if (GameManager_Brakka::isGameOver) {
         if (body) body->setVelocity({0, 0, 0});
@@ -168,7 +178,7 @@ void BoxScript::finishBox() {
         GameManager_Brakka::scoreUp =
             saturatingAdd(GameManager_Brakka::scoreUp, saturatingMul(pointNumber, User::Instance().bonusPoint));
     if (effectBox && User::Instance().graphicSettings != GraphicSettings::Low) {
-        GameObject& effect = instantiate(effectBox, transform().position(), identityQuat());
+        GameObject& effect = FieldPool::launch(effectBox, transform().position());
         if (auto* particles = effect.getComponentInChildren<ParticleSystem>()) {
             if (const auto& m = effectMaterial(colorIndexSave)) {
                 particles->setSharedMaterial(m);
@@ -176,17 +186,23 @@ void BoxScript::finishBox() {
             }
         }
     }
-    Object::destroy(gameObject());
+    FieldPool::retire(gameObject());
 }
 
-void DestroyBoxEffect::start() {
+// Each showing is a new burst: from the pool it plays again.
+void DestroyBoxEffect::onEnable() {
+    czas = 3;
+    if (auto* particles = getComponent<ParticleSystem>()) {
+        particles->clear();
+        particles->play();
+    }
     if (!clip || !User::Instance().volume) return;
     if (auto* source = getComponent<AudioSource>()) source->playOneShot(clip, 0.6f);
 }
 
 void DestroyBoxEffect::update() {
     if (czas < 0) {
-        Object::destroy(gameObject());
+        FieldPool::retire(gameObject());
         return;
     }
     czas -= Time::deltaTime();

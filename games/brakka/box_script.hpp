@@ -45,11 +45,15 @@ public:
     static void seed(std::uint64_t s);
 
 protected:
+    void onEnable() override;
     void start() override;
     void fixedUpdate() override;
     void update() override;
 
 private:
+    // The box start: on its first frame, and on the first frame after each reuse from the pool.
+    void begin();
+    bool beginDue_ = false;
     void fall();
     void sweep();
     void bob();
@@ -65,7 +69,7 @@ public:
     ClipRef clip;
 
 protected:
-    void start() override;
+    void onEnable() override;
     void update() override;
 };
 

@@ -16,6 +16,7 @@
 #include "games/brakka/bonuses.hpp"
 #include "games/brakka/camera_fit.hpp"
 #include "games/brakka/danger_strip.hpp"
+#include "games/brakka/field_pool.hpp"
 #include "games/brakka/game_manager.hpp"
 #include "games/brakka/keyboard_controls.hpp"
 #include "games/brakka/menu_preview.hpp"
@@ -189,6 +190,7 @@ void buildScene(Scene&) {
     buildSpawner();
     buildBonusManager(managers);
     managers.addComponent<BallPool>();
+    managers.addComponent<FieldPool>();
     auto& manager = managers.addComponent<GameManager_Brakka>();
     managers.addComponent<KeyboardControls>().manager = &manager;
     buildGameUi(manager);

@@ -8,6 +8,7 @@
 #include "engine/core/time.hpp"
 #include "engine/math/pacing.hpp"
 #include "engine/physics3d/physics3d.hpp"
+#include "games/brakka/field_pool.hpp"
 #include "games/brakka/field_rules.hpp"
 #include "games/brakka/game_manager.hpp"
 #include "games/brakka/player.hpp"
@@ -30,8 +31,8 @@ void reseedFromClock() {
     Random::initState(static_cast<std::uint64_t>(ms));
 }
 
-void destroyTagged(std::string_view tag) {
-    for (GameObject* go : GameObject::findGameObjectsWithTag(tag)) Object::destroy(go);
+void retireTagged(std::string_view tag) {
+    for (GameObject* go : GameObject::findGameObjectsWithTag(tag)) FieldPool::retire(*go);
 }
 
 }  // namespace
@@ -86,8 +87,8 @@ void SpawnBox::newRun() {
 
 void SpawnBox::onTriggerEnter(Collider& other) {
     GameObject& marker = other.gameObject();
-    if (!marker.compareTag(tags::EmptyBox) || marker.isDestroying()) return;
-    Object::destroy(marker);
+    if (!marker.compareTag(tags::EmptyBox) || FieldPool::retired(marker)) return;
+    FieldPool::retire(marker);
     const std::int32_t n = countOfSpawnedLines;
     const User_Brakka& progress = User_Brakka::Instance();
     GameManager_Brakka::boxSpeed =
@@ -117,8 +118,11 @@ void SpawnBox::spawnPattern(std::int32_t rows) {
     }
 }
 
+// Boxes, markers and pick-ups come from the scene's pool; a box taken again is a plain one
+// until the pattern says otherwise.
 GameObject& SpawnBox::spawn(const Template& t, Vec3 position) {
-    GameObject& go = instantiate(t, position, identityQuat());
+    GameObject& go = FieldPool::launch(t, position);
+    if (&t == &box && !go.compareTag(tags::Box)) go.setTag(std::string(tags::Box));
     if (auto* body = go.getComponent<Rigidbody>()) body->setVelocity(kLaunchVelocity);
     return go;
 }
@@ -155,11 +159,11 @@ void SpawnBox::Spawnbonus() {
 
 void SpawnBox::ClearBox() {
     for (std::string_view tag : {tags::Box, tags::BonusP, tags::Moving_Box, tags::DownUp_Box, tags::EmptyBox})
-        destroyTagged(tag);
+        retireTagged(tag);
 }
 
 void SpawnBox::SpawnPlayer() {
-    destroyTagged(tags::Player);
+    for (GameObject* go : GameObject::findGameObjectsWithTag(tags::Player)) Object::destroy(go);
     User_Brakka& progress = User_Brakka::Instance();
     std::string name = progress.namePlayer;
     if (!progress.knowsCharacter(name)) {

@@ -243,13 +243,13 @@ TEST_F(Field, AUsedUpBoxBreaksIntoABurstUnlessGraphicsAreLow) {
         EXPECT_FALSE(ref);
         bool burst = false;
         for (auto& o : SceneManager::activeScene().objects())
-            if (!o->isDestroying() && o->getComponent<DestroyBoxEffect>()) burst = true;
+            if (!o->isDestroying() && o->activeInHierarchy() && o->getComponent<DestroyBoxEffect>()) burst = true;
         EXPECT_EQ(burst, quality != GraphicSettings::Low);
-        // The burst removes itself after about three seconds.
+        // The burst leaves after about three seconds (back to the scene's pool).
         h().stepSeconds(3.2);
         bool left = false;
         for (auto& o : SceneManager::activeScene().objects())
-            if (!o->isDestroying() && o->getComponent<DestroyBoxEffect>()) left = true;
+            if (!o->isDestroying() && o->activeInHierarchy() && o->getComponent<DestroyBoxEffect>()) left = true;
         EXPECT_FALSE(left);
     }
 }
@@ -264,6 +264,30 @@ TEST_F(Field, BoxesStandWhileTheRunIsOver) {
     const float z = box.transform().position().z;
     h().step(30);
     EXPECT_FLOAT_EQ(box.transform().position().z, z);
+}
+
+// Boxes, markers and bursts come back from the scene's pool: a long run builds no new ones
+// once the pool holds enough.
+TEST_F(Field, RowsAndBurstsReuseTheirObjects) {
+    User_Brakka::Instance().powerLevel = 50;
+    User_Brakka::Instance().speedLevel = 30;
+    boot();
+    play();
+    runningClock();
+    auto built = [] {
+        std::size_t n = 0;
+        for (auto& o : SceneManager::activeScene().objects())
+            if (o->getComponent<BoxScript>() || o->getComponent<DestroyBoxEffect>()) ++n;
+        return n;
+    };
+    // The turret stands but nothing ends the run.
+    for (auto* c : player()->gameObject().getComponentsInChildren<BoxCollider>(true)) c->setEnabled(false);
+    h().stepSeconds(20);
+    const std::size_t warm = built();
+    const std::int32_t rows = SpawnBox::countOfSpawnedLines;
+    h().stepSeconds(20);
+    EXPECT_GT(SpawnBox::countOfSpawnedLines, rows + 5) << "rows kept coming";
+    EXPECT_LE(built(), warm + warm / 10) << "from the pool, not built anew";
 }
 
 }  // namespace
