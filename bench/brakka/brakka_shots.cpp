@@ -17,6 +17,10 @@
 #include "engine/storage/prefs.hpp"
 #include "engine/window/window.hpp"
 #include "games/brakka/bonus_manager.hpp"
+#include "games/brakka/box_feedback.hpp"
+#include "games/brakka/box_script.hpp"
+#include "games/brakka/danger_strip.hpp"
+#include "games/brakka/tags.hpp"
 #include "games/brakka/game_manager.hpp"
 #include "games/brakka/spawn_box.hpp"
 #include "games/brakka/user_brakka.hpp"
@@ -35,8 +39,29 @@ struct Shooter {
         for (int i = 0; i < n; ++i) {
             window.pumpEvents();
             engine.frame(1.0 / 60.0);
+            watch();
             window.present();
         }
+    }
+    // Moments worth a picture whenever they come: the strip lit by a box near the turret's
+    // line, and the game-over moment a few frames in.
+    bool dangerShot = false, momentShot = false;
+    int overFrames = 0;
+    void watch() {
+        const auto strips = SceneManager::activeScene().findComponents<brakka::DangerStrip>();
+        if (!dangerShot && !strips.empty() && strips.front()->level > 0.75f && !brakka::GameManager_Brakka::isGameOver) {
+            dangerShot = true;
+            capture("danger");
+        }
+        overFrames = brakka::GameManager_Brakka::isGameOver && !strips.empty() ? overFrames + 1 : 0;
+        if (!momentShot && overFrames == 8 && SceneManager::activeScene().findComponents<brakka::GameManager_Brakka>().front()->inMoment()) {
+            momentShot = true;
+            capture("gameover_moment");
+        }
+    }
+    void capture(const std::string& name) {
+        const std::string path = dir + "/" + name + ".png";
+        if (ScreenCapture::captureToFile(path)) std::printf("%s\n", path.c_str());
     }
     void shot(const std::string& name) {
         window.pumpEvents();
@@ -52,6 +77,16 @@ struct Shooter {
         frames(1);
     }
 };
+
+// Whether a box shows the light of a hit now.
+bool aBoxIsLit() {
+    for (GameObject* go : GameObject::findGameObjectsWithTag(brakka::tags::Box)) {
+        auto* box = go->getComponent<brakka::BoxScript>();
+        auto* feedback = go->getComponent<brakka::BoxFeedback>();
+        if (box && feedback && box->rendererMain && box->rendererMain->sharedMaterial() == feedback->flash) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -135,6 +170,17 @@ int main(int argc, char** argv) {
     s.key(Key::Space);
     s.frames(60 * 4);
     s.shot("play_4s");
+    // A hit: the box lit and swollen for a moment.
+    for (int i = 0; i < 600 && !aBoxIsLit(); ++i) s.frames(1);
+    s.shot("hit_flash");
+    // Two bonuses, the running one and the one waiting: their icons and bars under the score.
+    if (auto* bonus = brakka::BonusManager::INSTANCE()) {
+        bonus->setbonusDamageBall();
+        bonus->setbonusSlow();
+    }
+    s.frames(40);
+    s.shot("bonus_timers");
+    brakka::BonusManager::clearFlags();
     // A double shot picked up: its name over the lane, two streams of balls.
     if (auto* bonus = brakka::BonusManager::INSTANCE()) bonus->setbonusVector();
     s.frames(20);
@@ -158,5 +204,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 60 * 120 && !brakka::GameManager_Brakka::isGameOver; ++i) s.frames(1);
     s.frames(40);
     s.shot("gameover");
+    s.frames(120);
+    s.shot("gameover_card");
     return 0;
 }

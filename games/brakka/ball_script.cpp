@@ -6,6 +6,8 @@
 #include "engine/physics3d/physics3d.hpp"
 #include "games/brakka/ball_pool.hpp"
 #include "games/brakka/bonus_manager.hpp"
+#include "games/brakka/box_feedback.hpp"
+#include "games/brakka/brakka_sounds.hpp"
 #include "games/brakka/box_script.hpp"
 #include "games/brakka/game_manager.hpp"
 #include "games/brakka/saturating.hpp"
@@ -26,6 +28,12 @@ const QueryFilter kBoxes{layers::bit(layers::Box), false};
 BoxScript* boxOf(GameObject& go) { return tags::isBox(go.tag()) ? go.getComponent<BoxScript>() : nullptr; }
 
 void addScore(std::int64_t points) { GameManager_Brakka::scoreUp = saturatingAdd(GameManager_Brakka::scoreUp, points); }
+
+// The box lights up and swells, and the hit sounds by what is left of it.
+void feelHit(BoxScript& box) {
+    if (auto* feedback = box.getComponent<BoxFeedback>()) feedback->hit();
+    BrakkaSounds::impact(box.pointNumber, User_Brakka::Instance().powerLevel);
+}
 
 }  // namespace
 
@@ -54,6 +62,7 @@ void BallScript::fixedUpdate() {
     addScore(r.score);
     box->pointNumber = r.value;
     box->color();
+    feelHit(*box);
 }
 
 void BallScript::onTriggerEnter(Collider& other) {
@@ -65,6 +74,7 @@ void BallScript::onTriggerEnter(Collider& other) {
     const HitResult r = triggerHit(box->pointNumber, User_Brakka::Instance().powerLevel, User::Instance().bonusPoint);
     addScore(r.score);
     box->pointNumber = r.value;
+    feelHit(*box);
 }
 
 void BallScript::update() {

@@ -1,5 +1,6 @@
 #include "games/brakka/box_feedback.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/gameobject.hpp"
@@ -13,6 +14,14 @@ namespace sextet::brakka {
 void BoxFeedback::onEnable() {
     crossed_ = false;
     blinkClock_ = 0;
+    flashLeft_ = popLeft_ = 0;
+    if (body) body->transform().setLocalScale(bodyScale);
+}
+
+void BoxFeedback::hit() {
+    flashLeft_ = kFlashSeconds;
+    popLeft_ = kPopSeconds;
+    if (body && flash && !crossed_) body->setSharedMaterial(flash);
 }
 
 void BoxFeedback::markCrossed() {
@@ -23,6 +32,21 @@ void BoxFeedback::markCrossed() {
 void BoxFeedback::update() {
     if (tags::isBox(gameObject().tag())) DangerStrip::noteBox(transform().position().z - halfDepth);
     if (crossed_) blink();
+    else if (flashLeft_ > 0 || popLeft_ > 0) settleHit(Time::deltaTime());
+}
+
+// The light goes off at once after its moment; the swell eases back.
+void BoxFeedback::settleHit(float dt) {
+    if (!body) return;
+    if (flashLeft_ > 0) {
+        flashLeft_ -= dt;
+        if (flashLeft_ <= 0 && box && box->bandMaterial()) body->setSharedMaterial(box->bandMaterial());
+    }
+    if (popLeft_ > 0) {
+        popLeft_ = std::max(0.0f, popLeft_ - dt);
+        const float k = popLeft_ / kPopSeconds;
+        body->transform().setLocalScale(bodyScale * (1 + kPopGrowth * k * k));
+    }
 }
 
 void BoxFeedback::blink() {

@@ -9,6 +9,7 @@
 #include "engine/physics3d/physics3d.hpp"
 #include "engine/render/particles.hpp"
 #include "games/brakka/bonus_manager.hpp"
+#include "games/brakka/brakka_sounds.hpp"
 #include "games/brakka/field_pool.hpp"
 #include "games/brakka/field_rules.hpp"
 #include "games/brakka/game_manager.hpp"
@@ -27,6 +28,12 @@ const std::string BoxScript::sDownUp_Box{tags::DownUp_Box};
 const std::string BoxScript::sEmptyBox{tags::EmptyBox};
 Rng BoxScript::rand;
 float BoxScript::range = 0;
+bool BoxScript::bandsByValue = false;
+
+std::int64_t BoxScript::bandBasis() {
+    if (bandsByValue) return -1;
+    return saturatingMul(User_Brakka::Instance().powerLevel, BonusManager::getbonusDamageBall() ? 4 : 1);
+}
 
 namespace {
 
@@ -121,6 +128,8 @@ void BoxScript::update() {
         if (body) body->setVelocity({0, 0, -ownSpeed});
         ownSpeed = BonusManager::laneSpeed();
     }
+    // A turret that hits harder (a level, quad damage) or another scheme recolours the lane.
+    if (shownBasis_ != bandBasis() && tags::isBox(tag())) color();
     if ((pointNumber <= 0 || BonusManager::getbonusDestroyAllBox()) && !isMarker()) finishBox();
 }
 
@@ -163,7 +172,8 @@ const std::shared_ptr<Material>& BoxScript::effectMaterial(int band) const {
 
 void BoxScript::color() {
     if (number) showNumber(*number, std::to_string(pointNumber));
-    const int band = colorBand(pointNumber, difficulty(), range);
+    shownBasis_ = bandBasis();
+    const int band = shownBasis_ < 0 ? colorBand(pointNumber, difficulty(), range) : hitsBand(pointNumber, shownBasis_);
     const auto& material = bodyMaterial(band);
     if (rendererMain && material && rendererMain->sharedMaterial() != material) rendererMain->setSharedMaterial(material);
     colorIndex = band;
@@ -196,7 +206,7 @@ void DestroyBoxEffect::onEnable() {
         particles->clear();
         particles->play();
     }
-    if (!clip || !User::Instance().volume) return;
+    if (!clip || !User::Instance().volume || !BrakkaSounds::spend()) return;
     if (auto* source = getComponent<AudioSource>()) source->playOneShot(clip, 0.6f);
 }
 

@@ -20,6 +20,9 @@ public:
     static const std::string sBox, sMoving_Box, sDownUp_Box, sEmptyBox;
     static Rng rand;      // draws box values; seeded from the clock once per process
     static float range;   // the shared value range R
+    // Colours by the row's value range instead of the hits a box needs (a graphics option;
+    // off by default). Read from the preference store when the scene starts.
+    static bool bandsByValue;
 
     std::int64_t pointNumber = 0;
     float ownSpeed = 0;
@@ -38,6 +41,9 @@ public:
     void color();
     // The body material of the band the box shows now.
     const std::shared_ptr<Material>& bandMaterial() const { return bodyMaterial(colorIndex); }
+    // What the bands are worked out from now: the turret's damage a hit (four times the level
+    // under quad damage), or -1 for the value range.
+    static std::int64_t bandBasis();
     void finishBox();
 
     // Seeds `rand` from the wall clock unless something (a test) seeded it already.
@@ -54,6 +60,7 @@ private:
     // The box start: on its first frame, and on the first frame after each reuse from the pool.
     void begin();
     bool beginDue_ = false;
+    std::int64_t shownBasis_ = 0;   // the band basis the colour was worked out from
     void fall();
     void sweep();
     void bob();

@@ -11,7 +11,7 @@ namespace sextet::brakka {
 namespace {
 constexpr Color kFar{1.0f, 0.55f, 0.18f, 1};    // amber while the lane is clear
 constexpr Color kNear{1.0f, 0.12f, 0.22f, 1};   // red as a box comes up
-constexpr float kRestAlpha = 0.16f;             // always there, so the line is known before it matters
+constexpr float kRestAlpha = 0.2f;              // always there, so the line is known before it matters
 }  // namespace
 
 void DangerStrip::lateUpdate() {
@@ -19,7 +19,7 @@ void DangerStrip::lateUpdate() {
     nearest_ = std::numeric_limits<float>::infinity();
     fitLane();
     if (!glow) return;
-    float alpha = kRestAlpha + (1 - kRestAlpha) * level * level;
+    float alpha = kRestAlpha + (1 - kRestAlpha) * level;
     // Close up it pulses, so the eye goes to it.
     if (level > 0.5f) alpha *= 0.8f + 0.2f * std::sin(Time::unscaledTime() * 14.0f);
     Color c = lerp(kFar, kNear, level);

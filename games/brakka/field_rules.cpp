@@ -108,6 +108,20 @@ int colorBand(std::int64_t value, std::int64_t difficulty, float range) {
     return 4;
 }
 
+std::int64_t hitsNeeded(std::int64_t value, std::int64_t damage) {
+    if (value <= 0) return 0;
+    if (damage <= 0) return value;
+    return value / damage + (value % damage != 0 ? 1 : 0);
+}
+
+int hitsBand(std::int64_t value, std::int64_t damage) {
+    const std::int64_t hits = hitsNeeded(value, damage);
+    if (hits <= 1) return 1;
+    if (hits <= 3) return 2;
+    if (hits <= 8) return 3;
+    return 4;
+}
+
 float boxSpeedForRow(std::int32_t rows, float current, std::int64_t powerLevel, std::int64_t speedLevel) {
     if (rows <= 0) return kStartBoxSpeed;
     if (rows <= 3 && powerLevel >= 2 && speedLevel >= 2) return kGentleBoxSpeed;

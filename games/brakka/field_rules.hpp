@@ -26,6 +26,10 @@ std::int64_t boxValue(std::int32_t drawn, std::int64_t rows, std::int64_t diffic
 float valueRatio(std::int64_t value, std::int64_t difficulty, float range);
 // Band 1 to 4 by quarters of the ratio; a value of 1 is always band 1, and a NaN ratio band 4.
 int colorBand(std::int64_t value, std::int64_t difficulty, float range);
+// Hits a box still needs of a turret that takes `damage` a hit (0 once broken).
+std::int64_t hitsNeeded(std::int64_t value, std::int64_t damage);
+// Band 1 to 4 by the hits needed: one, two or three, up to eight, more.
+int hitsBand(std::int64_t value, std::int64_t damage);
 
 // ---- Rows --------------------------------------------------------------------------------
 

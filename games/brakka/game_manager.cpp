@@ -1,5 +1,6 @@
 #include "games/brakka/game_manager.hpp"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/core/gameobject.hpp"
@@ -9,9 +10,13 @@
 #include "engine/render/effects.hpp"
 #include "engine/services/config.hpp"
 #include "engine/services/leaderboard.hpp"
+#include "games/brakka/box_script.hpp"
+#include "games/brakka/brakka_sounds.hpp"
+#include "games/common/pref_key.hpp"
 #include "games/brakka/field_rules.hpp"
 #include "games/brakka/progress_rules.hpp"
 #include "games/brakka/spawn_box.hpp"
+#include "games/brakka/turret_rules.hpp"
 #include "games/brakka/user_brakka.hpp"
 #include "shell/user.hpp"
 
@@ -50,6 +55,25 @@ void tint(ui::ColorBlock& block, bool affordable, Color normal, Color highlighte
     block.highlightedColor = affordable ? highlighted : kRed;
 }
 
+// Shots a second at a level: a shot every frame (60 a second) once the interval reaches 0.
+double shotsPerSecond(std::int64_t level) {
+    const double interval = shotInterval(level, 1);
+    return interval > 1.0 / 60 ? 1 / interval : 60;
+}
+
+std::string speedGain(std::int64_t level) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%.1f -> %.1f shots/s", shotsPerSecond(level), shotsPerSecond(level + 1));
+    return line;
+}
+
+std::string powerGain(std::int64_t level) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%lld -> %lld damage per ball", static_cast<long long>(level),
+                  static_cast<long long>(level + 1));
+    return line;
+}
+
 void postBrakkaScore(std::int64_t score) {
     Leaderboard::instance().reportScore(ServiceConfig::get().leaderboardId("Brakka"), score, [](bool) {});
 }
@@ -69,8 +93,14 @@ void GameManager_Brakka::applyBloom() {
     }
 }
 
+namespace {
+constexpr PrefKey<int> kBandsByValuePref{"BrakkaBandsByValue", 0};
+}
+
 void GameManager_Brakka::start() {
     applyBloom();
+    BoxScript::bandsByValue = kBandsByValuePref.get() == 1;
+    showBands();
     if (buttonPowerUpGO) cbpower = buttonPowerUpGO->colors;
     if (buttonSpeedUpGO) cbspeed = buttonSpeedUpGO->colors;
     show(buttonShop, true);
@@ -137,6 +167,7 @@ void GameManager_Brakka::endRun() {
         return;
     }
     playedThisVisit_ = false;
+    BrakkaSounds::gameOver();
     std::string banked = Conventer(scoreUp);
     banked.insert(0, 1, '+');
     setText(momentPoints, banked + " banked");
@@ -184,6 +215,8 @@ void GameManager_Brakka::Refresh() {
     setText(levelSpeed, "Shooting\n Speed\n Level " + std::to_string(progress.speedLevel) + "\n" + Conventer(speedPrice));
     setText(levelPower, "Shooting\n Damage\n Level " + std::to_string(progress.powerLevel) + "\n" + Conventer(powerPrice));
     setText(allScore, Conventer(progress.overallScore));
+    setText(speedEffect, speedGain(progress.speedLevel));
+    setText(powerEffect, powerGain(progress.powerLevel));
     setText(hightScoreText, "Hight Score \n" + Conventer(User::Instance().hightScoreBrakka));
     setText(lastScoreText, "Last Score \n" + Conventer(scoreUp));
 }
@@ -222,13 +255,23 @@ void GameManager_Brakka::ExitUpgradeButton() {
 }
 
 void GameManager_Brakka::SpeedUpButton() {
-    User_Brakka::Instance().buySpeedUp();
+    if (User_Brakka::Instance().buySpeedUp()) BrakkaSounds::upgrade();
     Refresh();
 }
 
 void GameManager_Brakka::PowerUpButton() {
-    User_Brakka::Instance().buyPowerUp();
+    if (User_Brakka::Instance().buyPowerUp()) BrakkaSounds::upgrade();
     Refresh();
+}
+
+void GameManager_Brakka::ToggleBands() {
+    BoxScript::bandsByValue = !BoxScript::bandsByValue;
+    kBandsByValuePref.set(BoxScript::bandsByValue ? 1 : 0);
+    showBands();
+}
+
+void GameManager_Brakka::showBands() {
+    setText(bandsLabel, BoxScript::bandsByValue ? "COLOURS: VALUE RANGE" : "COLOURS: HITS NEEDED");
 }
 
 void GameManager_Brakka::ChangePlayerButton() { SceneManager::loadScene("Shop_Brakka"); }

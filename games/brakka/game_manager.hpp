@@ -23,6 +23,8 @@ public:
     Ref<GameObject> upgradeFocus;   // the keys' ring in the upgrade panel, shown once keys are used
     Ref<ui::Button> buttonSpeedUpGO, buttonPowerUpGO;
     Ref<ui::Text> scoreText, hightScoreText, lastScoreText, levelPower, levelSpeed, allScore;
+    // Under the level buttons: what the next level does, before -> after.
+    Ref<ui::Text> speedEffect, powerEffect;
     ui::ColorBlock cbpower, cbspeed;
     // The moment between a run's end and the menu card: what was banked, and a new best.
     Ref<GameObject> gameOverMoment;
@@ -47,6 +49,9 @@ public:
     bool askingToLeave() const;
     // A tap or key cuts the game-over moment short.
     void SkipMoment();
+    // The graphics option: box colours by the hits they need, or by the row's value range.
+    void ToggleBands();
+    Ref<ui::Text> bandsLabel;
     bool inMoment() const { return momentLeft_ > 0; }
 
     // Back to the state of a fresh process (tests).
@@ -65,6 +70,7 @@ private:
     void runMoment();
     void backKeys();
     void resumeTime();
+    void showBands();
 
     // What the labels and button colours were last built from; the ended screen rebuilds them
     // only when one of these moved, so a still screen builds no strings.

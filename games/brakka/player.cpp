@@ -1,6 +1,7 @@
 #include "games/brakka/player.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/log.hpp"
@@ -13,6 +14,7 @@
 #include "games/brakka/ball_pool.hpp"
 #include "games/brakka/bonus_manager.hpp"
 #include "games/brakka/box_feedback.hpp"
+#include "games/brakka/brakka_sounds.hpp"
 #include "games/brakka/game_manager.hpp"
 #include "games/brakka/tags.hpp"
 #include "games/brakka/turret_rules.hpp"
@@ -61,6 +63,7 @@ void Player::update() {
     }
     if (!Input::getMouseButton(0)) dragging_ = false;
     if (dragging_) move();
+    follow();
     steerByKeys();
 }
 
@@ -87,19 +90,32 @@ Vec3 Player::fingerPoint() const {
     return cam->screenToWorldPoint({Input::mousePosition().x, 0, depth});
 }
 
+// The drag's place for the turret: 1.5 times the finger's travel from where it stood, within
+// the lane; follow() takes it there.
 void Player::move() {
     targetPos = fingerPoint();
+    followX_ = clampTurretX(targetPos.x * speedMove - tempX.x, endRightMove);
+    following_ = true;
+}
+
+void Player::follow() {
+    if (!following_) return;
     Transform& t = transform();
-    const Vec3 now = t.position();
-    Vec3 p = Vec3(targetPos.x * speedMove, now.y, now.z) - tempX;
-    if (p.x < kTurretLeft) p = {kTurretLeft, 0.2f, 0};
-    else if (p.x > endRightMove) p = {endRightMove, 0.2f, 0};
-    t.setPosition(p);
+    Vec3 p = t.position();
+    const float dt = Time::deltaTime();
+    if (dt <= 0) return;
+    p.x += (followX_ - p.x) * (1 - std::exp(-dt / std::max(followSeconds, 1e-4f)));
+    if (std::abs(followX_ - p.x) < 1e-3f) {
+        p.x = followX_;
+        following_ = false;
+    }
+    t.setPosition({p.x, 0.2f, 0});
 }
 
 void Player::steerByKeys() {
     const float axis = Input::getAxisRaw("Horizontal");
     if (axis == 0) return;
+    following_ = false;
     Transform& t = transform();
     Vec3 p = t.position();
     p.x = clampTurretX(p.x + axis * keySpeed * Time::deltaTime(), endRightMove);
@@ -107,7 +123,8 @@ void Player::steerByKeys() {
 }
 
 void Player::SpawnBall(const Vec3& direction, float late) {
-    if (User::Instance().volume && shotClip)
+    // At high fire rates the hits' knocks carry the sound; a click a shot would rattle.
+    if (User::Instance().volume && shotClip && BrakkaSounds::shotClicks(timeSpawnBall))
         if (auto* source = getComponent<AudioSource>()) source->playOneShot(shotClip, 0.35f);
     if (!spawnBallplace) return;
     for (Transform* muzzle : spawnBallplace->transform().children()) MakeInstanteBall(muzzle->position(), direction, late);

@@ -21,6 +21,9 @@ public:
     Vec3 bonusDirectionR{2, 0, 10};
     float endRightMove = 2.65f;
     float speedMove = 1.5f;             // drag gain
+    // The turret eases toward where the drag puts it, most of the way in this many seconds
+    // (whatever the frame rate), so a jump of the pointer does not spray a stream across.
+    float followSeconds = 0.05f;
     float keySpeed = 6.0f;              // units per second under Left/Right
     Cadence nextShoot;                  // the next shot, a shot interval after the last one was due
     float timeSpawnBall = 0.4f;
@@ -49,7 +52,10 @@ private:
     void fire();
     void boxReached(GameObject& box);
     const Template& ballTemplate() const;
+    void follow();
     bool dragging_ = false;
+    bool following_ = false;
+    float followX_ = 0;   // where the drag last put the turret
     std::shared_ptr<Material> ballMaterial_;
 };
 

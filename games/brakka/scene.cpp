@@ -1,5 +1,6 @@
 // "Game_Brakka": the lane with its scrolling floor and glowing side walls, the row spawner's
 // trigger volume, the camera with its two blooms, the managers and the screen widgets.
+#include <cmath>
 #include <string>
 
 #include "engine/core/core.hpp"
@@ -14,6 +15,7 @@
 #include "engine/audio/audio.hpp"
 #include "games/brakka/bonus_manager.hpp"
 #include "games/brakka/bonuses.hpp"
+#include "games/brakka/brakka_sounds.hpp"
 #include "games/brakka/camera_fit.hpp"
 #include "games/brakka/danger_strip.hpp"
 #include "games/brakka/field_pool.hpp"
@@ -57,7 +59,10 @@ void buildCamera() {
     cam.transform().setLocalPosition(layout::lensOffset);
     cam.transform().setEulerAngles({layout::lensPitch, 0, 0});
     auto& camera = cam.addComponent<Camera>();
-    cam.addComponent<LaneCameraFit>();
+    auto& fit = cam.addComponent<LaneCameraFit>();
+    fit.holdTurretLow = true;
+    fit.basePitch = layout::lensPitch;
+    fit.baseLens = SpawnBox::kCameraStart + layout::lensOffset;
     camera.nearClipPlane = 0.3f;
     camera.farClipPlane = 90;
     camera.backgroundColor = look::sky;
@@ -128,7 +133,7 @@ void buildDangerStrip() {
     auto glowing = Material::create(Color(1, 0.55f, 0.18f, 0.16f), Shading::Unlit);
     glowing->blend = BlendMode::Additive;
     GameObject& band = GameObject::create("Glow", &go.transform());
-    band.transform().setLocalScale({1, 0.02f, 0.24f});
+    band.transform().setLocalScale({1, 0.02f, 0.36f});
     auto& strip = go.addComponent<DangerStrip>();
     strip.glow = &band.addComponent<MeshRenderer>(Mesh::cube(), glowing);
 }
@@ -181,6 +186,23 @@ void buildBonusManager(GameObject& managers) {
     bonus.pickUpClip = AudioClip::chime();
 }
 
+// The hits' knocks from high (the last hit before a break) to low (a box of many hits).
+void buildSounds(GameObject& managers) {
+    GameObject& go = GameObject::create("Sounds", &managers.transform());
+    auto& sounds = go.addComponent<BrakkaSounds>();
+    sounds.effects = &go.addComponent<AudioSource>();
+    for (int i = 0; i < BrakkaSounds::kPitches; ++i)
+        sounds.impacts[i] = AudioClip::blip(1100.0f * std::pow(0.85f, static_cast<float>(i)), 0.05f);
+    sounds.upgradeClip = AudioClip::chime(990);
+    sounds.gameOverClip = AudioClip::explosion(0.9f);
+    GameObject& music = GameObject::create("Music", &managers.transform());
+    auto& loop = music.addComponent<AudioSource>();
+    loop.clip = AudioClip::musicLoop(1);
+    loop.loop = true;
+    loop.volume = 0.3f;
+    sounds.music = &loop;
+}
+
 void buildScene(Scene&) {
     setupLayers();
     buildCamera();
@@ -191,6 +213,7 @@ void buildScene(Scene&) {
     buildBonusManager(managers);
     managers.addComponent<BallPool>();
     managers.addComponent<FieldPool>();
+    buildSounds(managers);
     auto& manager = managers.addComponent<GameManager_Brakka>();
     managers.addComponent<KeyboardControls>().manager = &manager;
     buildGameUi(manager);

@@ -28,6 +28,12 @@ inline constexpr Color ink{1, 1, 1, 1};
 inline constexpr Color panel{0.09f, 0.10f, 0.19f, 0.94f};
 inline constexpr Color accent{0.16f, 0.62f, 1.0f, 1};
 inline constexpr Color gold{1.0f, 0.80f, 0.22f, 1};
+// The pick-up gem, apart from every box band; and the bonuses' icons.
+inline constexpr Color gem{0.72f, 0.42f, 1.0f, 1};
+inline constexpr Color bonusDouble{0.35f, 0.85f, 1.0f, 1};
+inline constexpr Color bonusQuad{1.0f, 0.42f, 0.32f, 1};
+inline constexpr Color bonusSlow{0.62f, 0.58f, 1.0f, 1};
+inline constexpr Color bonusSpeed{0.72f, 1.0f, 0.35f, 1};
 }  // namespace look
 
 namespace layout {

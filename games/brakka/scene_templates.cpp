@@ -218,6 +218,7 @@ Template boxTemplate() {
                 feedback.body = box.rendererMain;
                 feedback.flash = m.flash;
                 feedback.halfDepth = layout::boxSize * 0.5f;
+                feedback.bodyScale = Vec3(layout::boxSize);
             }};
 }
 
@@ -237,7 +238,7 @@ Template bonusTemplate() {
                 root.setTag(std::string(tags::BonusP));
                 makeBody(root, layers::Bonus);
                 root.addComponent<BoxCollider>().size = Vec3(0.5f);
-                static const auto gem = glow(look::gold);
+                static const auto gem = glow(look::gem);
                 static const auto core = lit({1, 1, 1, 1}, 0.9f);
                 root.addComponent<BonusScript>();
                 GameObject& model = GameObject::create("Model", &root.transform());

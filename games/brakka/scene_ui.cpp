@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ui/ui.hpp"
+#include "games/brakka/bonus_hud.hpp"
 #include "games/brakka/game_manager.hpp"
 #include "games/brakka/scene_parts.hpp"
 #include "games/brakka/ui_parts.hpp"
@@ -65,6 +66,10 @@ void buildMenuCard(GameObject& canvas, GameManager_Brakka& m) {
                               {-170, -150}, {300, 140}).gameObject();
     m.buttonShop = &button(card, "buttonShop", "SHOP", call(m, &GameManager_Brakka::ChangePlayerButton), ui::kCenter,
                            {170, -150}, {300, 140}, Color(0.62f, 0.36f, 0.95f, 1)).gameObject();
+    ui::Button& bands = button(card, "BandsButton", "", call(m, &GameManager_Brakka::ToggleBands), ui::kCenter,
+                               {0, -300}, {640, 100}, Color(1, 1, 1, 0.14f));
+    labelOf(bands).fontSize = 38;
+    m.bandsLabel = &labelOf(bands);
     text(card, "Keys", "Space play   W upgrades   Tab shop   Esc menu\nDrag, or Left and Right, to aim", 36,
          ui::kBottom, {0, 170}, {1000, 120}, Color(1, 1, 1, 0.6f));
     m.gameOver = &card;
@@ -118,16 +123,16 @@ void buildUpgradePanel(GameObject& canvas, GameManager_Brakka& m) {
     m.allScore = &bank;
 
     // The keys' focus: a ring drawn behind the card they would buy.
-    ui::Image& ring = ui::makeImage(card, "FocusRing", Color(1, 1, 1, 0.85f), {388, 508});
+    ui::Image& ring = ui::makeImage(card, "FocusRing", Color(1, 1, 1, 0.85f), {388, 468});
     ring.cornerRadius = 46;
     ring.raycastTarget = false;
-    ui::place(ring.gameObject(), ui::kCenter, {-200, -20}, {388, 508});
+    ui::place(ring.gameObject(), ui::kCenter, {-200, 10}, {388, 468});
     ring.gameObject().setActive(false);
     m.upgradeFocus = &ring.gameObject();
     ui::Button& speed = button(card, "buttonSpeedUpGO", "", call(m, &GameManager_Brakka::SpeedUpButton), ui::kCenter,
-                               {-200, -20}, {360, 480}, Color::white());
+                               {-200, 10}, {360, 440}, Color::white());
     ui::Button& power = button(card, "buttonPowerUpGO", "", call(m, &GameManager_Brakka::PowerUpButton), ui::kCenter,
-                               {200, -20}, {360, 480}, Color::white());
+                               {200, 10}, {360, 440}, Color::white());
     for (ui::Button* b : {&speed, &power}) {
         ui::Text& label = labelOf(*b);
         label.fontSize = 54;
@@ -139,11 +144,58 @@ void buildUpgradePanel(GameObject& canvas, GameManager_Brakka& m) {
     m.buttonPowerUpGO = &power;
     m.levelSpeed = &labelOf(speed);
     m.levelPower = &labelOf(power);
+    m.speedEffect = &text(card, "speedEffect", "", 32, ui::kCenter, {-200, -252}, {400, 56}, look::bonusDouble);
+    m.powerEffect = &text(card, "powerEffect", "", 32, ui::kCenter, {200, -252}, {400, 56}, look::gold);
+    for (ui::Text* t : {m.speedEffect.get(), m.powerEffect.get()}) {
+        t->wrap = false;
+        t->bestFit = true;
+    }
     text(card, "Keys", "Left/Right choose   Enter or Space buys   S closes", 34, ui::kBottom, {0, 150}, {900, 60},
          Color(1, 1, 1, 0.6f));
     button(card, "ExitUpgradeButton", "CLOSE", call(m, &GameManager_Brakka::ExitUpgradeButton), ui::kBottom, {0, 40},
            {400, 110}, Color(1, 1, 1, 0.18f));
     m.panelUpgrade = &panel;
+}
+
+// The bonus timers under the score: an icon and a shrinking bar each.
+void buildBonusHud(GameObject& canvas) {
+    GameObject& row = GameObject::create("BonusHud", &canvas.transform());
+    ui::place(row, ui::kTop, {0, -225}, {1000, 100});
+    auto& hud = row.addComponent<BonusHud>();
+    const struct {
+        const char* name;
+        const char* icon;
+        Color colour;
+    } kinds[] = {{"DoubleShot", "2x", look::bonusDouble},
+                 {"Quad", "4x", look::bonusQuad},
+                 {"Slow", "SLOW", look::bonusSlow},
+                 {"Speed", "FAST", look::bonusSpeed}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        ui::Image& pill = ui::makeImage(row, kinds[i].name, Color(0.02f, 0.03f, 0.08f, 0.75f), {300, 100});
+        pill.cornerRadius = 50;
+        pill.raycastTarget = false;
+        ui::place(pill.gameObject(), ui::kCenter, {0, 0}, {300, 100});
+        ui::Image& disc = ui::makeImage(pill.gameObject(), "Icon", kinds[i].colour, {88, 88});
+        disc.shape = ui::Image::Shape::Disc;
+        disc.raycastTarget = false;
+        ui::place(disc.gameObject(), ui::kLeft, {6, 0}, {88, 88});
+        ui::Text& label = ui::makeText(disc.gameObject(), "Label", kinds[i].icon, 34, look::panel);
+        label.bold = true;
+        label.wrap = false;
+        label.bestFit = true;
+        ui::rectOf(label.gameObject()).stretch(6, 0, 6, 0);
+        ui::Image& track = ui::makeImage(pill.gameObject(), "Track", Color(1, 1, 1, 0.14f), {170, 26});
+        track.cornerRadius = 13;
+        track.raycastTarget = false;
+        ui::place(track.gameObject(), ui::kRight, {-26, 0}, {170, 26});
+        ui::Image& bar = ui::makeImage(pill.gameObject(), "Bar", kinds[i].colour, {170, 26});
+        bar.cornerRadius = 13;
+        bar.type = ui::Image::Type::Filled;
+        bar.raycastTarget = false;
+        ui::place(bar.gameObject(), ui::kRight, {-26, 0}, {170, 26});
+        pill.gameObject().setActive(false);
+        hud.slots[i] = {&pill.gameObject(), &bar, &disc};
+    }
 }
 
 }  // namespace
@@ -155,6 +207,7 @@ void buildGameUi(GameManager_Brakka& m) {
     m.scoreText = &score;
     button(canvas, "ExitButton", "<", call(m, &GameManager_Brakka::BackButton), ui::kTopLeft, {40, -60}, {130, 120},
            Color(1, 1, 1, 0.16f));
+    buildBonusHud(canvas);
     buildGameOverMoment(canvas, m);
     buildMenuCard(canvas, m);
     buildUpgradePanel(canvas, m);

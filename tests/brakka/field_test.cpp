@@ -3,7 +3,9 @@
 #include <set>
 
 #include "engine/physics3d/physics3d.hpp"
+#include "engine/render/camera/camera.hpp"
 #include "engine/render/particles.hpp"
+#include "engine/storage/storage.hpp"
 #include "games/brakka/field_rules.hpp"
 #include "tests/brakka/brakka_fixture.hpp"
 
@@ -62,6 +64,7 @@ TEST_F(Field, ANewPlayersRowsHoldOnesThenOnesAndTwos) {
 TEST_F(Field, ValuesOfABetterPlayerAndTheirBands) {
     User_Brakka::Instance().powerLevel = 10;
     User_Brakka::Instance().speedLevel = 10;   // D = 15
+    Prefs::setInt("BrakkaBandsByValue", 1);    // the bands of the value range
     boot();
     play();
     holdRows();
@@ -93,6 +96,7 @@ TEST_F(Field, ValuesOfABetterPlayerAndTheirBands) {
 
 TEST_F(Field, FewerThanFiveRowsLeaveTheRangeAtZeroBetweenStarts) {
     User_Brakka::Instance().powerLevel = 15;   // D = 3 + 1 + 1
+    Prefs::setInt("BrakkaBandsByValue", 1);    // the bands of the value range
     boot();
     play();
     holdRows();
@@ -109,6 +113,67 @@ TEST_F(Field, FewerThanFiveRowsLeaveTheRangeAtZeroBetweenStarts) {
         box.pointNumber = c.value;
         box.color();
         EXPECT_EQ(box.colorIndex, c.band) << c.value << " with D " << d;
+    }
+}
+
+// By default a box's colour tells the hits it needs of the turret as it is now: one, up to
+// three, up to eight, more; quad damage recolours the lane, and the option on the menu card
+// (kept across visits) brings back the bands of the value range.
+TEST_F(Field, ColoursTellTheHitsABoxNeeds) {
+    User_Brakka::Instance().powerLevel = 10;
+    boot();
+    play();
+    quietRun();
+    struct Case {
+        std::int64_t value;
+        int band, quadBand;
+    };
+    const Case cases[] = {{1, 1, 1}, {10, 1, 1}, {11, 2, 1}, {30, 2, 1}, {31, 3, 1}, {80, 3, 2}, {81, 4, 2}, {200, 4, 3}, {5000, 4, 4}};
+    for (const auto& c : cases) {
+        BoxScript& box = placeBox({2.5f, 0.5f, 14}, c.value);
+        EXPECT_EQ(box.colorIndex, c.band) << c.value;
+        EXPECT_EQ(box.rendererMain->sharedMaterial(), box.bandMaterial());
+        BonusManager::bonusDamageBall = true;
+        h().step();
+        EXPECT_EQ(box.colorIndex, c.quadBand) << c.value << " under quad damage";
+        BonusManager::bonusDamageBall = false;
+        h().step();
+        EXPECT_EQ(box.colorIndex, c.band) << c.value;
+        Object::destroy(box.gameObject());
+    }
+    BoxScript& box = placeBox({2.5f, 0.5f, 14}, 81);
+    GameManager_Brakka::isGameOver = true;   // the option is on the menu card
+    h().step(2);
+    manager().SkipMoment();
+    tapWidget("BandsButton");
+    EXPECT_TRUE(BoxScript::bandsByValue);
+    EXPECT_EQ(manager().bandsLabel->text, "COLOURS: VALUE RANGE");
+    h().step();
+    EXPECT_EQ(box.colorIndex, colorBand(81, User_Brakka::Instance().getcurrentDifficult(), BoxScript::range));
+    BoxScript::bandsByValue = false;
+    boot();
+    EXPECT_TRUE(BoxScript::bandsByValue) << "kept for the next visit";
+}
+
+// As the widenings move the camera back, its lens tips up: the turret's line stays where the
+// four-column lane shows it (low on screen) and the spawn row stays in view.
+TEST_F(Field, TheCameraKeepsTheTurretLowAndTheSpawnRowInViewWhenWide) {
+    boot();
+    play();
+    quietRun();
+    GameObject* rig = GameObject::find("Main Camera");
+    Camera* cam = Camera::main();
+    ASSERT_TRUE(rig && cam);
+    auto seen = [&](Vec3 at) { return cam->worldToScreenPoint(at).y / static_cast<float>(Screen::height()); };
+    h().step();
+    const float turretAt = seen({1.05f, 0.2f, 0});
+    for (int widenings = 1; widenings <= 3; ++widenings) {
+        rig->transform().setPosition(SpawnBox::kCameraStart + SpawnBox::kWidenCamera * static_cast<float>(widenings));
+        h().step();
+        const float middle = 1.05f + 0.5f * static_cast<float>(widenings);
+        EXPECT_NEAR(seen({middle, 0.2f, 0}), turretAt, 0.02f) << widenings;
+        EXPECT_LT(seen({middle, 0.5f, 19}), 0.97f) << "the spawn row in view, " << widenings;
+        EXPECT_GT(seen({middle, 0.5f, 19}), seen({middle, 0.5f, 10}));
     }
 }
 

@@ -305,4 +305,17 @@ TEST(BrakkaPriceLists, BuiltInOrderAndCosts) {
 }
 
 }  // namespace
+TEST(BrakkaRules, HitsNeededAndTheirBands) {
+    struct Case {
+        std::int64_t value, damage, hits;
+        int band;
+    };
+    const Case cases[] = {{0, 5, 0, 1},  {-3, 5, 0, 1}, {1, 5, 1, 1},  {5, 5, 1, 1},   {6, 5, 2, 2},
+                          {15, 5, 3, 2}, {16, 5, 4, 3}, {40, 5, 8, 3}, {41, 5, 9, 4},  {7, 0, 7, 3}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(hitsNeeded(c.value, c.damage), c.hits) << c.value << "/" << c.damage;
+        EXPECT_EQ(hitsBand(c.value, c.damage), c.band) << c.value << "/" << c.damage;
+    }
+}
+
 }  // namespace sextet::brakka

@@ -58,7 +58,9 @@ TEST_F(Turret, DraggingMovesOneAndAHalfTimesTheFingerAndClamps) {
     Player* p = player();
     ASSERT_NE(p, nullptr);
     const float x0 = p->transform().position().x;
+    // The turret eases after the finger; a moment later it stands where the drag put it.
     h().drag(screenAt(1.0f), screenAt(1.4f), 4);
+    h().stepSeconds(0.5);
     EXPECT_NEAR(p->transform().position().x, x0 + 0.6f, 1e-3);
     struct Case {
         float to, x;
@@ -66,12 +68,44 @@ TEST_F(Turret, DraggingMovesOneAndAHalfTimesTheFingerAndClamps) {
     const Case cases[] = {{-20, -0.5f}, {20, 2.65f}};
     for (const auto& c : cases) {
         h().drag(screenAt(1.0f), screenAt(c.to), 4);
+        h().stepSeconds(0.5);
         EXPECT_FLOAT_EQ(p->transform().position().x, c.x) << c.to;
         EXPECT_FLOAT_EQ(p->transform().position().y, 0.2f);
     }
     p->endRightMove += 1;   // a widening
     h().drag(screenAt(1.0f), screenAt(20), 4);
+    h().stepSeconds(0.5);
     EXPECT_FLOAT_EQ(p->transform().position().x, 3.65f);
+}
+
+// A jump of the pointer is followed over a short time, the same at any frame rate: the turret
+// does not leap across the lane in one frame (a stream would spray across it).
+TEST_F(Turret, TheTurretFollowsAJumpSmoothlyAtAnyFrameRate) {
+    std::vector<float> after;
+    for (double fps : {30.0, 60.0, 120.0}) {
+        const double frame = 1.0 / fps;
+        atFrameRate(fps);
+        boot();
+        play();
+        quietRun();
+        Player* p = player();
+        ASSERT_NE(p, nullptr);
+        const float x0 = p->transform().position().x;
+        h().press(screenAt(1.0f));
+        h().step();
+        h().move(screenAt(0.0f));   // 1.5 units to the left at once
+        h().step();
+        const float first = p->transform().position().x;
+        EXPECT_LT(first, x0) << frame;
+        EXPECT_GT(first, x0 - 1.5f + 0.3f) << "no leap in one frame at " << frame;
+        h().step(static_cast<int>(std::lround(0.1 / frame)) - 1);   // 0.1 s after the jump
+        after.push_back(p->transform().position().x - x0);
+        h().stepSeconds(0.5);
+        EXPECT_NEAR(p->transform().position().x, x0 - 1.5f, 1e-3) << frame;
+        h().release(screenAt(0.0f));
+        h().step();
+    }
+    for (float a : after) EXPECT_NEAR(a, after[1], 0.02f) << "the same way at any frame rate";
 }
 
 TEST_F(Turret, ABoxOfThreeHitWithPowerFiveScoresThree) {
