@@ -32,14 +32,15 @@ void buildShopCamera() {
     GameObject& cam = GameObject::create("Main Camera");
     cam.setTag("MainCamera");
     cam.transform().setPosition({0, 2.9f, -19.5f});
-    cam.transform().setEulerAngles({11, 0, 0});
+    cam.transform().setEulerAngles({9.5f, 0, 0});
     auto& camera = cam.addComponent<Camera>();
     camera.backgroundColor = Color(0.09f, 0.07f, 0.17f, 1);
     camera.farClipPlane = 60;
     auto& fit = cam.addComponent<LaneCameraFit>();
-    fit.horizontalHalfAngle = 12;
+    // Wide enough for the neighbours on either side, whole with their prices, on any window.
+    fit.horizontalHalfAngle = 15;
     fit.minFieldOfView = 30;
-    fit.maxFieldOfView = 46;
+    fit.maxFieldOfView = 54;
     GameObject& light = GameObject::create("Light");
     light.transform().setEulerAngles({35, 20, 0});
     light.addComponent<Light>().intensity = 0.95f;

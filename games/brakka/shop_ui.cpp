@@ -48,10 +48,11 @@ void buildShopUi(ManagerChangePlayer& m) {
 
     // Opaque, like the arrows below: the carousel models and the preview's shots pass behind them.
     const Color tab{0.22f, 0.20f, 0.29f, 1};
+    // Narrow and high, so the items waiting on either side show whole beside them.
     button(canvas, "PlayerShowButton", "CHARACTERS", call(m, [](auto& x) { x.PlayerShowButton(); }), ui::kTop,
-           {-200, -300}, {360, 110}, tab);
-    button(canvas, "BallShowButton", "BALLS", call(m, [](auto& x) { x.BallShowButton(); }), ui::kTop, {200, -300},
-           {360, 110}, tab);
+           {-160, -275}, {300, 90}, tab);
+    button(canvas, "BallShowButton", "BALLS", call(m, [](auto& x) { x.BallShowButton(); }), ui::kTop, {160, -275},
+           {300, 90}, tab);
 
     const Color arrowColour{0.27f, 0.25f, 0.34f, 1};
     const struct {
@@ -60,10 +61,10 @@ void buildShopUi(ManagerChangePlayer& m) {
         Vec2 anchor, at;
         int items, variants;
     } arrows[] = {
-        {"ArrowPlayerLeft", "<", ui::kLeft, {30, 230}, -1, 0},
-        {"ArrowPlayerRight", ">", ui::kRight, {-30, 230}, 1, 0},
-        {"ArrowColorLeft", "<", ui::kLeft, {30, -330}, 0, -1},
-        {"ArrowColorRight", ">", ui::kRight, {-30, -330}, 0, 1},
+        {"ArrowPlayerLeft", "<", ui::kLeft, {14, 230}, -1, 0},
+        {"ArrowPlayerRight", ">", ui::kRight, {-14, 230}, 1, 0},
+        {"ArrowColorLeft", "<", ui::kLeft, {14, -330}, 0, -1},
+        {"ArrowColorRight", ">", ui::kRight, {-14, -330}, 0, 1},
     };
     for (int i = 0; i < 4; ++i) {
         const auto& a = arrows[i];
@@ -72,7 +73,7 @@ void buildShopUi(ManagerChangePlayer& m) {
                                    if (items) x.stepItems(items);
                                    if (variants) x.stepVariants(variants);
                                }),
-                               a.anchor, a.at, {120, 160}, arrowColour);
+                               a.anchor, a.at, {100, 150}, arrowColour);
         m.arrow[static_cast<std::size_t>(i)] = &b.gameObject();
     }
 
