@@ -109,13 +109,8 @@ void stage(const std::string& name, const std::function<void()>& step) {
         if (auto* player = go->getComponent<Player>()) player->endRightMove += kWidenings;
     GameObject::create("LatePlay").addComponent<LatePlay>();
     // Long enough for the lane to fill with rows and the pools to reach their peaks.
-    for (int i = 0; i < 60 * 20; ++i) {
-        step();
-        if (std::getenv("SEXTET_BENCH_LATE_COUNTS") && GameManager_Brakka::isGameOver) {
-            std::fprintf(stderr, "over at %d\n", i);
-            break;
-        }
-    }
+    for (int i = 0; i < 60 * 20; ++i) step();
+    // SEXTET_BENCH_LATE_COUNTS=1 says what the state holds, for tuning it.
     if (std::getenv("SEXTET_BENCH_LATE_COUNTS")) {
         int boxes = 0, balls = 0;
         for (const auto& o : SceneManager::activeScene().objects()) {
@@ -123,10 +118,6 @@ void stage(const std::string& name, const std::function<void()>& step) {
             boxes += tags::isBox(o->tag());
             balls += o->getComponent<BallScript>() != nullptr;
         }
-        for (GameObject* go : GameObject::findGameObjectsWithTag(tags::Player))
-            if (auto* pl = go->getComponent<Player>())
-                std::fprintf(stderr, "turret %s gun %d next %.2f now %.2f\n", go->name().c_str(), pl->spawnBallplace ? 1 : 0,
-                             pl->nextShoot, Time::time());
         std::fprintf(stderr, "late state: %d boxes, %d balls, row %d, %s\n", boxes, balls, SpawnBox::countOfSpawnedLines,
                      GameManager_Brakka::isGameOver ? "over" : "in play");
     }
