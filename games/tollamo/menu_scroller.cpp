@@ -4,6 +4,7 @@
 
 #include "engine/input/input.hpp"
 #include "engine/math/pacing.hpp"
+#include "games/tollamo/advert_pause.hpp"
 
 namespace sextet::tollamo {
 
@@ -32,7 +33,8 @@ void MenuScroller::update() {
 
 void MenuScroller::CheckScroll() {
     if (Input::getMouseButtonDown(0)) swiping = false;
-    if (Input::getMouseButton(0) && !holding && Input::mousePosition().y < yPositionScroll) {
+    // A press under an advert or the pause card belongs to them, not to the row.
+    if (Input::getMouseButton(0) && !holding && !gameFrozen() && Input::mousePosition().y < yPositionScroll) {
         stopAllRoutines();
         holding = true;
         startRoutine(holdingCheckRoutine());

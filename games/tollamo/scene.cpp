@@ -3,6 +3,7 @@
 #include "engine/audio/audio.hpp"
 #include "engine/core/core.hpp"
 #include "engine/ui/ui.hpp"
+#include "games/tollamo/advert_pause.hpp"
 #include "games/tollamo/circles_manager.hpp"
 #include "games/tollamo/gui_engine.hpp"
 #include "games/tollamo/level_manager.hpp"
@@ -82,13 +83,13 @@ void buildScreen(PointsManager& points) {
 
 void buildGameScene(Scene&) {
     PointsManager& points = buildManagers();
-    buildAdverts();
+    AdvertPause& advertPause = buildAdverts();
     buildCamera();
     GameObject& spawner = GameObject::create("CirclesManager");
     buildField(spawner.addComponent<CirclesManager>());
     buildBalls();
     buildScreen(points);
-    shell::makePauseCard();
+    advertPause.pauseCard = &shell::makePauseCard();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 namespace sextet::tollamo {
 
+class AdvertPause;
 class CirclesManager;
 class GUIEngine;
 class PointsManager;
@@ -37,7 +38,8 @@ void buildKeyboardPlay(GameObject& column, GUIEngine& gui, GameObject& ring);
 // Rewarded videos: the boosters, the advert manager with its reward effects, the booster
 // cards (their menu on `menuHolder`, which stays active), the idle collect dialog, the notice.
 void buildPowerUps(GameObject& managers);
-void buildAdverts();
+// The advert manager's object also holds the pause of the game under its videos.
+AdvertPause& buildAdverts();
 void buildBoosterCards(GameObject& panel, GameObject& menuHolder);
 void buildCollectDialog(GameObject& canvas, PointsManager& points);
 void buildToast(GameObject& canvas);

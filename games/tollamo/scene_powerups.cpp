@@ -4,6 +4,7 @@
 
 #include "ads/ad_manager.hpp"
 #include "engine/ui/ui.hpp"
+#include "games/tollamo/advert_pause.hpp"
 #include "games/tollamo/collect_menu.hpp"
 #include "games/tollamo/look.hpp"
 #include "games/tollamo/points_manager.hpp"
@@ -58,18 +59,30 @@ void buildPowerUps(GameObject& managers) {
     pu.cashBooster = {2, 300, 0, "CASH_BOOSTER_SECONDS"};
 }
 
-void buildAdverts() {
+namespace {
+
+// A reward is saved at once: the periodic save stands still while the video is on screen.
+void saveReward() {
+    if (SaveManager* save = SaveManager::instance()) save->LevelSave();
+}
+
+}  // namespace
+
+AdvertPause& buildAdverts() {
     GameObject& go = GameObject::create("ADManager");
     auto& ads = go.addComponent<ADManager>();
     ads.rewardTouch = [] {
         if (PowerUpsManager* pu = PowerUpsManager::instance()) pu->touchBooster.Activate();
+        saveReward();
     };
     ads.rewardPower = [] {
         if (PowerUpsManager* pu = PowerUpsManager::instance()) pu->powerBooster.Activate();
+        saveReward();
     };
     ads.rewardCollectx2 = [] {
         if (PointsManager* pm = PointsManager::instance()) pm->CollectIdleReward();
         if (CollectMenu* dialog = CollectMenu::instance()) dialog->hide();
+        saveReward();
     };
     // Before the restore a reward would be overwritten by the saved boosters and pools.
     ads.canReward = [] {
@@ -79,6 +92,7 @@ void buildAdverts() {
     ads.notice = [](const std::string& text) {
         if (Toast* toast = Toast::instance()) toast->show(text);
     };
+    return go.addComponent<AdvertPause>();
 }
 
 void buildBoosterCards(GameObject& panel, GameObject& menuHolder) {
