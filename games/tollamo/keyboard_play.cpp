@@ -155,7 +155,7 @@ void KeyboardPlay::upgradeKeys() {
     if (buyDown && !held_) {
         keyboardMode_ = true;
         chooseButton(button_);
-        if ((held_ = buttonAt(button_))) held_->OnHold(true);
+        if ((held_ = buttonAt(button_))) held_->OnKeyHold(true);
     } else if (held_ && !buyHeld) {
         stopHolding();
     }
@@ -208,7 +208,7 @@ void KeyboardPlay::boosterKeys() {
 }
 
 void KeyboardPlay::stopHolding() {
-    if (held_) held_->OnHold(false);
+    if (held_) held_->OnKeyHold(false);
     held_ = nullptr;
 }
 

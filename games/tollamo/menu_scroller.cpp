@@ -47,7 +47,7 @@ void MenuScroller::CheckScroll() {
 
 Routine MenuScroller::holdingCheckRoutine() {
     const float startX = Input::mousePosition().x;
-    const float threshold = xScreen / 100 * xDragPercentageToStartScroll;
+    const float threshold = dragThreshold();
     float px = anchoredX();
     bool reached = false;
     Vec2 remembered = Input::mousePosition();

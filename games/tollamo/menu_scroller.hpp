@@ -32,6 +32,9 @@ public:
     bool outOfBounds = false;
     float keyStep = 310;         // canvas units per arrow key (a button and its spacing)
 
+    // Pixels the pointer moves before a press becomes a drag.
+    float dragThreshold() const { return xScreen / 100 * xDragPercentageToStartScroll; }
+
     void CheckScroll();
     void CheckElasticOffset();
     // Scrolls just enough (this frame, after the arrow keys) that the row's span from `left`

@@ -77,6 +77,9 @@ void buildButton(GameObject& root) {
     b.onRelease.addListener([ref] {
         if (ref) ref->OnHold(false);
     });
+    b.onClick.addListener([ref] {
+        if (ref) ref->OnTap();
+    });
 }
 
 }  // namespace

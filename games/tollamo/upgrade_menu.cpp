@@ -1,5 +1,6 @@
 #include "games/tollamo/upgrade_menu.hpp"
 
+#include "engine/input/input.hpp"
 #include "games/tollamo/ball.hpp"
 #include "games/tollamo/level_manager.hpp"
 #include "games/tollamo/menu_scroller.hpp"
@@ -91,11 +92,17 @@ void MenuButton::bindBall() {
 void MenuButton::update() {
     GetItemLevel();
     // A press that turns into a drag of the menu is a scroll, not a held purchase.
-    if (isHolding && MenuScroller::current && MenuScroller::current->swiping) isHolding = false;
+    if (isHolding && pointerHold_ && pressDragged()) {
+        dragged_ = true;
+        isHolding = false;
+    }
     if (isHolding) {
         holdingTimer += Time::deltaTime();
         heldBuys.advance(Time::deltaTime());
-        while (heldBuys.take(kHeldBuyGap)) PurchaseItem();
+        while (heldBuys.take(kHeldBuyGap)) {
+            PurchaseItem();
+            boughtWhileHeld_ = true;
+        }
     } else {
         holdingTimer = 0;
         heldBuys.restart(kHoldDelay);
@@ -128,7 +135,33 @@ void MenuButton::GetItemLevel() {
 void MenuButton::OnHold(bool value) {
     isHolding = value;
     heldBuys.restart(kHoldDelay);
+    pointerHold_ = value;
+    if (!value) return;
+    holdingTimer = 0;
+    boughtWhileHeld_ = false;
+    dragged_ = false;
+    pressAt_ = Input::mousePosition();
+}
+
+void MenuButton::OnTap() {
+    if (dragged_ || boughtWhileHeld_ || pressDragged()) return;
+    PurchaseItem();
+}
+
+void MenuButton::OnKeyHold(bool value) {
+    pointerHold_ = false;
+    isHolding = value;
+    holdingTimer = 0;
+    heldBuys.restart(kHoldDelay);
     if (value) PurchaseItem();
+}
+
+// Moved as far as the row's drag threshold from the press (a quick flick ends before the row
+// has seen it), or the row took the press as a drag.
+bool MenuButton::pressDragged() const {
+    const MenuScroller* row = MenuScroller::current;
+    if (!row) return false;
+    return row->swiping || distance(Input::mousePosition(), pressAt_) >= row->dragThreshold();
 }
 
 void MenuButton::PurchaseItem() {

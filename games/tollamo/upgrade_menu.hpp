@@ -1,6 +1,7 @@
 #pragma once
-// The upgrade menu: one button for the tap upgrade and one per ball, each press buying the
-// next level of its item; holding a button keeps buying after 0.75 s.
+// The upgrade menu: one button for the tap upgrade and one per ball, each tap buying the next
+// level of its item; holding a button still keeps buying after 0.75 s. A press that drags the
+// row buys nothing.
 #include <string>
 #include <vector>
 
@@ -67,7 +68,14 @@ public:
     Cadence heldBuys{kHoldDelay};
     Ref<GameObject> tutorialBuy, tutorialUpgrade;
 
+    // The pointer went down (true) or up (false) on the button: a hold, which buys once held
+    // still for 0.75 s. The purchase of a tap comes with the release, in OnTap.
     void OnHold(bool value);
+    // Pressed and released on the button: buys one level unless the press dragged the row or
+    // already bought while held.
+    void OnTap();
+    // A buy key went down (true: buys at once, then as a hold) or up.
+    void OnKeyHold(bool value);
     void PurchaseItem();
     bool canPurchase();
     void calculateProperty();
@@ -85,6 +93,11 @@ protected:
 private:
     void showLevel();
     void bindBall();
+    bool pressDragged() const;
+    bool pointerHold_ = false;      // the hold is a pointer's, which a drag ends
+    bool boughtWhileHeld_ = false;  // this press has bought by holding: its release buys no more
+    bool dragged_ = false;          // this press moved the pointer past the drag threshold
+    Vec2 pressAt_{0, 0};
 };
 
 }  // namespace sextet::tollamo
