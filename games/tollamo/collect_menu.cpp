@@ -1,5 +1,8 @@
 #include "games/tollamo/collect_menu.hpp"
 
+#include <cmath>
+#include <cstdio>
+
 #include "games/tollamo/advert_calls.hpp"
 #include "games/tollamo/points_manager.hpp"
 
@@ -9,8 +12,27 @@ void CollectMenu::start() {
     if (ADManager* ads = ADManager::instance()) ads->RequestVideoADTCollectx2();
 }
 
+void CollectMenu::update() {
+    const PointsManager* pm = PointsManager::instance();
+    if (!pm) return;
+    const int rest = static_cast<int>(std::ceil(pm->collectRestLeft()));
+    if (rest == shownRest_) return;
+    shownRest_ = rest;
+    if (collectButton) collectButton->interactable = rest == 0;
+    if (!collectLabel) return;
+    if (rest == 0) {
+        collectLabel->text = collectText;
+        return;
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "Collect in %d s", rest);
+    collectLabel->text = buf;
+}
+
 void CollectMenu::OnCollect() {
-    if (PointsManager* pm = PointsManager::instance()) pm->CollectIdleMenu(false);
+    PointsManager* pm = PointsManager::instance();
+    if (!pm || !pm->canCollect) return;
+    pm->CollectIdleMenu(false);
     hide();
 }
 

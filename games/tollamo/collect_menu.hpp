@@ -1,6 +1,8 @@
 #pragma once
 // The idle collect dialog: shows what the balls earned while the player was away, and pays it
 // once, or twice over after a rewarded video.
+#include <string>
+
 #include "engine/core/core.hpp"
 #include "engine/ui/ui.hpp"
 #include "games/common/scene_singleton.hpp"
@@ -11,13 +13,23 @@ class CollectMenu final : public SceneSingleton<CollectMenu> {
 public:
     Ref<ui::Text> pointsText;
     Ref<ui::Button> collectX2Button;
+    // The plain Collect, which rests with the Collect button: shown resting with the time left.
+    Ref<ui::Button> collectButton;
+    Ref<ui::Text> collectLabel;
+    std::string collectText = "Collect";
 
+    // Pays the idle pool and closes; while the Collect button rests it does nothing, and the
+    // dialog stays open with its pool.
     void OnCollect();
     void OnCollect2X();
     void hide() { gameObject().setActive(false); }
 
 protected:
     void start() override;
+    void update() override;
+
+private:
+    int shownRest_ = -1;   // the whole seconds of rest the label shows, 0 when ready
 };
 
 }  // namespace sextet::tollamo

@@ -1,5 +1,7 @@
 #include "games/tollamo/points_manager.hpp"
 
+#include <algorithm>
+
 #include "games/tollamo/ball.hpp"
 #include "games/tollamo/collect_menu.hpp"
 #include "games/tollamo/level_manager.hpp"
@@ -78,8 +80,13 @@ void PointsManager::CollectIdleReward() {
     collectFromIdleMenu = false;
 }
 
+float PointsManager::collectRestLeft() const {
+    return canCollect ? 0.0f : static_cast<float>(std::max(0.0, restEnds_ - static_cast<double>(Time::time())));
+}
+
 Routine PointsManager::CollectWaitTime() {
     canCollect = false;
+    restEnds_ = static_cast<double>(Time::time()) + kCollectRestSeconds;
     co_await WaitSeconds{kCollectRestSeconds};
     canCollect = true;
 }

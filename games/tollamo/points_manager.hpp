@@ -23,6 +23,8 @@ public:
     // Points minus the cost; a shortfall leaves 0, never a negative balance.
     void SubtractItemCost(const Number& cost);
     void Collect(bool collectX2);
+    // Seconds until the Collect button is ready again, 0 while it is.
+    float collectRestLeft() const;
     void CollectIdleMenu(bool collectx2);
     // The doubling video's reward: the idle pool twice over, whether or not the button rests.
     void CollectIdleReward();
@@ -33,6 +35,7 @@ public:
 private:
     void pay(bool collectX2);
     Routine CollectWaitTime();
+    double restEnds_ = 0;   // game time at which the rest ends
 };
 
 // The Collect button.

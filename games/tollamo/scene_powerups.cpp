@@ -118,9 +118,14 @@ void buildCollectDialog(GameObject& canvas, PointsManager& points) {
     auto& dialog = dim.addComponent<CollectMenu>();
     dialog.pointsText = &amount;
     Ref<CollectMenu> ref(dialog);
-    pillButton(card, "Collect", "Collect", look::kCard, kBottom, {-215, 60}, {380, 110}, [ref] {
+    Button& collect = pillButton(card, "Collect", "Collect", look::kCard, kBottom, {-215, 60}, {380, 110}, [ref] {
         if (ref) ref->OnCollect();
-    }).gameObject().transform().find("Text")->gameObject().getComponent<Text>()->color = Color::white();
+    });
+    Text* collectText = collect.gameObject().transform().find("Text")->gameObject().getComponent<Text>();
+    collectText->color = Color::white();
+    collect.colors.disabledColor = {0.7f, 0.7f, 0.75f, 0.75f};   // resting, still readable
+    dialog.collectButton = &collect;
+    dialog.collectLabel = collectText;
     Button& x2 = pillButton(card, "CollectX2", "\xE2\x96\xB6 Collect x2", look::kGold, kBottom, {215, 60}, {380, 110},
                             [ref] {
                                 if (ref) ref->OnCollect2X();
