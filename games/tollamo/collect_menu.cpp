@@ -5,6 +5,7 @@
 
 #include "games/tollamo/advert_calls.hpp"
 #include "games/tollamo/points_manager.hpp"
+#include "games/tollamo/save_rules.hpp"
 
 namespace sextet::tollamo {
 
@@ -13,6 +14,18 @@ void CollectMenu::start() {
 }
 
 void CollectMenu::update() {
+    showRest();
+    if (x2Label && collectX2Button) showVideoAvailability(ADManager::Slot::Collectx2, *collectX2Button, *x2Label, x2Text);
+}
+
+void CollectMenu::showAbsence(double seconds, const Number& perSecond) {
+    if (awayLabel) awayLabel->text = "You were away " + awayText(seconds);
+    if (!rateLabel) return;
+    rateLabel->text.assign(perSecond.shortString());
+    rateLabel->text += " a second from your balls";
+}
+
+void CollectMenu::showRest() {
     const PointsManager* pm = PointsManager::instance();
     if (!pm) return;
     const int rest = static_cast<int>(std::ceil(pm->collectRestLeft()));

@@ -6,6 +6,7 @@
 #include "engine/core/core.hpp"
 #include "engine/ui/ui.hpp"
 #include "games/common/scene_singleton.hpp"
+#include "games/tollamo/number.hpp"
 
 namespace sextet::tollamo {
 
@@ -17,6 +18,13 @@ public:
     Ref<ui::Button> collectButton;
     Ref<ui::Text> collectLabel;
     std::string collectText = "Collect";
+    Ref<ui::Text> awayLabel;   // how long the player was away
+    Ref<ui::Text> rateLabel;   // what the balls earned a second meanwhile
+    Ref<ui::Text> x2Label;    // the doubling button's label, which says why no video comes
+    std::string x2Text;
+
+    // The absence the dialog pays for: its length and the balls' earnings a second.
+    void showAbsence(double seconds, const Number& perSecond);
 
     // Pays the idle pool and closes; while the Collect button rests it does nothing, and the
     // dialog stays open with its pool.
@@ -29,6 +37,7 @@ protected:
     void update() override;
 
 private:
+    void showRest();
     int shownRest_ = -1;   // the whole seconds of rest the label shows, 0 when ready
 };
 

@@ -1,6 +1,10 @@
 #include "games/tollamo/hit_circle.hpp"
 
+#include <array>
+#include <string>
+
 #include "engine/physics2d/physics2d.hpp"
+#include "engine/render/draw2d.hpp"
 #include "games/tollamo/ball.hpp"
 #include "games/tollamo/circles_manager.hpp"
 #include "games/tollamo/level_manager.hpp"
@@ -12,6 +16,24 @@
 
 namespace sextet::tollamo {
 
+namespace {
+
+// The width of a label in units of its line height, from the bold font's advance of each
+// character (measured once; labels hold digits, a point, a space and suffix letters).
+float labelWidth(std::string_view text) {
+    static const std::array<float, 128> advance = [] {
+        std::array<float, 128> a{};
+        constexpr float kSize = 100;
+        for (int c = 32; c < 127; ++c) a[static_cast<size_t>(c)] = Font::measure(std::string(1, static_cast<char>(c)), kSize, true).x / kSize;
+        return a;
+    }();
+    float w = 0;
+    for (char c : text) w += advance[static_cast<unsigned char>(c) & 127];
+    return w;
+}
+
+}  // namespace
+
 void HitCircle::awake() {
     damageTaken = Number(0, 0);
     value = Number(0, 0);
@@ -19,6 +41,7 @@ void HitCircle::awake() {
 }
 
 void HitCircle::start() {
+    if (valueText) labelCharacterSize_ = valueText->characterSize;
     startingScale = transform().localScale();
     LoadCircle(true);
     startRoutine(SpawnAnimation());
@@ -54,8 +77,19 @@ void HitCircle::update() {
 void HitCircle::showLabel() {
     if (!valueText) return;
     const std::string_view s = value.numberString();
-    if (valueText->text != s) valueText->text.assign(s);
     valueText->fontSize = originalCharacterSize;
+    if (valueText->text == s) return;
+    valueText->text.assign(s);
+    fitLabel();
+}
+
+// A long number shrinks to stay inside its disc; a short one keeps the size it was built with.
+void HitCircle::fitLabel() {
+    if (!valueText || labelCharacterSize_ <= 0) return;
+    const float lineHeight = labelCharacterSize_ * static_cast<float>(valueText->fontSize) / 10;
+    const float width = labelWidth(valueText->text) * lineHeight;
+    const float room = labelDiameter * labelFill;
+    valueText->characterSize = width > room ? labelCharacterSize_ * room / width : labelCharacterSize_;
 }
 
 void HitCircle::UpdateSpriteColor() {

@@ -37,6 +37,9 @@ public:
     bool tutorialCircle = false;
     int originalCharacterSize = 7;
     int TapMeTutorialCharacterSize = 7;
+    // The label is narrowed to this share of the circle's diameter (its size when longer).
+    float labelDiameter = 0.96f;
+    float labelFill = 0.8f;
     float lerpVal = 0;
     bool isSpawning = false;
 
@@ -62,7 +65,9 @@ private:
     Routine CheckTutorialCircle();
     void ballContact(Collision2D& c);
     void showLabel();
+    void fitLabel();
     int gameLevel() const;
+    float labelCharacterSize_ = 0;   // the label's character size as built
 };
 
 }  // namespace sextet::tollamo

@@ -38,8 +38,10 @@ void KeyboardPlay::update() {
     }
     if (collectDialogShown()) {
         stopHolding();
-        if (Input::getKeyDown(Key::C) || Input::getKeyDown(Key::Return))
-            if (CollectMenu* dialog = CollectMenu::instance()) dialog->OnCollect();
+        if (CollectMenu* dialog = CollectMenu::instance()) {
+            if (Input::getKeyDown(Key::C) || Input::getKeyDown(Key::Return)) dialog->OnCollect();
+            else if (Input::getKeyDown(Key::Num2)) dialog->OnCollect2X();
+        }
     } else {
         circleKeys();
         collectKeys();
@@ -149,6 +151,11 @@ void KeyboardPlay::upgradeKeys() {
         keyboardMode_ = true;
         stopHolding();
         chooseButton(std::clamp(button_ + step, 0, static_cast<int>(menu->buttons.size()) - 1));
+    }
+    // Down, below the cards: how many levels a purchase buys (Up, above them, collects).
+    if (Input::getKeyDown(Key::Down)) {
+        keyboardMode_ = true;
+        if (UpgradeMenu* m = UpgradeMenu::instance()) m->cycleBuyAmount();
     }
     const bool buyDown = Input::getKeyDown(Key::B) || Input::getKeyDown(Key::Return);
     const bool buyHeld = Input::getKey(Key::B) || Input::getKey(Key::Return);

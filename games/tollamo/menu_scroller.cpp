@@ -48,7 +48,7 @@ void MenuScroller::CheckScroll() {
 Routine MenuScroller::holdingCheckRoutine() {
     const float startX = Input::mousePosition().x;
     const float threshold = dragThreshold();
-    float px = anchoredX();
+    const float startPx = anchoredX();
     bool reached = false;
     Vec2 remembered = Input::mousePosition();
     while (holding) {
@@ -58,8 +58,9 @@ Routine MenuScroller::holdingCheckRoutine() {
         if (reached) {
             swiping = true;
             const float dx = now.x - remembered.x;
-            px = Mathf::clamp(px + dx / xScreen * kDragGain, maxXposition - ElasticOffset, minXPosition + ElasticOffset);
-            setAnchoredX(px);
+            // From where the press began: the row stays under the finger, threshold included.
+            setAnchoredX(Mathf::clamp(startPx + (now.x - startX) * unitsPerPixel(), maxXposition - ElasticOffset,
+                                      minXPosition + ElasticOffset));
             currentMagnitudeVector = {dx, now.y - remembered.y, 0};
             const float push = dx / xScreen * kMomentumGain;
             // A change of direction kills the momentum.
@@ -71,6 +72,12 @@ Routine MenuScroller::holdingCheckRoutine() {
         remembered = now;
         reached = std::abs(startX - now.x) >= threshold;
     }
+}
+
+float MenuScroller::unitsPerPixel() const {
+    if (!rectTransform) return 1;
+    const float pixels = rectTransform->screenRect().width;
+    return pixels > 0 ? rectTransform->sizeDelta.x / pixels : 1;
 }
 
 Routine MenuScroller::continueScrollRelease() {

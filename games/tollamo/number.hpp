@@ -60,6 +60,11 @@ public:
     std::string_view typeString() const { return {typeString_.data(), typeLength_}; }
     // The formatted mantissa followed by the suffix, as of the last SetTypeString().
     std::string_view numberString() const;
+    // The same without the blank suffix of exponent 0, for text that goes on after it.
+    std::string_view shortString() const {
+        const std::string_view s = numberString();
+        return valueType == 0 && !s.empty() && s.back() == ' ' ? s.substr(0, s.size() - 1) : s;
+    }
 
     bool isZero() const { return value == 0 && valueType == 0; }
     bool equals(float v, int t) const { return value == v && valueType == t; }

@@ -15,9 +15,33 @@
 namespace sextet::tollamo {
 
 void PointsManager::AddPoints(const Number& numberToAdd, bool addToPool, bool addToIdle) {
-    if (!addToPool) points.Sum(numberToAdd);
-    else if (addToIdle) idlePointsPool.Sum(numberToAdd);
-    else collectPointsPool.Sum(numberToAdd);
+    if (!addToPool) {
+        points.Sum(numberToAdd);
+    } else if (addToIdle) {
+        idlePointsPool.Sum(numberToAdd);
+    } else {
+        collectPointsPool.Sum(numberToAdd);
+        income_[static_cast<size_t>(incomeAt_)].Sum(numberToAdd);
+    }
+}
+
+// Game time: a paused game earns nothing and its rate stands still.
+void PointsManager::update() {
+    incomeClock_ += Time::deltaTime();
+    while (incomeClock_ >= 1) {
+        incomeClock_ -= 1;
+        incomeAt_ = (incomeAt_ + 1) % kIncomeSeconds;
+        income_[static_cast<size_t>(incomeAt_)] = Number(0, 0);
+        incomeFull_ = std::min(incomeFull_ + 1, kIncomeSeconds - 1);
+    }
+}
+
+Number PointsManager::incomePerSecond() const {
+    Number sum(0, 0);
+    if (incomeFull_ == 0) return sum;
+    for (int k = 1; k <= incomeFull_; ++k)
+        sum.Sum(income_[static_cast<size_t>((incomeAt_ - k + kIncomeSeconds) % kIncomeSeconds)]);
+    return sum.Multiply(Number(1.0f / static_cast<float>(incomeFull_), 0));
 }
 
 void PointsManager::SubtractItemCost(const Number& cost) {
@@ -63,6 +87,11 @@ void PointsManager::GiveIdlePoints(double totalSecondsElapsed, double cashBooste
     AddPoints(income, true, true);
     if (startCollectMenu) startCollectMenu->setActive(!income.isZero());
     CollectMenu* dialog = CollectMenu::instance();
+    if (dialog && !income.isZero()) {
+        Number perSecond(0, 0);
+        if (totalSecondsElapsed >= 1) perSecond.Sum(income.Divide(DoubleToNumber(totalSecondsElapsed)));
+        dialog->showAbsence(totalSecondsElapsed, perSecond);
+    }
     if (NumberTextEffect* fx = NumberTextEffect::instance(); fx && dialog && !income.isZero())
         fx->DoTextEffect(dialog->pointsText, idlePointsPool, false);
 }

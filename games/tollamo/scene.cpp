@@ -32,7 +32,11 @@ void buildSounds(GameObject& managers) {
     auto& tick = click.addComponent<AudioSource>();
     tick.clip = AudioClip::click();
     tick.volume = 0.7f;
-    sounds.audioSources = {&buy, &tick};
+    GameObject& rise = GameObject::create("LevelUpSound", &managers.transform());
+    auto& fanfare = rise.addComponent<AudioSource>();
+    fanfare.clip = AudioClip::chime(990);
+    fanfare.volume = 0.7f;
+    sounds.audioSources = {&buy, &tick, &fanfare};
 }
 
 // One saved slot per circle of the largest batch.
@@ -67,7 +71,7 @@ void buildScreen(PointsManager& points) {
     GameObject& upgrades = buildUpgradePanel(column);
     buildUpgradeMenu(upgrades);
     GameObject& powerUps = buildPowerUpPanel(column);
-    buildBoosterCards(powerUps, gui);
+    buildBoosterCards(powerUps, gui, *PowerUpsManager::instance());
     engine.Menus_Objects = {&upgrades, &powerUps};
     buildTabs(column, engine);
     buildKeyboardPlay(column, engine, buildKeyRing());

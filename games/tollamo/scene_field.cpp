@@ -18,7 +18,7 @@ namespace {
 
 // Balls keep their speed: no friction and a full bounce off walls and circles.
 constexpr PhysicsMaterial2D kBouncy{0.0f, 1.0f};
-constexpr int kOrderField = 0, kOrderRing = 9, kOrderCircle = 10, kOrderLabel = 11, kOrderBall = 20, kOrderSplash = 30;
+constexpr int kOrderField = 0, kOrderRing = 8, kOrderRingGap = 9, kOrderCircle = 10, kOrderLabel = 11, kOrderBall = 20, kOrderSplash = 30;
 
 SpriteRenderer& disc(GameObject& go, float diameter, Color color, int order) {
     auto& s = go.addComponent<SpriteRenderer>();
@@ -49,6 +49,7 @@ void buildCircle(GameObject& root) {
     circle.valueText = &text;
     circle.normalTextColor = Color::white();
     circle.originalCharacterSize = 7;
+    circle.labelDiameter = look::kCircleDiameter;
     circle.TapMeTutorialCharacterSize = 4;   // "Tap me" fits inside the circle
     circle.tutorialColor = look::kCircleTutorial;
     circle.baseSpriteColor = look::kCircleBase;
@@ -60,9 +61,13 @@ void buildCircle(GameObject& root) {
 
 }  // namespace
 
+// A gold ring with a band of the field's colour between it and the circle, so it stands out
+// from every circle colour, the gold-ish ones too.
 GameObject& buildKeyRing() {
     GameObject& ring = GameObject::create("KeyRing");
     disc(ring, look::kCircleDiameter, look::kGold, kOrderRing);
+    GameObject& gap = GameObject::create("Gap", &ring.transform());
+    disc(gap, look::kCircleDiameter * 0.86f, look::kField, kOrderRingGap);
     ring.setActive(false);
     return ring;
 }

@@ -11,6 +11,7 @@ class AdvertPause;
 class CirclesManager;
 class GUIEngine;
 class PointsManager;
+class PowerUpsManager;
 class UpgradeMenu;
 
 // A label placed at a point of its parent (anchor and pivot there), then offset and sized.
@@ -37,10 +38,10 @@ void buildKeyboardPlay(GameObject& column, GUIEngine& gui, GameObject& ring);
 
 // Rewarded videos: the boosters, the advert manager with its reward effects, the booster
 // cards (their menu on `menuHolder`, which stays active), the idle collect dialog, the notice.
-void buildPowerUps(GameObject& managers);
+PowerUpsManager& buildPowerUps(GameObject& managers);
 // The advert manager's object also holds the pause of the game under its videos.
 AdvertPause& buildAdverts();
-void buildBoosterCards(GameObject& panel, GameObject& menuHolder);
+void buildBoosterCards(GameObject& panel, GameObject& menuHolder, const PowerUpsManager& boosters);
 void buildCollectDialog(GameObject& canvas, PointsManager& points);
 void buildToast(GameObject& canvas);
 

@@ -104,6 +104,13 @@ void buildHud(GameObject& column, GUIEngine& gui) {
     buildProgressBar(top, gui);
     auto& effect = top.addComponent<NumberTextEffect>();
     buildPoints(top, gui, effect);
+    Text& income = label(top, "IncomeText", "", 34, look::kPositive, kTopLeft, {44, -272}, {420, 48}, true);
+    income.align = TextAlign::Left;
+    gui.incomeText = &income;
+    Text& boosters = label(top, "BoostersText", "", 34, look::kGold, kTopRight, {-44, -272}, {580, 48}, true);
+    boosters.align = TextAlign::Right;
+    gui.boostersText = &boosters;
+    gui.levelUpColor = look::kGold;
 
     GameObject& row = panelStrip(column, "CollectRow", kTabs + kMenuPanel, kCollectRow);
     rectOf(row).sizeDelta = {0, kCollectRow};
@@ -184,16 +191,11 @@ void buildKeyboardPlay(GameObject& column, GUIEngine& gui, GameObject& ring) {
     keys.gui = &gui;
     keys.ring = &ring;
     keys.cardSelected = look::kCardSelected;
-    // Just above the collect row, at the foot of the field: one label per line.
-    const char* lines[] = {
-        "Space tap \xC2\xB7 Tab next circle \xC2\xB7 C collect \xC2\xB7 1 2 3 tabs",
-        "\xE2\x97\x80 \xE2\x96\xB6 choose a card \xC2\xB7 B or Enter buys (hold: more) or watches"};
-    const float bottom = kTabs + kMenuPanel + kCollectRow + 40;
-    for (int i = 0; i < 2; ++i) {
-        Text& hint = label(column, i == 0 ? "KeysHint" : "KeysHint2", lines[i], 32, look::kSoftText, kBottom,
-                           {0, bottom + 42 * static_cast<float>(1 - i)}, {1040, 42});
-        hint.color.a = 0.8f;
-    }
+    // In the strip between the collect row and the field's foot; the card and booster keys
+    // are named on their panels.
+    Text& hint = label(column, "KeysHint", "Space tap \xC2\xB7 Tab next circle \xC2\xB7 C collect \xC2\xB7 1 2 3 tabs", 30,
+                       look::kSoftText, kBottom, {0, kTabs + kMenuPanel + kCollectRow + 12}, {1040, 42});
+    hint.color.a = 0.8f;
 }
 
 }  // namespace sextet::tollamo

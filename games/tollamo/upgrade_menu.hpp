@@ -10,6 +10,7 @@
 #include "engine/ui/ui.hpp"
 #include "games/common/scene_singleton.hpp"
 #include "games/tollamo/number.hpp"
+#include "games/tollamo/rules.hpp"
 
 namespace sextet::tollamo {
 
@@ -28,8 +29,13 @@ public:
     float maxXposition = 0;
     std::vector<MenuButton*> buttons;
     Ref<ui::RectTransform> rectTransform;
+    // Levels one purchase buys: 1, 10 or kBuyMax (as many as the points reach).
+    int buyAmount = 1;
+    Ref<ui::Text> buyAmountText;   // the label of the button that switches it
 
     void SpawnButtons(int numbers);
+    // x1 -> x10 -> max -> x1 (`step` 1), or back (-1).
+    void cycleBuyAmount(int step = 1);
     // Refreshes every button's price, level and affordability (after any level or points change).
     void CalculateAllButtonsProperties();
 
@@ -48,7 +54,8 @@ public:
 
     int ButtonIndex = 0;   // 0 = tap upgrade; k >= 1 = ball k - 1
     int ItemLevel = 0;
-    Number ItemUpgradeCost;
+    Number ItemUpgradeCost;   // of the levels one purchase buys
+    int ItemUpgradeLevels = 1;   // the levels one purchase buys now, 0 when the points do not reach
     Ball* ball = nullptr;
     Ref<ui::Button> thisButton;
     Ref<ui::Image> buttonIcon;
@@ -93,6 +100,7 @@ protected:
 private:
     void showLevel();
     void bindBall();
+    Upgrade item() const;
     bool pressDragged() const;
     bool pointerHold_ = false;      // the hold is a pointer's, which a drag ends
     bool boughtWhileHeld_ = false;  // this press has bought by holding: its release buys no more

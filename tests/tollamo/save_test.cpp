@@ -153,7 +153,7 @@ TEST_F(Saving, BallPositionsComeBackToOneDecimal) {
     struct Row {
         Vec3 saved, restored;
     };
-    for (const Row& r : {Row{{1.5f, -2, 0}, {1.5f, -2, 0}}, Row{{1.54f, -2, 0}, {1.5f, -2, 0}}}) {
+    for (const Row& r : {Row{{1.5f, -1, 0}, {1.5f, -1, 0}}, Row{{1.54f, -1, 0}, {1.5f, -1, 0}}}) {
         boot();
         balls().balls[0]->transform().setPosition(r.saved);
         restart();
