@@ -61,6 +61,8 @@ void HitCircle::LoadCircle(bool onStart, const Number& numb) {
 }
 
 void HitCircle::update() {
+    if (hitScaleFactor_ >= 0 && hitScaleFrame_ != Time::frameCount()) stepHitScale();
+    stepHitColor();
     if (tutorialCircle) {
         if (valueText) {
             valueText->text = kTapMeText;
@@ -111,11 +113,11 @@ void HitCircle::TakeDamage(Number HitVal) {
     // A circle broken earlier in this frame (two balls in one step) pays nothing twice.
     if (isDestroying() || gameObject().isDestroying()) return;
     if (!isSpawning) {
-        stopAllRoutines();
-        startRoutine(HitScaleAnimation());
+        stopAllRoutines();   // a pending tutorial check
+        HitScaleAnimation();
     }
     HitVal.value *= static_cast<float>(User::Instance().bonusPoint);
-    startRoutine(HitColorAnimation());
+    HitColorAnimation();
     const HitOutcome outcome = applyHit(value, HitVal);
     if (PointsManager* pm = PointsManager::instance()) pm->AddPoints(outcome.paid, true, false);
     if (outcome.broken) Die();
@@ -146,22 +148,37 @@ Routine HitCircle::SpawnAnimation() {
     isSpawning = false;
 }
 
-Routine HitCircle::HitScaleAnimation() {
-    Transform& tr = transform();
+// Down to 0.9 of the size over 0.1 s and back, a step a frame; the first step comes with the hit.
+void HitCircle::HitScaleAnimation() {
+    hitScaleLeg_ = 0;
+    hitScaleFactor_ = 0;
+    hitScaleFrame_ = Time::frameCount();
+    stepHitScale();
+}
+
+void HitCircle::stepHitScale() {
     const Vec3 target = startingScale * kHitScale;
-    for (int leg = 0; leg < 2; ++leg) {
-        for (float f = 0; f <= 1;) {
-            f += Time::deltaTime() / kHitScaleSeconds;
-            tr.setLocalScale(leg == 0 ? lerp(startingScale, target, f) : lerp(target, startingScale, f));
-            co_await WaitNextFrame{};
-        }
+    hitScaleFactor_ += Time::deltaTime() / kHitScaleSeconds;
+    const float f = hitScaleFactor_;
+    transform().setLocalScale(hitScaleLeg_ == 0 ? lerp(startingScale, target, f) : lerp(target, startingScale, f));
+    if (f <= 1) return;
+    if (hitScaleLeg_ == 0) {
+        hitScaleLeg_ = 1;
+        hitScaleFactor_ = 0;
+    } else {
+        hitScaleFactor_ = -1;
     }
 }
 
-Routine HitCircle::HitColorAnimation() {
+void HitCircle::HitColorAnimation() {
     if (valueText) valueText->color = hitTextColor;
-    co_await WaitSeconds{kHitColorSeconds};
-    if (valueText) valueText->color = normalTextColor;
+    hitColorLeft_ = kHitColorSeconds;
+}
+
+void HitCircle::stepHitColor() {
+    if (hitColorLeft_ <= 0) return;
+    hitColorLeft_ -= Time::deltaTime();
+    if (hitColorLeft_ <= 0 && valueText) valueText->color = normalTextColor;
 }
 
 Routine HitCircle::CheckTutorialCircle() {

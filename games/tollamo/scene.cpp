@@ -5,6 +5,7 @@
 #include "engine/ui/ui.hpp"
 #include "games/tollamo/advert_pause.hpp"
 #include "games/tollamo/circles_manager.hpp"
+#include "games/tollamo/field_camera.hpp"
 #include "games/tollamo/gui_engine.hpp"
 #include "games/tollamo/level_manager.hpp"
 #include "games/tollamo/look.hpp"
@@ -58,16 +59,22 @@ PointsManager& buildManagers() {
     return points;
 }
 
-void buildScreen(PointsManager& points) {
-    GameObject& canvas = ui::makeCanvas("Canvas");
-    // Everything sits in a portrait column, so wide windows keep the layout together.
+// Everything sits in a portrait column, so wide windows keep the layout together.
+GameObject& columnOn(const char* canvasName, int sortingOrder) {
+    GameObject& canvas = ui::makeCanvas(canvasName, sortingOrder);
     GameObject& column = GameObject::create("Column", &canvas.transform());
     ui::RectTransform& r = ui::rectOf(column);
     r.setAnchors({0.5f, 0}, {0.5f, 1});
     r.sizeDelta = {1080, 0};
+    return column;
+}
+
+void buildScreen(PointsManager& points) {
+    const ScreenColumns columns{columnOn("TopCanvas", 0), columnOn("Canvas", 0), columnOn("LiveCanvas", 1)};
+    GameObject& column = columns.bottom;
     GameObject& gui = GameObject::create("GUIEngine", &column.transform());
     auto& engine = gui.addComponent<GUIEngine>();
-    buildHud(column, engine);
+    buildHud(columns, engine);
     GameObject& upgrades = buildUpgradePanel(column);
     buildUpgradeMenu(upgrades);
     GameObject& powerUps = buildPowerUpPanel(column);
@@ -90,9 +97,11 @@ void buildGameScene(Scene&) {
     AdvertPause& advertPause = buildAdverts();
     buildCamera();
     GameObject& spawner = GameObject::create("CirclesManager");
-    buildField(spawner.addComponent<CirclesManager>());
+    FieldMargins& margins = buildField(spawner.addComponent<CirclesManager>());
     buildBalls();
     buildScreen(points);
+    margins.topBar = &ui::rectOf(*GameObject::find("TopCanvas/Column/TopBar"));
+    margins.collectRow = &ui::rectOf(*GameObject::find("Canvas/Column/CollectRow"));
     advertPause.pauseCard = &shell::makePauseCard();
 }
 

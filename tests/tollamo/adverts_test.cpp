@@ -48,7 +48,7 @@ TEST_F(Adverts, PressesUnderAVideoOpenedByAPressReachNothingBelow) {
     place(circle, {0, 1, 0});
     const std::string full(circle.value.numberString());
     const Vec2 menuTab = centreOf("Canvas/Column/Tabs/MenuTab");
-    const Vec2 sound = centreOf("Canvas/Column/TopBar/AudioSettingsButton");
+    const Vec2 sound = centreOf("TopCanvas/Column/TopBar/AudioSettingsButton");
     const float volume = AudioListener::volume();
     ASSERT_GT(volume, 0.0f);
     openTouchVideo();

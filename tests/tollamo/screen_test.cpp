@@ -4,6 +4,7 @@
 // key hints clear of the field, a row under the finger and a level-up that is seen.
 #include "ads/ad_manager.hpp"
 #include "engine/render/draw2d.hpp"
+#include "engine/render/render.hpp"
 #include "engine/services/services.hpp"
 #include "games/tollamo/collect_menu.hpp"
 #include "games/tollamo/look.hpp"
@@ -165,6 +166,38 @@ TEST_F(Screen, KeyHintsKeepClearOfTheFieldAtEverySize) {
         EXPECT_LE(hint.yMax(), fieldFoot) << size.x << "x" << size.y;
         const Rect row = ui::rectOf(*h().find("Canvas/Column/CollectRow")).screenRect();
         EXPECT_GE(hint.yMin(), row.yMax() - 0.5f) << size.x << "x" << size.y;
+    }
+}
+
+// The camera clears to the field's colour: the strips of background must still reach from
+// the frame to the widgets above and below it, and to the view's edges beside it.
+TEST_F(Screen, TheBackgroundAroundTheFieldReachesTheWidgetsAtEverySize) {
+    for (Vec2 size : {Vec2(1080, 1920), Vec2(540, 960), Vec2(400, 700), Vec2(720, 960), Vec2(1080, 2400)}) {
+        sextet::test::HarnessOptions o;
+        o.screenWidth = static_cast<int>(size.x);
+        o.screenHeight = static_cast<int>(size.y);
+        boot(o);
+        h().step(2);
+        const Camera& cam = *Camera::main();
+        auto extent = [](const char* name) {
+            const GameObject& go = *GameObject::find(name);
+            const Vec2 half = go.getComponent<SpriteRenderer>()->size / 2.0f;
+            const Vec3 at = go.transform().position();
+            return Rect{at.x - half.x, at.y - half.y, 2 * half.x, 2 * half.y};
+        };
+        auto worldY = [&](float screenY) { return cam.screenToWorldPoint({0, screenY, 10}).y; };
+        const float barFoot = worldY(ui::rectOf(*h().find("TopCanvas/Column/TopBar")).screenRect().yMin());
+        const float rowTop = worldY(ui::rectOf(*h().find("Canvas/Column/CollectRow")).screenRect().yMax());
+        const float viewLeft = cam.screenToWorldPoint({0, 0, 10}).x;
+        const float viewRight = cam.screenToWorldPoint({size.x, 0, 10}).x;
+        const std::string at = std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
+        EXPECT_GE(extent("OutsideTop").yMax(), barFoot) << at;
+        EXPECT_LE(extent("OutsideTop").yMin(), look::kFieldTop + 0.06f) << at;
+        EXPECT_LE(extent("OutsideBottom").yMin(), rowTop) << at;
+        EXPECT_GE(extent("OutsideBottom").yMax(), look::kFieldBottom - 0.06f) << at;
+        EXPECT_LE(extent("OutsideLeft").xMin(), viewLeft) << at;
+        EXPECT_GE(extent("OutsideRight").xMax(), viewRight) << at;
+        EXPECT_EQ(cam.backgroundColor, look::kField) << at;
     }
 }
 
