@@ -24,7 +24,7 @@ void FieldMargins::place(GameObject& strip, float x0, float y0, float x1, float 
 // Resized only when the view or the screen changes.
 void FieldMargins::lateUpdate() {
     const Camera* cam = Camera::main();
-    if (!cam || !left || !right || !top || !bottom) return;
+    if (!cam || !left || !right) return;
     const Vec4 view{cam->orthographicSize, cam->aspect(), static_cast<float>(Screen::width()),
                     static_cast<float>(Screen::height())};
     if (view == laidOut_) return;
@@ -33,15 +33,19 @@ void FieldMargins::lateUpdate() {
     const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
     const float viewLeft = at.x - halfW - 1, viewRight = at.x + halfW + 1;
     const float viewBottom = at.y - halfH - 1, viewTop = at.y + halfH + 1;
-    auto worldY = [&](float screenY) { return cam->screenToWorldPoint({0, screenY, 10}).y; };
-    // The gaps end under the widgets; without them the strips reach the view's edge.
-    const float gapTop = topBar ? std::min(viewTop, worldY(topBar->screenRect().yMin()) + tuck) : viewTop;
-    const float gapBottom = collectRow ? std::max(viewBottom, worldY(collectRow->screenRect().yMax()) - tuck) : viewBottom;
-    const float l = frame.xMin(), r = frame.xMax(), b = frame.yMin(), t = frame.yMax();
+    const float l = frame.xMin(), r = frame.xMax();
     place(*left, viewLeft, viewBottom, l + tuck, viewTop);
     place(*right, r - tuck, viewBottom, viewRight, viewTop);
-    place(*top, l, t - tuck, r, std::max(t, gapTop));
-    place(*bottom, l, std::min(b, gapBottom), r, b + tuck);
+    // The gaps in canvas units: from the panel's edge to the frame's, as the screen shows them.
+    auto screenY = [&](float worldY) { return cam->worldToScreenPoint({0, worldY, 0}).y; };
+    if (topBar && topGap && topBar->sizeDelta.y > 0) {
+        const float perUnit = topBar->screenRect().height / topBar->sizeDelta.y;
+        topGap->sizeDelta.y = std::max(0.0f, (topBar->screenRect().yMin() - screenY(frame.yMax())) / perUnit);
+    }
+    if (collectRow && bottomGap && collectRow->sizeDelta.y > 0) {
+        const float perUnit = collectRow->screenRect().height / collectRow->sizeDelta.y;
+        bottomGap->sizeDelta.y = std::max(0.0f, (screenY(frame.yMin()) - collectRow->screenRect().yMax()) / perUnit);
+    }
 }
 
 }  // namespace sextet::tollamo

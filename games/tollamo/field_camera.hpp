@@ -19,15 +19,17 @@ private:
     void fit();
 };
 
-// The background around the field where the screen shows it: beside the field, and in the
-// gaps between the field and the top bar and collect row above and below it. The camera
-// clears to the field's colour, so only these strips are drawn, sized to the view.
+// The background around the field where the screen shows it. The camera clears to the field's
+// colour, so only these strips are drawn: beside the field, world strips reaching to the view's
+// edges; above and below it, widgets that close the gaps between the field and the top bar
+// and the collect row (kept with those panels, they cost a quarter of a world strip's shading).
 class FieldMargins final : public Component {
 public:
-    Ref<GameObject> left, right, top, bottom;   // each with a SpriteRenderer
-    Ref<ui::RectTransform> topBar, collectRow;   // the widgets that hide the world beyond the gaps
+    Ref<GameObject> left, right;                  // world strips, each with a SpriteRenderer
+    Ref<ui::RectTransform> topGap, bottomGap;     // widgets hanging from the top bar and standing on the collect row
+    Ref<ui::RectTransform> topBar, collectRow;
     Rect frame;            // the field's outer edge, world units
-    float tuck = 0.03f;    // how far a strip reaches under the frame and the widgets
+    float tuck = 0.03f;    // how far a world strip reaches under the frame
 
 protected:
     void lateUpdate() override;

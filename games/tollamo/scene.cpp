@@ -100,8 +100,11 @@ void buildGameScene(Scene&) {
     FieldMargins& margins = buildField(spawner.addComponent<CirclesManager>());
     buildBalls();
     buildScreen(points);
-    margins.topBar = &ui::rectOf(*GameObject::find("TopCanvas/Column/TopBar"));
-    margins.collectRow = &ui::rectOf(*GameObject::find("Canvas/Column/CollectRow"));
+    auto rectAt = [](const char* path) { return &ui::rectOf(*GameObject::find(path)); };
+    margins.topBar = rectAt("TopCanvas/Column/TopBar");
+    margins.collectRow = rectAt("Canvas/Column/CollectRow");
+    margins.topGap = rectAt("TopCanvas/Column/FieldGapTop");
+    margins.bottomGap = rectAt("Canvas/Column/FieldGapBottom");
     advertPause.pauseCard = &shell::makePauseCard();
 }
 

@@ -168,8 +168,9 @@ std::shared_ptr<Texture> cornerTexture() {
 }  // namespace
 
 // The field is the camera's clear colour: what is drawn are the frame's thin bars, its four
-// corners and the slabs of background outside it, a small share of the screen, instead of
-// two field-sized rounded shapes shaded over every pixel of the field each frame.
+// corners and the strips of background beside it (the gaps above and below it are widgets,
+// FieldMargins), a small share of the screen, instead of two field-sized rounded shapes
+// shaded over every pixel of the field each frame.
 FieldMargins& buildField(CirclesManager& circles) {
     GameObject& field = GameObject::create("Field");
     const float l = look::kFieldLeft - kEdge, r = look::kFieldRight + kEdge;
@@ -180,8 +181,6 @@ FieldMargins& buildField(CirclesManager& circles) {
     margins.tuck = kEdge / 2;
     margins.left = &slab(field, "OutsideLeft", look::kBackground, kOrderOutside);
     margins.right = &slab(field, "OutsideRight", look::kBackground, kOrderOutside);
-    margins.top = &slab(field, "OutsideTop", look::kBackground, kOrderOutside);
-    margins.bottom = &slab(field, "OutsideBottom", look::kBackground, kOrderOutside);
     slab(field, "EdgeLeft", look::kFieldEdge, kOrderBar, {l, b + k - kTuck}, {l + kEdge, t - k + kTuck});
     slab(field, "EdgeRight", look::kFieldEdge, kOrderBar, {r - kEdge, b + k - kTuck}, {r, t - k + kTuck});
     slab(field, "EdgeTop", look::kFieldEdge, kOrderBar, {l + k - kTuck, t - kEdge}, {r - k + kTuck, t});

@@ -108,6 +108,13 @@ void buildHud(const ScreenColumns& columns, GUIEngine& gui) {
     r.setAnchors({0, 1}, {1, 1});
     r.pivot = {0.5f, 1};
     r.sizeDelta = {0, kTopBar};
+    // The background between the top bar and the field (FieldMargins sizes it to the view).
+    Image& topGap = makeImage(columns.top, "FieldGapTop", look::kBackground, {0, 0});
+    RectTransform& tg = rectOf(topGap.gameObject());
+    tg.setAnchors({0, 1}, {1, 1});
+    tg.pivot = {0.5f, 1};
+    tg.anchoredPosition = {0, -kTopBar};
+    tg.sizeDelta = {0, 0};
     GameObject& live = band(columns.live, "TopBarLive", kTop, 0, kTopBar);
     Text& level = label(live, "LevelText", "Level", 56, Color::white(), kTopLeft, {44, -40}, {500, 84}, true);
     level.align = TextAlign::Left;
@@ -126,6 +133,12 @@ void buildHud(const ScreenColumns& columns, GUIEngine& gui) {
 
     GameObject& row = panelStrip(columns.bottom, "CollectRow", kTabs + kMenuPanel, kCollectRow);
     rectOf(row).sizeDelta = {0, kCollectRow};
+    Image& bottomGap = makeImage(columns.bottom, "FieldGapBottom", look::kBackground, {0, 0});
+    RectTransform& bg = rectOf(bottomGap.gameObject());
+    bg.setAnchors({0, 0}, {1, 0});
+    bg.pivot = {0.5f, 0};
+    bg.anchoredPosition = {0, kTabs + kMenuPanel + kCollectRow};
+    bg.sizeDelta = {0, 0};
     GameObject& rowLive = band(columns.live, "CollectRowLive", kBottom, kTabs + kMenuPanel, kCollectRow);
     Text& pool = label(rowLive, "CollectorPoolText", "Pool  ", 48, look::kSoftText, kLeft, {44, 0}, {560, 90}, true);
     pool.align = TextAlign::Left;   // sized for the longest amount: fitting it anew at every hit costs

@@ -169,8 +169,8 @@ TEST_F(Screen, KeyHintsKeepClearOfTheFieldAtEverySize) {
     }
 }
 
-// The camera clears to the field's colour: the strips of background must still reach from
-// the frame to the widgets above and below it, and to the view's edges beside it.
+// The camera clears to the field's colour: the background must still close the gaps from the
+// frame to the widgets above and below it, and reach the view's edges beside it.
 TEST_F(Screen, TheBackgroundAroundTheFieldReachesTheWidgetsAtEverySize) {
     for (Vec2 size : {Vec2(1080, 1920), Vec2(540, 960), Vec2(400, 700), Vec2(720, 960), Vec2(1080, 2400)}) {
         sextet::test::HarnessOptions o;
@@ -179,24 +179,24 @@ TEST_F(Screen, TheBackgroundAroundTheFieldReachesTheWidgetsAtEverySize) {
         boot(o);
         h().step(2);
         const Camera& cam = *Camera::main();
-        auto extent = [](const char* name) {
+        auto strip = [](const char* name) {
             const GameObject& go = *GameObject::find(name);
             const Vec2 half = go.getComponent<SpriteRenderer>()->size / 2.0f;
             const Vec3 at = go.transform().position();
             return Rect{at.x - half.x, at.y - half.y, 2 * half.x, 2 * half.y};
         };
-        auto worldY = [&](float screenY) { return cam.screenToWorldPoint({0, screenY, 10}).y; };
-        const float barFoot = worldY(ui::rectOf(*h().find("TopCanvas/Column/TopBar")).screenRect().yMin());
-        const float rowTop = worldY(ui::rectOf(*h().find("Canvas/Column/CollectRow")).screenRect().yMax());
-        const float viewLeft = cam.screenToWorldPoint({0, 0, 10}).x;
-        const float viewRight = cam.screenToWorldPoint({size.x, 0, 10}).x;
+        auto screen = [&](const char* path) { return ui::rectOf(*h().find(path)).screenRect(); };
+        const float frameTop = screenOf(Vec3(0, look::kFieldTop + 0.06f, 0)).y;
+        const float frameFoot = screenOf(Vec3(0, look::kFieldBottom - 0.06f, 0)).y;
         const std::string at = std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
-        EXPECT_GE(extent("OutsideTop").yMax(), barFoot) << at;
-        EXPECT_LE(extent("OutsideTop").yMin(), look::kFieldTop + 0.06f) << at;
-        EXPECT_LE(extent("OutsideBottom").yMin(), rowTop) << at;
-        EXPECT_GE(extent("OutsideBottom").yMax(), look::kFieldBottom - 0.06f) << at;
-        EXPECT_LE(extent("OutsideLeft").xMin(), viewLeft) << at;
-        EXPECT_GE(extent("OutsideRight").xMax(), viewRight) << at;
+        const Rect top = screen("TopCanvas/Column/FieldGapTop");
+        EXPECT_NEAR(top.yMax(), screen("TopCanvas/Column/TopBar").yMin(), 0.5f) << at;
+        EXPECT_NEAR(top.yMin(), frameTop, 1.0f) << at;
+        const Rect foot = screen("Canvas/Column/FieldGapBottom");
+        EXPECT_NEAR(foot.yMin(), screen("Canvas/Column/CollectRow").yMax(), 0.5f) << at;
+        EXPECT_NEAR(foot.yMax(), frameFoot, 1.0f) << at;
+        EXPECT_LE(strip("OutsideLeft").xMin(), cam.screenToWorldPoint({0, 0, 10}).x) << at;
+        EXPECT_GE(strip("OutsideRight").xMax(), cam.screenToWorldPoint({size.x, 0, 10}).x) << at;
         EXPECT_EQ(cam.backgroundColor, look::kField) << at;
     }
 }
