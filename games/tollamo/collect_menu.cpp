@@ -21,7 +21,15 @@ void CollectMenu::update() {
 void CollectMenu::showAbsence(double seconds, const Number& perSecond) {
     if (awayLabel) awayLabel->text = "You were away " + awayText(seconds);
     if (!rateLabel) return;
-    rateLabel->text.assign(perSecond.shortString());
+    // Below a hundred a second the fraction matters: "0.5", "12.5", and "4" when whole.
+    char small[32];
+    if (perSecond.valueType == 0 && perSecond.value < 100) {
+        const bool whole = perSecond.value == std::floor(perSecond.value);
+        std::snprintf(small, sizeof small, "%.*f", whole ? 0 : 1, static_cast<double>(perSecond.value));
+        rateLabel->text = small;
+    } else {
+        rateLabel->text.assign(perSecond.shortString());
+    }
     rateLabel->text += " a second from your balls";
 }
 

@@ -119,7 +119,10 @@ void HitCircle::TakeDamage(Number HitVal) {
     HitVal.value *= static_cast<float>(User::Instance().bonusPoint);
     HitColorAnimation();
     const HitOutcome outcome = applyHit(value, HitVal);
-    if (PointsManager* pm = PointsManager::instance()) pm->AddPoints(outcome.paid, true, false);
+    if (PointsManager* pm = PointsManager::instance()) {
+        pm->AddPoints(outcome.paid, true, false);
+        pm->countIncome(outcome.paid);
+    }
     if (outcome.broken) Die();
 }
 

@@ -15,15 +15,12 @@
 namespace sextet::tollamo {
 
 void PointsManager::AddPoints(const Number& numberToAdd, bool addToPool, bool addToIdle) {
-    if (!addToPool) {
-        points.Sum(numberToAdd);
-    } else if (addToIdle) {
-        idlePointsPool.Sum(numberToAdd);
-    } else {
-        collectPointsPool.Sum(numberToAdd);
-        income_[static_cast<size_t>(incomeAt_)].Sum(numberToAdd);
-    }
+    if (!addToPool) points.Sum(numberToAdd);
+    else if (addToIdle) idlePointsPool.Sum(numberToAdd);
+    else collectPointsPool.Sum(numberToAdd);
 }
+
+void PointsManager::countIncome(const Number& paid) { income_[static_cast<size_t>(incomeAt_)].Sum(paid); }
 
 // Game time: a paused game earns nothing and its rate stands still.
 void PointsManager::update() {
@@ -89,7 +86,11 @@ void PointsManager::GiveIdlePoints(double totalSecondsElapsed, double cashBooste
     CollectMenu* dialog = CollectMenu::instance();
     if (dialog && !income.isZero()) {
         Number perSecond(0, 0);
-        if (totalSecondsElapsed >= 1) perSecond.Sum(income.Divide(DoubleToNumber(totalSecondsElapsed)));
+        if (totalSecondsElapsed >= 1) {
+            const Number q = income.Divide(DoubleToNumber(totalSecondsElapsed));
+            if (q.valueType > 0) perSecond.Sum(q);   // normalised; only an exponent-0 operand is rounded
+            else perSecond = q;                        // a small rate keeps its fraction
+        }
         dialog->showAbsence(totalSecondsElapsed, perSecond);
     }
     if (NumberTextEffect* fx = NumberTextEffect::instance(); fx && dialog && !income.isZero())

@@ -22,12 +22,14 @@ public:
     Ref<GameObject> startCollectMenu;   // the idle collect dialog
 
     void AddPoints(const Number& numberToAdd, bool addToPool, bool addToIdle);
+    // What a hit paid into the collect pool, for the rate a second (a restored pool is no income).
+    void countIncome(const Number& paid);
     // Points minus the cost; a shortfall leaves 0, never a negative balance.
     void SubtractItemCost(const Number& cost);
     void Collect(bool collectX2);
     // Seconds until the Collect button is ready again, 0 while it is.
     float collectRestLeft() const;
-    // What circles paid into the collect pool a second, over the last few seconds of play.
+    // What hits paid into the collect pool a second, over the last few seconds of play.
     Number incomePerSecond() const;
     static constexpr int kIncomeSeconds = 5;
     void CollectIdleMenu(bool collectx2);

@@ -39,7 +39,7 @@ PowerUpsButton& boosterCard(GameObject& panel, const std::string& name, const st
                             const std::string& idleText, float x, int multiplier, ADManager::Slot slot,
                             std::function<void()> onClick) {
     GameObject& card = makePanel(panel, name, {}, look::kCard);
-    place(card, kBottom, {x, 70}, {500, 300});
+    place(card, kBottom, {x, 54}, {500, 290});   // between the heading and the key hint
     label(card, "Title", title, 44, Color::white(), kTop, {0, -20}, {480, 60}, true);
     Text& time = label(card, "TimeLeft", idleText, 32, look::kSoftText, kTop, {0, -90}, {470, 90});
     auto& button = card.addComponent<PowerUpsButton>();

@@ -123,10 +123,10 @@ void buildHud(const ScreenColumns& columns, GUIEngine& gui) {
     buildProgressBar(top, live, gui);
     auto& effect = top.addComponent<NumberTextEffect>();
     buildPoints(top, live, gui, effect);
-    Text& income = label(live, "IncomeText", "", 34, look::kPositive, kTopLeft, {44, -272}, {420, 48}, true);
+    Text& income = label(live, "IncomeText", "", 32, look::kPositive, kTopLeft, {44, -286}, {420, 44}, true);
     income.align = TextAlign::Left;
     gui.incomeText = &income;
-    Text& boosters = label(live, "BoostersText", "", 34, look::kGold, kTopRight, {-44, -272}, {580, 48}, true);
+    Text& boosters = label(live, "BoostersText", "", 32, look::kGold, kTopRight, {-44, -286}, {580, 44}, true);
     boosters.align = TextAlign::Right;
     gui.boostersText = &boosters;
     gui.levelUpColor = look::kGold;

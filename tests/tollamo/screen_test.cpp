@@ -10,6 +10,7 @@
 #include "games/tollamo/look.hpp"
 #include "games/tollamo/power_ups.hpp"
 #include "games/tollamo/power_ups_menu.hpp"
+#include "engine/storage/storage.hpp"
 #include "games/tollamo/save_manager.hpp"
 #include "tests/tollamo/tollamo_fixture.hpp"
 
@@ -30,23 +31,31 @@ TEST_F(Screen, TheWelcomeSaysHowLongThePlayerWasAwayAndWhatTheBallsEarnedASecond
     const struct {
         std::chrono::seconds away;
         const char* text;
-    } rows[] = {{600s, "You were away 10 min"}, {std::chrono::seconds(86400 + 3 * 3600), "You were away 1 day 3 h"}};
+        const char* rate;
+    } rows[] = {{600s, "You were away 10 min", "4"}, {std::chrono::seconds(86400 + 3 * 3600), "You were away 1 day 3 h", "4"}};
     for (const auto& r : rows) {
         restart(r.away);
         h().stepSeconds(0.6);
         const CollectMenu& dialog = *CollectMenu::instance();
         ASSERT_TRUE(dialog.gameObject().activeSelf());
         EXPECT_EQ(dialog.awayLabel->text, r.text);
-        EXPECT_EQ(dialog.rateLabel->text, "4 a second from your balls");
+        EXPECT_EQ(dialog.rateLabel->text, std::string(r.rate) + " a second from your balls");
         points().idlePointsPool = Number(0, 0);
     }
+    levels().ballLevels = std::vector<int>(levels().ballLevels.size(), 0);
+    levels().ballLevels[0] = 1;   // the first ball alone: half a point a second
+    h().step(2);
+    restart(7200s);
+    h().stepSeconds(0.6);
+    EXPECT_EQ(CollectMenu::instance()->rateLabel->text, "0.5 a second from your balls");
 }
 
 TEST_F(Screen, TheHudShowsIncomeASecondAndTheRunningBoostersWithTheirCards) {
     EXPECT_EQ(gui().incomeText->text, "");
     EXPECT_EQ(gui().boostersText->text, "");
     for (int i = 0; i < 150; ++i) {
-        points().AddPoints(Number(10, 0), true, false);   // 600 a second
+        points().AddPoints(Number(10, 0), true, false);   // as a hit pays: 600 a second
+        points().countIncome(Number(10, 0));
         h().step();
     }
     const Number rate = points().incomePerSecond();
@@ -67,6 +76,9 @@ TEST_F(Screen, TheHudShowsIncomeASecondAndTheRunningBoostersWithTheirCards) {
     h().step();
     EXPECT_FALSE(menu.touchBoosterButton->runningBadge->activeSelf());
     EXPECT_EQ(gui().boostersText->text, "Balls x2 0:09");
+    restart(0s, [] { Prefs::setFloat("GAME_POINTS_POOL_VALUE", 500); });
+    h().stepSeconds(2);
+    EXPECT_EQ(GUIEngine::instance()->incomeText->text, "") << "a restored pool is no income";
 }
 
 // x10 and max buy each level at its own price; Down switches the amount as the button does.
