@@ -139,23 +139,37 @@ ADManager::SlotState& ADManager::state(Slot s) {
     }
 }
 
+const ADManager::SlotState& ADManager::state(Slot s) const { return const_cast<ADManager*>(this)->state(s); }
+
+ADManager::Availability ADManager::availability(Slot s) const { return state(s).availability; }
+
+bool ADManager::videoOnScreen() const { return touch_.onScreen || power_.onScreen || collectx2_.onScreen; }
+
 void ADManager::request(Slot s) {
     auto video = RewardedVideoAd::create();
-    subscribe(s, *video);
+    const std::uint64_t id = ++videos_;
+    subscribe(s, *video, id);
     ad(s) = std::move(video);
+    state(s).current = id;
+    state(s).availability = Availability::Loading;
     load(s);
 }
 
 void ADManager::load(Slot s) {
     if (!ad(s)) return;
+    state(s).availability = Availability::Loading;
     ad(s)->loadAd(AdRequest{}.addTestDevice(ServiceConfig::get().adverts.testDevice), unitId(s));
 }
 
 void ADManager::display(Slot s) {
     const auto& video = ad(s);
     if (video && video->isLoaded()) {
-        state(s).rewarded = false;
         video->show();
+        // A shown video is no longer loaded; one refused (another advert is up) still is.
+        if (!video->isLoaded()) {
+            state(s).onScreen = state(s).current;
+            state(s).availability = Availability::None;
+        }
         return;
     }
     Log::debug(video ? "videoad is not ready yet" : "VideoAD NULL");
@@ -164,51 +178,55 @@ void ADManager::display(Slot s) {
 }
 
 // Subscribed in the order loaded, failed, opening, started, rewarded, closed, left.
-void ADManager::subscribe(Slot s, RewardedVideoAd& video) {
+void ADManager::subscribe(Slot s, RewardedVideoAd& video, std::uint64_t id) {
     const Ref<ADManager> self(this);
-    video.onAdLoaded += [self] { onMain(self, [](ADManager& m) { m.HandleRewardBasedVideoLoaded(); }); };
-    video.onAdFailedToLoad += [self](const std::string& message) {
-        onMain(self, [message](ADManager& m) { m.HandleRewardBasedVideoFailedToLoad(message); });
+    video.onAdLoaded += [self, s, id] { onMain(self, [s, id](ADManager& m) { m.HandleRewardBasedVideoLoaded(s, id); }); };
+    video.onAdFailedToLoad += [self, s, id](const std::string& message) {
+        onMain(self, [s, id, message](ADManager& m) { m.HandleRewardBasedVideoFailedToLoad(s, id, message); });
     };
-    video.onAdOpening += [self, s] { onMain(self, [s](ADManager& m) { m.HandleRewardBasedVideoOpened(s); }); };
+    video.onAdOpening += [self] { onMain(self, [](ADManager& m) { m.HandleRewardBasedVideoOpened(); }); };
     video.onAdStarted += [self] { onMain(self, [](ADManager& m) { m.HandleRewardBasedVideoStarted(); }); };
     // The one event that must not be dropped with the manager: the player earned it.
-    video.onAdRewarded += [self, s](const Reward& r) {
-        MainThread::post([self, s, r] {
-            if (ADManager* m = self.get()) m->HandleRewardBasedVideoRewarded(s, r);
+    video.onAdRewarded += [self, s, id](const Reward& r) {
+        MainThread::post([self, s, id, r] {
+            if (ADManager* m = self.get()) m->HandleRewardBasedVideoRewarded(s, id, r);
             else hold(s, "its scene has closed");
         });
     };
-    video.onAdClosed += [self, s] { onMain(self, [s](ADManager& m) { m.HandleRewardBasedVideoClosed(s); }); };
+    video.onAdClosed += [self, s, id] { onMain(self, [s, id](ADManager& m) { m.HandleRewardBasedVideoClosed(s, id); }); };
     video.onAdLeftApplication += [self] {
         onMain(self, [](ADManager& m) { m.HandleRewardBasedVideoLeftApplication(); });
     };
 }
 
-void ADManager::HandleRewardBasedVideoLoaded() { Log::debug("HandleRewardBasedVideoLoaded event received"); }
+void ADManager::HandleRewardBasedVideoLoaded(Slot s, std::uint64_t id) {
+    if (state(s).current == id) state(s).availability = Availability::Ready;
+    Log::debug("HandleRewardBasedVideoLoaded event received");
+}
 
-void ADManager::HandleRewardBasedVideoFailedToLoad(const std::string& message) {
+void ADManager::HandleRewardBasedVideoFailedToLoad(Slot s, std::uint64_t id, const std::string& message) {
+    if (state(s).current == id) state(s).availability = Availability::Failed;
     Log::debug("HandleRewardBasedVideoFailedToLoad event received with message: ", message);
 }
 
-void ADManager::HandleRewardBasedVideoOpened(Slot s) {
-    state(s).rewarded = false;
-    Log::debug("HandleRewardBasedVideoOpened event received");
-}
+void ADManager::HandleRewardBasedVideoOpened() { Log::debug("HandleRewardBasedVideoOpened event received"); }
 
 void ADManager::HandleRewardBasedVideoStarted() { Log::debug("HandleRewardBasedVideoStarted event received"); }
 
-void ADManager::HandleRewardBasedVideoRewarded(Slot s, const Reward& reward) {
-    state(s).rewarded = true;
+void ADManager::HandleRewardBasedVideoRewarded(Slot s, std::uint64_t id, const Reward& reward) {
+    state(s).rewarded = id;
     if (effect(s) && ready()) guardedCall(effect(s), "advert reward");
     else hold(s, "the game is not ready");
     Log::debug("HandleRewardBasedVideoRewarded event received for ", decimal(reward.amount), " ", reward.type);
 }
 
-void ADManager::HandleRewardBasedVideoClosed(Slot s) {
+// Judged by the video that closed: a press on the slot's button while it was on screen made
+// the slot's next video, which has earned nothing yet.
+void ADManager::HandleRewardBasedVideoClosed(Slot s, std::uint64_t id) {
     Log::debug("HandleRewardBasedVideoClosed event received");
-    if (!state(s).rewarded && notice) notice(kClosedEarlyNotice);
-    state(s).rewarded = false;
+    SlotState& st = state(s);
+    if (st.rewarded != id && notice) notice(kClosedEarlyNotice);
+    if (st.onScreen == id) st.onScreen = 0;
 }
 
 void ADManager::HandleRewardBasedVideoLeftApplication() {

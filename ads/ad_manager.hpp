@@ -3,6 +3,7 @@
 // each requested, loaded and shown on request. The SDK raises its events on its own thread;
 // every one is handed to the main thread before it is handled, and a slot's reward effect
 // runs only from its "rewarded" event. The game that offers the slots sets the effects.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,35 +55,48 @@ public:
     // Rewards earned and not yet paid, oldest first.
     static std::vector<Slot> heldRewards();
 
+    // Where a slot's next video stands, for buttons that say why they cannot show one.
+    enum class Availability { None, Loading, Ready, Failed };
+    Availability availability(Slot s) const;
+    // A video of this manager is on screen: from its show until its closed event.
+    bool videoOnScreen() const;
+
 protected:
     void awake() override;
     void start() override;
     void update() override;
 
 private:
+    // Each video object a slot requested has its own number, so that events of a video still
+    // on screen are not taken for those of the slot's next one.
     struct SlotState {
-        bool rewarded = false;   // the video on screen has granted its reward
+        std::uint64_t current = 0;    // the slot's newest video
+        std::uint64_t onScreen = 0;   // the video being shown, 0 when none
+        std::uint64_t rewarded = 0;   // the last video that granted its reward
+        Availability availability = Availability::None;
     };
     std::shared_ptr<RewardedVideoAd>& ad(Slot s);
     const std::string& unitId(Slot s) const;
     SlotState& state(Slot s);
+    const SlotState& state(Slot s) const;
     void request(Slot s);
     void load(Slot s);
     void display(Slot s);
-    void subscribe(Slot s, RewardedVideoAd& video);
+    void subscribe(Slot s, RewardedVideoAd& video, std::uint64_t id);
     const std::function<void()>& effect(Slot s) const;
     bool ready() const;
     void payHeld();
 
-    void HandleRewardBasedVideoLoaded();
-    void HandleRewardBasedVideoFailedToLoad(const std::string& message);
-    void HandleRewardBasedVideoOpened(Slot s);
+    void HandleRewardBasedVideoLoaded(Slot s, std::uint64_t id);
+    void HandleRewardBasedVideoFailedToLoad(Slot s, std::uint64_t id, const std::string& message);
+    void HandleRewardBasedVideoOpened();
     void HandleRewardBasedVideoStarted();
-    void HandleRewardBasedVideoRewarded(Slot s, const Reward& reward);
-    void HandleRewardBasedVideoClosed(Slot s);
+    void HandleRewardBasedVideoRewarded(Slot s, std::uint64_t id, const Reward& reward);
+    void HandleRewardBasedVideoClosed(Slot s, std::uint64_t id);
     void HandleRewardBasedVideoLeftApplication();
 
     SlotState touch_, power_, collectx2_;
+    std::uint64_t videos_ = 0;
 };
 
 }  // namespace sextet

@@ -1,10 +1,13 @@
 #include "games/tollamo/gui_engine.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/input/input.hpp"
 #include "games/tollamo/level_manager.hpp"
 #include "games/tollamo/points_manager.hpp"
+#include "games/tollamo/power_ups.hpp"
 #include "games/tollamo/save_manager.hpp"
 #include "games/tollamo/sounds.hpp"
 #include "shell/user.hpp"
@@ -12,7 +15,10 @@
 namespace sextet::tollamo {
 
 void GUIEngine::awake() {
-    if (levelText) levelTextString = levelText->text;
+    if (levelText) {
+        levelTextString = levelText->text;
+        levelColor_ = levelText->color;
+    }
     if (pointsText) pointsTextString = pointsText->text;
 }
 
@@ -25,6 +31,7 @@ void GUIEngine::update() {
     if (Input::getKeyDown(Key::Escape)) Activate_Settings_Menu();
     updateBar();
     updateLabels();
+    updateRates();
     if (const PointsManager* pm = PointsManager::instance(); pm && collectButton)
         collectButton->interactable = pm->canCollect;
 }
@@ -44,6 +51,10 @@ void GUIEngine::updateBar() {
 
 void GUIEngine::updateLabels() {
     if (const LevelManager* lm = LevelManager::instance(); lm && levelText) {
+        // The saved level arrives with the restore: only a rise seen in play is a level-up.
+        if (shownLevel_ >= 0 && lm->level > shownLevel_ && SaveManager::instance() && SaveManager::instance()->restored)
+            levelUp();
+        shownLevel_ = lm->level;
         scratch_.assign(levelTextString);
         scratch_.append(" ");
         char digits[16];
@@ -59,6 +70,66 @@ void GUIEngine::updateLabels() {
         scratch_.append(pm->collectPointsPool.numberString());
         if (collectorPoolText->text != scratch_) collectorPoolText->text = scratch_;
     }
+}
+
+namespace {
+
+// "m:ss" of a booster's time left, into `out`.
+void appendTime(std::string& out, int seconds) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%d:%02d", seconds / 60, seconds % 60);
+    out.append(buf);
+}
+
+void appendBooster(std::string& out, const char* what, const PowerUp& p) {
+    if (!p.IsActive()) return;
+    if (!out.empty()) out.append("  \xC2\xB7  ");
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s x%d ", what, p.boostMultiplier);
+    out.append(buf);
+    appendTime(out, p.secondsLeft);
+}
+
+}  // namespace
+
+void GUIEngine::updateRates() {
+    if (const PointsManager* pm = PointsManager::instance(); pm && incomeText) {
+        const Number rate = pm->incomePerSecond();
+        scratch_.clear();
+        if (!rate.isZero()) {
+            scratch_.append("+");
+            scratch_.append(rate.shortString());
+            scratch_.append("/s");
+        }
+        if (incomeText->text != scratch_) incomeText->text = scratch_;
+    }
+    if (const PowerUpsManager* pu = PowerUpsManager::instance(); pu && boostersText) {
+        scratch_.clear();
+        appendBooster(scratch_, "Taps", pu->touchBooster);
+        appendBooster(scratch_, "Balls", pu->powerBooster);
+        if (boostersText->text != scratch_) boostersText->text = scratch_;
+    }
+}
+
+void GUIEngine::levelUp() {
+    if (User::Instance().volume) SoundsManager::playSound(SoundsManager::kLevelUp);
+    stopRoutine(flourish_);
+    flourish_ = startRoutine(LevelUpRoutine());
+}
+
+// The label swells and flashes the level-up colour, then settles back.
+Routine GUIEngine::LevelUpRoutine() {
+    Ref<ui::Text> label = levelText;
+    for (float t = 0; t < 1 && label;) {
+        t = std::min(1.0f, t + Time::deltaTime() / kLevelUpSeconds);
+        const float swell = std::sin(t * 3.14159265f);
+        label->transform().setLocalScale(Vec3(1 + (kLevelUpScale - 1) * swell, 1 + (kLevelUpScale - 1) * swell, 1));
+        label->color = lerp(levelColor_, levelUpColor, swell);
+        co_await WaitNextFrame{};
+    }
+    if (!label) co_return;
+    label->transform().setLocalScale({1, 1, 1});
+    label->color = levelColor_;
 }
 
 void GUIEngine::setTabs(bool upgrade) {

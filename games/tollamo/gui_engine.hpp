@@ -28,6 +28,11 @@ public:
     Color ActiveColorText = Color::white(), NotActiveColorText = Color::gray();
     Color settingsMenuImageActive = Color::white(), settingsMenuImageNotActive = Color::gray();
     float barFillSpeed = 3;
+    Ref<ui::Text> incomeText;     // what the circles pay a second
+    Ref<ui::Text> boostersText;   // the running boosters, their multipliers and time left
+    Color levelUpColor = Color::white();
+    static constexpr float kLevelUpSeconds = 0.5f;
+    static constexpr float kLevelUpScale = 1.35f;
 
     void Activate_Upgrade_Menu();
     void Activate_Powerups_Menu();
@@ -43,7 +48,13 @@ private:
     void setTabs(bool upgrade);
     void updateBar();
     void updateLabels();
+    void updateRates();
+    void levelUp();
+    Routine LevelUpRoutine();
     std::string scratch_;
+    int shownLevel_ = -1;
+    RoutineHandle flourish_;
+    Color levelColor_ = Color::white();
 };
 
 }  // namespace sextet::tollamo

@@ -1,6 +1,10 @@
 #include "games/tollamo/hit_circle.hpp"
 
+#include <array>
+#include <string>
+
 #include "engine/physics2d/physics2d.hpp"
+#include "engine/render/draw2d.hpp"
 #include "games/tollamo/ball.hpp"
 #include "games/tollamo/circles_manager.hpp"
 #include "games/tollamo/level_manager.hpp"
@@ -12,6 +16,24 @@
 
 namespace sextet::tollamo {
 
+namespace {
+
+// The width of a label in units of its line height, from the bold font's advance of each
+// character (measured once; labels hold digits, a point, a space and suffix letters).
+float labelWidth(std::string_view text) {
+    static const std::array<float, 128> advance = [] {
+        std::array<float, 128> a{};
+        constexpr float kSize = 100;
+        for (int c = 32; c < 127; ++c) a[static_cast<size_t>(c)] = Font::measure(std::string(1, static_cast<char>(c)), kSize, true).x / kSize;
+        return a;
+    }();
+    float w = 0;
+    for (char c : text) w += advance[static_cast<unsigned char>(c) & 127];
+    return w;
+}
+
+}  // namespace
+
 void HitCircle::awake() {
     damageTaken = Number(0, 0);
     value = Number(0, 0);
@@ -19,6 +41,7 @@ void HitCircle::awake() {
 }
 
 void HitCircle::start() {
+    if (valueText) labelCharacterSize_ = valueText->characterSize;
     startingScale = transform().localScale();
     LoadCircle(true);
     startRoutine(SpawnAnimation());
@@ -38,6 +61,8 @@ void HitCircle::LoadCircle(bool onStart, const Number& numb) {
 }
 
 void HitCircle::update() {
+    if (hitScaleFactor_ >= 0 && hitScaleFrame_ != Time::frameCount()) stepHitScale();
+    stepHitColor();
     if (tutorialCircle) {
         if (valueText) {
             valueText->text = kTapMeText;
@@ -54,8 +79,19 @@ void HitCircle::update() {
 void HitCircle::showLabel() {
     if (!valueText) return;
     const std::string_view s = value.numberString();
-    if (valueText->text != s) valueText->text.assign(s);
     valueText->fontSize = originalCharacterSize;
+    if (valueText->text == s) return;
+    valueText->text.assign(s);
+    fitLabel();
+}
+
+// A long number shrinks to stay inside its disc; a short one keeps the size it was built with.
+void HitCircle::fitLabel() {
+    if (!valueText || labelCharacterSize_ <= 0) return;
+    const float lineHeight = labelCharacterSize_ * static_cast<float>(valueText->fontSize) / 10;
+    const float width = labelWidth(valueText->text) * lineHeight;
+    const float room = labelDiameter * labelFill;
+    valueText->characterSize = width > room ? labelCharacterSize_ * room / width : labelCharacterSize_;
 }
 
 void HitCircle::UpdateSpriteColor() {
@@ -77,13 +113,16 @@ void HitCircle::TakeDamage(Number HitVal) {
     // A circle broken earlier in this frame (two balls in one step) pays nothing twice.
     if (isDestroying() || gameObject().isDestroying()) return;
     if (!isSpawning) {
-        stopAllRoutines();
-        startRoutine(HitScaleAnimation());
+        stopAllRoutines();   // a pending tutorial check
+        HitScaleAnimation();
     }
     HitVal.value *= static_cast<float>(User::Instance().bonusPoint);
-    startRoutine(HitColorAnimation());
+    HitColorAnimation();
     const HitOutcome outcome = applyHit(value, HitVal);
-    if (PointsManager* pm = PointsManager::instance()) pm->AddPoints(outcome.paid, true, false);
+    if (PointsManager* pm = PointsManager::instance()) {
+        pm->AddPoints(outcome.paid, true, false);
+        pm->countIncome(outcome.paid);
+    }
     if (outcome.broken) Die();
 }
 
@@ -112,22 +151,37 @@ Routine HitCircle::SpawnAnimation() {
     isSpawning = false;
 }
 
-Routine HitCircle::HitScaleAnimation() {
-    Transform& tr = transform();
+// Down to 0.9 of the size over 0.1 s and back, a step a frame; the first step comes with the hit.
+void HitCircle::HitScaleAnimation() {
+    hitScaleLeg_ = 0;
+    hitScaleFactor_ = 0;
+    hitScaleFrame_ = Time::frameCount();
+    stepHitScale();
+}
+
+void HitCircle::stepHitScale() {
     const Vec3 target = startingScale * kHitScale;
-    for (int leg = 0; leg < 2; ++leg) {
-        for (float f = 0; f <= 1;) {
-            f += Time::deltaTime() / kHitScaleSeconds;
-            tr.setLocalScale(leg == 0 ? lerp(startingScale, target, f) : lerp(target, startingScale, f));
-            co_await WaitNextFrame{};
-        }
+    hitScaleFactor_ += Time::deltaTime() / kHitScaleSeconds;
+    const float f = hitScaleFactor_;
+    transform().setLocalScale(hitScaleLeg_ == 0 ? lerp(startingScale, target, f) : lerp(target, startingScale, f));
+    if (f <= 1) return;
+    if (hitScaleLeg_ == 0) {
+        hitScaleLeg_ = 1;
+        hitScaleFactor_ = 0;
+    } else {
+        hitScaleFactor_ = -1;
     }
 }
 
-Routine HitCircle::HitColorAnimation() {
+void HitCircle::HitColorAnimation() {
     if (valueText) valueText->color = hitTextColor;
-    co_await WaitSeconds{kHitColorSeconds};
-    if (valueText) valueText->color = normalTextColor;
+    hitColorLeft_ = kHitColorSeconds;
+}
+
+void HitCircle::stepHitColor() {
+    if (hitColorLeft_ <= 0) return;
+    hitColorLeft_ -= Time::deltaTime();
+    if (hitColorLeft_ <= 0 && valueText) valueText->color = normalTextColor;
 }
 
 Routine HitCircle::CheckTutorialCircle() {

@@ -37,6 +37,9 @@ public:
     bool tutorialCircle = false;
     int originalCharacterSize = 7;
     int TapMeTutorialCharacterSize = 7;
+    // The label is narrowed to this share of the circle's diameter (its size when longer).
+    float labelDiameter = 0.96f;
+    float labelFill = 0.8f;
     float lerpVal = 0;
     bool isSpawning = false;
 
@@ -57,12 +60,22 @@ protected:
 
 private:
     Routine SpawnAnimation();
-    Routine HitScaleAnimation();
-    Routine HitColorAnimation();
     Routine CheckTutorialCircle();
+    // The hit animations run from update rather than as routines: balls hit circles on most
+    // physics steps, and a routine started per hit would cost an allocation each time.
+    void HitScaleAnimation();
+    void HitColorAnimation();
+    void stepHitScale();
+    void stepHitColor();
+    float hitScaleFactor_ = -1;   // the running scale leg's factor, below 0 when none runs
+    int hitScaleLeg_ = 0;         // 0: shrinking, 1: growing back
+    int hitScaleFrame_ = -1;      // the frame that took its step at the hit
+    float hitColorLeft_ = 0;      // seconds of the hit colour left
     void ballContact(Collision2D& c);
     void showLabel();
+    void fitLabel();
     int gameLevel() const;
+    float labelCharacterSize_ = 0;   // the label's character size as built
 };
 
 }  // namespace sextet::tollamo

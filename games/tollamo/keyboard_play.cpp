@@ -38,8 +38,10 @@ void KeyboardPlay::update() {
     }
     if (collectDialogShown()) {
         stopHolding();
-        if (Input::getKeyDown(Key::C) || Input::getKeyDown(Key::Return))
-            if (CollectMenu* dialog = CollectMenu::instance()) dialog->OnCollect();
+        if (CollectMenu* dialog = CollectMenu::instance()) {
+            if (Input::getKeyDown(Key::C) || Input::getKeyDown(Key::Return)) dialog->OnCollect();
+            else if (Input::getKeyDown(Key::Num2)) dialog->OnCollect2X();
+        }
     } else {
         circleKeys();
         collectKeys();
@@ -150,12 +152,17 @@ void KeyboardPlay::upgradeKeys() {
         stopHolding();
         chooseButton(std::clamp(button_ + step, 0, static_cast<int>(menu->buttons.size()) - 1));
     }
+    // Down, below the cards: how many levels a purchase buys (Up, above them, collects).
+    if (Input::getKeyDown(Key::Down)) {
+        keyboardMode_ = true;
+        if (UpgradeMenu* m = UpgradeMenu::instance()) m->cycleBuyAmount();
+    }
     const bool buyDown = Input::getKeyDown(Key::B) || Input::getKeyDown(Key::Return);
     const bool buyHeld = Input::getKey(Key::B) || Input::getKey(Key::Return);
     if (buyDown && !held_) {
         keyboardMode_ = true;
         chooseButton(button_);
-        if ((held_ = buttonAt(button_))) held_->OnHold(true);
+        if ((held_ = buttonAt(button_))) held_->OnKeyHold(true);
     } else if (held_ && !buyHeld) {
         stopHolding();
     }
@@ -208,7 +215,7 @@ void KeyboardPlay::boosterKeys() {
 }
 
 void KeyboardPlay::stopHolding() {
-    if (held_) held_->OnHold(false);
+    if (held_) held_->OnKeyHold(false);
     held_ = nullptr;
 }
 

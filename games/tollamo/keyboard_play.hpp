@@ -1,9 +1,10 @@
 #pragma once
 // Play without a mouse: Space taps the chosen circle (the one nearest the field's centre,
 // Tab steps to the next) and a gold ring shows which; C collects; Left/Right choose an upgrade
-// card and B or Enter buys it, held to keep buying; on the power-up tab they choose a booster
-// and start its video; 1, 2 and 3 switch the tabs. A mouse click
-// hides the ring and the card highlight until a key is used again.
+// card and B or Enter buys it, held to keep buying, Down sets how many levels a purchase buys;
+// on the power-up tab they choose a booster and start its video; 1, 2 and 3 switch the tabs;
+// in the welcome dialog C or Enter collects and 2 watches for x2. A mouse click hides the ring
+// and the card highlight until a key is used again.
 #include "engine/core/core.hpp"
 #include "engine/ui/ui.hpp"
 
@@ -17,7 +18,7 @@ class KeyboardPlay final : public Component {
 public:
     Ref<GUIEngine> gui;
     Ref<GameObject> ring;            // a world disc drawn just behind the chosen circle
-    float ringScale = 1.3f;          // of the circle's own size
+    float ringScale = 1.4f;          // of the circle's own size
     Color cardSelected = Color::white();
 
     bool keyboardMode() const { return keyboardMode_; }

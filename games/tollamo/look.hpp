@@ -7,7 +7,8 @@
 namespace sextet::tollamo::look {
 
 // World field (1 unit is about 130 canvas units on a portrait screen).
-inline constexpr float kFieldLeft = -4.0f, kFieldRight = 4.0f, kFieldTop = 4.6f, kFieldBottom = -2.0f;
+// The field's foot leaves a strip above the collect row for the line of key hints.
+inline constexpr float kFieldLeft = -4.0f, kFieldRight = 4.0f, kFieldTop = 4.6f, kFieldBottom = -1.55f;
 inline constexpr float kCameraHalfHeight = 7.4f;   // orthographic size on a 9:16 screen
 inline constexpr float kCameraHalfWidth = 4.2f;    // kept visible on narrower screens
 inline constexpr float kCircleDiameter = 0.96f;

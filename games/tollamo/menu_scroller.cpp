@@ -4,6 +4,7 @@
 
 #include "engine/input/input.hpp"
 #include "engine/math/pacing.hpp"
+#include "games/tollamo/advert_pause.hpp"
 
 namespace sextet::tollamo {
 
@@ -32,7 +33,8 @@ void MenuScroller::update() {
 
 void MenuScroller::CheckScroll() {
     if (Input::getMouseButtonDown(0)) swiping = false;
-    if (Input::getMouseButton(0) && !holding && Input::mousePosition().y < yPositionScroll) {
+    // A press under an advert or the pause card belongs to them, not to the row.
+    if (Input::getMouseButton(0) && !holding && !gameFrozen() && Input::mousePosition().y < yPositionScroll) {
         stopAllRoutines();
         holding = true;
         startRoutine(holdingCheckRoutine());
@@ -45,8 +47,8 @@ void MenuScroller::CheckScroll() {
 
 Routine MenuScroller::holdingCheckRoutine() {
     const float startX = Input::mousePosition().x;
-    const float threshold = xScreen / 100 * xDragPercentageToStartScroll;
-    float px = anchoredX();
+    const float threshold = dragThreshold();
+    const float startPx = anchoredX();
     bool reached = false;
     Vec2 remembered = Input::mousePosition();
     while (holding) {
@@ -56,8 +58,9 @@ Routine MenuScroller::holdingCheckRoutine() {
         if (reached) {
             swiping = true;
             const float dx = now.x - remembered.x;
-            px = Mathf::clamp(px + dx / xScreen * kDragGain, maxXposition - ElasticOffset, minXPosition + ElasticOffset);
-            setAnchoredX(px);
+            // From where the press began: the row stays under the finger, threshold included.
+            setAnchoredX(Mathf::clamp(startPx + (now.x - startX) * unitsPerPixel(), maxXposition - ElasticOffset,
+                                      minXPosition + ElasticOffset));
             currentMagnitudeVector = {dx, now.y - remembered.y, 0};
             const float push = dx / xScreen * kMomentumGain;
             // A change of direction kills the momentum.
@@ -69,6 +72,12 @@ Routine MenuScroller::holdingCheckRoutine() {
         remembered = now;
         reached = std::abs(startX - now.x) >= threshold;
     }
+}
+
+float MenuScroller::unitsPerPixel() const {
+    if (!rectTransform) return 1;
+    const float pixels = rectTransform->screenRect().width;
+    return pixels > 0 ? rectTransform->sizeDelta.x / pixels : 1;
 }
 
 Routine MenuScroller::continueScrollRelease() {

@@ -1,6 +1,6 @@
 #pragma once
-// Drags the upgrade menu sideways: only a press in the bottom third of the screen that moves
-// past a small threshold scrolls; a release glides on with the drag's momentum, and the
+// Drags the upgrade menu sideways under the finger: only a press in the bottom third of the
+// screen that moves past a small threshold scrolls; a release glides on with the drag's momentum, and the
 // menu springs back when pulled past an end. Left and Right step one button on a keyboard,
 // and a card chosen by key is scrolled into view.
 #include "engine/core/core.hpp"
@@ -10,7 +10,6 @@ namespace sextet::tollamo {
 
 class MenuScroller final : public Component {
 public:
-    static constexpr float kDragGain = 400;       // canvas units per screen width dragged
     static constexpr float kMomentumGain = 50;
     static constexpr float kFlingDistance = 150;
     static constexpr float kSpringInside = 10;
@@ -31,6 +30,9 @@ public:
     bool isElasticScroll = true;
     bool outOfBounds = false;
     float keyStep = 310;         // canvas units per arrow key (a button and its spacing)
+
+    // Pixels the pointer moves before a press becomes a drag.
+    float dragThreshold() const { return xScreen / 100 * xDragPercentageToStartScroll; }
 
     void CheckScroll();
     void CheckElasticOffset();
@@ -56,6 +58,8 @@ private:
     bool pendingShow_ = false;
     float showLeft_ = 0, showRight_ = 0;
     float anchoredX() const { return rectTransform ? rectTransform->anchoredPosition.x : 0; }
+    // The row's units in one screen pixel: a drag moves the row as far as the finger went.
+    float unitsPerPixel() const;
     void setAnchoredX(float x) {
         if (rectTransform) rectTransform->anchoredPosition.x = x;
     }

@@ -9,7 +9,7 @@ namespace sextet::tollamo {
 namespace {
 
 constexpr const char* kSuffixes[] = {" ", "k", "m", "b", "t", "q", "Q", "mQ", "bQ"};
-constexpr int kSuffixCount = static_cast<int>(std::size(kSuffixes));
+static_assert(std::size(kSuffixes) == Number::kLastNamedType + 1);
 
 // Beyond this many steps of a thousand a single-precision float has run out of range, so the
 // rescaling loops stop early instead of running on for a damaged exponent.
@@ -38,23 +38,51 @@ float roundHalfEven(float v) {
 
 }  // namespace
 
+std::size_t suffixFor(int valueType, char* out) {
+    if (valueType <= Number::kLastNamedType) {
+        const std::size_t n = std::strlen(kSuffixes[std::max(0, valueType)]);
+        std::memcpy(out, kSuffixes[std::max(0, valueType)], n);
+        return n;
+    }
+    // Past the names: two letters for the first 26^2 exponents, three for the next 26^3...
+    long long n = valueType - (Number::kLastNamedType + 1);
+    std::size_t letters = 2;
+    for (long long span = 26 * 26; n >= span && letters < Number::kMaxSuffixLength; span *= 26, ++letters) n -= span;
+    for (std::size_t i = letters; i-- > 0; n /= 26) out[i] = static_cast<char>('a' + n % 26);
+    return letters;
+}
+
 Number::Number(float v, int t) : value(v), valueType(t) { SetTypeString(); }
 
 bool Number::Sum(const Number& numberToAdd, bool decrease, bool overrideValue) {
     float v = numberToAdd.value;
     if (numberToAdd.valueType == 0) v = roundHalfEven(v);
-    // The exponent is clamped without rescaling the mantissa.
+    // Only a damaged exponent is clamped, without rescaling the mantissa; every exponent a
+    // game reaches keeps its value.
     const int operandType = std::clamp(numberToAdd.valueType, 0, maxNumberType);
-    v = rescale(v, operandType, valueType);
-
-    float m = overrideValue ? v : (decrease ? value - v : value + v);
+    // An assignment, or a sum into nothing, is the operand itself, normalised from its own
+    // exponent (a saved amount restored into a fresh pool comes back exactly).
+    float m = v;
+    int t = operandType;
+    if (!overrideValue && !(value == 0 && !decrease)) {
+        float mine = value;
+        t = valueType;
+        float at = rescale(v, operandType, valueType);
+        // An operand more than a float's range above this number: the sum is worked at the
+        // operand's exponent instead, where this number is the small part.
+        if (!std::isfinite(at) && std::isfinite(v)) {
+            t = operandType;
+            mine = rescale(value, valueType, operandType);
+            at = v;
+        }
+        m = decrease ? mine - at : mine + at;
+    }
     // A sum that left the float range (only reachable from damaged values) keeps the number
     // as it was rather than storing infinity or NaN.
     if (!std::isfinite(m)) {
         SetTypeString();
         return !(decrease && valueType == 0 && value <= 0);
     }
-    int t = valueType;
     while (m > valueLimit) {
         m /= 1000.0f;
         ++t;
@@ -107,7 +135,10 @@ void Number::AssingValue(float baseVal, int type, float level, float multiplier,
 }
 
 void Number::SetTypeString() {
-    if (valueType >= 0 && valueType < kSuffixCount) typeString_ = kSuffixes[valueType];
+    if (valueType >= 0 && valueType != suffixType_) {
+        typeLength_ = static_cast<std::uint8_t>(suffixFor(valueType, typeString_.data()));
+        suffixType_ = valueType;
+    }
     textValue_ = value;
     textType_ = valueType;
     textDirty_ = true;
@@ -119,11 +150,10 @@ std::string_view Number::numberString() const {
         const int decimals = (textValue_ > 100 || textType_ == 0) ? 0 : (textValue_ > 10 ? 1 : 2);
         const float shown = textValue_ == 0.0f ? 0.0f : textValue_;   // no "-0"
         char* const first = text_.data();
-        char* const last = first + text_.size() - 4;   // room for the longest suffix
+        char* const last = first + text_.size() - kMaxSuffixLength;   // room for the longest suffix
         auto [end, ec] = std::to_chars(first, last, shown, std::chars_format::fixed, decimals);
         if (ec != std::errc()) end = std::copy_n("?", 1, first);
-        const std::size_t suffix = std::strlen(typeString_);
-        end = std::copy_n(typeString_, suffix, end);
+        end = std::copy_n(typeString_.data(), typeLength_, end);
         textLength_ = static_cast<std::uint8_t>(end - first);
         textDirty_ = false;
     }

@@ -2,6 +2,12 @@
 // Tollamo's big numbers: a single-precision mantissa with an exponent counted in powers of a
 // thousand, shown with a short suffix ("1.50k", "12.3m", "250b"). No runtime header here.
 //
+// Suffixes: exponents 0 to 8 read " ", "k", "m", "b", "t", "q", "Q", "mQ", "bQ". Past "bQ" the
+// suffix is letters counted like a spreadsheet's columns but starting at two of them: 9 is
+// "aa", 10 "ab", ... 34 "az", 35 "ba", ... 684 "zz", then 685 "aaa", and so on. Every exponent
+// keeps its value: nothing is clamped, and a stored (mantissa, exponent) pair means the same
+// amount it always did.
+//
 // A Number is a plain value: copying it gives an independent number, so callers that must not
 // disturb a held number simply work on a copy. It never touches the heap, so the arithmetic
 // done on every hit and every physics step allocates nothing.
@@ -22,7 +28,10 @@ enum GrowthKind : int {
 class Number {
 public:
     static constexpr float kValueLimit = 999.9f;
-    static constexpr int kMaxNumberType = 8;
+    // The largest exponent Sum takes as it is; beyond it (only a damaged value) it is clamped.
+    // Far past any amount a game reaches, and small enough that exponents add without overflow.
+    static constexpr int kMaxNumberType = 1'000'000;
+    static constexpr int kLastNamedType = 8;   // "bQ"
 
     float value = 0;           // mantissa
     int valueType = 0;         // exponent: value x 1000^valueType
@@ -46,18 +55,28 @@ public:
     // Refreshes the suffix and the display text from the mantissa and exponent.
     void SetTypeString();
 
-    // The suffix for the exponent; an exponent outside 0..8 keeps the previous one.
-    std::string_view typeString() const { return typeString_; }
+    // The suffix for the exponent (see the top of this file); a negative exponent keeps the
+    // previous one.
+    std::string_view typeString() const { return {typeString_.data(), typeLength_}; }
     // The formatted mantissa followed by the suffix, as of the last SetTypeString().
     std::string_view numberString() const;
+    // The same without the blank suffix of exponent 0, for text that goes on after it.
+    std::string_view shortString() const {
+        const std::string_view s = numberString();
+        return valueType == 0 && !s.empty() && s.back() == ' ' ? s.substr(0, s.size() - 1) : s;
+    }
 
     bool isZero() const { return value == 0 && valueType == 0; }
     bool equals(float v, int t) const { return value == v && valueType == t; }
     // The amount in double precision, for tests and diagnostics only.
     double toDouble() const;
 
+    static constexpr std::size_t kMaxSuffixLength = 7;
+
 private:
-    const char* typeString_ = "";
+    std::array<char, kMaxSuffixLength + 1> typeString_{};
+    std::uint8_t typeLength_ = 0;
+    int suffixType_ = -1;   // the exponent typeString_ was made for
     // numberString is formatted on first read from the values SetTypeString saw: most numbers
     // change many times per frame and are shown at most once.
     float textValue_ = 0;
@@ -66,6 +85,9 @@ private:
     mutable std::uint8_t textLength_ = 0;
     mutable std::array<char, 48> text_{};
 };
+
+// The suffix of an exponent of 0 or more into `out` (room for kMaxSuffixLength); its length.
+std::size_t suffixFor(int valueType, char* out);
 
 // A double-precision amount (idle income) as a Number: divided by a thousand while above
 // 999.9. Amounts of 1 or less stay at exponent 0. A non-finite amount gives 0.

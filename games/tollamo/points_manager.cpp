@@ -1,5 +1,7 @@
 #include "games/tollamo/points_manager.hpp"
 
+#include <algorithm>
+
 #include "games/tollamo/ball.hpp"
 #include "games/tollamo/collect_menu.hpp"
 #include "games/tollamo/level_manager.hpp"
@@ -16,6 +18,27 @@ void PointsManager::AddPoints(const Number& numberToAdd, bool addToPool, bool ad
     if (!addToPool) points.Sum(numberToAdd);
     else if (addToIdle) idlePointsPool.Sum(numberToAdd);
     else collectPointsPool.Sum(numberToAdd);
+}
+
+void PointsManager::countIncome(const Number& paid) { income_[static_cast<size_t>(incomeAt_)].Sum(paid); }
+
+// Game time: a paused game earns nothing and its rate stands still.
+void PointsManager::update() {
+    incomeClock_ += Time::deltaTime();
+    while (incomeClock_ >= 1) {
+        incomeClock_ -= 1;
+        incomeAt_ = (incomeAt_ + 1) % kIncomeSeconds;
+        income_[static_cast<size_t>(incomeAt_)] = Number(0, 0);
+        incomeFull_ = std::min(incomeFull_ + 1, kIncomeSeconds - 1);
+    }
+}
+
+Number PointsManager::incomePerSecond() const {
+    Number sum(0, 0);
+    if (incomeFull_ == 0) return sum;
+    for (int k = 1; k <= incomeFull_; ++k)
+        sum.Sum(income_[static_cast<size_t>((incomeAt_ - k + kIncomeSeconds) % kIncomeSeconds)]);
+    return sum.Multiply(Number(1.0f / static_cast<float>(incomeFull_), 0));
 }
 
 void PointsManager::SubtractItemCost(const Number& cost) {
@@ -61,6 +84,15 @@ void PointsManager::GiveIdlePoints(double totalSecondsElapsed, double cashBooste
     AddPoints(income, true, true);
     if (startCollectMenu) startCollectMenu->setActive(!income.isZero());
     CollectMenu* dialog = CollectMenu::instance();
+    if (dialog && !income.isZero()) {
+        Number perSecond(0, 0);
+        if (totalSecondsElapsed >= 1) {
+            const Number q = income.Divide(DoubleToNumber(totalSecondsElapsed));
+            if (q.valueType > 0) perSecond.Sum(q);   // normalised; only an exponent-0 operand is rounded
+            else perSecond = q;                        // a small rate keeps its fraction
+        }
+        dialog->showAbsence(totalSecondsElapsed, perSecond);
+    }
     if (NumberTextEffect* fx = NumberTextEffect::instance(); fx && dialog && !income.isZero())
         fx->DoTextEffect(dialog->pointsText, idlePointsPool, false);
 }
@@ -78,8 +110,13 @@ void PointsManager::CollectIdleReward() {
     collectFromIdleMenu = false;
 }
 
+float PointsManager::collectRestLeft() const {
+    return canCollect ? 0.0f : static_cast<float>(std::max(0.0, restEnds_ - static_cast<double>(Time::time())));
+}
+
 Routine PointsManager::CollectWaitTime() {
     canCollect = false;
+    restEnds_ = static_cast<double>(Time::time()) + kCollectRestSeconds;
     co_await WaitSeconds{kCollectRestSeconds};
     canCollect = true;
 }

@@ -6,8 +6,26 @@
 
 namespace sextet::tollamo {
 
+namespace {
+
+ui::Text* labelOf(const Ref<GameObject>& button) {
+    Transform* t = button ? button->transform().find("Text") : nullptr;
+    return t ? t->gameObject().getComponent<ui::Text>() : nullptr;
+}
+
+}  // namespace
+
 void PowerUpsButton::awake() {
     if (timeLeftText) originalText = timeLeftText->text;
+    if (ui::Text* t = labelOf(boostButton)) boostText_ = t->text;
+    if (ui::Text* t = labelOf(extendButton)) extendText_ = t->text;
+}
+
+void PowerUpsButton::showState(bool running) {
+    if (runningBadge && runningBadge->activeSelf() != running) runningBadge->setActive(running);
+    const Ref<GameObject>& shown = running ? extendButton : boostButton;
+    ui::Button* b = shown ? shown->getComponent<ui::Button>() : nullptr;
+    if (ui::Text* t = labelOf(shown); b && t) showVideoAvailability(slot, *b, *t, running ? extendText_ : boostText_);
 }
 
 void PowerUpsButton::SetExtendButtonActiveStatus(bool value) {
@@ -53,8 +71,14 @@ void PowerUpsMenu::update() {
 void PowerUpsMenu::UpdateButtons() {
     const PowerUpsManager* pu = PowerUpsManager::instance();
     if (!pu) return;
-    if (touchBoosterButton) touchBoosterButton->SetExtendButtonActiveStatus(pu->touchBooster.secondsLeft > 0);
-    if (powerBoosterButton) powerBoosterButton->SetExtendButtonActiveStatus(pu->powerBooster.secondsLeft > 0);
+    if (touchBoosterButton) {
+        touchBoosterButton->SetExtendButtonActiveStatus(pu->touchBooster.secondsLeft > 0);
+        touchBoosterButton->showState(pu->touchBooster.secondsLeft > 0);
+    }
+    if (powerBoosterButton) {
+        powerBoosterButton->SetExtendButtonActiveStatus(pu->powerBooster.secondsLeft > 0);
+        powerBoosterButton->showState(pu->powerBooster.secondsLeft > 0);
+    }
 }
 
 void PowerUpsMenu::UpdateTexts() {

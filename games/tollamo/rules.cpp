@@ -98,6 +98,55 @@ Number ballPrice(const GrowthLine& p, int level, bool firstBall, int mod) {
     return n;
 }
 
+int priceGrowthLevel(Upgrade item, int level) {
+    return item == Upgrade::Ball && level >= 1 ? level + 1 : level;
+}
+
+// AssingValue multiplies level - 1 times, renormalising after each step; levels of 1 or less
+// keep the base.
+PriceWalk::PriceWalk(const GrowthLine& p, int growthLevel)
+    : value_(p.baseValue), type_(p.baseValueType), multiplier_(p.multiplier) {
+    while (growth_ < growthLevel) next();
+}
+
+void PriceWalk::next() {
+    if (++growth_ <= 1) return;
+    value_ = multiplier_ * value_;
+    while (value_ > Number::kValueLimit) {
+        value_ /= 1000.0f;
+        ++type_;
+    }
+}
+
+Number PriceWalk::price() const {
+    Number n;
+    n.Sum(Number(value_, type_), false, true);
+    return n;
+}
+
+Bulk bulkPurchase(Upgrade item, const GrowthLine& price, int level, int count, const Number& points) {
+    if (item == Upgrade::FirstBall && level == 0) return {1, Number(0, 0)};
+    PriceWalk walk(price, priceGrowthLevel(item, level));
+    Bulk out{0, walk.price()};
+    Number total(0, 0);
+    const int want = count == kBuyMax ? kMaxBulkLevels : std::clamp(count, 1, kMaxBulkLevels);
+    for (int k = 0; k < want; ++k) {
+        while (walk.growthLevel() < priceGrowthLevel(item, level + k)) walk.next();
+        Number more = total;
+        more.Sum(walk.price());
+        if (count == kBuyMax && !canAfford(points, more)) break;
+        total = more;
+        out.levels = k + 1;
+    }
+    if (count != kBuyMax && !canAfford(points, total)) {
+        out.levels = 0;
+        out.cost = total;   // what the whole step would cost
+        return out;
+    }
+    if (out.levels > 0) out.cost = total;
+    return out;
+}
+
 float headingDegrees(Vec2 velocity) {
     if (velocity.x > 0) return 90;
     if (velocity.x < 0) return 270;

@@ -62,6 +62,40 @@ Number ballDamage(const GrowthLine& damage, int level, bool firstBall);
 // makes it so) and its later levels cost base x 1.25^(L - 1); any other ball base x 1.25^L.
 Number ballPrice(const GrowthLine& price, int level, bool firstBall, int mod = 0);
 
+// Several levels bought at once ("x10", "max"), each level at the price its own purchase has.
+//
+// The growth level of each purchase: the tap upgrade's price grows from its level L; a ball's
+// from L, plus 1 from L >= 1 for any ball but the first (ballPrice). The first ball's level 0
+// is free.
+enum class Upgrade { Tap, FirstBall, Ball };
+int priceGrowthLevel(Upgrade item, int level);
+
+// The prices of successive growth levels, each exactly as AssingValue gives it, at one
+// multiplication apiece.
+class PriceWalk {
+public:
+    PriceWalk(const GrowthLine& price, int growthLevel);
+    Number price() const;   // at the current growth level
+    int growthLevel() const { return growth_; }
+    void next();            // to the next growth level
+
+private:
+    float value_;
+    int type_;
+    float multiplier_;
+    int growth_ = 0;
+};
+
+struct Bulk {
+    int levels = 0;   // bought, 0 when the points do not reach
+    Number cost;      // of those levels; of one level when none is bought
+};
+inline constexpr int kBuyMax = 0;            // `count` for as many as the points buy
+inline constexpr int kMaxBulkLevels = 1000;  // one purchase buys no more
+// `count` levels of the item from `level` (all or none), or with kBuyMax as many as `points`
+// buy. The first ball's free level is bought alone.
+Bulk bulkPurchase(Upgrade item, const GrowthLine& price, int level, int count, const Number& points);
+
 // The heading (angle about the vertical axis, 0..360) of a look along a velocity in the x-y
 // plane: 90 moving right, 270 moving left, 0 moving straight up or down (or not at all).
 float headingDegrees(Vec2 velocity);

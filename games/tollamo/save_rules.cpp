@@ -120,6 +120,16 @@ Number idleIncome(double totalSeconds, double cashSeconds, double powerSeconds, 
     return income;
 }
 
+std::string awayText(double seconds) {
+    const long long s = std::isfinite(seconds) && seconds > 0 ? static_cast<long long>(std::min(seconds, 1e15)) : 0;
+    char buf[64];
+    if (s < 60) std::snprintf(buf, sizeof buf, "%lld s", s);
+    else if (s < 3600) std::snprintf(buf, sizeof buf, "%lld min", s / 60);
+    else if (s < 86400) std::snprintf(buf, sizeof buf, "%lld h %lld min", s / 3600, s % 3600 / 60);
+    else std::snprintf(buf, sizeof buf, "%lld %s %lld h", s / 86400, s < 2 * 86400 ? "day" : "days", s % 86400 / 3600);
+    return buf;
+}
+
 std::string getDurationString(float seconds) {
     const long s = static_cast<long>(seconds);
     const long minutes = (static_cast<long>(std::fmod(std::trunc(seconds), 3600.0f))) / 60;

@@ -51,6 +51,10 @@ int secondsLeftAfter(int storedSeconds, double elapsed);
 Number idleIncome(double totalSeconds, double cashSeconds, double powerSeconds, const Number& ballDamage,
                   int powerMultiplier);
 
+// How long the player was away, for the welcome: "45 s", "12 min", "3 h 12 min", "1 day 3 h",
+// "2 days 0 h".
+std::string awayText(double seconds);
+
 // "m:s" below an hour, "h:m:s" from an hour, without leading zeros: 65 s reads "1:5".
 std::string getDurationString(float seconds);
 

@@ -3,7 +3,9 @@
 #include "engine/audio/audio.hpp"
 #include "engine/core/core.hpp"
 #include "engine/ui/ui.hpp"
+#include "games/tollamo/advert_pause.hpp"
 #include "games/tollamo/circles_manager.hpp"
+#include "games/tollamo/field_camera.hpp"
 #include "games/tollamo/gui_engine.hpp"
 #include "games/tollamo/level_manager.hpp"
 #include "games/tollamo/look.hpp"
@@ -31,7 +33,11 @@ void buildSounds(GameObject& managers) {
     auto& tick = click.addComponent<AudioSource>();
     tick.clip = AudioClip::click();
     tick.volume = 0.7f;
-    sounds.audioSources = {&buy, &tick};
+    GameObject& rise = GameObject::create("LevelUpSound", &managers.transform());
+    auto& fanfare = rise.addComponent<AudioSource>();
+    fanfare.clip = AudioClip::chime(990);
+    fanfare.volume = 0.7f;
+    sounds.audioSources = {&buy, &tick, &fanfare};
 }
 
 // One saved slot per circle of the largest batch.
@@ -53,20 +59,26 @@ PointsManager& buildManagers() {
     return points;
 }
 
-void buildScreen(PointsManager& points) {
-    GameObject& canvas = ui::makeCanvas("Canvas");
-    // Everything sits in a portrait column, so wide windows keep the layout together.
+// Everything sits in a portrait column, so wide windows keep the layout together.
+GameObject& columnOn(const char* canvasName, int sortingOrder) {
+    GameObject& canvas = ui::makeCanvas(canvasName, sortingOrder);
     GameObject& column = GameObject::create("Column", &canvas.transform());
     ui::RectTransform& r = ui::rectOf(column);
     r.setAnchors({0.5f, 0}, {0.5f, 1});
     r.sizeDelta = {1080, 0};
+    return column;
+}
+
+void buildScreen(PointsManager& points) {
+    const ScreenColumns columns{columnOn("TopCanvas", 0), columnOn("Canvas", 0), columnOn("LiveCanvas", 1)};
+    GameObject& column = columns.bottom;
     GameObject& gui = GameObject::create("GUIEngine", &column.transform());
     auto& engine = gui.addComponent<GUIEngine>();
-    buildHud(column, engine);
+    buildHud(columns, engine);
     GameObject& upgrades = buildUpgradePanel(column);
     buildUpgradeMenu(upgrades);
     GameObject& powerUps = buildPowerUpPanel(column);
-    buildBoosterCards(powerUps, gui);
+    buildBoosterCards(powerUps, gui, *PowerUpsManager::instance());
     engine.Menus_Objects = {&upgrades, &powerUps};
     buildTabs(column, engine);
     buildKeyboardPlay(column, engine, buildKeyRing());
@@ -82,13 +94,18 @@ void buildScreen(PointsManager& points) {
 
 void buildGameScene(Scene&) {
     PointsManager& points = buildManagers();
-    buildAdverts();
+    AdvertPause& advertPause = buildAdverts();
     buildCamera();
     GameObject& spawner = GameObject::create("CirclesManager");
-    buildField(spawner.addComponent<CirclesManager>());
+    FieldMargins& margins = buildField(spawner.addComponent<CirclesManager>());
     buildBalls();
     buildScreen(points);
-    shell::makePauseCard();
+    auto rectAt = [](const char* path) { return &ui::rectOf(*GameObject::find(path)); };
+    margins.topBar = rectAt("TopCanvas/Column/TopBar");
+    margins.collectRow = rectAt("Canvas/Column/CollectRow");
+    margins.topGap = rectAt("TopCanvas/Column/FieldGapTop");
+    margins.bottomGap = rectAt("Canvas/Column/FieldGapBottom");
+    advertPause.pauseCard = &shell::makePauseCard();
 }
 
 }  // namespace

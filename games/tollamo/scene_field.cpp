@@ -1,5 +1,7 @@
 // The world of "Game_Tollamo": camera, the walled field and its bounds, the circle and splash
 // templates, and the balls on offer.
+#include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/physics2d/physics2d.hpp"
@@ -18,7 +20,7 @@ namespace {
 
 // Balls keep their speed: no friction and a full bounce off walls and circles.
 constexpr PhysicsMaterial2D kBouncy{0.0f, 1.0f};
-constexpr int kOrderField = 0, kOrderRing = 9, kOrderCircle = 10, kOrderLabel = 11, kOrderBall = 20, kOrderSplash = 30;
+constexpr int kOrderField = 0, kOrderRing = 8, kOrderRingGap = 9, kOrderCircle = 10, kOrderLabel = 11, kOrderBall = 20, kOrderSplash = 30;
 
 SpriteRenderer& disc(GameObject& go, float diameter, Color color, int order) {
     auto& s = go.addComponent<SpriteRenderer>();
@@ -31,10 +33,9 @@ SpriteRenderer& disc(GameObject& go, float diameter, Color color, int order) {
 
 void buildCircle(GameObject& root) {
     auto& circle = root.addComponent<HitCircle>();
+    // No halo: a faint one cost as much as the disc itself on a software rasteriser, for every
+    // circle of the field.
     circle.sprite = &disc(root, look::kCircleDiameter, look::kCircleBase, kOrderCircle);
-    auto& glow = root.addComponent<SpriteGlow>();
-    glow.glowColor = {1, 1, 1, 0.18f};
-    glow.glowSize = 0.08f;
     auto& collider = root.addComponent<CircleCollider2D>();
     collider.radius = look::kCircleDiameter / 2;
     collider.sharedMaterial = kBouncy;
@@ -49,6 +50,7 @@ void buildCircle(GameObject& root) {
     circle.valueText = &text;
     circle.normalTextColor = Color::white();
     circle.originalCharacterSize = 7;
+    circle.labelDiameter = look::kCircleDiameter;
     circle.TapMeTutorialCharacterSize = 4;   // "Tap me" fits inside the circle
     circle.tutorialColor = look::kCircleTutorial;
     circle.baseSpriteColor = look::kCircleBase;
@@ -60,9 +62,13 @@ void buildCircle(GameObject& root) {
 
 }  // namespace
 
+// A gold ring with a band of the field's colour between it and the circle, so it stands out
+// from every circle colour, the gold-ish ones too.
 GameObject& buildKeyRing() {
     GameObject& ring = GameObject::create("KeyRing");
     disc(ring, look::kCircleDiameter, look::kGold, kOrderRing);
+    GameObject& gap = GameObject::create("Gap", &ring.transform());
+    disc(gap, look::kCircleDiameter * 0.86f, look::kField, kOrderRingGap);
     ring.setActive(false);
     return ring;
 }
@@ -112,31 +118,92 @@ void buildCamera() {
     auto& cam = go.addComponent<Camera>();
     cam.orthographic = true;
     cam.orthographicSize = look::kCameraHalfHeight;
-    cam.backgroundColor = look::kBackground;
+    cam.backgroundColor = look::kField;   // the field itself (buildField)
     auto& fit = go.addComponent<FieldCamera>();
     fit.halfHeight = look::kCameraHalfHeight;
     fit.halfWidth = look::kCameraHalfWidth;
 }
 
-void buildField(CirclesManager& circles) {
-    const float w = look::kFieldRight - look::kFieldLeft, h = look::kFieldTop - look::kFieldBottom;
-    const Vec3 centre{(look::kFieldLeft + look::kFieldRight) / 2, (look::kFieldTop + look::kFieldBottom) / 2, 0.1f};
+namespace {
+
+constexpr float kEdge = 0.06f;          // the frame's width
+constexpr float kOuterRadius = 0.36f;   // its outer corners' radius
+
+// Back to front: the outside, the corners, the bars. Each piece reaches under the next one
+// a little, so no smoothed quad edge shows as a seam where two pieces meet.
+constexpr int kOrderOutside = kOrderField - 2, kOrderCorner = kOrderField - 1, kOrderBar = kOrderField;
+constexpr float kTuck = 0.03f;
+
+// A plain opaque rectangle of the world between two corners (sized later when not given).
+GameObject& slab(GameObject& parent, const char* name, Color color, int order, Vec2 lo = {0, 0}, Vec2 hi = {0, 0}) {
+    GameObject& go = GameObject::create(name, &parent.transform());
+    go.transform().setPosition({(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, 0.1f});
+    auto& s = go.addComponent<SpriteRenderer>();
+    s.size = {hi.x - lo.x, hi.y - lo.y};
+    s.color = color;
+    s.sortingOrder = order;
+    return go;
+}
+
+// One rounded corner of the frame, drawn once into a small texture: the outside, the frame's
+// arc and the field, as seen in the square of the outer radius at the field's top right.
+std::shared_ptr<Texture> cornerTexture() {
+    constexpr int kSize = 64;
+    auto tex = Texture::create(kSize, kSize, look::kField);
+    tex->wrap = TextureWrap::Clamp;
+    const float inner = (kOuterRadius - kEdge) / kOuterRadius;
+    const float soft = 1.5f / kSize;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            // From the arc's centre, the square's lower-left corner, in outer radii.
+            const float d = std::hypot((x + 0.5f) / kSize, (y + 0.5f) / kSize);
+            const float out = Mathf::clamp01((d - 1 + soft) / (2 * soft));
+            const float frame = Mathf::clamp01((d - inner + soft) / (2 * soft));
+            tex->setPixel(x, y, Color32(lerp(lerp(look::kField, look::kFieldEdge, frame), look::kBackground, out)));
+        }
+    tex->apply();
+    return tex;
+}
+
+}  // namespace
+
+// The field is the camera's clear colour: what is drawn are the frame's thin bars, its four
+// corners and the strips of background beside it (the gaps above and below it are widgets,
+// FieldMargins), a small share of the screen, instead of two field-sized rounded shapes
+// shaded over every pixel of the field each frame.
+FieldMargins& buildField(CirclesManager& circles) {
     GameObject& field = GameObject::create("Field");
-    field.transform().setPosition(centre);
-    auto& edge = field.addComponent<SpriteRenderer>();
-    edge.shape = SpriteShape::Rounded;
-    edge.size = {w + 0.12f, h + 0.12f};
-    edge.cornerRadius = 0.36f;
-    edge.color = look::kFieldEdge;
-    edge.sortingOrder = kOrderField;
-    GameObject& inner = GameObject::create("Inner", &field.transform());
-    inner.transform().setLocalPosition({0, 0, -0.01f});
-    auto& fill = inner.addComponent<SpriteRenderer>();
-    fill.shape = SpriteShape::Rounded;
-    fill.size = {w, h};
-    fill.cornerRadius = 0.3f;
-    fill.color = look::kField;
-    fill.sortingOrder = kOrderField + 1;
+    const float l = look::kFieldLeft - kEdge, r = look::kFieldRight + kEdge;
+    const float b = look::kFieldBottom - kEdge, t = look::kFieldTop + kEdge;
+    const float k = kOuterRadius;
+    auto& margins = field.addComponent<FieldMargins>();
+    margins.frame = {l, b, r - l, t - b};
+    margins.tuck = kEdge / 2;
+    margins.left = &slab(field, "OutsideLeft", look::kBackground, kOrderOutside);
+    margins.right = &slab(field, "OutsideRight", look::kBackground, kOrderOutside);
+    slab(field, "EdgeLeft", look::kFieldEdge, kOrderBar, {l, b + k - kTuck}, {l + kEdge, t - k + kTuck});
+    slab(field, "EdgeRight", look::kFieldEdge, kOrderBar, {r - kEdge, b + k - kTuck}, {r, t - k + kTuck});
+    slab(field, "EdgeTop", look::kFieldEdge, kOrderBar, {l + k - kTuck, t - kEdge}, {r - k + kTuck, t});
+    slab(field, "EdgeBottom", look::kFieldEdge, kOrderBar, {l + k - kTuck, b}, {r - k + kTuck, b + kEdge});
+    const std::shared_ptr<Texture> corner = cornerTexture();
+    const struct {
+        const char* name;
+        float x, y;
+        bool flipX, flipY;
+    } corners[] = {{"CornerTopRight", r - k / 2, t - k / 2, false, false},
+                   {"CornerTopLeft", l + k / 2, t - k / 2, true, false},
+                   {"CornerBottomRight", r - k / 2, b + k / 2, false, true},
+                   {"CornerBottomLeft", l + k / 2, b + k / 2, true, true}};
+    for (const auto& c : corners) {
+        GameObject& go = GameObject::create(c.name, &field.transform());
+        go.transform().setPosition({c.x, c.y, 0.1f});
+        auto& s = go.addComponent<SpriteRenderer>();
+        s.size = {k, k};
+        s.texture = corner;
+        s.flipX = c.flipX;
+        s.flipY = c.flipY;
+        s.sortingOrder = kOrderCorner;
+    }
 
     GameObject& walls = GameObject::create("Walls");
     auto& loop = walls.addComponent<EdgeCollider2D>();
@@ -150,6 +217,7 @@ void buildField(CirclesManager& circles) {
     circles.top_bound = &marker("top_bound", {0, look::kFieldTop, 0});
     circles.bottom_bound = &marker("bottom_bound", {0, look::kFieldBottom, 0});
     circles.hitCircleTemplate = hitCircleTemplate();
+    return margins;
 }
 
 void buildBalls() {

@@ -77,6 +77,9 @@ void buildButton(GameObject& root) {
     b.onRelease.addListener([ref] {
         if (ref) ref->OnHold(false);
     });
+    b.onClick.addListener([ref] {
+        if (ref) ref->OnTap();
+    });
 }
 
 }  // namespace
@@ -104,9 +107,25 @@ void buildUpgradeMenu(GameObject& panel) {
     menu.firstButton = first.getComponent<MenuButton>();
     menu.rectTransform = &r;
 
-    Text& keys = makeText(panel, "ScrollHint", "Drag here or use \xE2\x97\x80 \xE2\x96\xB6 to see every ball", 26,
-                          look::kSoftText);
-    place(keys.gameObject(), kBottom, {0, 6}, {1000, 30});
+    Text& keys = makeText(panel, "ScrollHint",
+                          "Drag or \xE2\x97\x80 \xE2\x96\xB6 choose \xC2\xB7 B or Enter buys (hold: more) \xC2\xB7 "
+                          "\xE2\x96\xBC x1 x10 max",
+                          26, look::kSoftText);
+    place(keys.gameObject(), kBottom, {0, 6}, {1040, 30});
+
+    // How many levels a purchase buys, in the panel's top corner above the cards.
+    Ref<UpgradeMenu> ref(menu);
+    Button& amount = makeButton(panel, "BuyAmount", "Buy x1", [ref] {
+        if (ref) ref->cycleBuyAmount();
+    });
+    place(amount.gameObject(), kTopRight, {-24, -4}, {190, 44});
+    auto* img = amount.gameObject().getComponent<Image>();
+    img->color = look::kCardSelected;
+    img->cornerRadius = 22;
+    Text* amountText = amount.gameObject().transform().find("Text")->gameObject().getComponent<Text>();
+    amountText->fontSize = 28;
+    amountText->color = look::kGold;
+    menu.buyAmountText = amountText;
 }
 
 }  // namespace sextet::tollamo

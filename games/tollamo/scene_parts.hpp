@@ -7,9 +7,12 @@
 
 namespace sextet::tollamo {
 
+class AdvertPause;
 class CirclesManager;
+class FieldMargins;
 class GUIEngine;
 class PointsManager;
+class PowerUpsManager;
 class UpgradeMenu;
 
 // A label placed at a point of its parent (anchor and pivot there), then offset and sized.
@@ -21,13 +24,22 @@ Template hitCircleTemplate();
 Template hitSplashTemplate();
 Template breakSplashTemplate();
 void buildCamera();
-void buildField(CirclesManager& circles);
+// The field's frame and the background strips around it (their widgets are set later).
+FieldMargins& buildField(CirclesManager& circles);
 void buildBalls();
 // The gold ring behind the circle that Space taps; hidden until a key is used.
 GameObject& buildKeyRing();
 
-// Screen: the top bar, the collect row, the two menu panels and the tabs.
-void buildHud(GameObject& column, GUIEngine& gui);
+// Screen: the top bar, the collect row, the two menu panels and the tabs. The top bar and the
+// bottom panels are canvases of their own, whose unchanging look the renderer keeps from frame
+// to frame in a texture of its band; the labels that change as the game runs (pool, points,
+// the level bar) are on a canvas above both, so a change no longer redraws the panels.
+struct ScreenColumns {
+    GameObject& top;      // the top bar
+    GameObject& bottom;   // collect row, menu panels, tabs, key hints
+    GameObject& live;     // labels over both
+};
+void buildHud(const ScreenColumns& columns, GUIEngine& gui);
 GameObject& buildUpgradePanel(GameObject& column);
 GameObject& buildPowerUpPanel(GameObject& column);
 void buildTabs(GameObject& column, GUIEngine& gui);
@@ -36,9 +48,10 @@ void buildKeyboardPlay(GameObject& column, GUIEngine& gui, GameObject& ring);
 
 // Rewarded videos: the boosters, the advert manager with its reward effects, the booster
 // cards (their menu on `menuHolder`, which stays active), the idle collect dialog, the notice.
-void buildPowerUps(GameObject& managers);
-void buildAdverts();
-void buildBoosterCards(GameObject& panel, GameObject& menuHolder);
+PowerUpsManager& buildPowerUps(GameObject& managers);
+// The advert manager's object also holds the pause of the game under its videos.
+AdvertPause& buildAdverts();
+void buildBoosterCards(GameObject& panel, GameObject& menuHolder, const PowerUpsManager& boosters);
 void buildCollectDialog(GameObject& canvas, PointsManager& points);
 void buildToast(GameObject& canvas);
 

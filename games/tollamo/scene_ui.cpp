@@ -58,10 +58,21 @@ void buildSoundButton(GameObject& top) {
     });
 }
 
-void buildProgressBar(GameObject& top, GUIEngine& gui) {
+// A band of the column without a look of its own, where the live labels of a panel sit.
+GameObject& band(GameObject& column, const std::string& name, Vec2 anchor, float position, float height) {
+    GameObject& b = GameObject::create(name, &column.transform());
+    RectTransform& r = rectOf(b);
+    r.setAnchors({0, anchor.y}, {1, anchor.y});
+    r.pivot = {0.5f, anchor.y};
+    r.anchoredPosition = {0, position};
+    r.sizeDelta = {0, height};
+    return b;
+}
+
+void buildProgressBar(GameObject& top, GameObject& live, GUIEngine& gui) {
     const Vec2 size{1000, 30};
     bar(top, "LevelBar", {1, 1, 1, 0.12f}, kTop, {0, -140}, size);
-    Image& fill = bar(top, "LevelFill", look::kPositive, kTop, {0, -140}, size);
+    Image& fill = bar(live, "LevelFill", look::kPositive, kTop, {0, -140}, size);
     RectTransform& r = rectOf(fill.gameObject());
     r.pivot = {0, 0.5f};
     r.anchoredPosition = {-size.x / 2, -140 - size.y / 2};
@@ -69,17 +80,17 @@ void buildProgressBar(GameObject& top, GUIEngine& gui) {
     gui.levelFillBar = &r;
 }
 
-void buildPoints(GameObject& top, GUIEngine& gui, NumberTextEffect& effect) {
+void buildPoints(GameObject& top, GameObject& live, GUIEngine& gui, NumberTextEffect& effect) {
     Image& coin = makeImage(top, "Coin", look::kGold, {74, 74});
     coin.shape = Image::Shape::Disc;
     place(coin.gameObject(), kTop, {-250, -205}, {74, 74});
     label(coin.gameObject(), "Mark", "\xE2\x97\x8F", 40, {0.85f, 0.6f, 0.1f, 1}, kCenter, {0, 0}, {74, 74}, true);
-    Text& points = label(top, "PointsText", "0", 100, Color::white(), kTop, {20, -178}, {460, 130}, true);
+    Text& points = label(live, "PointsText", "0", 100, Color::white(), kTop, {20, -178}, {460, 130}, true);
     points.bestFit = true;
     points.minFontSize = 40;
     points.shadow = true;
     gui.pointsText = &points;
-    Text& plus = label(top, "PlusTextEffect", "", 54, look::kPositive, kTop, {390, -198}, {300, 90}, true);
+    Text& plus = label(live, "PlusTextEffect", "", 54, look::kPositive, kTop, {390, -198}, {300, 90}, true);
     plus.align = TextAlign::Left;
     effect.plusTextEffect = &plus;
 }
@@ -91,25 +102,46 @@ ui::Text& label(GameObject& parent, const std::string& name, const std::string& 
     return ui::makeLabel(parent, name, text, size, color, anchor, position, box, bold);
 }
 
-void buildHud(GameObject& column, GUIEngine& gui) {
-    GameObject& top = makePanel(column, "TopBar", {}, look::kPanel);
+void buildHud(const ScreenColumns& columns, GUIEngine& gui) {
+    GameObject& top = makePanel(columns.top, "TopBar", {}, look::kPanel);
     RectTransform& r = rectOf(top);
     r.setAnchors({0, 1}, {1, 1});
     r.pivot = {0.5f, 1};
     r.sizeDelta = {0, kTopBar};
-    Text& level = label(top, "LevelText", "Level", 56, Color::white(), kTopLeft, {44, -40}, {500, 84}, true);
+    // The background between the top bar and the field (FieldMargins sizes it to the view).
+    Image& topGap = makeImage(columns.top, "FieldGapTop", look::kBackground, {0, 0});
+    RectTransform& tg = rectOf(topGap.gameObject());
+    tg.setAnchors({0, 1}, {1, 1});
+    tg.pivot = {0.5f, 1};
+    tg.anchoredPosition = {0, -kTopBar};
+    tg.sizeDelta = {0, 0};
+    GameObject& live = band(columns.live, "TopBarLive", kTop, 0, kTopBar);
+    Text& level = label(live, "LevelText", "Level", 56, Color::white(), kTopLeft, {44, -40}, {500, 84}, true);
     level.align = TextAlign::Left;
     gui.levelText = &level;
     buildSoundButton(top);
-    buildProgressBar(top, gui);
+    buildProgressBar(top, live, gui);
     auto& effect = top.addComponent<NumberTextEffect>();
-    buildPoints(top, gui, effect);
+    buildPoints(top, live, gui, effect);
+    Text& income = label(live, "IncomeText", "", 32, look::kPositive, kTopLeft, {44, -286}, {420, 44}, true);
+    income.align = TextAlign::Left;
+    gui.incomeText = &income;
+    Text& boosters = label(live, "BoostersText", "", 32, look::kGold, kTopRight, {-44, -286}, {580, 44}, true);
+    boosters.align = TextAlign::Right;
+    gui.boostersText = &boosters;
+    gui.levelUpColor = look::kGold;
 
-    GameObject& row = panelStrip(column, "CollectRow", kTabs + kMenuPanel, kCollectRow);
+    GameObject& row = panelStrip(columns.bottom, "CollectRow", kTabs + kMenuPanel, kCollectRow);
     rectOf(row).sizeDelta = {0, kCollectRow};
-    Text& pool = label(row, "CollectorPoolText", "Pool  ", 48, look::kSoftText, kLeft, {44, 0}, {560, 90}, true);
-    pool.align = TextAlign::Left;
-    pool.bestFit = true;
+    Image& bottomGap = makeImage(columns.bottom, "FieldGapBottom", look::kBackground, {0, 0});
+    RectTransform& bg = rectOf(bottomGap.gameObject());
+    bg.setAnchors({0, 0}, {1, 0});
+    bg.pivot = {0.5f, 0};
+    bg.anchoredPosition = {0, kTabs + kMenuPanel + kCollectRow};
+    bg.sizeDelta = {0, 0};
+    GameObject& rowLive = band(columns.live, "CollectRowLive", kBottom, kTabs + kMenuPanel, kCollectRow);
+    Text& pool = label(rowLive, "CollectorPoolText", "Pool  ", 48, look::kSoftText, kLeft, {44, 0}, {560, 90}, true);
+    pool.align = TextAlign::Left;   // sized for the longest amount: fitting it anew at every hit costs
     gui.collectorPoolText = &pool;
     Button& collect = makeButton(row, "CollectButton", "Collect");
     place(collect.gameObject(), ui::kRight, {-36, 0}, {340, 96});
@@ -184,16 +216,11 @@ void buildKeyboardPlay(GameObject& column, GUIEngine& gui, GameObject& ring) {
     keys.gui = &gui;
     keys.ring = &ring;
     keys.cardSelected = look::kCardSelected;
-    // Just above the collect row, at the foot of the field: one label per line.
-    const char* lines[] = {
-        "Space tap \xC2\xB7 Tab next circle \xC2\xB7 C collect \xC2\xB7 1 2 3 tabs",
-        "\xE2\x97\x80 \xE2\x96\xB6 choose a card \xC2\xB7 B or Enter buys (hold: more) or watches"};
-    const float bottom = kTabs + kMenuPanel + kCollectRow + 40;
-    for (int i = 0; i < 2; ++i) {
-        Text& hint = label(column, i == 0 ? "KeysHint" : "KeysHint2", lines[i], 32, look::kSoftText, kBottom,
-                           {0, bottom + 42 * static_cast<float>(1 - i)}, {1040, 42});
-        hint.color.a = 0.8f;
-    }
+    // In the strip between the collect row and the field's foot; the card and booster keys
+    // are named on their panels.
+    Text& hint = label(column, "KeysHint", "Space tap \xC2\xB7 Tab next circle \xC2\xB7 C collect \xC2\xB7 1 2 3 tabs", 30,
+                       look::kSoftText, kBottom, {0, kTabs + kMenuPanel + kCollectRow + 12}, {1040, 42});
+    hint.color.a = 0.8f;
 }
 
 }  // namespace sextet::tollamo

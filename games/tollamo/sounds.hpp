@@ -13,8 +13,9 @@ class SoundsManager final : public SceneSingleton<SoundsManager> {
 public:
     static constexpr int kPurchase = 0;
     static constexpr int kClick = 1;
+    static constexpr int kLevelUp = 2;
 
-    std::vector<Ref<AudioSource>> audioSources;   // 0 = purchase, 1 = click
+    std::vector<Ref<AudioSource>> audioSources;   // 0 = purchase, 1 = click, 2 = level-up
 
     // Plays the sound as a one-shot, so overlapping plays stay independent.
     void play(int index);

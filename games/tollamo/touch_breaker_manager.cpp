@@ -2,6 +2,7 @@
 
 #include "engine/input/input.hpp"
 #include "engine/render/camera/camera.hpp"
+#include "games/tollamo/advert_pause.hpp"
 #include "games/tollamo/circles_manager.hpp"
 #include "games/tollamo/hit_circle.hpp"
 #include "games/tollamo/power_ups.hpp"
@@ -17,6 +18,7 @@ void TouchBreakerManager::start() {
 }
 
 void TouchBreakerManager::update() {
+    if (gameFrozen()) return;   // under an advert or the pause card no finger reaches the field
     // The primary pointer (the mouse, or the first finger) by its press, which also catches a
     // click whose press and release fall in the same frame; further fingers by their touches.
     const bool primaryPressed = Input::getMouseButtonDown(0);

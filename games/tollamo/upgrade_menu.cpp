@@ -1,5 +1,9 @@
 #include "games/tollamo/upgrade_menu.hpp"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/input/input.hpp"
 #include "games/tollamo/ball.hpp"
 #include "games/tollamo/level_manager.hpp"
 #include "games/tollamo/menu_scroller.hpp"
@@ -65,6 +69,15 @@ void UpgradeMenu::CalculateAllButtonsProperties() {
     for (MenuButton* b : buttons) b->CheckButtonProperties();
 }
 
+void UpgradeMenu::cycleBuyAmount(int step) {
+    constexpr int kAmounts[] = {1, 10, kBuyMax};
+    int at = 0;
+    while (at < 2 && kAmounts[at] != buyAmount) ++at;
+    buyAmount = kAmounts[(at + step + 3) % 3];
+    if (buyAmountText) buyAmountText->text = buyAmount == kBuyMax ? "Buy max" : buyAmount == 10 ? "Buy x10" : "Buy x1";
+    CalculateAllButtonsProperties();
+}
+
 // ---- MenuButton --------------------------------------------------------------------------
 
 void MenuButton::awake() { SetTutorial(false, true); }
@@ -91,11 +104,17 @@ void MenuButton::bindBall() {
 void MenuButton::update() {
     GetItemLevel();
     // A press that turns into a drag of the menu is a scroll, not a held purchase.
-    if (isHolding && MenuScroller::current && MenuScroller::current->swiping) isHolding = false;
+    if (isHolding && pointerHold_ && pressDragged()) {
+        dragged_ = true;
+        isHolding = false;
+    }
     if (isHolding) {
         holdingTimer += Time::deltaTime();
         heldBuys.advance(Time::deltaTime());
-        while (heldBuys.take(kHeldBuyGap)) PurchaseItem();
+        while (heldBuys.take(kHeldBuyGap)) {
+            PurchaseItem();
+            boughtWhileHeld_ = true;
+        }
     } else {
         holdingTimer = 0;
         heldBuys.restart(kHoldDelay);
@@ -106,13 +125,18 @@ void MenuButton::update() {
 
 void MenuButton::showLevel() {
     if (!levelTxt) return;
-    if (ItemLevel <= 0) {
-        setText(levelTxt, "");
-        return;
-    }
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%s%d", levelstr.c_str(), ItemLevel);
+    const UpgradeMenu* menu = UpgradeMenu::instance();
+    const bool several = menu && menu->buyAmount != 1 && ItemUpgradeLevels > 0;
+    char buf[48];
+    if (ItemLevel <= 0 && !several) buf[0] = '\0';
+    else if (several) std::snprintf(buf, sizeof buf, "%s%d  +%d", levelstr.c_str(), ItemLevel, ItemUpgradeLevels);
+    else std::snprintf(buf, sizeof buf, "%s%d", levelstr.c_str(), ItemLevel);
     setText(levelTxt, buf);
+}
+
+Upgrade MenuButton::item() const {
+    if (ButtonIndex == 0) return Upgrade::Tap;
+    return ButtonIndex == 1 ? Upgrade::FirstBall : Upgrade::Ball;
 }
 
 void MenuButton::GetItemLevel() {
@@ -128,26 +152,72 @@ void MenuButton::GetItemLevel() {
 void MenuButton::OnHold(bool value) {
     isHolding = value;
     heldBuys.restart(kHoldDelay);
+    pointerHold_ = value;
+    if (!value) return;
+    holdingTimer = 0;
+    boughtWhileHeld_ = false;
+    dragged_ = false;
+    pressAt_ = Input::mousePosition();
+}
+
+void MenuButton::OnTap() {
+    if (dragged_ || boughtWhileHeld_ || pressDragged()) return;
+    PurchaseItem();
+}
+
+void MenuButton::OnKeyHold(bool value) {
+    pointerHold_ = false;
+    isHolding = value;
+    holdingTimer = 0;
+    heldBuys.restart(kHoldDelay);
     if (value) PurchaseItem();
+}
+
+// Moved as far as the row's drag threshold from the press (a quick flick ends before the row
+// has seen it), or the row took the press as a drag.
+bool MenuButton::pressDragged() const {
+    const MenuScroller* row = MenuScroller::current;
+    if (!row) return false;
+    return row->swiping || distance(Input::mousePosition(), pressAt_) >= row->dragThreshold();
 }
 
 void MenuButton::PurchaseItem() {
     calculateProperty();
     if (!canPurchase()) return;
+    const int levels = std::max(1, ItemUpgradeLevels);   // the subtraction refreshes every card
     if (PointsManager* pm = PointsManager::instance()) pm->SubtractItemCost(ItemUpgradeCost);
-    IncreaseLevel();
+    for (int k = 0; k < levels; ++k) IncreaseLevel();
     if (User::Instance().volume) SoundsManager::playSound(SoundsManager::kPurchase);
 }
 
+// One level costs the Part's price of the item's next level; several cost each level's own
+// price, from the level bought so far (the levels themselves, before the item catches up).
 void MenuButton::calculateProperty() {
     if (ButtonIndex >= 1 && !ball) bindBall();
+    const UpgradeMenu* menu = UpgradeMenu::instance();
+    const int amount = menu ? menu->buyAmount : 1;
+    const PointsManager* pm = PointsManager::instance();
+    const Number none(0, 0);
+    ItemUpgradeLevels = 1;
     if (ButtonIndex >= 1 && ball) {
         ItemUpgradeCost = ball->getNextLevelPriceNumber(0);
         GetItemLevel();
+        if (amount != 1) {
+            const GrowthLine line{ball->priceBaseValue, ball->priceBaseValueType, ball->priceIncreaseMultiplier};
+            const Bulk bulk = bulkPurchase(item(), line, ItemLevel, amount, pm ? pm->points : none);
+            ItemUpgradeCost = bulk.cost;
+            ItemUpgradeLevels = bulk.levels;
+        }
         setText(DamageTxt, ball->getCurrentLevelDamageNumber(0).numberString());
     } else if (const TouchBreakerManager* t = TouchBreakerManager::instance(); ButtonIndex == 0 && t) {
         ItemUpgradeCost = t->getNextLevelPriceNumber();
         ItemLevel = t->level;
+        if (amount != 1) {
+            const GrowthLine line{t->priceBaseValue, t->priceBaseValueType, t->priceIncreaseMultiplier};
+            const Bulk bulk = bulkPurchase(Upgrade::Tap, line, ItemLevel, amount, pm ? pm->points : none);
+            ItemUpgradeCost = bulk.cost;
+            ItemUpgradeLevels = bulk.levels;
+        }
         setText(DamageTxt, t->getCurrentLevelDamageNumber().numberString());
     }
     setText(CostTxt, ItemUpgradeCost.numberString());
@@ -165,7 +235,7 @@ bool MenuButton::canPurchase() {
         }
     }
     const PointsManager* pm = PointsManager::instance();
-    const bool affordable = pm && canAfford(pm->points, ItemUpgradeCost);
+    const bool affordable = pm && ItemUpgradeLevels > 0 && canAfford(pm->points, ItemUpgradeCost);
     if (thisButton) thisButton->interactable = affordable;
     SetButtonColors(affordable);
     if (affordable && ButtonIndex == 1 && ItemLevel == 1) SetTutorial(true, false);

@@ -1,6 +1,7 @@
 #pragma once
-// The upgrade menu: one button for the tap upgrade and one per ball, each press buying the
-// next level of its item; holding a button keeps buying after 0.75 s.
+// The upgrade menu: one button for the tap upgrade and one per ball, each tap buying the next
+// level of its item; holding a button still keeps buying after 0.75 s. A press that drags the
+// row buys nothing.
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/ui/ui.hpp"
 #include "games/common/scene_singleton.hpp"
 #include "games/tollamo/number.hpp"
+#include "games/tollamo/rules.hpp"
 
 namespace sextet::tollamo {
 
@@ -27,8 +29,13 @@ public:
     float maxXposition = 0;
     std::vector<MenuButton*> buttons;
     Ref<ui::RectTransform> rectTransform;
+    // Levels one purchase buys: 1, 10 or kBuyMax (as many as the points reach).
+    int buyAmount = 1;
+    Ref<ui::Text> buyAmountText;   // the label of the button that switches it
 
     void SpawnButtons(int numbers);
+    // x1 -> x10 -> max -> x1 (`step` 1), or back (-1).
+    void cycleBuyAmount(int step = 1);
     // Refreshes every button's price, level and affordability (after any level or points change).
     void CalculateAllButtonsProperties();
 
@@ -47,7 +54,8 @@ public:
 
     int ButtonIndex = 0;   // 0 = tap upgrade; k >= 1 = ball k - 1
     int ItemLevel = 0;
-    Number ItemUpgradeCost;
+    Number ItemUpgradeCost;   // of the levels one purchase buys
+    int ItemUpgradeLevels = 1;   // the levels one purchase buys now, 0 when the points do not reach
     Ball* ball = nullptr;
     Ref<ui::Button> thisButton;
     Ref<ui::Image> buttonIcon;
@@ -67,7 +75,14 @@ public:
     Cadence heldBuys{kHoldDelay};
     Ref<GameObject> tutorialBuy, tutorialUpgrade;
 
+    // The pointer went down (true) or up (false) on the button: a hold, which buys once held
+    // still for 0.75 s. The purchase of a tap comes with the release, in OnTap.
     void OnHold(bool value);
+    // Pressed and released on the button: buys one level unless the press dragged the row or
+    // already bought while held.
+    void OnTap();
+    // A buy key went down (true: buys at once, then as a hold) or up.
+    void OnKeyHold(bool value);
     void PurchaseItem();
     bool canPurchase();
     void calculateProperty();
@@ -85,6 +100,12 @@ protected:
 private:
     void showLevel();
     void bindBall();
+    Upgrade item() const;
+    bool pressDragged() const;
+    bool pointerHold_ = false;      // the hold is a pointer's, which a drag ends
+    bool boughtWhileHeld_ = false;  // this press has bought by holding: its release buys no more
+    bool dragged_ = false;          // this press moved the pointer past the drag threshold
+    Vec2 pressAt_{0, 0};
 };
 
 }  // namespace sextet::tollamo

@@ -145,6 +145,39 @@ TEST_F(AdManagerTest, AnEarlyCloseGrantsNothing) {
     EXPECT_EQ(notices, (std::vector<std::string>{ADManager::kClosedEarlyNotice}));
 }
 
+// The slot's button pressed again while the rewarded video shows its end card: the press makes
+// and asks for the slot's next video, and the video on screen still closed having paid.
+TEST_F(AdManagerTest, APressDuringTheEndCardLeavesTheRewardedVideoRewarded) {
+    ads->RequestVideoADTTouch();
+    ASSERT_TRUE(waitFor([&] { return ads->rewardVideoAdTouch->isLoaded(); }));
+    ads->Display_Reward_VideoTouch();
+    ads->RequestVideoADTTouch();
+    EXPECT_TRUE(ads->videoOnScreen());
+    ASSERT_TRUE(waitFor([&] { return touchRewards == 1 && ads->rewardVideoAdTouch->isLoaded(); }));
+    ASSERT_TRUE(AdvertsForTests::overlayVisible()) << "the end card";
+    ads->Display_Reward_VideoTouch();
+    ads->RequestVideoADTTouch();
+    ASSERT_TRUE(waitFor([&] { return h.log().contains("HandleRewardBasedVideoClosed event received"); }));
+    h.step(2);
+    EXPECT_EQ(touchRewards, 1);
+    EXPECT_TRUE(notices.empty()) << notices.front();
+    EXPECT_FALSE(ads->videoOnScreen());
+}
+
+TEST_F(AdManagerTest, EachSlotSaysWhetherAVideoIsComing) {
+    using A = ADManager::Availability;
+    EXPECT_EQ(ads->availability(ADManager::Slot::Power), A::None);
+    AdvertsForTests::setLoadDelay(0.3);
+    ads->RequestVideoADPower();
+    EXPECT_EQ(ads->availability(ADManager::Slot::Power), A::Loading);
+    ASSERT_TRUE(waitFor([&] { return ads->availability(ADManager::Slot::Power) == A::Ready; }));
+    EXPECT_TRUE(ads->rewardVideoAdPower->isLoaded());
+    AdvertsForTests::setFillRate(0);
+    ads->RequestVideoADPower();
+    ASSERT_TRUE(waitFor([&] { return ads->availability(ADManager::Slot::Power) == A::Failed; }));
+    EXPECT_EQ(ads->availability(ADManager::Slot::Touch), A::None);
+}
+
 // A reward is never dropped: one that comes while the game cannot take it, or after its
 // manager went with the scene, is held and paid once a manager's game can take it.
 TEST_F(AdManagerTest, ARewardWithNoGameToTakeItIsHeldAndPaidLater) {

@@ -46,8 +46,8 @@ TEST_F(Keyboard, TabStepsTheRingThroughTheCircles) {
     settle();
     HitCircle& a = *circles().circles[0];
     HitCircle& b = *circles().circles[1];
-    place(a, {0, 0, 0});
-    place(b, {1.5f, 1.5f, 0});
+    place(a, {0, 1.5f, 0});   // at the field's centre
+    place(b, {1.5f, 3, 0});
     const struct {
         HitCircle* want;
     } steps[] = {{&a}, {&b}, {&a}};

@@ -52,7 +52,8 @@ TEST(TollamoNumber, ArithmeticAndTextTable) {
         {"exactly 100 at exponent 1 is F1", [] { return Number(100, 1); }, 100, 1, "100.0k"},
         {"exactly 10 at exponent 1 is F2", [] { return Number(10, 1); }, 10, 1, "10.00k"},
         {"constructor does not normalise", [] { return Number(1500, 0); }, 1500, 0, "1500 "},
-        {"no suffix for a fresh exponent 9", [] { return Number(5, 9); }, 5, 9, "5.00"},
+        {"exponent 8 is bQ", [] { return Number(5, 8); }, 5, 8, "5.00bQ"},
+        {"exponent 9 has the first letter pair", [] { return Number(5, 9); }, 5, 9, "5.00aa"},
         // Sum and its normal form.
         {"999k + 950 stays below 1m", [] { return sum(Number(999, 1), Number(950, 0)); }, 999.95f, 1, "1000k"},
         {"999k + 999.95 adds a rounded 1000",
@@ -64,10 +65,15 @@ TEST(TollamoNumber, ArithmeticAndTextTable) {
         {"adding 2.5 adds 2", [] { return sum(Number(10, 0), Number(2.5f, 0)); }, 12, 0, "12 "},
         {"adding 3.5 adds 4", [] { return sum(Number(10, 0), Number(3.5f, 0)); }, 14, 0, "14 "},
         {"adding 2.5k is not rounded", [] { return sum(Number(1, 1), Number(2.5f, 1)); }, 3.5f, 1, "3.50k"},
-        {"exponent 9 operand counts as exponent 8 unscaled",
-         [] { return sum(Number(1, 8), Number(2, 9)); }, 3, 8, "3.00bQ"},
-        {"past 999.9 at exponent 8 moves to 9 keeping bQ",
-         [] { return sum(Number(900, 8), Number(200, 8)); }, 1.1f, 9, "1.10bQ"},
+        {"an exponent 9 operand keeps its value",
+         [] { return sum(Number(1, 8), Number(2, 9)); }, 2.001f, 9, "2.00aa"},
+        {"past 999.9 at exponent 8 moves to 9",
+         [] { return sum(Number(900, 8), Number(200, 8)); }, 1.1f, 9, "1.10aa"},
+        {"a pool of 10.4k bQ added to nothing", [] { return sum(Number(0, 0), Number(10.4f, 9)); }, 10.4f, 9, "10.4aa"},
+        {"1500 bQ is not 1.50 bQ", [] { return sum(Number(999, 8), Number(501, 8)); }, 1.5f, 9, "1.50aa"},
+        {"a product past the old ceiling", [] { return Number(500, 8).Multiply(Number(3, 2)); }, 1.5f, 11, "1.50ac"},
+        {"a quotient across it", [] { return Number(6, 12).Divide(Number(2, 3)); }, 3, 9, "3.00aa"},
+        {"a subtraction down through it", [] { return sum(Number(1, 9), Number(1, 8), true); }, 999, 8, "999bQ"},
         {"negative operand exponent counts as 0", [] { return sum(Number(5, 0), Number(3, -2)); }, 8, 0, "8 "},
         {"override assigns", [] {
              Number n(7, 2);
@@ -108,6 +114,56 @@ TEST(TollamoNumber, ArithmeticAndTextTable) {
         {"double NaN gives 0", [] { return DoubleToNumber(std::nan("")); }, 0, 0, "0 "},
     };
     for (const Case& c : cases) expectNumber(c);
+}
+
+TEST(TollamoNumber, SuffixesPastBQAreLetterGroupsThatNeverRunOut) {
+    const struct {
+        int type;
+        const char* suffix;
+    } rows[] = {{0, " "}, {1, "k"}, {6, "Q"}, {7, "mQ"}, {8, "bQ"}, {9, "aa"}, {10, "ab"}, {34, "az"}, {35, "ba"},
+                {684, "zz"}, {685, "aaa"}, {686, "aab"}, {685 + 26 * 26 * 26 - 1, "zzz"}, {685 + 26 * 26 * 26, "aaaa"},
+                {Number::kMaxNumberType, nullptr}};
+    std::string last;
+    for (const auto& r : rows) {
+        const Number n(2, r.type);
+        const std::string suffix(n.typeString());
+        if (r.suffix) {
+            EXPECT_EQ(suffix, r.suffix) << r.type;
+        }
+        EXPECT_FALSE(suffix.empty()) << r.type;
+        EXPECT_LE(suffix.size(), Number::kMaxSuffixLength) << r.type;
+        EXPECT_NE(suffix, last) << r.type;
+        if (r.type > 0) {
+            EXPECT_EQ(std::string(n.numberString()), "2.00" + suffix) << r.type;
+        }
+        last = suffix;
+    }
+    Number n(3, -1);   // a negative exponent has no suffix of its own
+    EXPECT_EQ(std::string(n.typeString()), "");
+}
+
+// What a tapping player reaches in ten minutes and past it: every step keeps its value.
+TEST(TollamoNumber, GrowthPastTheOldCeilingKeepsGrowing) {
+    auto ratio = [](const Number& a, const Number& b) {
+        return static_cast<double>(a.value) / b.value * std::pow(1000.0, a.valueType - b.valueType);
+    };
+    for (int level = 140; level <= 320; ++level) {
+        const Number below = grown(5, 0, static_cast<float>(level - 1), 1.5f, kCircleGrowth);
+        const Number at = grown(5, 0, static_cast<float>(level), 1.5f, kCircleGrowth);
+        EXPECT_NEAR(ratio(at, below), 1.5, 1e-3) << "circle hit points at level " << level;
+        const Number tapBelow = grown(1, 0, static_cast<float>(level - 1), 1.25f, kTapDamageGrowth);
+        const Number tap = grown(1, 0, static_cast<float>(level), 1.25f, kTapDamageGrowth);
+        EXPECT_NEAR(ratio(tap, tapBelow), 1.25, 1e-3) << "tap damage at level " << level;
+    }
+    // A pool of a few thousand bQ collects whole, and an idle amount above the ceiling too.
+    Number points(0, 0);
+    points.Sum(Number(10.4f, 9));
+    points.Sum(Number(10.4f, 9));
+    EXPECT_NEAR(points.value, 20.8f, 1e-3f);
+    EXPECT_EQ(points.valueType, 9);
+    const Number income = DoubleToNumber(3600 * 0.5).Multiply(Number(2, 9));
+    EXPECT_NEAR(income.value, 3.6f, 1e-4f);
+    EXPECT_EQ(income.valueType, 10);
 }
 
 TEST(TollamoNumber, SumReportsWhetherASubtractionLeftSomething) {

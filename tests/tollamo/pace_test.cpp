@@ -30,8 +30,8 @@ TEST_F(Pace, BoostersTickOncePerSecond) {
     }
 }
 
-// Once on the press, then once at 0.75 s and every 1/60 s after it (every frame at 60 fps):
-// held for 1.5 s, 1 + 46 purchases.
+// Nothing on the press (a purchase is a tap), then once at 0.75 s and every 1/60 s after it
+// (every frame at 60 fps): held for 1.5 s, 46 purchases, and its release buys no more.
 TEST_F(Pace, AHeldPurchaseBuysSixtyTimesASecondPastTheDelay) {
     for (double fps : kRates) {
         SCOPED_TRACE(fps);
@@ -42,7 +42,8 @@ TEST_F(Pace, AHeldPurchaseBuysSixtyTimesASecondPastTheDelay) {
         tap.OnHold(true);
         h().stepSeconds(1.5);
         tap.OnHold(false);
-        EXPECT_EQ(touch().level - start, 1 + 46);
+        tap.OnTap();
+        EXPECT_EQ(touch().level - start, 46);
     }
 }
 

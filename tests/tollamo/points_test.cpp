@@ -1,6 +1,7 @@
 // Points, pools and levels in the scene: collecting and its rest, the idle collect, clearing a
 // level, the progress bar and the screen's labels, tabs and way back.
 #include "engine/services/services.hpp"
+#include "games/tollamo/collect_menu.hpp"
 #include "games/tollamo/number_text_effect.hpp"
 #include "tests/tollamo/tollamo_fixture.hpp"
 
@@ -44,6 +45,30 @@ TEST_F(Points, AnIdleCollectWithinTheRestPaysNothing) {
     EXPECT_EQ(text(points().points), "200 ");
     EXPECT_TRUE(points().idlePointsPool.isZero());
     EXPECT_TRUE(points().canCollect) << "the idle collect does not rest the button";
+}
+
+// The rule stands (the dialog collects nothing while the Collect button rests), but the dialog
+// says so: its Collect shows the rest and the time left, and nothing closes it unpaid.
+TEST_F(Points, TheDialogsCollectRestsWithTheButtonAndNeverClosesHavingPaidNothing) {
+    points().AddPoints(Number(100, 0), true, true);
+    points().startCollectMenu->setActive(true);
+    CollectMenu& dialog = *CollectMenu::instance();
+    points().Collect(false);
+    h().step();
+    EXPECT_FALSE(dialog.collectButton->interactable);
+    EXPECT_EQ(dialog.collectLabel->text, "Collect in 5 s");
+    h().tap(ui::rectOf(dialog.collectButton->gameObject()).screenCenter());
+    dialog.OnCollect();   // as the C key does
+    EXPECT_TRUE(dialog.gameObject().activeSelf()) << "open, with its pool";
+    EXPECT_EQ(text(points().idlePointsPool), "100 ");
+    h().stepSeconds(3.05);
+    EXPECT_EQ(dialog.collectLabel->text, "Collect in 2 s");
+    h().stepSeconds(2);
+    EXPECT_TRUE(dialog.collectButton->interactable);
+    EXPECT_EQ(dialog.collectLabel->text, "Collect");
+    h().tap(ui::rectOf(dialog.collectButton->gameObject()).screenCenter());
+    EXPECT_EQ(text(points().points), "100 ");
+    EXPECT_FALSE(dialog.gameObject().activeSelf());
 }
 
 TEST_F(Points, ClearingLevelOneSpawnsTheNextBatchRaisesTheLevelAndReportsIt) {

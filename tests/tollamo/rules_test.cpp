@@ -156,5 +156,43 @@ TEST(TollamoBalls, AffordabilityWithItsOnePointTolerance) {
         EXPECT_EQ(canAfford(r.points, r.price), r.affordable) << text(r.points) << " for " << text(r.price);
 }
 
+// Several levels at once: each at the price its own purchase has, all or none for a count,
+// as many as the points reach for "max".
+TEST(TollamoBulk, EachLevelAtItsOwnPrice) {
+    const GrowthLine tap{1, 0, 1.25f};
+    const GrowthLine spark{50, 0, 1.25f};
+    for (int level = 0; level < 400; level += 7) {
+        for (Upgrade item : {Upgrade::Tap, Upgrade::FirstBall, Upgrade::Ball}) {
+            const GrowthLine& line = item == Upgrade::Tap ? tap : spark;
+            PriceWalk walk(line, priceGrowthLevel(item, level));
+            const Number rule = item == Upgrade::Tap ? tapPrice(line, level) : ballPrice(line, level, item == Upgrade::FirstBall);
+            EXPECT_EQ(walk.price().value, rule.value) << level;
+            EXPECT_EQ(walk.price().valueType, rule.valueType) << level;
+        }
+    }
+    struct Row {
+        const char* what;
+        Upgrade item;
+        int level, count;
+        Number points;
+        int levels;
+        const char* cost;
+    };
+    const Row rows[] = {
+        {"x1 is the next price", Upgrade::Ball, 0, 1, Number(50, 0), 1, "50 "},
+        {"x10 of Spark from 0: 50, 62, 78, 98, 122, 153, 191, 238, 298, 373", Upgrade::Ball, 0, 10, Number(2, 1), 10, "1.66k"},
+        {"x10 short of points buys none", Upgrade::Ball, 0, 10, Number(1, 1), 0, "1.66k"},
+        {"max buys what the points reach", Upgrade::Ball, 0, kBuyMax, Number(300, 0), 4, "288 "},
+        {"max short of one shows the one", Upgrade::Ball, 0, kBuyMax, Number(10, 0), 0, "50 "},
+        {"the first ball's free level is bought alone", Upgrade::FirstBall, 0, 10, Number(0, 0), 1, "0 "},
+        {"x10 of the tap from 1: 1, 1, 2, 2, 2, 3, 4, 5, 6, 7", Upgrade::Tap, 1, 10, Number(1, 3), 10, "33 "},
+    };
+    for (const Row& r : rows) {
+        const Bulk b = bulkPurchase(r.item, r.item == Upgrade::Tap ? tap : spark, r.level, r.count, r.points);
+        EXPECT_EQ(b.levels, r.levels) << r.what;
+        EXPECT_EQ(text(b.cost), r.cost) << r.what;
+    }
+}
+
 }  // namespace
 }  // namespace sextet::tollamo

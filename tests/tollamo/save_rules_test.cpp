@@ -129,6 +129,16 @@ TEST(TollamoIdle, IncomeIsHalfTheBallsDamagePerSecond) {
     EXPECT_GT(far.value, 0.0f);
 }
 
+TEST(TollamoIdle, AwayText) {
+    const struct {
+        double seconds;
+        const char* text;
+    } rows[] = {{0, "0 s"}, {-5, "0 s"}, {45.9, "45 s"}, {60, "1 min"}, {3599, "59 min"}, {3600, "1 h 0 min"},
+                {3 * 3600 + 12 * 60 + 30, "3 h 12 min"}, {86400, "1 day 0 h"}, {86400 + 3 * 3600, "1 day 3 h"},
+                {2 * 86400, "2 days 0 h"}, {400 * 86400.0, "400 days 0 h"}, {std::nan(""), "0 s"}};
+    for (const auto& r : rows) EXPECT_EQ(awayText(r.seconds), r.text) << r.seconds;
+}
+
 TEST(TollamoPowerUps, DurationText) {
     struct Row {
         float seconds;

@@ -153,7 +153,7 @@ TEST_F(Saving, BallPositionsComeBackToOneDecimal) {
     struct Row {
         Vec3 saved, restored;
     };
-    for (const Row& r : {Row{{1.5f, -2, 0}, {1.5f, -2, 0}}, Row{{1.54f, -2, 0}, {1.5f, -2, 0}}}) {
+    for (const Row& r : {Row{{1.5f, -1, 0}, {1.5f, -1, 0}}, Row{{1.54f, -1, 0}, {1.5f, -1, 0}}}) {
         boot();
         balls().balls[0]->transform().setPosition(r.saved);
         restart();
@@ -264,6 +264,32 @@ TEST_F(Saving, QuitAndRestartRestoresTheFieldBallsLevelsAndPowerUps) {
     h().step(3);
     EXPECT_TRUE(balls().balls[0]->active);
     EXPECT_FALSE(balls().balls[2]->active);
+}
+
+// The stored form is a mantissa and an exponent, before and after the suffixes went past "bQ":
+// a pair written by an older build loads to the amount it stood for, above "bQ" too.
+TEST_F(Saving, StoredAmountsLoadToTheSameNumbersBelowAndAboveTheOldCeiling) {
+    const struct {
+        float value;
+        int type;
+        const char* text;
+    } rows[] = {{12.3f, 2, "12.3m"}, {999, 8, "999bQ"}, {1.5f, 9, "1.50aa"}, {10.4f, 10, "10.4ab"}, {7, 40, "7.00bf"}};
+    for (const auto& r : rows) {
+        restart(0s, [&] {
+            Prefs::setFloat("GAME_POINTS_VALUE", r.value);
+            Prefs::setInt("GAME_POINTS_TYPE", r.type);
+            Prefs::setFloat("GAME_POINTS_POOL_VALUE", r.value);
+            Prefs::setInt("GAME_POINTS_POOL_TYPE", r.type);
+        });
+        for (const Number* n : {&points().points, &points().collectPointsPool}) {
+            EXPECT_EQ(n->value, r.value) << r.text;
+            EXPECT_EQ(n->valueType, r.type) << r.text;
+            EXPECT_EQ(text(*n), r.text);
+        }
+        SaveManager::instance()->LevelSave();
+        EXPECT_EQ(Prefs::getInt("GAME_POINTS_TYPE", -1), r.type) << "written back the same way";
+        EXPECT_EQ(Prefs::getFloat("GAME_POINTS_VALUE", -1), r.value) << r.text;
+    }
 }
 
 // The restore ends with the second frame; leaving before it must not save the fresh game.

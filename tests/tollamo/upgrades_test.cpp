@@ -19,8 +19,9 @@ TEST_F(Upgrades, TheFirstBallIsFreeAndStartsBouncing) {
     EXPECT_TRUE(first.thisButton->interactable);
     EXPECT_TRUE(first.tutorialBuy->activeSelf());
     EXPECT_EQ(text(first.ItemUpgradeCost), "0 ");
-    first.OnHold(true);
+    first.OnHold(true);   // a tap: press, release, click
     first.OnHold(false);
+    first.OnTap();
     EXPECT_EQ(levels().ballLevels[0], 1);
     EXPECT_TRUE(points().points.isZero());
     Ball& ball = *balls().balls[0];
@@ -72,22 +73,70 @@ TEST_F(Upgrades, APurchaseNeverLeavesNegativePoints) {
     EXPECT_GE(points().points.value, 0.0f);
 }
 
-TEST_F(Upgrades, HoldingBuysOnceThenEveryFrameAfterThreeQuarters) {
+TEST_F(Upgrades, HoldingStillBuysEveryFrameAfterThreeQuartersAndItsReleaseNoMore) {
     menuReady(h());
     points().points = Number(500, 3);
     MenuButton& tap = button(0);
     tap.OnHold(true);
-    EXPECT_EQ(touch().level, 2) << "one level at once";
+    EXPECT_EQ(touch().level, 1) << "a press alone buys nothing";
     h().stepSeconds(0.7);
-    EXPECT_EQ(touch().level, 2) << "nothing more before 0.75 s";
+    EXPECT_EQ(touch().level, 1) << "nothing before 0.75 s";
     h().stepSeconds(0.1);
     const int afterDelay = touch().level;
-    EXPECT_GT(afterDelay, 2);
+    EXPECT_GT(afterDelay, 1);
     h().step(5);
     EXPECT_EQ(touch().level, afterDelay + 5) << "one level per frame while held";
     tap.OnHold(false);
+    tap.OnTap();
     h().step(5);
-    EXPECT_EQ(touch().level, afterDelay + 5);
+    EXPECT_EQ(touch().level, afterDelay + 5) << "the release of a hold that bought";
+}
+
+// Gestures on the tap upgrade's card with the pointer, on a small window and a large one.
+TEST_F(Upgrades, ATapBuysOneLevelAndAPressThatDragsTheRowBuysNothing) {
+    struct Row {
+        const char* what;
+        std::function<void(sextet::test::Harness&, Vec2 at, float width)> gesture;
+        int levels;   // bought
+    };
+    const Row rows[] = {
+        {"a tap", [](auto& h, Vec2 at, float) { h.tap(at); }, 1},
+        {"a wiggle under the threshold", [](auto& h, Vec2 at, float w) { h.drag(at, at + Vec2(w * 0.01f, 0), 4); }, 1},
+        {"a drag along the row", [](auto& h, Vec2 at, float w) { h.drag(at, at - Vec2(w * 0.4f, 0), 8); }, 0},
+        {"a drag that comes back", [](auto& h, Vec2 at, float w) {
+             h.press(at);
+             h.step();
+             for (float dx : {0.1f, 0.2f, 0.1f, 0.0f}) {
+                 h.move(at - Vec2(w * dx, 0));
+                 h.step();
+             }
+             h.release(at);
+             h.step();
+         }, 0},
+        {"a flick of one move", [](auto& h, Vec2 at, float w) {
+             h.press(at);
+             h.step();
+             h.move(at + Vec2(w * 0.2f, 0));
+             h.release(at + Vec2(w * 0.2f, 0));
+             h.step();
+         }, 0},
+    };
+    for (Vec2 size : {Vec2(1080, 1920), Vec2(400, 700)}) {
+        sextet::test::HarnessOptions o;
+        o.screenWidth = static_cast<int>(size.x);
+        o.screenHeight = static_cast<int>(size.y);
+        for (const Row& r : rows) {
+            boot(o);
+            menuReady(h());
+            points().points = Number(500, 3);
+            UpgradeMenu::instance()->CalculateAllButtonsProperties();
+            const Vec2 at = ui::rectOf(button(0).gameObject()).screenCenter();
+            r.gesture(h(), at, size.x);
+            h().step(60);
+            EXPECT_EQ(touch().level, 1 + r.levels) << r.what << " at " << size.x;
+            EXPECT_EQ(levels().ballLevels[0] + levels().ballLevels[1], 0) << r.what << " at " << size.x;
+        }
+    }
 }
 
 TEST_F(Upgrades, AKnockedAwayBallIsPutBack) {
