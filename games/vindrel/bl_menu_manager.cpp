@@ -5,6 +5,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "games/vindrel/bl_game_manager.hpp"
+#include "games/vindrel/bl_player_controller.hpp"
 #include "games/vindrel/fader.hpp"
 #include "games/vindrel/key_masters.hpp"
 
@@ -15,6 +16,7 @@ void bl_MenuManager::awake() {
         MenuNameText->text = MenuNames[static_cast<std::size_t>(std::clamp(CurrentMenu, 0, static_cast<int>(MenuNames.size()) - 1))];
     ChangeQuality(KeyMasters::readLowQuality(true));
     ChangeAudio(KeyMasters::readSoundOn());
+    ChangeHoldFlip(KeyMasters::readHoldFlip());
     const float volume = KeyMasters::readVolume();
     if (VolumeSlider) VolumeSlider->setValueWithoutNotify(volume);
     Volume(volume);
@@ -124,6 +126,13 @@ void bl_MenuManager::ChangeAudio(bool on) {
 void bl_MenuManager::Volume(float v) {
     KeyMasters::Volume.set(v);
     if (audio_) AudioListener::setVolume(v);
+}
+
+void bl_MenuManager::ChangeHoldFlip(bool on) {
+    holdFlip_ = on;
+    if (HoldFlipText) HoldFlipText->text = on ? "ON" : "OFF";
+    KeyMasters::HoldFlip.set(on ? 1 : 0);
+    if (auto* player = bl_PlayerController::Existing()) player->HoldRepeatFlip = on;
 }
 
 void bl_MenuManager::Quit() { SceneManager::loadScene("MainMenu"); }

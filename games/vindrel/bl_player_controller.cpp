@@ -8,6 +8,7 @@
 #include "games/vindrel/bl_changer_manager.hpp"
 #include "games/vindrel/bl_event.hpp"
 #include "games/vindrel/bl_game_manager.hpp"
+#include "games/vindrel/key_masters.hpp"
 
 namespace sextet::vindrel {
 
@@ -67,6 +68,7 @@ void bl_PlayerController::awake() {
     if (!m_Anim) m_Anim = getComponentInChildren<Animator>(true);
     ChangerManager = bl_ChangerManager::Instance();
     m_Transform = &transform();
+    HoldRepeatFlip = KeyMasters::readHoldFlip();
     QualitySettings::antiAliasing = 1;
 }
 
@@ -151,17 +153,19 @@ void bl_PlayerController::readInput() {
         if (n == samples_.size()) break;
         samples_[n++] = {t.position.x, t.position.y, stageOf(t.phase)};
     }
-    bool flip = readTouches({samples_.data(), n}, Screen::width(), Screen::height(), state);
+    const FlipHold hold = HoldRepeatFlip ? FlipHold::Repeat : FlipHold::Once;
+    bool flip = readTouches({samples_.data(), n}, Screen::width(), Screen::height(), state, hold);
     KeySample keys;
     keys.leftHeld = leftKey();
     keys.rightHeld = rightKey();
     keys.slideReleased = Input::getKeyUp(Key::Left) || Input::getKeyUp(Key::A) || Input::getKeyUp(Key::Right) ||
                          Input::getKeyUp(Key::D);
     // A tap quicker than a frame reads as down but not held: it flips too.
-    keys.flipHeld = false;
-    for (Key k : {Key::Up, Key::W, Key::Down, Key::S, Key::Space})
-        keys.flipHeld = keys.flipHeld || Input::getKey(k) || Input::getKeyDown(k);
-    flip = readKeys(keys, state) || flip;
+    for (Key k : {Key::Up, Key::W, Key::Down, Key::S, Key::Space}) {
+        keys.flipPressed = keys.flipPressed || Input::getKeyDown(k);
+        keys.flipHeld = keys.flipHeld || Input::getKey(k);
+    }
+    flip = readKeys(keys, state, hold) || flip;
     MoveDirection = state.moveDirection;
     buttonRate = state.buttonRate;
     if (flip) Flip();

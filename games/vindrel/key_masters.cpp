@@ -49,6 +49,7 @@ vindrel::GameMode readGameMode() { return static_cast<vindrel::GameMode>(inRange
 
 bool readSoundOn() { return inRange(Sound, 0, 1) == 1; }
 bool readSoundOff() { return inRange(Sound, 0, 1) == 0; }
+bool readHoldFlip() { return inRange(HoldFlip, 0, 1) == 1; }
 
 bool readLowQuality(bool defaultLow) {
     if (!Quality.exists()) return defaultLow;

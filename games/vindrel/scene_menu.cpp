@@ -85,23 +85,35 @@ void buildSettings(GameObject& overlay, bl_MenuManager& m) {
     Ref<bl_MenuManager> menu(m);
     GameObject& settings = card(overlay, "OptionsPanel");
     text(settings, "Title", "OPTIONS", 76, palette::cyan, {0, -70}, {860, 110});
-    text(settings, "QualityCaption", "QUALITY", 40, Color(1, 1, 1, 0.6f), {-180, -220}, {400, 60});
-    m.QualityText = &text(settings, "QualityText", "LOW", 60, palette::ink, {-180, -290}, {400, 80});
-    button(settings, "ButtonQuality", "CHANGE", {220, -250}, {300, 120}, kPlain, [menu] {
-        if (menu) menu->ChangeQuality(!menu->lowQuality());
-    });
-    text(settings, "AudioCaption", "SOUND", 40, Color(1, 1, 1, 0.6f), {-180, -420}, {400, 60});
-    m.AudioText = &text(settings, "AudioText", "ENABLE", 60, palette::ink, {-180, -490}, {400, 80});
-    button(settings, "ButtonAudio", "CHANGE", {220, -450}, {300, 120}, kPlain, [menu] {
-        if (menu) menu->ChangeAudio(!menu->audioOn());
-    });
-    text(settings, "VolumeCaption", "VOLUME", 40, Color(1, 1, 1, 0.6f), {0, -610}, {400, 60});
+    // One row per setting: caption and value on the left, the button that changes it on the right.
+    struct Row {
+        const char* name;
+        const char* caption;
+        const char* value;   // until the menu first opens and shows the stored one
+        float y;
+        std::function<void()> change;
+    };
+    const Row rows[] = {
+        {"Quality", "QUALITY", "LOW", -200, [menu] { if (menu) menu->ChangeQuality(!menu->lowQuality()); }},
+        {"Audio", "SOUND", "ENABLE", -380, [menu] { if (menu) menu->ChangeAudio(!menu->audioOn()); }},
+        {"HoldFlip", "HOLD TO REPEAT FLIP", "OFF", -560, [menu] { if (menu) menu->ChangeHoldFlip(!menu->holdFlip()); }},
+    };
+    for (const Row& r : rows) {
+        const std::string name(r.name);
+        text(settings, name + "Caption", r.caption, 40, Color(1, 1, 1, 0.6f), {-180, r.y}, {500, 60});
+        Text& value = text(settings, name + "Text", r.value, 60, palette::ink, {-180, r.y - 70}, {400, 80});
+        button(settings, "Button" + name, "CHANGE", {220, r.y - 35}, {300, 120}, kPlain, r.change);
+        if (name == "Quality") m.QualityText = &value;
+        else if (name == "Audio") m.AudioText = &value;
+        else m.HoldFlipText = &value;
+    }
+    text(settings, "VolumeCaption", "VOLUME", 40, Color(1, 1, 1, 0.6f), {0, -740}, {400, 60});
     Slider& volume = makeSlider(settings, "VolumeSlider", 0, 1, 1, [menu](float v) {
         if (menu) menu->Volume(v);
     });
-    place(volume.gameObject(), kTop, {0, -700}, {700, 100});
+    place(volume.gameObject(), kTop, {0, -830}, {700, 100});
     m.VolumeSlider = &volume;
-    button(settings, "ButtonBack", "BACK", {0, -850}, {400, 130}, kAccent, [menu] {
+    button(settings, "ButtonBack", "BACK", {0, -990}, {400, 130}, kAccent, [menu] {
         if (menu) menu->ActiveMenu(-1);
     });
     m.Menus[1] = &settings;

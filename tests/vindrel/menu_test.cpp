@@ -87,6 +87,26 @@ TEST_F(VindrelTest, SettingsAreStoredAndShown) {
     EXPECT_FLOAT_EQ(KeyMasters::Volume.get(), 0.4f);
 }
 
+TEST_F(VindrelTest, TheHoldRepeatIsAnOptionOffByDefaultAndKept) {
+    boot();
+    EXPECT_FALSE(player().HoldRepeatFlip);
+    tapWidget("ButtonOptions");
+    menu().ChangeMenu(true);
+    tapWidget("ButtonSelect");
+    ASSERT_TRUE(h().findAny("OptionsPanel")->activeSelf());
+    EXPECT_EQ(menu().HoldFlipText->text, "OFF");
+    tapWidget("ButtonHoldFlip");
+    EXPECT_EQ(menu().HoldFlipText->text, "ON");
+    EXPECT_EQ(KeyMasters::HoldFlip.get(), 1);
+    EXPECT_TRUE(player().HoldRepeatFlip);
+    Prefs::save();
+    harness_->loadScene("Game_Vindrel");   // a new visit reads it back
+    h().step();
+    EXPECT_TRUE(player().HoldRepeatFlip);
+    tapWidget("ButtonOptions");
+    EXPECT_EQ(menu().HoldFlipText->text, "ON");
+}
+
 TEST_F(VindrelTest, BadStoredSettingsShowTheDefaultsInForce) {
     boot(GameMode::PickUp, [] {
         KeyMasters::Quality.set(7);

@@ -1,6 +1,7 @@
 // The box: touch zones and keys through the scripted input, slides, flips and their smooth
 // placement, the corner zones and the scale states.
 #include "engine/input/input.hpp"
+#include "games/vindrel/bl_menu_manager.hpp"
 #include "games/vindrel/scene_parts.hpp"
 #include "tests/vindrel/vindrel_fixture.hpp"
 
@@ -51,14 +52,31 @@ TEST_F(VindrelPlayer, TwoFingersTheLaterWins) {
     EXPECT_NEAR(x() - before, 10 * player().MoveSpeed, 1e-4f);
 }
 
-TEST_F(VindrelPlayer, AFingerHeldUpFlipsFiveTimesInASecond) {
-    Heard<OnChangeSide> sides;
-    h().press({540, 1500});
-    for (int i = 0; i < 60; ++i) h().step();
-    h().release({540, 1500});
-    h().step();
-    EXPECT_EQ(sides.count(), 5);
-    for (const auto& m : sides.messages) EXPECT_TRUE(m.byFlip);
+// Holds of 150, 300, 450 and 1000 ms, by finger in the upper part and by the flip key: one
+// flip each, until the options turn the repeat on (then one every 0.2 s while held).
+TEST_F(VindrelPlayer, AHeldPressFlipsOnceUntilTheOptionsTurnTheRepeatOn) {
+    struct Case {
+        int frames, once, repeat;
+    };
+    const Case cases[] = {{9, 1, 1}, {18, 1, 2}, {27, 1, 3}, {60, 1, 5}};
+    EXPECT_FALSE(player().HoldRepeatFlip);
+    for (bool repeat : {false, true}) {
+        bl_MenuManager::Existing()->ChangeHoldFlip(repeat);
+        for (const Case& c : cases)
+            for (bool byKey : {false, true}) {
+                h().step(30);   // past any repeat time
+                Heard<OnChangeSide> sides;
+                if (byKey) h().keyDown(Key::Up);
+                else h().press({540, 1500});
+                h().step(c.frames);
+                if (byKey) h().keyUp(Key::Up);
+                else h().release({540, 1500});
+                h().step();
+                for (const auto& m : sides.messages) EXPECT_TRUE(m.byFlip);
+                EXPECT_EQ(sides.count(), repeat ? c.repeat : c.once)
+                    << c.frames << " frames, key " << byKey << ", repeat " << repeat;
+            }
+    }
 }
 
 TEST_F(VindrelPlayer, SlowMotionSlowsTheSlide) {

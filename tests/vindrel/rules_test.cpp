@@ -55,9 +55,9 @@ TEST(VindrelTouch, TheLaterTouchDecidesAndEndedStopsButCancelledDoesNot) {
     }
 }
 
-// At once, then every 0.2 s after the last flip fell due: five a second, fifteen in three,
-// at any frame rate.
-TEST(VindrelTouch, AFingerHeldUpFlipsFiveTimesASecond) {
+// With the repeat on: at once, then every 0.2 s after the last flip fell due: five a
+// second, fifteen in three, at any frame rate.
+TEST(VindrelTouch, AFingerHeldUpFlipsFiveTimesASecondWithTheRepeatOn) {
     for (double fps : {30.0, 60.0, 144.0}) {
         SCOPED_TRACE(fps);
         DriveState s;
@@ -65,7 +65,7 @@ TEST(VindrelTouch, AFingerHeldUpFlipsFiveTimesASecond) {
         for (int frame = 0; frame < static_cast<int>(3 * fps); ++frame) {
             s.buttonRate.advance(static_cast<float>(1 / fps));
             const TouchSample t{500, 1500, frame == 0 ? TouchStage::Began : TouchStage::Stationary};
-            if (readTouches({&t, 1}, 1080, 1920, s)) {
+            if (readTouches({&t, 1}, 1080, 1920, s, FlipHold::Repeat)) {
                 ++flips;
                 if (firstFlipFrame < 0) firstFlipFrame = frame;
             }
@@ -75,11 +75,60 @@ TEST(VindrelTouch, AFingerHeldUpFlipsFiveTimesASecond) {
     }
 }
 
+// Holds of 150, 300, 450 and 1000 ms in the upper part, by finger and by key: one flip per
+// press, unless the player turned the repeat on (then every 0.2 s from the first frame).
+TEST(VindrelTouch, AHeldPressFlipsOnceUnlessTheRepeatIsOn) {
+    struct Case {
+        int frames;
+        FlipHold hold;
+        int flips;
+    };
+    const Case cases[] = {{9, FlipHold::Once, 1},   {18, FlipHold::Once, 1},   {27, FlipHold::Once, 1},
+                          {60, FlipHold::Once, 1},  {9, FlipHold::Repeat, 1},  {18, FlipHold::Repeat, 2},
+                          {27, FlipHold::Repeat, 3}, {60, FlipHold::Repeat, 5}};
+    for (const Case& c : cases)
+        for (bool byKey : {false, true}) {
+            DriveState s;
+            int flips = 0, firstFlipFrame = -1;
+            for (int frame = 0; frame < c.frames; ++frame) {
+                s.buttonRate.advance(1.0f / 60.0f);
+                bool flipped = false;
+                if (byKey) {
+                    flipped = readKeys({.flipPressed = frame == 0, .flipHeld = true}, s, c.hold);
+                } else {
+                    const TouchSample t{500, 1500, frame == 0 ? TouchStage::Began : TouchStage::Stationary};
+                    flipped = readTouches({&t, 1}, 1080, 1920, s, c.hold);
+                }
+                if (!flipped) continue;
+                ++flips;
+                if (firstFlipFrame < 0) firstFlipFrame = frame;
+            }
+            EXPECT_EQ(flips, c.flips) << c.frames << " frames, key " << byKey;
+            EXPECT_EQ(firstFlipFrame, 0) << c.frames << " frames, key " << byKey;
+        }
+}
+
+TEST(VindrelTouch, EveryPressFlipsButTwoFingersTogetherFlipOnce) {
+    DriveState s;
+    const TouchSample two[] = {{300, 1500, TouchStage::Began}, {800, 1500, TouchStage::Began}};
+    EXPECT_TRUE(readTouches(two, 1080, 1920, s));
+    // Quick presses after it each flip: no wait between presses.
+    s.buttonRate.advance(0.05f);
+    const TouchSample again{300, 1500, TouchStage::Began};
+    EXPECT_TRUE(readTouches({&again, 1}, 1080, 1920, s));
+    s.buttonRate.advance(0.05f);
+    EXPECT_TRUE(readKeys({.flipPressed = true, .flipHeld = true}, s));
+    // A finger that slid up from the lower third did not press there.
+    s.buttonRate.advance(1.0f);
+    const TouchSample slid{300, 1500, TouchStage::Moved};
+    EXPECT_FALSE(readTouches({&slid, 1}, 1080, 1920, s));
+}
+
 TEST(VindrelTouch, KeysDoWhatTheZonesDo) {
     DriveState s;
-    auto at = [&s](const KeySample& keys, float seconds) {
+    auto at = [&s](const KeySample& keys, float seconds, FlipHold hold = FlipHold::Once) {
         s.buttonRate.advance(seconds);
-        return readKeys(keys, s);
+        return readKeys(keys, s, hold);
     };
     EXPECT_FALSE(at({.leftHeld = true}, 0.1f));
     EXPECT_EQ(s.moveDirection, -1);
@@ -89,9 +138,10 @@ TEST(VindrelTouch, KeysDoWhatTheZonesDo) {
     EXPECT_EQ(s.moveDirection, 0);
     at({.leftHeld = true, .rightHeld = true}, 0.1f);   // both: neither wins
     EXPECT_EQ(s.moveDirection, 0);
-    EXPECT_TRUE(at({.flipHeld = true}, 0.1f));
-    EXPECT_FALSE(at({.flipHeld = true}, 0.1f));   // held: again only after 0.2 s
-    EXPECT_TRUE(at({.flipHeld = true}, 0.11f));
+    EXPECT_TRUE(at({.flipPressed = true, .flipHeld = true}, 0.1f));
+    EXPECT_FALSE(at({.flipHeld = true}, 0.1f, FlipHold::Repeat));   // held: again only after 0.2 s
+    EXPECT_TRUE(at({.flipHeld = true}, 0.11f, FlipHold::Repeat));
+    EXPECT_FALSE(at({.flipHeld = true}, 0.3f));   // held without the repeat: never again
 }
 
 // ---- slide and placement --------------------------------------------------------------
