@@ -9,8 +9,6 @@
 #include "games/vindrel/bl_global_events.hpp"
 #include "games/vindrel/bl_text_gradient.hpp"
 #include "games/vindrel/effect_rules.hpp"
-#include "games/vindrel/key_masters.hpp"
-#include "shell/user.hpp"
 
 namespace sextet::vindrel {
 
@@ -76,7 +74,7 @@ void bl_SlowMotion::onDisable() {
 }
 
 void bl_SlowMotion::play(const ClipRef& clip) {
-    if (Source && clip && User::Instance().volume && KeyMasters::readSoundOn()) Source->playOneShot(clip);
+    if (Source && clip && soundOn()) Source->playOneShot(clip);
 }
 
 Routine bl_SlowMotion::slow(float duration, float timeScale, bool shake) {

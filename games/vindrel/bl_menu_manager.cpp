@@ -120,12 +120,13 @@ void bl_MenuManager::ChangeAudio(bool on) {
     audio_ = on;
     if (AudioText) AudioText->text = on ? "ENABLE" : "DISABLE";
     KeyMasters::Sound.set(on ? 1 : 0);
-    AudioListener::setVolume(on ? KeyMasters::readVolume() : 0.0f);
+    if (auto* gm = bl_GameManager::Existing()) gm->ApplySound();
+    else AudioListener::setVolume(soundVolume());
 }
 
 void bl_MenuManager::Volume(float v) {
     KeyMasters::Volume.set(v);
-    if (audio_) AudioListener::setVolume(v);
+    AudioListener::setVolume(soundVolume());
 }
 
 void bl_MenuManager::ChangeHoldFlip(bool on) {

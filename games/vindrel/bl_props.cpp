@@ -3,9 +3,8 @@
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "games/vindrel/bl_event.hpp"
+#include "games/vindrel/bl_game_manager.hpp"
 #include "games/vindrel/fader.hpp"
-#include "games/vindrel/key_masters.hpp"
-#include "shell/user.hpp"
 
 namespace sextet::vindrel {
 
@@ -84,7 +83,7 @@ Routine bl_DesactiveInTime::hide() {
 
 void bl_PlayAudio::Play(int id) {
     if (id < 0 || id >= static_cast<int>(Clips.size()) || !Clips[static_cast<std::size_t>(id)]) return;
-    if (!User::Instance().volume || !KeyMasters::readSoundOn()) return;
+    if (!soundOn()) return;
     AudioSource::playClipAtPoint(Clips[static_cast<std::size_t>(id)], transform().position());
 }
 

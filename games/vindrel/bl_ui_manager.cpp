@@ -50,7 +50,7 @@ void bl_UIManager::start() {
     // The toggle starts from the setting in force, so its first press always changes it.
     auto* manager = bl_GameManager::Existing();
     quality = manager ? manager->LowSettings : KeyMasters::readLowQuality(false);
-    SetVolume(KeyMasters::readVolume());
+    AudioListener::setVolume(soundVolume());
     if (auto* gm = bl_GameManager::Existing(); gm && ModeText)
         ModeText->text = gm->m_GameMode == GameMode::Free ? "MODE: ENDLESS" : "MODE: COLLECT";
     fillScoreTexts();
@@ -188,8 +188,9 @@ void bl_UIManager::SetQuality() {
 }
 
 void bl_UIManager::SetVolume(float v) {
-    AudioListener::setVolume(v);
     KeyMasters::Volume.set(v);
+    // Heard only while the sound is enabled: a disabled sound stays silent.
+    AudioListener::setVolume(soundVolume());
 }
 
 void bl_UIManager::Share() {

@@ -23,7 +23,6 @@ inline constexpr int kMaxScore = 100000000;
 
 vindrel::GameMode readGameMode();
 bool readSoundOn();                       // "KT-RV-Sound" is 1
-bool readSoundOff();                      // "KT-RV-Sound" is 0 (music stays off only then)
 bool readLowQuality(bool defaultLow);     // the game manager reads true, the results screen false
 float readVolume();
 bool readHoldFlip();                      // "KT-VR-HoldFlip" is 1

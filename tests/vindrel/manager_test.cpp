@@ -4,6 +4,7 @@
 #include "engine/input/input.hpp"
 #include "engine/render/light.hpp"
 #include "engine/services/share.hpp"
+#include "games/vindrel/bl_menu_manager.hpp"
 #include "tests/vindrel/vindrel_fixture.hpp"
 
 namespace sextet::vindrel::test {
@@ -57,6 +58,50 @@ TEST_F(VindrelTest, StoredSoundOffSilencesTheRun) {
     takeItem();
     h().step();
     EXPECT_TRUE(Audio::voices().empty()) << Audio::voices().front().clip;
+}
+
+// With "SOUND: DISABLE" stored, nothing sounds in a visit: not the level chime at the run
+// start or a level-up, not after the options or the pause window was opened first, not
+// when the pause window's volume is touched.
+TEST_F(VindrelTest, ADisabledSoundSilencesEverythingWhicheverScreenOpensFirst) {
+    struct Case {
+        const char* what;
+        std::function<void()> first;
+    };
+    const Case cases[] = {
+        {"the game screen", [] {}},
+        {"the options first", [this] { tapWidget("ButtonOptions"); tapWidget("ButtonCloseOptions"); }},
+        {"the pause window first", [this] {
+             startQuiet();
+             tapWidget("ButtonPause");
+             screen().SetVolume(0.8f);
+             tapWidget("ButtonResume");
+             gm().GameOver();
+         }},
+    };
+    for (const Case& c : cases) {
+        boot(GameMode::PickUp, [] {
+            KeyMasters::Sound.set(0);
+            KeyMasters::Volume.set(0.3f);
+        });
+        auto silent = [&](const char* when) {
+            EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f) << c.what << ", " << when;
+            for (const auto& v : Audio::voices()) ADD_FAILURE() << c.what << ", " << when << ": " << v.clip;
+        };
+        silent("opened");
+        c.first();
+        om().StartObstacles = false;
+        gm().StartGame();
+        h().stepSeconds(1.2);   // the level's voice line comes 1 s after the start
+        silent("run start");
+        for (int i = 0; i <= gm().Levels[0].PointsNeeded; ++i) takeItem();
+        h().stepSeconds(1.2);
+        silent("level-up");
+    }
+    // Enabled again from the options: the stored volume and the music come back.
+    bl_MenuManager::Existing()->ChangeAudio(true);
+    EXPECT_FLOAT_EQ(AudioListener::volume(), KeyMasters::readVolume());
+    EXPECT_FALSE(Audio::voices().empty());
 }
 
 TEST_F(VindrelTest, BadStoredScoresReadAsZero) {
