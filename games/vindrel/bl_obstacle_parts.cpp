@@ -55,7 +55,7 @@ void bl_ObstacleRoot::update() {
     auto* om = bl_ObstaclesManager::Existing();
     const float speed = om ? om->currentSpeed() : 0.0f;
     Transform& t = transform();
-    t.translate(-t.forward() * (speed * Time::deltaTime() * 5.0f), true);
+    t.translate(-t.forward() * (speed * Time::deltaTime() * bl_ObstaclesManager::kTravelFactor), true);
     const Camera* cam = Camera::main();
     distance = t.position().z - (cam ? cam->transform().position().z : 0.0f);
     if (distance < kPassDistance) PassPlayer = true;

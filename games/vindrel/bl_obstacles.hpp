@@ -1,6 +1,7 @@
 #pragma once
 // Obstacle holders coming down the tunnel, their variants, the deadly parts, the items, and
 // the parts that move.
+#include <array>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -56,6 +57,12 @@ public:
     // Seconds the spawn routine waits after the holder it just placed.
     float nextWait() const;
     float currentSpeed() const;   // SpeedMultiplier x the level speed
+    float unitsPerSecond() const { return currentSpeed() * kTravelFactor; }
+    // Seconds between the holders now coming down the tunnel (the longest gap between two
+    // that follow each other), 0 with fewer than two: the pace at which their items arrive.
+    float holderSpacing();
+
+    static constexpr float kTravelFactor = 5.0f;   // a holder travels currentSpeed() x this a second
 
     void OnStartPlay(const bl_GlobalEvents::OnStartPlay&);
     void OnFailGame(const bl_GlobalEvents::OnFailGame&);
@@ -70,6 +77,7 @@ protected:
 private:
     Routine spawnLoop();
     std::vector<std::int32_t> ids_;   // scratch for SelectNext
+    std::array<float, 32> depths_{};  // scratch for holderSpacing
     Pool holders_, items_;
 };
 

@@ -106,6 +106,19 @@ void bl_ObstaclesManager::RemoveAllObstacles() {
         if (auto* root = child->gameObject().getComponent<bl_ObstacleRoot>()) root->Destroy();
 }
 
+float bl_ObstaclesManager::holderSpacing() {
+    std::size_t n = 0;
+    auto add = [&](const bl_ObstacleRoot* root) {
+        if (root && root->gameObject().activeSelf() && n < depths_.size()) depths_[n++] = root->transform().position().z;
+    };
+    if (UsePoolMethod) {
+        for (const auto& root : PoolArray) add(root.get());
+    } else if (SpawnObtacles) {
+        for (Transform* child : SpawnObtacles->transform().children()) add(child->gameObject().getComponent<bl_ObstacleRoot>());
+    }
+    return longestSpacing({depths_.data(), n}, unitsPerSecond());
+}
+
 float bl_ObstaclesManager::currentSpeed() const {
     return SpeedMultiplier * static_cast<float>(m_GameManager ? m_GameManager->GetLevelSpeed() : 1);
 }

@@ -1,9 +1,12 @@
 #include "games/vindrel/bl_props.hpp"
 
+#include <algorithm>
+
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "games/vindrel/bl_event.hpp"
 #include "games/vindrel/bl_game_manager.hpp"
+#include "games/vindrel/bl_obstacles.hpp"
 #include "games/vindrel/fader.hpp"
 
 namespace sextet::vindrel {
@@ -18,9 +21,19 @@ void bl_StreakManager::onDisable() {
     bl_Event::Global().RemoveListener(this, &bl_StreakManager::OnPoint);
 }
 
-void bl_StreakManager::OnPoint(const bl_GlobalEvents::OnPoint&) {
+float bl_StreakManager::window() const {
+    // Items come one holder apart: the window follows the holders' spacing, so taking every
+    // item in a row makes a combo at any speed and missing one ends it.
+    auto* om = bl_ObstaclesManager::Existing();
+    const float spacing = om ? om->holderSpacing() : 0.0f;
+    return std::max(TimeToCombo, spacing > 0 ? spacing + kSpacingSlack : 0.0f);
+}
+
+void bl_StreakManager::OnPoint(const bl_GlobalEvents::OnPoint& e) {
+    // A run starts with a point message of 0: no combo carries over from the last run.
+    if (e.Point == 0) time = 0;
     ComboState state{Combo, time};
-    const ComboStep step = comboOnPoint(state, sextet::Time::time(), TimeToCombo);
+    const ComboStep step = comboOnPoint(state, sextet::Time::time(), window());
     Combo = state.Combo;
     time = state.time;
     if (step.show) {

@@ -77,4 +77,12 @@ std::optional<Vec3> placeItem(const WallLimits& limits, float z, const RandomRan
     return std::nullopt;
 }
 
+float longestSpacing(std::span<float> depths, float unitsPerSecond) {
+    if (depths.size() < 2 || !(unitsPerSecond > 0)) return 0;
+    std::sort(depths.begin(), depths.end());
+    float longest = 0;
+    for (std::size_t i = 1; i < depths.size(); ++i) longest = std::max(longest, depths[i] - depths[i - 1]);
+    return longest / unitsPerSecond;
+}
+
 }  // namespace sextet::vindrel

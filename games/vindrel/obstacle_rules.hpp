@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/math/math.hpp"
@@ -50,6 +51,10 @@ inline constexpr std::int32_t kNoVariant = -1;
 // The spawner's wait after one holder: max(b - score / 10, b / 3) plus the shown variant's
 // extra time when pooled.
 float spawnWait(float base, int score, float extraSpaceTime, bool pooled);
+
+// The longest time between two holders that follow each other down the tunnel, from their
+// depths (sorted in place) at `unitsPerSecond`; 0 with fewer than two or no speed.
+float longestSpacing(std::span<float> depths, float unitsPerSecond);
 
 // Item placement on the Left, Right or Up wall (never the floor) at depth z.
 enum class ItemWall { Left = 0, Right = 1, Up = 2 };

@@ -4,6 +4,7 @@
 #include "games/vindrel/bl_camera.hpp"
 #include "games/vindrel/bl_effects.hpp"
 #include "games/vindrel/bl_props.hpp"
+#include "engine/physics3d/physics3d.hpp"
 #include "tests/vindrel/vindrel_fixture.hpp"
 
 namespace sextet::vindrel::test {
@@ -75,6 +76,50 @@ TEST_F(VindrelTest, ComboLabelShowsOnTheThirdQuickItem) {
     h().step();
     EXPECT_EQ(anim.currentStateName(), "Pum");   // the fourth pulses
     h().stepSeconds(0.55);
+    EXPECT_FALSE(anim.getBool("show"));
+}
+
+// Items come one holder apart (never closer than 0.54 s): taking each as its holder reaches
+// the box makes the combo, missing one ends it, and a new run starts without one.
+TEST_F(VindrelTest, TakingEveryItemInARowMakesACombo) {
+    boot();
+    startRun();
+    auto* streak = h().findComponent<bl_StreakManager>();
+    ASSERT_NE(streak, nullptr);
+    Animator& anim = *streak->Anim;
+    // Steps until the next holder passes the box, then takes its item (or lets it go).
+    std::vector<bl_ObstacleRoot*> passed;
+    auto nextHolder = [&](bool take) {
+        ASSERT_TRUE(h().stepUntil([&] {
+            for (auto& r : om().PoolArray)
+                if (r->gameObject().activeSelf() && r->transform().position().z <= box().position().z &&
+                    std::find(passed.begin(), passed.end(), r.get()) == passed.end()) {
+                    passed.push_back(r.get());
+                    return true;
+                }
+            return false;
+        }, 60 * 20));
+        if (take) takeItem();
+    };
+    box().gameObject().getComponent<BoxCollider>()->setEnabled(false);   // the blocks pass through
+    struct Step {
+        bool take, show;
+        const char* text;
+    };
+    const Step steps[] = {{true, false, nullptr}, {true, false, nullptr}, {true, true, "COMBO x2"},
+                          {true, true, "COMBO x3"}, {false, false, nullptr}, {true, false, nullptr}};
+    for (const Step& s : steps) {
+        nextHolder(s.take);
+        if (!s.take) continue;
+        EXPECT_EQ(anim.getBool("show"), s.show) << streak->Combo;
+        if (s.text) { EXPECT_EQ(streak->ComboText->text, s.text); }
+    }
+    EXPECT_EQ(streak->Combo, 0);   // the missed one ended it
+    takeItem();
+    takeItem();
+    om().StartObstacles = false;
+    gm().StartGame();   // straight into a new run: the old streak does not count
+    takeItem();
     EXPECT_FALSE(anim.getBool("show"));
 }
 

@@ -347,6 +347,20 @@ TEST(VindrelSpawn, WaitShrinksWithTheScore) {
     for (const Case& c : cases) EXPECT_NEAR(spawnWait(2.0f, c.score, c.extra, c.pooled), c.wait, 1e-5f) << c.score;
 }
 
+TEST(VindrelSpawn, TheLongestSpacingBetweenHoldersInTheTunnel) {
+    struct Case {
+        std::vector<float> depths;
+        float speed, seconds;
+    };
+    const Case cases[] = {
+        {{}, 20, 0},                 // an empty tunnel
+        {{80}, 20, 0},               // one holder: no spacing
+        {{140, 0, 40, 100}, 20, 3},  // in any order: gaps 40, 60, 40 at 20 units a second
+        {{0, 40}, 0, 0},             // a halted tunnel
+    };
+    for (Case c : cases) EXPECT_FLOAT_EQ(longestSpacing(c.depths, c.speed), c.seconds) << c.depths.size();
+}
+
 TEST(VindrelItems, PlacementOnThreeWallsWithBoundedTries) {
     const WallLimits limits{{-2.5f, 2.5f}, {-2.5f, 2.5f}};
     auto upper = [](float, float hi) { return hi; };
