@@ -153,7 +153,10 @@ bool bl_MenuKeys::anyPanelOpen(const bl_MenuManager& m) const {
 void bl_MenuKeys::update() {
     if (!overlay) return;
     if (!overlay->activeSelf()) {
-        if (Input::getKeyDown(Key::Tab) && startPrompt && startPrompt->activeInHierarchy()) overlay->setActive(true);
+        // Only while waiting for a run: the prompt still fades out as a run begins.
+        const auto* gm = bl_GameManager::Existing();
+        if (Input::getKeyDown(Key::Tab) && startPrompt && startPrompt->activeInHierarchy() && (!gm || gm->isGameOver))
+            overlay->setActive(true);
         return;
     }
     auto* m = bl_MenuManager::Existing();

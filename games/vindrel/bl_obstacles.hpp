@@ -54,6 +54,12 @@ public:
     void RemoveAllObstacles();
     // One holder at the spawn point, as the spawn routine places them.
     bl_ObstacleRoot* SpawnOne();
+    // A run starts with the tunnel already filled as if the spawner had been running, the
+    // nearest holder kFirstArrival seconds from the box; returns the seconds until the next
+    // holder is due at the spawn point.
+    float FillTunnel();
+
+    static constexpr float kFirstArrival = 3.0f;
     // Seconds the spawn routine waits after the holder it just placed.
     float nextWait() const;
     float currentSpeed() const;   // SpeedMultiplier x the level speed
@@ -75,7 +81,7 @@ protected:
     void onDisable() override;
 
 private:
-    Routine spawnLoop();
+    Routine spawnLoop(float firstWait);
     std::vector<std::int32_t> ids_;   // scratch for SelectNext
     std::array<float, 32> depths_{};  // scratch for holderSpacing
     Pool holders_, items_;

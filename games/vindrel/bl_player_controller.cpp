@@ -15,7 +15,8 @@ namespace sextet::vindrel {
 using namespace bl_GlobalEvents;
 
 namespace {
-constexpr float kIntroWait = 0.5f;
+constexpr float kIntroWait = 0.1f;
+constexpr float kIntroLength = 0.4f;   // without an intro animation
 constexpr float kSnapDistance = 0.005f;
 constexpr float kReferenceFrameRate = 60.0f;
 
@@ -105,12 +106,13 @@ void bl_PlayerController::OnStartPlay(const bl_GlobalEvents::OnStartPlay&) {
 
 Routine bl_PlayerController::intro() {
     co_await WaitSeconds{kIntroWait};
-    float clips = 1;
+    // Control comes back as the pop-in ends, not a whole second per clip later.
+    float seconds = kIntroLength;
     if (m_Anim) {
         m_Anim->play("InitGame", 0, 0);
-        clips = static_cast<float>(m_Anim->currentClipCount(0));
+        seconds = m_Anim->currentStateLength();
     }
-    co_await WaitSeconds{clips};
+    co_await WaitSeconds{seconds};
     if (m_Anim) m_Anim->setEnabled(false);
     CanControll = true;
 }

@@ -7,6 +7,7 @@
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/services/config.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/services/leaderboard.hpp"
 #include "engine/math/saturate.hpp"
 #include "games/vindrel/bl_event.hpp"
@@ -24,6 +25,13 @@ namespace {
 float clipSeconds(const Ref<Animator>& anim) { return anim ? static_cast<float>(anim->currentClipCount(0)) : 0.0f; }
 void show(const Ref<GameObject>& go, bool on) {
     if (go) go->setActive(on);
+}
+// A prompt fading out must not take the run's first touches.
+void takesTouches(const Ref<GameObject>& go, bool on) {
+    if (!go) return;
+    auto* group = go->getComponent<ui::CanvasGroup>();
+    if (!group) group = &go->addComponent<ui::CanvasGroup>();
+    group->blocksRaycasts = on;
 }
 }  // namespace
 
@@ -89,8 +97,8 @@ void bl_UIManager::update() {
     const bool go = Input::getKeyDown(Key::Space) || Input::getKeyDown(Key::Return);
     if (!go) return;
     if (!gm || !gm->isGameOver || (Options && Options->activeSelf())) return;
-    if (StartPrompt && StartPrompt->activeSelf() && !(Results && Results->activeSelf())) gm->StartGame();
-    else if (Results && Results->activeSelf()) OnPlayAgain();
+    if (Results && Results->activeSelf()) Retry();
+    else if (StartPrompt && StartPrompt->activeSelf()) gm->StartGame();
 }
 
 void bl_UIManager::fillScoreTexts() {
@@ -119,12 +127,23 @@ void bl_UIManager::fillScoreTexts() {
 
 void bl_UIManager::OnPlayAgain() {
     show(StartPrompt, true);
+    takesTouches(StartPrompt, true);
     auto* gm = bl_GameManager::Existing();
     if (gm && gm->m_GameMode == GameMode::PickUp) show(ScoreUI, true);
     if (BeginAnim) BeginAnim->setBool("show", true);
     if (MenuAnim) MenuAnim->setBool("show", false);
     if (ShareText) ShareText->text.clear();
     if (gameObject().activeInHierarchy()) startRoutine(hideAfterClips(Results, MenuAnim));
+}
+
+void bl_UIManager::Retry() {
+    auto* gm = bl_GameManager::Existing();
+    if (!gm || !gm->isGameOver) return;
+    // Straight into the next run: the card goes at once, with no start prompt between.
+    show(Results, false);
+    if (MenuAnim) MenuAnim->setBool("show", false);
+    if (ShareText) ShareText->text.clear();
+    gm->StartGame();
 }
 
 Routine bl_UIManager::hideAfterClips(Ref<GameObject> what, Ref<Animator> anim) {
@@ -140,6 +159,7 @@ void bl_UIManager::OnStartPlay(const bl_GlobalEvents::OnStartPlay&) {
     // Faded in at its own colour: black text would not read on the dark tunnel.
     if (InstructionText) faderOf(InstructionText->gameObject()).FadeTo(1, 2.0f);
     if (BeginAnim) BeginAnim->setBool("show", false);
+    takesTouches(StartPrompt, false);
     if (!gameObject().activeInHierarchy()) return;
     startRoutine(hideAfterClips(StartPrompt, BeginAnim));
     startRoutine(instructionOut());

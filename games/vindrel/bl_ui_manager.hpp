@@ -27,10 +27,13 @@ public:
     bool quality = false;
     bool audioEnable = true;
 
-    static constexpr float kResultsDelay = 1.5f;
+    // Long enough for the crash to read, short enough for a quick retry.
+    static constexpr float kResultsDelay = 0.8f;
     static constexpr int kCountedGamesSaved = 10;
 
     void OnPlayAgain();
+    // The results card's RETRY (and Space or Return on it): the next run starts now.
+    void Retry();
     void ChangePauseWindow(int id);
     void SetQuality();
     void SetVolume(float v);

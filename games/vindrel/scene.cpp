@@ -121,7 +121,7 @@ GameObject& buildPlayer(const SceneMaterials& m) {
     mesh.addComponent<MeshRenderer>(Mesh::cube(), m.player);
     auto& intro = mesh.addComponent<Animator>();
     intro.addState({"Idle", 1.0f, 0});
-    intro.addState({"InitGame", 1.0f, 1, AnimEffect::PopIn});
+    intro.addState({"InitGame", 0.4f, 1, AnimEffect::PopIn});
     intro.setEnabled(false);
     auto& trail = GameObject::create("Trail", &box.transform()).addComponent<ParticleSystem>();
     trail.transform().setLocalPosition({0, 0, -0.6f});

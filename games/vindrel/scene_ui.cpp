@@ -170,7 +170,7 @@ void buildResults(GameObject& canvas, bl_GameManager& gm, bl_UIManager& screen) 
     screen.LastScoreText = &label(card, "LastScoreText", "LAST SCORE: 0", 50, Color(1, 1, 1, 0.75f), kTop,
                                   {0, -630}, {860, 70});
     button(card, "ButtonRetry", "RETRY", kTop, {0, -780}, {600, 150}, Color(0.1f, 0.75f, 0.9f, 1), [ui] {
-        if (ui) ui->OnPlayAgain();
+        if (ui) ui->Retry();
     });
     button(card, "ButtonShare", "SHARE", kTop, {-155, -950}, {290, 120}, Color(0.55f, 0.3f, 0.95f, 1), [ui] {
         if (ui) ui->Share();
