@@ -5,6 +5,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "games/vindrel/bl_game_manager.hpp"
+#include "games/vindrel/bl_key_focus.hpp"
 #include "games/vindrel/bl_player_controller.hpp"
 #include "games/vindrel/fader.hpp"
 #include "games/vindrel/key_masters.hpp"
@@ -152,6 +153,8 @@ bool bl_MenuKeys::anyPanelOpen(const bl_MenuManager& m) const {
 
 void bl_MenuKeys::update() {
     if (!overlay) return;
+    for (Key k : {Key::Tab, Key::Left, Key::Right, Key::Return, Key::Backspace})
+        if (Input::getKeyDown(k) && (overlay->activeSelf() || k == Key::Tab)) bl_KeyFocus::setKeyboardInUse(true);
     if (!overlay->activeSelf()) {
         // Only while waiting for a run: the prompt still fades out as a run begins.
         const auto* gm = bl_GameManager::Existing();
@@ -167,7 +170,8 @@ void bl_MenuKeys::update() {
     }
     if (m->GameModeUI && m->GameModeUI->activeSelf()) onModes(*m);
     else if (anyPanelOpen(*m)) {
-        if (Input::getKeyDown(Key::Backspace) || Input::getKeyDown(Key::Return)) m->ActiveMenu(-1);
+        // The page's own focus takes the arrows and Return; Backspace leaves it.
+        if (Input::getKeyDown(Key::Backspace)) m->ActiveMenu(-1);
     } else {
         onMenuRow(*m);
     }

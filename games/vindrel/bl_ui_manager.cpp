@@ -12,6 +12,7 @@
 #include "engine/math/saturate.hpp"
 #include "games/vindrel/bl_event.hpp"
 #include "games/vindrel/bl_game_manager.hpp"
+#include "games/vindrel/bl_key_focus.hpp"
 #include "games/vindrel/bl_menu_manager.hpp"
 #include "games/vindrel/fader.hpp"
 #include "games/vindrel/key_masters.hpp"
@@ -59,6 +60,7 @@ void bl_UIManager::start() {
     auto* manager = bl_GameManager::Existing();
     quality = manager ? manager->LowSettings : KeyMasters::readLowQuality(false);
     AudioListener::setVolume(soundVolume());
+    ShowPauseSettings();
     if (auto* gm = bl_GameManager::Existing(); gm && ModeText)
         ModeText->text = gm->m_GameMode == GameMode::Free ? "MODE: ENDLESS" : "MODE: COLLECT";
     fillScoreTexts();
@@ -74,8 +76,7 @@ void bl_UIManager::backKey(bl_GameManager* gm) {
         return;
     }
     if (gm && gm->isPause) {
-        gm->Pause();
-        for (auto& w : PauseWindows) show(w, false);
+        ClosePause();
         return;
     }
     SceneManager::loadScene("MainMenu");
@@ -89,8 +90,9 @@ void bl_UIManager::update() {
     }
     // Keyboard: Tab or P (a pad's Start) pauses and resumes a run.
     if (gm && !gm->isGameOver && (Input::getKeyDown(Key::Tab) || Input::getKeyDown(Key::P))) {
-        gm->Pause();
-        for (auto& w : PauseWindows) show(w, gm->isPause);
+        bl_KeyFocus::setKeyboardInUse(true);
+        if (gm->isPause) ClosePause();
+        else OpenPause();
         return;
     }
     // Space or Return starts a run from the prompt and leaves the results screen.
@@ -201,10 +203,34 @@ Routine bl_UIManager::pauseWindow(int id) {
     for (int i = 0; i < static_cast<int>(PauseWindows.size()); ++i) show(PauseWindows[static_cast<std::size_t>(i)], i == id);
 }
 
+void bl_UIManager::OpenPause() {
+    auto* gm = bl_GameManager::Existing();
+    if (!gm || gm->isGameOver || gm->isPause) return;
+    gm->Pause();
+    ShowPauseSettings();
+    for (auto& w : PauseWindows) show(w, true);
+}
+
+void bl_UIManager::ClosePause() {
+    for (auto& w : PauseWindows) show(w, false);
+    if (auto* gm = bl_GameManager::Existing(); gm && gm->isPause) gm->Pause();
+}
+
+void bl_UIManager::ShowPauseSettings() {
+    if (QualityLabel) QualityLabel->text = quality ? "QUALITY: LOW" : "QUALITY: GOOD";
+    const bool sound = KeyMasters::readSoundOn();
+    if (VolumeCaption) VolumeCaption->text = sound ? "VOLUME" : "VOLUME: SOUND IS DISABLED IN OPTIONS";
+    if (PauseVolume) {
+        PauseVolume->setValueWithoutNotify(KeyMasters::readVolume());
+        PauseVolume->interactable = sound;
+    }
+}
+
 void bl_UIManager::SetQuality() {
     quality = !quality;
     if (auto* gm = bl_GameManager::Existing()) gm->ChangeQualityGame(quality);
     KeyMasters::Quality.set(quality ? 1 : 0);
+    ShowPauseSettings();
 }
 
 void bl_UIManager::SetVolume(float v) {

@@ -5,6 +5,7 @@
 
 #include "engine/render/animator.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/selectable.hpp"
 #include "games/vindrel/bl_global_events.hpp"
 
 namespace sextet::vindrel {
@@ -23,6 +24,9 @@ public:
     Ref<ui::Text> ModeText;        // the mode in force, on the start prompt
     Ref<GameObject> PauseHud;      // the pause button, shown during a run
     std::vector<Ref<GameObject>> PauseWindows;
+    Ref<ui::Text> QualityLabel;     // the pause window's quality button: "QUALITY: LOW" or "GOOD"
+    Ref<ui::Text> VolumeCaption;
+    Ref<ui::Slider> PauseVolume;
     std::vector<Ref<GameObject>> PlayServiceGo;
     bool quality = false;
     bool audioEnable = true;
@@ -35,6 +39,12 @@ public:
     // The results card's RETRY (and Space or Return on it): the next run starts now.
     void Retry();
     void ChangePauseWindow(int id);
+    // Pauses the run and shows the pause window with the settings in force; ClosePause resumes.
+    void OpenPause();
+    void ClosePause();
+    // The pause window's labels and slider as the settings stand: the stored volume, which
+    // cannot be moved while the sound is disabled.
+    void ShowPauseSettings();
     void SetQuality();
     void SetVolume(float v);
     void Share();   // the results screen's share button

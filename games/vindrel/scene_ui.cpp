@@ -8,6 +8,7 @@
 #include "engine/ui/ui.hpp"
 #include "games/vindrel/bl_effects.hpp"
 #include "games/vindrel/bl_game_manager.hpp"
+#include "games/vindrel/bl_key_focus.hpp"
 #include "games/vindrel/bl_props.hpp"
 #include "games/vindrel/bl_text_gradient.hpp"
 #include "games/vindrel/bl_ui_manager.hpp"
@@ -184,41 +185,46 @@ void buildResults(GameObject& canvas, bl_GameManager& gm, bl_UIManager& screen) 
     results.setActive(false);
 }
 
-// The pause button of a run, and its window: resume, quality and volume.
+// The pause button of a run, and its window: resume, quality, the menu and the volume.
 void buildPause(GameObject& canvas, bl_GameManager& gm, bl_UIManager& screen) {
     Ref<bl_GameManager> manager(gm);
     Ref<bl_UIManager> ui(screen);
     GameObject& hud = GameObject::create("PauseHud", &canvas.transform());
     rectOf(hud).stretch();
     GameObject& window = makePanel(canvas, "PauseWindow", {}, Color(0, 0, 0, 0.7f));
-    Ref<GameObject> win(window);
-    Button& pause = button(hud, "ButtonPause", "II", kTopLeft, {110, -110}, {130, 130}, Color(1, 1, 1, 0.18f),
-                           [manager, win] {
-                               if (!manager || manager->isGameOver || manager->isPause) return;
-                               manager->Pause();
-                               if (win) win->setActive(true);
-                           });
-    (void)pause;
-    GameObject& card = makePanel(window, "Card", {{0.1f, 0.3f}, {0.9f, 0.72f}}, palette::panel);
+    button(hud, "ButtonPause", "II", kTopLeft, {110, -110}, {130, 130}, Color(1, 1, 1, 0.18f), [ui] {
+        if (ui) ui->OpenPause();
+    });
+    GameObject& card = makePanel(window, "Card", {{0.1f, 0.28f}, {0.9f, 0.74f}}, palette::panel);
     label(card, "Title", "PAUSED", 96, palette::cyan, kTop, {0, -80}, {800, 130});
-    label(card, "Keys", "TAB resumes", 34, Color(1, 1, 1, 0.6f), kTop, {0, -212}, {800, 44}, false);
-    button(card, "ButtonResume", "RESUME", kTop, {0, -260}, {560, 150}, Color(0.1f, 0.75f, 0.9f, 1), [manager, win] {
-        if (win) win->setActive(false);
-        if (manager && manager->isPause) manager->Pause();
-    });
-    button(card, "ButtonQualityToggle", "QUALITY", kTop, {-150, -440}, {270, 120}, Color(0.32f, 0.34f, 0.45f, 1),
-           [ui] {
-               if (ui) ui->SetQuality();
-           });
-    button(card, "ButtonPauseMenu", "MENU", kTop, {150, -440}, {270, 120}, Color(0.32f, 0.34f, 0.45f, 1), [manager] {
-        if (!manager) return;
-        if (manager->isPause) manager->Pause();
-        manager->Quit();
-    });
+    label(card, "Keys", "TAB resumes,  ARROWS and ENTER choose", 34, Color(1, 1, 1, 0.6f), kTop, {0, -192},
+          {800, 44}, false);
+    Button& resume = button(card, "ButtonResume", "RESUME", kTop, {0, -250}, {560, 150}, Color(0.1f, 0.75f, 0.9f, 1),
+                            [ui] {
+                                if (ui) ui->ClosePause();
+                            });
+    Button& quality = button(card, "ButtonQualityToggle", "QUALITY: LOW", kTop, {-105, -430}, {430, 120},
+                             Color(0.32f, 0.34f, 0.45f, 1), [ui] {
+                                 if (ui) ui->SetQuality();
+                             });
+    Button& menu = button(card, "ButtonPauseMenu", "MENU", kTop, {225, -430}, {210, 120}, Color(0.32f, 0.34f, 0.45f, 1),
+                          [manager] {
+                              if (!manager) return;
+                              if (manager->isPause) manager->Pause();
+                              manager->Quit();
+                          });
+    if (auto* t = quality.gameObject().getComponentInChildren<Text>()) {
+        t->bestFit = true;
+        screen.QualityLabel = t;
+    }
+    screen.VolumeCaption = &label(card, "VolumeCaption", "VOLUME", 40, Color(1, 1, 1, 0.6f), kTop, {0, -585},
+                                  {800, 60});
     Slider& volume = makeSlider(card, "PauseVolume", 0, 1, 1, [ui](float v) {
         if (ui) ui->SetVolume(v);
     });
-    place(volume.gameObject(), kTop, {0, -600}, {640, 100});
+    place(volume.gameObject(), kTop, {0, -670}, {640, 100});
+    screen.PauseVolume = &volume;
+    addKeyFocus(card, {Ref<Selectable>(resume), Ref<Selectable>(quality), Ref<Selectable>(menu), Ref<Selectable>(volume)});
     screen.PauseWindows = {&window};
     screen.PauseHud = &hud;
     window.setActive(false);
