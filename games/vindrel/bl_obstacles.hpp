@@ -16,6 +16,7 @@ namespace sextet::vindrel {
 
 class bl_GameManager;
 class bl_Obstacle;
+class bl_ObstacleDynamic;
 class bl_ObstacleRoot;
 
 class bl_ObstaclesManager final : public Singleton<bl_ObstaclesManager> {
@@ -136,6 +137,7 @@ protected:
 private:
     void placeItem();
     bool needsItem_ = false;
+    Ref<bl_ObstacleDynamic> dynamic_;   // the variant's moving parts, if any
 };
 
 // A part that ends the run when the box touches it.
@@ -191,13 +193,18 @@ public:
     int IndexToTake = 0;
     // Copies the current pose of Objects[IndexToTake] into its To values (a scene-editing aid).
     void GetTo();
+    // Whether the world box `center` +- `half` reaches into the room a moving part needs
+    // over its whole travel (not only where it stands now).
+    bool sweepReaches(const Vec3& center, const Vec3& half) const;
 
 protected:
     void onEnable() override;
     void lateUpdate() override;
 
 private:
+    void measureSweeps();
     bool initialised_ = false;
+    std::vector<PartSweep> sweeps_;   // in this object's space, measured once
 };
 
 // Turns a decorative part about its forward axis.

@@ -85,4 +85,15 @@ float longestSpacing(std::span<float> depths, float unitsPerSecond) {
     return longest / unitsPerSecond;
 }
 
+bool sweepReaches(const PartSweep& sweep, const Vec3& center, const Vec3& half) {
+    const Vec3 lo = center - half, hi = center + half;
+    if (hi.z < sweep.min.z || lo.z > sweep.max.z) return false;
+    if (!sweep.turns)
+        return hi.x >= sweep.min.x && lo.x <= sweep.max.x && hi.y >= sweep.min.y && lo.y <= sweep.max.y;
+    // The point of the box nearest the pivot, across the tunnel.
+    const float nx = std::clamp(sweep.pivot.x, lo.x, hi.x), ny = std::clamp(sweep.pivot.y, lo.y, hi.y);
+    const float dx = nx - sweep.pivot.x, dy = ny - sweep.pivot.y;
+    return dx * dx + dy * dy < sweep.radius * sweep.radius;
+}
+
 }  // namespace sextet::vindrel

@@ -361,6 +361,32 @@ TEST(VindrelSpawn, TheLongestSpacingBetweenHoldersInTheTunnel) {
     for (Case c : cases) EXPECT_FLOAT_EQ(longestSpacing(c.depths, c.speed), c.seconds) << c.depths.size();
 }
 
+TEST(VindrelItems, WhatASweepReaches) {
+    PartSweep slide;   // a bar sliding along the floor from wall to wall
+    slide.min = {-3, -3, -1};
+    slide.max = {3, -2, 1};
+    PartSweep turn;    // arms turning about the tunnel's axis
+    turn.turns = true;
+    turn.min = {-2.6f, -2.6f, -1};
+    turn.max = {2.6f, 2.6f, 1};
+    turn.radius = 2.67f;
+    struct Case {
+        const char* what;
+        const PartSweep& sweep;
+        Vec3 at;
+        bool reaches;
+    };
+    const Case cases[] = {
+        {"right wall, low: the bar's far end", slide, {2.55f, -2.2f, 0}, true},
+        {"right wall, high", slide, {2.55f, 0, 0}, false},
+        {"behind the bar", slide, {2.55f, -2.2f, 3}, false},
+        {"middle of the left wall", turn, {-2.55f, 0, 0}, true},
+        {"a corner the arms never reach", turn, {-2.55f, 2.5f, 0}, false},
+        {"in front of the arms", turn, {-2.55f, 0, -3}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sweepReaches(c.sweep, c.at, Vec3(kSweepClearance)), c.reaches) << c.what;
+}
+
 TEST(VindrelItems, PlacementOnThreeWallsWithBoundedTries) {
     const WallLimits limits{{-2.5f, 2.5f}, {-2.5f, 2.5f}};
     auto upper = [](float, float hi) { return hi; };
