@@ -126,7 +126,7 @@ void bl_GameManager::StartGame() {
         stopRoutine(timedRoutine_);
         timedRoutine_ = startRoutine(timedScore());
     } else {
-        NextScoreByLevel = GetNextScoreNeeded();
+        NextScoreByLevel = itemsForLevel(levels(), 0);
     }
     OnPoint start(0);
     isGameOver = false;
@@ -143,12 +143,13 @@ void bl_GameManager::setPoint(int p) {
     OnPoint message(p * User::Instance().bonusPoint);
     playSfx(pointSound);
     PointByLevel += 1;
-    if (FilledScoreImg) FilledScoreImg->fillAmount = progressFill(PointByLevel, NextScoreByLevel);
     if (auto* wave = bl_Showwave::Instance()) wave->Play("middle", kWaveBlack, bl_Showwave::Type::Vignette);
     if (leavesLevelByItems(levels(), lastLevel, _point)) {
         lastLevel += 1;
         levelUp();
     }
+    // After the level check: the bar shows the way to the next level as it now stands.
+    if (FilledScoreImg) FilledScoreImg->fillAmount = progressFill(PointByLevel, NextScoreByLevel);
     if (auto* shaker = bl_Shaker::Instance()) shaker->Do(m_GameMode == GameMode::PickUp ? kShakeItem : kShakeFree);
 }
 
@@ -185,7 +186,7 @@ void bl_GameManager::levelUp() {
     if (auto* slow = bl_SlowMotion::Instance()) slow->DoSlow(kSlowDuration, kSlowScale, true);
     if (m_GameMode == GameMode::PickUp) {
         PointByLevel = 0;
-        NextScoreByLevel = GetNextScoreNeeded() - GetLastScoreNeeded();
+        NextScoreByLevel = itemsForLevel(levels(), lastLevel);
     }
     if (level->isNewLevel) {
         CurrentCompleteLevel += 1;

@@ -61,8 +61,13 @@ void bl_UIManager::start() {
     quality = manager ? manager->LowSettings : KeyMasters::readLowQuality(false);
     AudioListener::setVolume(soundVolume());
     ShowPauseSettings();
-    if (auto* gm = bl_GameManager::Existing(); gm && ModeText)
-        ModeText->text = gm->m_GameMode == GameMode::Free ? "MODE: ENDLESS" : "MODE: COLLECT";
+    if (auto* gm = bl_GameManager::Existing()) {
+        const bool endless = gm->m_GameMode == GameMode::Free;
+        if (ModeText) ModeText->text = endless ? "MODE: ENDLESS" : "MODE: COLLECT";
+        // The endless run has no gems to grab.
+        if (InstructionText)
+            InstructionText->text = endless ? "DODGE THE BLOCKS: EVERY ONE PASSED SCORES" : "DODGE THE BLOCKS, GRAB THE GEMS";
+    }
     fillScoreTexts();
     OnPlayAgain();
 }
@@ -251,7 +256,11 @@ Routine bl_UIManager::shareNote() {
     co_await WaitNextFrame{};
     co_await WaitNextFrame{};
     auto* gm = bl_GameManager::Existing();
-    if (ShareText && gm) ShareText->text = gm->shareMessage;
+    if (!ShareText || !gm) co_return;
+    // The path on a line of its own, so the note stays inside the card.
+    std::string note = gm->shareMessage;
+    if (const auto at = note.find(" to /"); at != std::string::npos) note[at + 3] = '\n';
+    ShareText->text = note;
 }
 
 void bl_ProgresiveScore::update() {

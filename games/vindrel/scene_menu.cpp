@@ -201,7 +201,7 @@ GameObject& buildOptionsMenu(GameObject& canvas, GameObject& startPrompt) {
               "Sextet team.");
     buildPage(overlay, m, 3, "InfoPanel", "HOW TO PLAY",
               "Slide along the wall: hold the lower left or lower right of the screen, or press LEFT / RIGHT (A / D)."
-              "\n\nFlip to the opposite wall: tap the upper screen, or press UP or SPACE.\n\nPush into a corner to "
+              "\n\nFlip to the opposite wall: tap the upper screen, or press UP, DOWN, W, S or SPACE.\n\nPush into a corner to "
               "climb onto the next wall.\n\nCOLLECT: take the gems. ENDLESS: survive; every block passed scores.");
     buildQuit(overlay, m);
 

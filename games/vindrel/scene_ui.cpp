@@ -135,7 +135,7 @@ void buildStartPrompt(GameObject& canvas, bl_GameManager& gm, bl_UIManager& scre
     Text& tapText = label(prompt, "TapInitText", "TAP TO START", 84, palette::ink, kCenter, {0, 110}, {1000, 120});
     auto& blink = tapText.gameObject().addComponent<Animator>();
     blink.addState({"Pulse", 1.0f, 1, AnimEffect::ScalePulse, 0.08f, true});
-    Text& keys = label(prompt, "FlipText", "Keys: LEFT / RIGHT or A / D slide,  UP or SPACE flip,  SPACE starts", 38,
+    Text& keys = label(prompt, "FlipText", "Keys: LEFT / RIGHT or A / D slide,  UP / DOWN, W / S or SPACE flip,  SPACE starts", 38,
                        Color(1, 1, 1, 0.7f), kCenter, {0, 10}, {1000, 70}, false);
     screen.TapInitText = &tapText;
     screen.FlipText = &keys;
@@ -160,26 +160,28 @@ void buildResults(GameObject& canvas, bl_GameManager& gm, bl_UIManager& screen) 
     Ref<bl_GameManager> manager(gm);
     Ref<bl_UIManager> ui(screen);
     GameObject& results = makePanel(canvas, "Results", {}, Color(0, 0, 0, 0.55f));
-    GameObject& card = makePanel(results, "Card", {{0.08f, 0.22f}, {0.92f, 0.80f}}, palette::panel);
-    label(card, "Title", "GAME OVER", 96, palette::magenta, kTop, {0, -80}, {860, 130});
-    label(card, "LevelCaption", "LEVEL", 40, Color(1, 1, 1, 0.6f), kTop, {0, -200}, {400, 60});
-    screen.LevelGameOverText = &label(card, "LevelGameOverText", "1", 90, palette::cyan, kTop, {0, -270}, {400, 110});
-    screen.GameOverScoreText = &label(card, "GameOverScoreText", "SCORE: 0", 96, palette::ink, kTop, {0, -420},
+    GameObject& card = makePanel(results, "Card", {{0.08f, 0.16f}, {0.92f, 0.84f}}, palette::panel);
+    label(card, "Title", "GAME OVER", 96, palette::magenta, kTop, {0, -70}, {860, 130});
+    label(card, "LevelCaption", "LEVEL", 40, Color(1, 1, 1, 0.6f), kTop, {0, -190}, {400, 60});
+    screen.LevelGameOverText = &label(card, "LevelGameOverText", "1", 90, palette::cyan, kTop, {0, -250}, {400, 110});
+    screen.GameOverScoreText = &label(card, "GameOverScoreText", "SCORE: 0", 96, palette::ink, kTop, {0, -375},
                                       {860, 130});
-    screen.BestScoreText = &label(card, "BestScoreText", "BEST SCORE: 0", 58, palette::gold, kTop, {0, -545},
+    screen.BestScoreText = &label(card, "BestScoreText", "BEST SCORE: 0", 58, palette::gold, kTop, {0, -590},
                                   {860, 80});
     screen.LastScoreText = &label(card, "LastScoreText", "LAST SCORE: 0", 50, Color(1, 1, 1, 0.75f), kTop,
-                                  {0, -630}, {860, 70});
-    button(card, "ButtonRetry", "RETRY", kTop, {0, -780}, {600, 150}, Color(0.1f, 0.75f, 0.9f, 1), [ui] {
+                                  {0, -675}, {860, 70});
+    button(card, "ButtonRetry", "RETRY", kTop, {0, -790}, {600, 150}, Color(0.1f, 0.75f, 0.9f, 1), [ui] {
         if (ui) ui->Retry();
     });
-    button(card, "ButtonShare", "SHARE", kTop, {-155, -950}, {290, 120}, Color(0.55f, 0.3f, 0.95f, 1), [ui] {
+    button(card, "ButtonShare", "SHARE", kTop, {-155, -965}, {290, 120}, Color(0.55f, 0.3f, 0.95f, 1), [ui] {
         if (ui) ui->Share();
     });
-    button(card, "ButtonMenu", "MENU", kTop, {155, -950}, {290, 120}, Color(0.32f, 0.34f, 0.45f, 1), [manager] {
+    button(card, "ButtonMenu", "MENU", kTop, {155, -965}, {290, 120}, Color(0.32f, 0.34f, 0.45f, 1), [manager] {
         if (manager) manager->Quit();
     });
-    screen.ShareText = &label(card, "ShareText", "", 34, Color(1, 1, 1, 0.7f), kTop, {0, -1060}, {880, 60}, false);
+    screen.ShareText = &label(card, "ShareText", "", 34, Color(1, 1, 1, 0.7f), kTop, {0, -1105}, {860, 92}, false);
+    screen.ShareText->bestFit = true;   // a long data folder shrinks instead of spilling out
+    screen.ShareText->minFontSize = 10;
     screen.MenuAnim = &showAnimator(card, AnimEffect::PopIn, AnimEffect::FadeOut);
     screen.Results = &results;
     results.setActive(false);

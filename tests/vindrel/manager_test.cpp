@@ -1,9 +1,15 @@
 // The run manager: stored settings and their bad values, items and levels, the timed score of
 // the Free mode, the stored best and last scores, the back key.
+#include <filesystem>
+
 #include "engine/audio/audio.hpp"
 #include "engine/input/input.hpp"
+#include "engine/render/draw2d.hpp"
 #include "engine/render/light.hpp"
 #include "engine/services/share.hpp"
+#include "engine/storage/data_folder.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "games/vindrel/bl_menu_manager.hpp"
 #include "tests/vindrel/vindrel_fixture.hpp"
 
@@ -156,24 +162,30 @@ TEST_F(VindrelTest, LevelThresholdsAndTheBar) {
     gm().Levels[1].Name = "SECOND";
     gm().Levels[2].PointsNeeded = 14;
     startQuiet();
+    // The first level asks for 6 items (it is left at 6 > 5): the bar is never full before.
+    EXPECT_EQ(gm().NextScoreByLevel, 6);
     for (int i = 0; i < 5; ++i) takeItem();
     EXPECT_EQ(gm().CurrentLevel(), 1);
-    EXPECT_FLOAT_EQ(gm().FilledScoreImg->fillAmount, 1.0f);
-    takeItem();   // the sixth
+    EXPECT_FLOAT_EQ(gm().FilledScoreImg->fillAmount, 0.83f);   // 5 of 6, in whole percent
+    takeItem();   // the sixth: a new level, and the bar starts it empty
     EXPECT_EQ(gm().CurrentLevel(), 2);
     EXPECT_EQ(gm().NextScoreByLevel, 7);
+    EXPECT_FLOAT_EQ(gm().FilledScoreImg->fillAmount, 0.0f);
     h().step();
     EXPECT_EQ(gm().LevelText->text, "SECOND");
     takeItem();
-    EXPECT_FLOAT_EQ(gm().FilledScoreImg->fillAmount, 0.14f);   // 1 of 7, in whole percent
+    EXPECT_FLOAT_EQ(gm().FilledScoreImg->fillAmount, 0.14f);   // 1 of 7
     for (int i = 0; i < 5; ++i) takeItem();
     EXPECT_FLOAT_EQ(gm().FilledScoreImg->fillAmount, 0.85f);
-    takeItem();   // 13 > 12: the bar is full as the level rises
-    EXPECT_FLOAT_EQ(gm().FilledScoreImg->fillAmount, 1.0f);
+    takeItem();   // 13 > 12: the last level, 2 items to its threshold
     EXPECT_EQ(gm().CurrentLevel(), 3);
-    for (int i = 0; i < 20; ++i) takeItem();   // past the last entry: no level-up, items still count
+    EXPECT_FLOAT_EQ(gm().FilledScoreImg->fillAmount, 0.0f);
+    takeItem();
+    EXPECT_FLOAT_EQ(gm().FilledScoreImg->fillAmount, 0.5f);
+    for (int i = 0; i < 19; ++i) takeItem();   // past the last entry: no level-up, items still count
     EXPECT_EQ(gm().CurrentLevel(), 3);
     EXPECT_EQ(gm().point(), 33);
+    EXPECT_FLOAT_EQ(gm().FilledScoreImg->fillAmount, 1.0f);
 }
 
 TEST_F(VindrelTest, ALevelUpSlowsTimeAndRaisesTheObstacleLevel) {
@@ -256,6 +268,31 @@ TEST_F(VindrelTest, ShareWritesTheScreenshotAndSaysWhere) {
     ASSERT_TRUE(ShareSheet::instance().lastOffer());
     EXPECT_EQ(ShareSheet::instance().lastOffer()->headline, "Head Line");
     EXPECT_NE(gm().shareMessage.find("Screenshot saved to " + path), std::string::npos);
+}
+
+// The note under the results card's buttons: the folder on a line of its own, shrunk to
+// fit however long it is, inside the card.
+TEST_F(VindrelTest, TheShareNoteStaysInsideTheCard) {
+    boot();
+    const std::string deep = h().dataDir() + "/" + std::string(90, 'd') + "/sextet";
+    std::filesystem::create_directories(deep);
+    setDataFolderOverride(deep);
+    startQuiet();
+    killBox();
+    ASSERT_TRUE(waitForResults());
+    h().stepSeconds(0.5);
+    tapWidget("ButtonShare");
+    h().step(3);
+    setDataFolderOverride(h().dataDir());
+    ui::Text& note = *screen().ShareText;
+    ASSERT_NE(note.text.find("Screenshot saved to\n" + deep), std::string::npos) << note.text;
+    const Rect card = ui::rectOf(h().findAny("Results")->transform().find("Card")->gameObject()).screenRect();
+    const Rect box = ui::rectOf(note.gameObject()).screenRect();
+    EXPECT_GE(box.yMin(), card.yMin());
+    EXPECT_LE(box.xMax(), card.xMax());
+    // Its longest line, at the size it is drawn, fits the label's width.
+    const std::string path = note.text.substr(note.text.find('\n') + 1);
+    EXPECT_LE(Font::measure(path, note.drawnFontSize(), note.bold).x, box.width);
 }
 
 TEST_F(VindrelTest, AShareWithNoWritableFolderSaysSoAndTheScreenStays) {

@@ -207,6 +207,25 @@ TEST_F(VindrelTest, ThePauseWindowShowsTheSettingsAndAnswersKeys) {
     EXPECT_TRUE(ringAround(h(), "PauseWindow", "ButtonResume"));
 }
 
+// What the screens say matches the mode and the keys: the endless run has no gems, and
+// every flip key is named where the keys are.
+TEST_F(VindrelTest, TheTextsSayWhatTheModeAndTheKeysDo) {
+    struct Case {
+        GameMode mode;
+        bool gems;
+    };
+    for (const Case& c : {Case{GameMode::PickUp, true}, Case{GameMode::Free, false}}) {
+        boot(c.mode);
+        const std::string& instruction = screen().InstructionText->text;
+        EXPECT_EQ(instruction.find("GEMS") != std::string::npos, c.gems) << instruction;
+        EXPECT_NE(instruction.find("DODGE THE BLOCKS"), std::string::npos);
+    }
+    const ui::Text* info = h().findAny("InfoPanel")->transform().find("Body")->gameObject().getComponent<ui::Text>();
+    for (const std::string& text : {screen().FlipText->text, info->text})
+        for (const char* key : {"UP", "DOWN", "SPACE"})
+            EXPECT_NE(text.find(key), std::string::npos) << key << " in: " << text;
+}
+
 TEST_F(VindrelTest, BadStoredSettingsShowTheDefaultsInForce) {
     boot(GameMode::PickUp, [] {
         KeyMasters::Quality.set(7);

@@ -249,8 +249,23 @@ TEST(VindrelLevels, ProgressFill) {
         int points, step;
         float fill;
     };
-    const Case cases[] = {{0, 5, 0}, {1, 3, 0.33f}, {2, 3, 0.66f}, {3, 3, 1}, {4, 7, 0.57f}, {3, 0, 0}};
+    const Case cases[] = {{0, 5, 0}, {1, 3, 0.33f}, {2, 3, 0.66f}, {3, 3, 1}, {4, 7, 0.57f}, {3, 0, 0}, {9, 2, 1}};
     for (const Case& c : cases) EXPECT_FLOAT_EQ(progressFill(c.points, c.step), c.fill) << c.points << "/" << c.step;
+}
+
+// A level is left at PointsNeeded + 1 items: the first asks for 6 when its threshold is 5,
+// each later one for the difference of the thresholds.
+TEST(VindrelLevels, ItemsEachLevelAsksFor) {
+    std::vector<bl_LevelInfo> levels(3);
+    levels[0].PointsNeeded = 5;
+    levels[1].PointsNeeded = 12;
+    levels[2].PointsNeeded = 20;
+    const int expected[] = {6, 7, 8};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(itemsForLevel(levels, i), expected[i]) << i;
+    int items = 0;
+    for (int i = 0; i < 2; ++i) items += itemsForLevel(levels, i);
+    EXPECT_TRUE(leavesLevelByItems(levels, 1, items));   // the items of levels 1 and 2 leave level 2
+    EXPECT_FALSE(leavesLevelByItems(levels, 1, items - 1));
 }
 
 TEST(VindrelLevels, TimedStepTruncates) {
