@@ -145,9 +145,11 @@ void bl_Stylish::ChangeStyle(int id) {
     applied = paletteIndex(id, static_cast<int>(Palettes.size()));
     const Palette& p = Palettes[static_cast<std::size_t>(applied)];
     paint(PlayerMat, p.PlayerColor, p.PlayerRimColor);
+    if (PlayerEdgesMat) PlayerEdgesMat->setColor("_Color", p.PlayerRimColor);
     paint(WallHorizonatalMat, p.WallHorizontal, p.WallHorizontalRim);
     paint(WallVerticalMat, p.WallVertical, p.WallVerticalRim);
     paint(ObstaclesMat, p.Obstacles, p.Obstacles);
+    if (ObstacleEdgesMat) ObstacleEdgesMat->setColor("_Color", edgeColor(p.Obstacles));
     if (ItemMat) ItemMat->setColor("_Color", p.ItemColor);
     if (LevelText) LevelText->color = Color(p.LevelText.r, p.LevelText.g, p.LevelText.b, LevelText->color.a);
     if (FillImage) {

@@ -124,6 +124,7 @@ void bl_PlayerController::OnFailGame(const bl_GlobalEvents::OnFailGame&) {
 }
 
 void bl_PlayerController::OnChangeSide(const bl_GlobalEvents::OnChangeSide& e) {
+    if (Trail) Trail->transform().setLocalPosition(trailOffset(e.Side));
     if (!e.byFlip) ChangeScaleState(bl_PlayerScale::State::Change);
 }
 

@@ -53,6 +53,7 @@ public:
     bool HoldRepeatFlip = false;
     bool isRegister = false;
     Ref<Animator> m_Anim;
+    Ref<GameObject> Trail;   // follows the wall the box rides (trailOffset)
 
     float MovementValue() const { return MoveDirection; }
     void DoChanger(bool smooth);

@@ -94,6 +94,17 @@ LevelSides cornerHandover(LevelSides current, LevelSides leftChange, LevelSides 
     return current;
 }
 
+Vec3 trailOffset(LevelSides side) {
+    constexpr float kOut = 0.55f, kBack = -0.75f;
+    switch (side) {
+        case LevelSides::Left: return {-kOut, 0, kBack};
+        case LevelSides::Right: return {kOut, 0, kBack};
+        case LevelSides::Up: return {0, kOut, kBack};
+        case LevelSides::Down: break;
+    }
+    return {0, -kOut, kBack};
+}
+
 const bl_SidesInfo* sideInfo(std::span<const bl_SidesInfo> sides, LevelSides side) {
     for (const bl_SidesInfo& s : sides)
         if (s.Side == side) return &s;

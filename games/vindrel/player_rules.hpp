@@ -68,6 +68,10 @@ float easeFractionDynamic(float v);
 // or `current` itself when none applies.
 LevelSides cornerHandover(LevelSides current, LevelSides leftChange, LevelSides rightChange, TouchZone push);
 
+// Where the box's trail leaves it, in the box's own units: at its back edge on the wall it
+// rides, so the trail streams out behind and below it, never over its face.
+Vec3 trailOffset(LevelSides side);
+
 // The wall record of a side: the first match, else entry 0 (null for an empty list).
 const bl_SidesInfo* sideInfo(std::span<const bl_SidesInfo> sides, LevelSides side);
 

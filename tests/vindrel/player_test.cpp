@@ -1,6 +1,7 @@
 // The box: touch zones and keys through the scripted input, slides, flips and their smooth
 // placement, the corner zones and the scale states.
 #include "engine/input/input.hpp"
+#include "engine/render/camera/camera.hpp"
 #include "games/vindrel/bl_menu_manager.hpp"
 #include "games/vindrel/scene_parts.hpp"
 #include "tests/vindrel/vindrel_fixture.hpp"
@@ -195,6 +196,32 @@ TEST_F(VindrelPlayer, TheBoxHidesAtGameOverAndStillHearsTheNextStart) {
     EXPECT_EQ(changer().Side(), LevelSides::Down);
     EXPECT_FALSE(player().CanControll);   // the intro first
     waitForControl();
+}
+
+// On every wall the trail leaves the box at its back edge on that wall, so on screen it
+// streams out beside the box, never from its face (it was emitted from the middle of it).
+TEST_F(VindrelPlayer, TheTrailLeavesTheBoxOffItsFace) {
+    Camera& cam = *Camera::main();
+    Transform& trail = *box().find("Trail");
+    for (LevelSides side : {LevelSides::Up, LevelSides::Left, LevelSides::Right, LevelSides::Down}) {
+        changer().Change(side, false, false);
+        h().stepSeconds(1.5);   // the camera rolls round to the wall
+        // The box's outline on screen: the rectangle round its eight corners.
+        Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        const Vec3 half = box().lossyScale() * 0.5f;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 p = box().position() + Vec3(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                                                   corner & 4 ? half.z : -half.z);
+            const Vec3 s = cam.worldToScreenPoint(p);
+            lo = glm::min(lo, Vec2(s));
+            hi = glm::max(hi, Vec2(s));
+        }
+        const Vec3 from = cam.worldToScreenPoint(trail.position());
+        const bool onFace = from.x > lo.x && from.x < hi.x && from.y > lo.y && from.y < hi.y;
+        EXPECT_FALSE(onFace) << sideName(side) << ": " << from.x << "," << from.y << " in " << lo.x << "," << lo.y
+                             << " - " << hi.x << "," << hi.y;
+        EXPECT_LT(trail.position().z, box().position().z - box().lossyScale().z * 0.5f) << sideName(side);
+    }
 }
 
 }  // namespace
