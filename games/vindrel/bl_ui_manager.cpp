@@ -122,6 +122,7 @@ void bl_UIManager::fillScoreTexts() {
     const int last = KeyMasters::readScore(KeyMasters::lastKey(mode));
     if (LevelGameOverText) LevelGameOverText->text = std::to_string(gm->CurrentLevel());
     if (BestScoreText) BestScoreText->text = "BEST SCORE: " + std::to_string(best);
+    if (PromptBestText) PromptBestText->text = "BEST: " + std::to_string(best);
     if (LastScoreText) LastScoreText->text = "LAST SCORE: " + std::to_string(last);
     if (GameOverScoreText) GameOverScoreText->text = "SCORE: " + std::to_string(gm->GetCacheScore());
     User& user = User::Instance();
@@ -159,6 +160,8 @@ Routine bl_UIManager::hideAfterClips(Ref<GameObject> what, Ref<Animator> anim) {
 }
 
 void bl_UIManager::OnStartPlay(const bl_GlobalEvents::OnStartPlay&) {
+    newBest_ = false;
+    show(NewBest, false);
     if (ScoreText) ScoreText->gameObject().setActive(true);
     show(PauseHud, true);
     auto* gm = bl_GameManager::Existing();
@@ -193,6 +196,7 @@ void bl_UIManager::OnFailGame(const bl_GlobalEvents::OnFailGame&) {
 Routine bl_UIManager::showResults() {
     co_await WaitSeconds{kResultsDelay};
     show(Results, true);
+    show(NewBest, newBest_);   // a record has its moment on the card
     if (MenuAnim) MenuAnim->setBool("show", true);
     User& user = User::Instance();
     user.countGameVindrel = saturatingAdd(user.countGameVindrel, 1);

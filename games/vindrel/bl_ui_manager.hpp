@@ -22,6 +22,8 @@ public:
     Ref<GameObject> Results;       // the results object
     Ref<GameObject> Options;       // the options menu over the start prompt
     Ref<ui::Text> ModeText;        // the mode in force, on the start prompt
+    Ref<ui::Text> PromptBestText;  // the mode's best, on the start prompt
+    Ref<GameObject> NewBest;       // the results card's "NEW BEST!", shown after a record
     Ref<GameObject> PauseHud;      // the pause button, shown during a run
     std::vector<Ref<GameObject>> PauseWindows;
     Ref<ui::Text> QualityLabel;     // the pause window's quality button: "QUALITY: LOW" or "GOOD"
@@ -52,7 +54,7 @@ public:
     void OnStartPlay(const bl_GlobalEvents::OnStartPlay&);
     void OnFailGame(const bl_GlobalEvents::OnFailGame&);
     void OnPoint(const bl_GlobalEvents::OnPoint& e);
-    void OnNewHighScore(const bl_GlobalEvents::OnNewHighScore&) {}
+    void OnNewHighScore(const bl_GlobalEvents::OnNewHighScore&) { newBest_ = true; }
 
 protected:
     void onEnable() override;
@@ -68,6 +70,7 @@ private:
     Routine showResults();
     Routine pauseWindow(int id);
     Routine shareNote();
+    bool newBest_ = false;   // this run set a record
 };
 
 // The Free mode's live score: the run's timed score, rewritten only when it changes.

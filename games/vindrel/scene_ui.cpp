@@ -142,6 +142,7 @@ void buildStartPrompt(GameObject& canvas, bl_GameManager& gm, bl_UIManager& scre
     screen.BeginAnim = &showAnimator(prompt, AnimEffect::FadeIn, AnimEffect::FadeOut);
     screen.StartPrompt = &prompt;
     screen.ModeText = &label(prompt, "ModeText", "MODE: COLLECT", 44, palette::gold, kTop, {-250, -300}, {520, 70});
+    screen.PromptBestText = &label(prompt, "PromptBestText", "BEST: 0", 64, palette::gold, kCenter, {0, 200}, {900, 90});
 }
 
 void buildOptionsButton(GameObject& canvas, GameObject& prompt, GameObject& options) {
@@ -166,6 +167,12 @@ void buildResults(GameObject& canvas, bl_GameManager& gm, bl_UIManager& screen) 
     screen.LevelGameOverText = &label(card, "LevelGameOverText", "1", 90, palette::cyan, kTop, {0, -250}, {400, 110});
     screen.GameOverScoreText = &label(card, "GameOverScoreText", "SCORE: 0", 96, palette::ink, kTop, {0, -375},
                                       {860, 130});
+    Text& record = label(card, "NewBest", "NEW BEST!", 70, palette::gold, kTop, {0, -505}, {860, 85});
+    auto& pulse = record.gameObject().addComponent<Animator>();
+    pulse.unscaledTime = true;
+    pulse.addState({"Pulse", 0.6f, 1, AnimEffect::ScalePulse, 0.12f, true});
+    record.gameObject().setActive(false);
+    screen.NewBest = &record.gameObject();
     screen.BestScoreText = &label(card, "BestScoreText", "BEST SCORE: 0", 58, palette::gold, kTop, {0, -590},
                                   {860, 80});
     screen.LastScoreText = &label(card, "LastScoreText", "LAST SCORE: 0", 50, Color(1, 1, 1, 0.75f), kTop,

@@ -130,6 +130,41 @@ TEST_F(VindrelTest, TheResultsScreenCarriesTheBestIntoTheProfile) {
     EXPECT_EQ(screen().BestScoreText->text, "BEST SCORE: 40");
 }
 
+// The start prompt shows the mode's best, and a run that beats it has its moment on the
+// results card; the next run that does not, has none.
+TEST_F(VindrelTest, TheBestOnThePromptAndANewBestOnTheCard) {
+    struct Case {
+        GameMode mode;
+        const char* best;
+    };
+    for (const Case& c : {Case{GameMode::PickUp, "BEST: 2"}, Case{GameMode::Free, "BEST: 900"}}) {
+        boot(c.mode, [] {
+            KeyMasters::BestScore.set(2);
+            KeyMasters::BestScoreProgresive.set(900);
+        });
+        EXPECT_TRUE(screen().PromptBestText->gameObject().activeInHierarchy());
+        EXPECT_EQ(screen().PromptBestText->text, c.best);
+    }
+    boot(GameMode::PickUp, [] { KeyMasters::BestScore.set(2); });
+    struct Run {
+        int items;
+        bool record;
+    };
+    startQuiet();
+    for (const Run& r : {Run{3, true}, Run{1, false}}) {
+        waitForControl();
+        for (int i = 0; i < r.items; ++i) takeItem();
+        gm().GameOver();
+        ASSERT_TRUE(waitForResults());
+        EXPECT_EQ(screen().NewBest->activeInHierarchy(), r.record) << r.items;
+        EXPECT_EQ(screen().BestScoreText->text, "BEST SCORE: 3");
+        EXPECT_EQ(screen().PromptBestText->text, "BEST: 3");
+        h().stepSeconds(0.35);   // the card pops in
+        tapWidget("ButtonRetry");   // the next run
+        EXPECT_FALSE(screen().NewBest->activeInHierarchy());
+    }
+}
+
 TEST_F(VindrelTest, TheGameCountIsSavedOnlyBelowItsLimit) {
     boot(GameMode::PickUp, [] {
         User::Instance().countGameVindrel = 9;
