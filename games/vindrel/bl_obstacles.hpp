@@ -65,9 +65,8 @@ public:
     float nextWait() const;
     float currentSpeed() const;   // SpeedMultiplier x the level speed
     float unitsPerSecond() const { return currentSpeed() * kTravelFactor; }
-    // Seconds between the holders now coming down the tunnel (the longest gap between two
-    // that follow each other), 0 with fewer than two: the pace at which their items arrive.
-    float holderSpacing();
+    // Seconds until the next item in the tunnel reaches the box at `boxZ` (timeToNextItem).
+    float nextItemIn(float boxZ);
 
     static constexpr float kTravelFactor = 5.0f;   // a holder travels currentSpeed() x this a second
 
@@ -84,7 +83,7 @@ protected:
 private:
     Routine spawnLoop(float firstWait);
     std::vector<std::int32_t> ids_;   // scratch for SelectNext
-    std::array<float, 32> depths_{};  // scratch for holderSpacing
+    std::array<float, 32> depths_{};  // scratch for nextItemIn
     Pool holders_, items_;
 };
 

@@ -105,17 +105,21 @@ void bl_ObstaclesManager::RemoveAllObstacles() {
         if (auto* root = child->gameObject().getComponent<bl_ObstacleRoot>()) root->Destroy();
 }
 
-float bl_ObstaclesManager::holderSpacing() {
+float bl_ObstaclesManager::nextItemIn(float boxZ) {
     std::size_t n = 0;
     auto add = [&](const bl_ObstacleRoot* root) {
-        if (root && root->gameObject().activeSelf() && n < depths_.size()) depths_[n++] = root->transform().position().z;
+        if (!root || !root->gameObject().activeSelf()) return;
+        for (const auto& v : root->AllObstacles)
+            if (v && v->gameObject().activeSelf() && v->cacheObject && v->cacheObject->activeSelf() && n < depths_.size())
+                depths_[n++] = v->cacheObject->transform().position().z;
     };
     if (UsePoolMethod) {
         for (const auto& root : PoolArray) add(root.get());
     } else if (SpawnObtacles) {
         for (Transform* child : SpawnObtacles->transform().children()) add(child->gameObject().getComponent<bl_ObstacleRoot>());
     }
-    return longestSpacing({depths_.data(), n}, unitsPerSecond());
+    const float spawnZ = SpawnObtacles ? SpawnObtacles->transform().position().z : boxZ;
+    return timeToNextItem({depths_.data(), n}, boxZ, spawnZ, unitsPerSecond());
 }
 
 float bl_ObstaclesManager::currentSpeed() const {

@@ -22,16 +22,23 @@ void bl_StreakManager::onDisable() {
 }
 
 float bl_StreakManager::window() const {
-    // Items come one holder apart: the window follows the holders' spacing, so taking every
-    // item in a row makes a combo at any speed and missing one ends it.
+    // Items come a holder or more apart: the window lasts until the next one reaches the box,
+    // so taking every item in a row makes a combo at any speed and missing one ends it.
     auto* om = bl_ObstaclesManager::Existing();
-    const float spacing = om ? om->holderSpacing() : 0.0f;
-    return std::max(TimeToCombo, spacing > 0 ? spacing + kSpacingSlack : 0.0f);
+    const auto* gm = bl_GameManager::Existing();
+    const float boxZ = gm && gm->player ? gm->player->transform().position().z : 0.0f;
+    const float next = om ? om->nextItemIn(boxZ) : -1.0f;
+    return std::max(TimeToCombo, next >= 0 ? next + kSpacingSlack : 0.0f);
 }
 
 void bl_StreakManager::OnPoint(const bl_GlobalEvents::OnPoint& e) {
     // A run starts with a point message of 0: no combo carries over from the last run.
-    if (e.Point == 0) time = 0;
+    if (e.Point == 0) {
+        Combo = 0;
+        time = 0;
+        if (Anim) Anim->setBool("show", false);
+        return;
+    }
     ComboState state{Combo, time};
     const ComboStep step = comboOnPoint(state, sextet::Time::time(), window());
     Combo = state.Combo;

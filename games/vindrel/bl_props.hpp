@@ -14,7 +14,7 @@ namespace sextet::vindrel {
 
 class bl_StreakManager final : public Component {
 public:
-    float TimeToCombo = 0.5f;   // the shortest window; it widens to the holders' spacing
+    float TimeToCombo = 0.5f;   // the shortest window; it widens to the next item's arrival
     float TimeToHide = 0.5f;
     Ref<ui::Text> ComboText;
     Ref<Animator> Anim;

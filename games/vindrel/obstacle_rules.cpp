@@ -77,12 +77,12 @@ std::optional<Vec3> placeItem(const WallLimits& limits, float z, const RandomRan
     return std::nullopt;
 }
 
-float longestSpacing(std::span<float> depths, float unitsPerSecond) {
-    if (depths.size() < 2 || !(unitsPerSecond > 0)) return 0;
-    std::sort(depths.begin(), depths.end());
-    float longest = 0;
-    for (std::size_t i = 1; i < depths.size(); ++i) longest = std::max(longest, depths[i] - depths[i - 1]);
-    return longest / unitsPerSecond;
+float timeToNextItem(std::span<const float> itemDepths, float boxZ, float spawnZ, float unitsPerSecond) {
+    if (!(unitsPerSecond > 0)) return -1;
+    float nearest = spawnZ;
+    for (float z : itemDepths)
+        if (z > boxZ + kJustTaken) nearest = std::min(nearest, z);
+    return std::max(0.0f, nearest - boxZ) / unitsPerSecond;
 }
 
 bool sweepReaches(const PartSweep& sweep, const Vec3& center, const Vec3& half) {

@@ -52,9 +52,11 @@ inline constexpr std::int32_t kNoVariant = -1;
 // extra time when pooled.
 float spawnWait(float base, int score, float extraSpaceTime, bool pooled);
 
-// The longest time between two holders that follow each other down the tunnel, from their
-// depths (sorted in place) at `unitsPerSecond`; 0 with fewer than two or no speed.
-float longestSpacing(std::span<float> depths, float unitsPerSecond);
+// Seconds until the next item reaches the box: the nearest of the items still coming
+// (`itemDepths`, those at least kJustTaken beyond the box), or, with none in the tunnel,
+// one that would spawn now; -1 with no speed.
+float timeToNextItem(std::span<const float> itemDepths, float boxZ, float spawnZ, float unitsPerSecond);
+inline constexpr float kJustTaken = 2.0f;   // an item this close to the box is the one being taken
 
 // Item placement on the Left, Right or Up wall (never the floor) at depth z.
 enum class ItemWall { Left = 0, Right = 1, Up = 2 };

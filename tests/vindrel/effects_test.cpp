@@ -85,29 +85,32 @@ TEST_F(VindrelTest, ComboLabelShowsOnTheThirdQuickItem) {
     EXPECT_FALSE(anim.getBool("show"));
 }
 
-// Items come one holder apart (never closer than 0.54 s): taking each as its holder reaches
-// the box makes the combo, missing one ends it, and a new run starts without one.
+// Items come a holder or more apart (never closer than 0.54 s): taking each as it reaches
+// the box makes the combo, holders without an item between do not end it, a missed item
+// does, and a new run starts without one.
 TEST_F(VindrelTest, TakingEveryItemInARowMakesACombo) {
     boot();
     startRun();
     auto* streak = h().findComponent<bl_StreakManager>();
     ASSERT_NE(streak, nullptr);
     Animator& anim = *streak->Anim;
-    // Steps until the next holder passes the box, then takes its item (or lets it go).
-    std::vector<bl_ObstacleRoot*> passed;
-    auto nextHolder = [&](bool take) {
-        ASSERT_TRUE(h().stepUntil([&] {
-            for (auto& r : om().PoolArray)
-                if (r->gameObject().activeSelf() && r->transform().position().z <= box().position().z &&
-                    std::find(passed.begin(), passed.end(), r.get()) == passed.end()) {
-                    passed.push_back(r.get());
-                    return true;
-                }
-            return false;
-        }, 60 * 20));
-        if (take) takeItem();
-    };
     box().gameObject().getComponent<BoxCollider>()->setEnabled(false);   // the blocks pass through
+    // Steps until the next item reaches the box, then takes it as a pick-up does, or lets it go.
+    auto nextItem = [&](bool take) {
+        GameObject* item = nullptr;
+        ASSERT_TRUE(h().stepUntil([&] {
+            for (auto& r : om().PoolArray) {
+                if (!r->gameObject().activeSelf()) continue;
+                for (auto& v : r->AllObstacles)
+                    if (v && v->gameObject().activeSelf() && v->cacheObject && v->cacheObject->activeSelf() &&
+                        v->cacheObject->transform().position().z <= box().position().z)
+                        item = v->cacheObject.get();
+            }
+            return item != nullptr;
+        }, 60 * 30));
+        if (take) takeItem();
+        item->setActive(false);
+    };
     struct Step {
         bool take, show;
         const char* text;
@@ -115,7 +118,7 @@ TEST_F(VindrelTest, TakingEveryItemInARowMakesACombo) {
     const Step steps[] = {{true, false, nullptr}, {true, false, nullptr}, {true, true, "COMBO x2"},
                           {true, true, "COMBO x3"}, {false, false, nullptr}, {true, false, nullptr}};
     for (const Step& s : steps) {
-        nextHolder(s.take);
+        nextItem(s.take);
         if (!s.take) continue;
         EXPECT_EQ(anim.getBool("show"), s.show) << streak->Combo;
         if (s.text) { EXPECT_EQ(streak->ComboText->text, s.text); }

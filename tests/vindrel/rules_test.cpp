@@ -362,18 +362,19 @@ TEST(VindrelSpawn, WaitShrinksWithTheScore) {
     for (const Case& c : cases) EXPECT_NEAR(spawnWait(2.0f, c.score, c.extra, c.pooled), c.wait, 1e-5f) << c.score;
 }
 
-TEST(VindrelSpawn, TheLongestSpacingBetweenHoldersInTheTunnel) {
+TEST(VindrelSpawn, TheTimeToTheNextItem) {
     struct Case {
+        const char* what;
         std::vector<float> depths;
         float speed, seconds;
     };
     const Case cases[] = {
-        {{}, 20, 0},                 // an empty tunnel
-        {{80}, 20, 0},               // one holder: no spacing
-        {{140, 0, 40, 100}, 20, 3},  // in any order: gaps 40, 60, 40 at 20 units a second
-        {{0, 40}, 0, 0},             // a halted tunnel
+        {"the nearest of those coming", {140, 40, 100}, 20, 2},
+        {"not the one being taken", {0.5f, 60}, 20, 3},
+        {"none in the tunnel: one spawned now", {}, 20, 8},
+        {"a halted tunnel", {40}, 0, -1},
     };
-    for (Case c : cases) EXPECT_FLOAT_EQ(longestSpacing(c.depths, c.speed), c.seconds) << c.depths.size();
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(timeToNextItem(c.depths, 0, 160, c.speed), c.seconds) << c.what;
 }
 
 TEST(VindrelItems, WhatASweepReaches) {
