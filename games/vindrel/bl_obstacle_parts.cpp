@@ -48,6 +48,9 @@ void bl_ObstacleRoot::selectVariant() {
         o->gameObject().setActive(true);
         ActiveObstacle = o;
         om->SetLastObstacle(o);
+        // In the frame it is shown, once its parts stand: its item then shows (and turns)
+        // from the same frame as the holder, whatever the frame rate.
+        o->PlaceItemIfDue();
     }
 }
 
@@ -93,7 +96,9 @@ void bl_Obstacle::awake() {
 
 void bl_Obstacle::onEnable() { needsItem_ = true; }
 
-void bl_Obstacle::update() {
+void bl_Obstacle::update() { PlaceItemIfDue(); }
+
+void bl_Obstacle::PlaceItemIfDue() {
     if (!needsItem_) return;
     needsItem_ = false;
     auto* gm = bl_GameManager::Existing();

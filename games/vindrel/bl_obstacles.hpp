@@ -128,6 +128,10 @@ public:
     Vec3 InstancePosition{0, 0, 0};
     Ref<GameObject> cacheObject;
 
+    // Places the item of this showing if it has none yet (in PickUp mode); the first frame
+    // it is active does so at the latest.
+    void PlaceItemIfDue();
+
 protected:
     void awake() override;
     void onEnable() override;
@@ -206,13 +210,19 @@ private:
     std::vector<PartSweep> sweeps_;   // in this object's space, measured once
 };
 
-// Turns a decorative part about its forward axis.
+// Turns a decorative part about its forward axis. Shown again (a pooled item), it starts
+// over from the pose it was built with.
 class bl_AutoRotate final : public Component {
 public:
     float Speed = 10.0f;   // degrees per second
 
 protected:
+    void awake() override { built_ = transform().localRotation(); }
+    void onEnable() override { transform().setLocalRotation(built_); }
     void lateUpdate() override;
+
+private:
+    Quat built_{1, 0, 0, 0};
 };
 
 }  // namespace sextet::vindrel
