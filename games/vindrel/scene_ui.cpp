@@ -206,7 +206,7 @@ void buildPause(GameObject& canvas, bl_GameManager& gm, bl_UIManager& screen) {
     });
     GameObject& card = makePanel(window, "Card", {{0.1f, 0.28f}, {0.9f, 0.74f}}, palette::panel);
     label(card, "Title", "PAUSED", 96, palette::cyan, kTop, {0, -80}, {800, 130});
-    label(card, "Keys", "TAB resumes,  ARROWS and ENTER choose", 34, Color(1, 1, 1, 0.6f), kTop, {0, -192},
+    label(card, "Keys", "TAB or P resumes,  ARROWS and ENTER choose", 34, Color(1, 1, 1, 0.6f), kTop, {0, -192},
           {800, 44}, false);
     Button& resume = button(card, "ButtonResume", "RESUME", kTop, {0, -250}, {560, 150}, Color(0.1f, 0.75f, 0.9f, 1),
                             [ui] {
