@@ -1,5 +1,7 @@
 #include "games/vindrel/bl_camera.hpp"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/time.hpp"
@@ -48,7 +50,8 @@ void bl_CameraController::OnChangeSide(const bl_GlobalEvents::OnChangeSide&) {
 
 void bl_CameraController::OnSlowMotion(const bl_GlobalEvents::OnSlowMotion& e) {
     stopAllRoutines();
-    startRoutine(zoom(e.Duration));
+    // The view is back to normal by the time the new speed bites.
+    startRoutine(zoom(std::max(0.0f, e.Duration - kZoomReturn)));
 }
 
 Routine bl_CameraController::zoom(float seconds) {

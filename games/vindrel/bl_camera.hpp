@@ -25,6 +25,9 @@ public:
     Vec3 defaultPosition{0, 0, 0}, defaultRotation{0, 0, 0};
     bool isPlay = false;
 
+    // Seconds a slow motion ends with the view on its way back from the zoom.
+    static constexpr float kZoomReturn = 1.0f;
+
     void OnStartPlay(const bl_GlobalEvents::OnStartPlay&) { isPlay = true; }
     void OnFailGame(const bl_GlobalEvents::OnFailGame&) { isPlay = false; }
     void OnChangeSide(const bl_GlobalEvents::OnChangeSide&);

@@ -9,8 +9,6 @@
 #include "games/vindrel/bl_global_events.hpp"
 #include "games/vindrel/bl_text_gradient.hpp"
 #include "games/vindrel/effect_rules.hpp"
-#include "games/vindrel/key_masters.hpp"
-#include "shell/user.hpp"
 
 namespace sextet::vindrel {
 
@@ -76,7 +74,7 @@ void bl_SlowMotion::onDisable() {
 }
 
 void bl_SlowMotion::play(const ClipRef& clip) {
-    if (Source && clip && User::Instance().volume && KeyMasters::readSoundOn()) Source->playOneShot(clip);
+    if (Source && clip && soundOn()) Source->playOneShot(clip);
 }
 
 Routine bl_SlowMotion::slow(float duration, float timeScale, bool shake) {
@@ -147,9 +145,11 @@ void bl_Stylish::ChangeStyle(int id) {
     applied = paletteIndex(id, static_cast<int>(Palettes.size()));
     const Palette& p = Palettes[static_cast<std::size_t>(applied)];
     paint(PlayerMat, p.PlayerColor, p.PlayerRimColor);
+    if (PlayerEdgesMat) PlayerEdgesMat->setColor("_Color", p.PlayerRimColor);
     paint(WallHorizonatalMat, p.WallHorizontal, p.WallHorizontalRim);
     paint(WallVerticalMat, p.WallVertical, p.WallVerticalRim);
     paint(ObstaclesMat, p.Obstacles, p.Obstacles);
+    if (ObstacleEdgesMat) ObstacleEdgesMat->setColor("_Color", edgeColor(p.Obstacles));
     if (ItemMat) ItemMat->setColor("_Color", p.ItemColor);
     if (LevelText) LevelText->color = Color(p.LevelText.r, p.LevelText.g, p.LevelText.b, LevelText->color.a);
     if (FillImage) {

@@ -103,6 +103,8 @@ public:
     std::vector<Palette> Palettes;
     bool ApplyNewStyles = true;
     std::shared_ptr<Material> WallHorizonatalMat, WallVerticalMat, ObstaclesMat, PlayerMat, ItemMat;
+    std::shared_ptr<Material> ObstacleEdgesMat;   // painted a bright form of the obstacles' colour
+    std::shared_ptr<Material> PlayerEdgesMat;     // painted the player's rim colour
     Ref<ui::Text> LevelText;
     Ref<ui::Image> FillImage, FillImageBack;
     int SetID = 0;

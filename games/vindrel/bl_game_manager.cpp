@@ -32,6 +32,10 @@ const Color kWaveBlack = Color::black();
 const Color kWaveWhite = Color::white();
 }  // namespace
 
+bool soundOn() { return User::Instance().volume && KeyMasters::readSoundOn(); }
+
+float soundVolume() { return KeyMasters::readSoundOn() ? KeyMasters::readVolume() : 0.0f; }
+
 void bl_GameManager::awake() {
     User::Instance().loadUser();
     KeyMasters::resetWarnings();
@@ -59,9 +63,7 @@ void bl_GameManager::onDestroy() {
 void bl_GameManager::loadSettings() {
     m_GameMode = KeyMasters::readGameMode();
     LowSettings = KeyMasters::readLowQuality(true);
-    float volume = KeyMasters::readVolume();
-    if (!KeyMasters::readSoundOn()) volume = 0;
-    AudioListener::setVolume(volume);
+    AudioListener::setVolume(soundVolume());
     ChangeQualityGame(LowSettings);
     const int shown = static_cast<int>(m_GameMode) - 1;
     for (int i = 0; i < static_cast<int>(GameModeScore.size()); ++i)
@@ -70,10 +72,18 @@ void bl_GameManager::loadSettings() {
 
 void bl_GameManager::startMusic() {
     auto* source = getComponent<AudioSource>();
-    if (!source || musics.empty() || KeyMasters::readSoundOff() || !User::Instance().volume) return;
+    if (!source || musics.empty() || !KeyMasters::readSoundOn() || !User::Instance().volume) return;
     source->clip = musics[static_cast<std::size_t>(Random::range(0, static_cast<int>(musics.size())))];
     source->loop = true;
     source->play();
+}
+
+void bl_GameManager::ApplySound() {
+    AudioListener::setVolume(soundVolume());
+    auto* source = getComponent<AudioSource>();
+    if (!source) return;
+    if (!KeyMasters::readSoundOn()) source->stop();
+    else if (!source->isPlaying()) startMusic();
 }
 
 float bl_GameManager::deltaTime() const {
@@ -116,7 +126,7 @@ void bl_GameManager::StartGame() {
         stopRoutine(timedRoutine_);
         timedRoutine_ = startRoutine(timedScore());
     } else {
-        NextScoreByLevel = GetNextScoreNeeded();
+        NextScoreByLevel = itemsForLevel(levels(), 0);
     }
     OnPoint start(0);
     isGameOver = false;
@@ -131,14 +141,15 @@ void bl_GameManager::setPoint(int p) {
     CacheScore = p;
     if (isGameOver) return;
     OnPoint message(p * User::Instance().bonusPoint);
-    if (KeyMasters::readSoundOn()) playSfx(pointSound);
+    playSfx(pointSound);
     PointByLevel += 1;
-    if (FilledScoreImg) FilledScoreImg->fillAmount = progressFill(PointByLevel, NextScoreByLevel);
     if (auto* wave = bl_Showwave::Instance()) wave->Play("middle", kWaveBlack, bl_Showwave::Type::Vignette);
     if (leavesLevelByItems(levels(), lastLevel, _point)) {
         lastLevel += 1;
         levelUp();
     }
+    // After the level check: the bar shows the way to the next level as it now stands.
+    if (FilledScoreImg) FilledScoreImg->fillAmount = progressFill(PointByLevel, NextScoreByLevel);
     if (auto* shaker = bl_Shaker::Instance()) shaker->Do(m_GameMode == GameMode::PickUp ? kShakeItem : kShakeFree);
 }
 
@@ -161,7 +172,7 @@ void bl_GameManager::timedScoreStep() {
 
 void bl_GameManager::SetProgresivePoint(int points) {
     if (isGameOver) return;
-    if (KeyMasters::readSoundOn()) playSfx(progresivePointSound);
+    playSfx(progresivePointSound);
     progresiveScore += points;
     if (auto* shaker = bl_Shaker::Instance()) shaker->Do(kShakeFree);
     if (auto* wave = bl_Showwave::Instance()) wave->Play("little", kWaveBlack, bl_Showwave::Type::Vignette);
@@ -175,7 +186,7 @@ void bl_GameManager::levelUp() {
     if (auto* slow = bl_SlowMotion::Instance()) slow->DoSlow(kSlowDuration, kSlowScale, true);
     if (m_GameMode == GameMode::PickUp) {
         PointByLevel = 0;
-        NextScoreByLevel = GetNextScoreNeeded() - GetLastScoreNeeded();
+        NextScoreByLevel = itemsForLevel(levels(), lastLevel);
     }
     if (level->isNewLevel) {
         CurrentCompleteLevel += 1;
@@ -185,13 +196,13 @@ void bl_GameManager::levelUp() {
 }
 
 void bl_GameManager::playVoice(const ClipRef& clip) {
-    if (!VoiceSource || !clip || !User::Instance().volume) return;
+    if (!VoiceSource || !clip || !soundOn()) return;
     VoiceSource->clip = clip;
     VoiceSource->playDelayed(kVoiceDelay);
 }
 
 void bl_GameManager::playSfx(const ClipRef& clip) {
-    if (SfxSource && clip && User::Instance().volume) SfxSource->playOneShot(clip);
+    if (SfxSource && clip && soundOn()) SfxSource->playOneShot(clip);
 }
 
 void bl_GameManager::ShowLevelText(float hideIn) {

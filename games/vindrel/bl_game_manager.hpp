@@ -16,6 +16,11 @@
 
 namespace sextet::vindrel {
 
+// Whether a sound may play: the profile's sound and the game's "SOUND" setting are both on.
+bool soundOn();
+// The listener volume the settings ask for: the stored volume, 0 with the sound disabled.
+float soundVolume();
+
 class bl_GameManager final : public Singleton<bl_GameManager> {
 public:
     // Scene values.
@@ -71,6 +76,9 @@ public:
     int GetNextScoreNeeded() const { return nextScoreNeeded(levels(), lastLevel); }
     int GetLastScoreNeeded() const { return lastScoreNeeded(levels(), lastLevel); }
     void ChangeQualityGame(bool low);
+    // Puts the stored sound setting in force: the listener at the stored volume and the music
+    // on, or, with the sound disabled, silence and the music stopped.
+    void ApplySound();
     void TakeScreenShot();
     // Writes the screenshot (capturing one first when none is held) and offers it to the share
     // sheet. The outcome is logged and kept in shareMessage for the screen.

@@ -5,6 +5,8 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "games/vindrel/bl_game_manager.hpp"
+#include "games/vindrel/bl_key_focus.hpp"
+#include "games/vindrel/bl_player_controller.hpp"
 #include "games/vindrel/fader.hpp"
 #include "games/vindrel/key_masters.hpp"
 
@@ -15,6 +17,7 @@ void bl_MenuManager::awake() {
         MenuNameText->text = MenuNames[static_cast<std::size_t>(std::clamp(CurrentMenu, 0, static_cast<int>(MenuNames.size()) - 1))];
     ChangeQuality(KeyMasters::readLowQuality(true));
     ChangeAudio(KeyMasters::readSoundOn());
+    ChangeHoldFlip(KeyMasters::readHoldFlip());
     const float volume = KeyMasters::readVolume();
     if (VolumeSlider) VolumeSlider->setValueWithoutNotify(volume);
     Volume(volume);
@@ -118,12 +121,20 @@ void bl_MenuManager::ChangeAudio(bool on) {
     audio_ = on;
     if (AudioText) AudioText->text = on ? "ENABLE" : "DISABLE";
     KeyMasters::Sound.set(on ? 1 : 0);
-    AudioListener::setVolume(on ? KeyMasters::readVolume() : 0.0f);
+    if (auto* gm = bl_GameManager::Existing()) gm->ApplySound();
+    else AudioListener::setVolume(soundVolume());
 }
 
 void bl_MenuManager::Volume(float v) {
     KeyMasters::Volume.set(v);
-    if (audio_) AudioListener::setVolume(v);
+    AudioListener::setVolume(soundVolume());
+}
+
+void bl_MenuManager::ChangeHoldFlip(bool on) {
+    holdFlip_ = on;
+    if (HoldFlipText) HoldFlipText->text = on ? "ON" : "OFF";
+    KeyMasters::HoldFlip.set(on ? 1 : 0);
+    if (auto* player = bl_PlayerController::Existing()) player->HoldRepeatFlip = on;
 }
 
 void bl_MenuManager::Quit() { SceneManager::loadScene("MainMenu"); }
@@ -142,8 +153,13 @@ bool bl_MenuKeys::anyPanelOpen(const bl_MenuManager& m) const {
 
 void bl_MenuKeys::update() {
     if (!overlay) return;
+    for (Key k : {Key::Tab, Key::Left, Key::Right, Key::Return, Key::Backspace})
+        if (Input::getKeyDown(k) && (overlay->activeSelf() || k == Key::Tab)) bl_KeyFocus::setKeyboardInUse(true);
     if (!overlay->activeSelf()) {
-        if (Input::getKeyDown(Key::Tab) && startPrompt && startPrompt->activeInHierarchy()) overlay->setActive(true);
+        // Only while waiting for a run: the prompt still fades out as a run begins.
+        const auto* gm = bl_GameManager::Existing();
+        if (Input::getKeyDown(Key::Tab) && startPrompt && startPrompt->activeInHierarchy() && (!gm || gm->isGameOver))
+            overlay->setActive(true);
         return;
     }
     auto* m = bl_MenuManager::Existing();
@@ -154,7 +170,8 @@ void bl_MenuKeys::update() {
     }
     if (m->GameModeUI && m->GameModeUI->activeSelf()) onModes(*m);
     else if (anyPanelOpen(*m)) {
-        if (Input::getKeyDown(Key::Backspace) || Input::getKeyDown(Key::Return)) m->ActiveMenu(-1);
+        // The page's own focus takes the arrows and Return; Backspace leaves it.
+        if (Input::getKeyDown(Key::Backspace)) m->ActiveMenu(-1);
     } else {
         onMenuRow(*m);
     }

@@ -18,7 +18,7 @@ public:
 
     std::vector<std::string> MenuNames;
     std::vector<Ref<GameObject>> Menus;   // 1..4: options, credits, info, quit
-    Ref<ui::Text> MenuNameText, QualityText, AudioText;
+    Ref<ui::Text> MenuNameText, QualityText, AudioText, HoldFlipText;
     Ref<Animator> LoadAnimator, ButtonSelectAnim;
     std::vector<Ref<ui::Button>> GameModesButtons;
     std::vector<Ref<GameObject>> PlayServiceGO;
@@ -43,10 +43,13 @@ public:
     void ChangeQuality(bool low);
     void ChangeAudio(bool on);
     void Volume(float v);
+    // "HOLD TO REPEAT FLIP": whether a held press keeps flipping (stored, and applied to the box).
+    void ChangeHoldFlip(bool on);
     void Quit();
     // The live settings' state, for the toggles.
     bool lowQuality() const { return low_; }
     bool audioOn() const { return audio_; }
+    bool holdFlip() const { return holdFlip_; }
 
 protected:
     void awake() override;
@@ -57,6 +60,7 @@ private:
     RoutineHandle nameRoutine_;
     bool low_ = true;
     bool audio_ = true;
+    bool holdFlip_ = false;
 };
 
 }  // namespace sextet::vindrel

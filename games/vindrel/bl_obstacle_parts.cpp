@@ -48,6 +48,9 @@ void bl_ObstacleRoot::selectVariant() {
         o->gameObject().setActive(true);
         ActiveObstacle = o;
         om->SetLastObstacle(o);
+        // In the frame it is shown, once its parts stand: its item then shows (and turns)
+        // from the same frame as the holder, whatever the frame rate.
+        o->PlaceItemIfDue();
     }
 }
 
@@ -55,7 +58,7 @@ void bl_ObstacleRoot::update() {
     auto* om = bl_ObstaclesManager::Existing();
     const float speed = om ? om->currentSpeed() : 0.0f;
     Transform& t = transform();
-    t.translate(-t.forward() * (speed * Time::deltaTime() * 5.0f), true);
+    t.translate(-t.forward() * (speed * Time::deltaTime() * bl_ObstaclesManager::kTravelFactor), true);
     const Camera* cam = Camera::main();
     distance = t.position().z - (cam ? cam->transform().position().z : 0.0f);
     if (distance < kPassDistance) PassPlayer = true;
@@ -88,11 +91,14 @@ void bl_ObstacleRoot::Destroy() {
 
 void bl_Obstacle::awake() {
     if (Transform* parent = transform().parent()) m_Root = parent->gameObject().getComponentInParent<bl_ObstacleRoot>();
+    dynamic_ = getComponent<bl_ObstacleDynamic>();
 }
 
 void bl_Obstacle::onEnable() { needsItem_ = true; }
 
-void bl_Obstacle::update() {
+void bl_Obstacle::update() { PlaceItemIfDue(); }
+
+void bl_Obstacle::PlaceItemIfDue() {
     if (!needsItem_) return;
     needsItem_ = false;
     auto* gm = bl_GameManager::Existing();
@@ -114,7 +120,10 @@ void bl_Obstacle::placeItem() {
     const auto spot = vindrel::placeItem(
         limits, transform().position().z, [](int a, int b) { return Random::range(a, b); },
         [](float a, float b) { return Random::range(a, b); },
-        [&](const Vec3& p) { return Physics::overlapBox(p, half).empty(); });
+        [&](const Vec3& p) {
+            if (dynamic_ && dynamic_->sweepReaches(p, Vec3(kSweepClearance))) return false;
+            return Physics::overlapBox(p, half).empty();
+        });
     if (!spot) return;
     InstancePosition = *spot;
     const bool pooled = om && om->UsePoolMethod;
@@ -243,7 +252,85 @@ void bl_ObstacleDynamic::onEnable() {
         info.Rotation.Init(t);
         info.Scale.Init(t);
     }
+    if (!initialised_) measureSweeps();
     initialised_ = true;
+}
+
+namespace {
+// Grows `box` (empty while `first`) round a collider as it stands, in the space of `frame`.
+void addBounds(PartSweep& box, bool& first, const Transform& frame, const BoxCollider& c) {
+    const Bounds b = c.bounds();
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 w{corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y,
+                     corner & 4 ? b.max().z : b.min().z};
+        const Vec3 p = frame.inverseTransformPoint(w);
+        box.min = first ? p : glm::min(box.min, p);
+        box.max = first ? p : glm::max(box.max, p);
+        first = false;
+    }
+}
+
+PartSweep boundsIn(const Transform& frame, const std::vector<BoxCollider*>& colliders) {
+    PartSweep out;
+    bool first = true;
+    for (const BoxCollider* c : colliders) addBounds(out, first, frame, *c);
+    return out;
+}
+
+PartSweep joined(PartSweep a, const PartSweep& b) {
+    a.min = glm::min(a.min, b.min);
+    a.max = glm::max(a.max, b.max);
+    return a;
+}
+
+// The round a part turning about `pivot` sweeps: as far out as the farthest corner of any
+// of its colliders.
+PartSweep turning(const Transform& frame, const std::vector<BoxCollider*>& colliders, const Vec3& pivot) {
+    PartSweep turn = boundsIn(frame, colliders);
+    turn.turns = true;
+    turn.pivot = {pivot.x, pivot.y};
+    for (const BoxCollider* c : colliders) {
+        PartSweep own;
+        bool first = true;
+        addBounds(own, first, frame, *c);
+        for (float x : {own.min.x, own.max.x})
+            for (float y : {own.min.y, own.max.y})
+                turn.radius = std::max(turn.radius, glm::length(Vec2(x, y) - turn.pivot));
+    }
+    return turn;
+}
+}  // namespace
+
+// Measured once, with every part in its starting pose: a part that slides or grows needs the
+// box from one end of its travel to the other, a part that turns the round it turns in.
+void bl_ObstacleDynamic::measureSweeps() {
+    sweeps_.clear();
+    const Transform& frame = transform();
+    for (bl_DynamicInfo& info : Objects) {
+        if (!info.Transform) continue;
+        Transform& t = info.Transform->transform();
+        const std::vector<BoxCollider*> colliders = info.Transform->getComponentsInChildren<BoxCollider>(true);
+        if (colliders.empty()) continue;
+        const PartSweep rest = boundsIn(frame, colliders);
+        if (info.Rotation.Enable) sweeps_.push_back(turning(frame, colliders, frame.inverseTransformPoint(t.position())));
+        if (info.Position.Enable) {
+            t.setLocalPosition(info.Position.To);
+            sweeps_.push_back(joined(rest, boundsIn(frame, colliders)));
+            t.setLocalPosition(info.Position.defaultPosition);
+        }
+        if (info.Scale.Enable) {
+            t.setLocalScale(info.Scale.To);
+            sweeps_.push_back(joined(rest, boundsIn(frame, colliders)));
+            t.setLocalScale(info.Scale.defaultPosition);
+        }
+    }
+}
+
+bool bl_ObstacleDynamic::sweepReaches(const Vec3& center, const Vec3& half) const {
+    const Vec3 local = transform().inverseTransformPoint(center);
+    for (const PartSweep& s : sweeps_)
+        if (vindrel::sweepReaches(s, local, half)) return true;
+    return false;
 }
 
 void bl_ObstacleDynamic::lateUpdate() {

@@ -1,6 +1,7 @@
 #pragma once
 // Obstacle holders coming down the tunnel, their variants, the deadly parts, the items, and
 // the parts that move.
+#include <array>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -15,6 +16,7 @@ namespace sextet::vindrel {
 
 class bl_GameManager;
 class bl_Obstacle;
+class bl_ObstacleDynamic;
 class bl_ObstacleRoot;
 
 class bl_ObstaclesManager final : public Singleton<bl_ObstaclesManager> {
@@ -53,9 +55,20 @@ public:
     void RemoveAllObstacles();
     // One holder at the spawn point, as the spawn routine places them.
     bl_ObstacleRoot* SpawnOne();
+    // A run starts with the tunnel already filled as if the spawner had been running, the
+    // nearest holder kFirstArrival seconds from the box; returns the seconds until the next
+    // holder is due at the spawn point.
+    float FillTunnel();
+
+    static constexpr float kFirstArrival = 3.0f;
     // Seconds the spawn routine waits after the holder it just placed.
     float nextWait() const;
     float currentSpeed() const;   // SpeedMultiplier x the level speed
+    float unitsPerSecond() const { return currentSpeed() * kTravelFactor; }
+    // Seconds until the next item in the tunnel reaches the box at `boxZ` (timeToNextItem).
+    float nextItemIn(float boxZ);
+
+    static constexpr float kTravelFactor = 5.0f;   // a holder travels currentSpeed() x this a second
 
     void OnStartPlay(const bl_GlobalEvents::OnStartPlay&);
     void OnFailGame(const bl_GlobalEvents::OnFailGame&);
@@ -68,8 +81,9 @@ protected:
     void onDisable() override;
 
 private:
-    Routine spawnLoop();
+    Routine spawnLoop(float firstWait);
     std::vector<std::int32_t> ids_;   // scratch for SelectNext
+    std::array<float, 32> depths_{};  // scratch for nextItemIn
     Pool holders_, items_;
 };
 
@@ -114,6 +128,10 @@ public:
     Vec3 InstancePosition{0, 0, 0};
     Ref<GameObject> cacheObject;
 
+    // Places the item of this showing if it has none yet (in PickUp mode); the first frame
+    // it is active does so at the latest.
+    void PlaceItemIfDue();
+
 protected:
     void awake() override;
     void onEnable() override;
@@ -122,6 +140,7 @@ protected:
 private:
     void placeItem();
     bool needsItem_ = false;
+    Ref<bl_ObstacleDynamic> dynamic_;   // the variant's moving parts, if any
 };
 
 // A part that ends the run when the box touches it.
@@ -177,22 +196,33 @@ public:
     int IndexToTake = 0;
     // Copies the current pose of Objects[IndexToTake] into its To values (a scene-editing aid).
     void GetTo();
+    // Whether the world box `center` +- `half` reaches into the room a moving part needs
+    // over its whole travel (not only where it stands now).
+    bool sweepReaches(const Vec3& center, const Vec3& half) const;
 
 protected:
     void onEnable() override;
     void lateUpdate() override;
 
 private:
+    void measureSweeps();
     bool initialised_ = false;
+    std::vector<PartSweep> sweeps_;   // in this object's space, measured once
 };
 
-// Turns a decorative part about its forward axis.
+// Turns a decorative part about its forward axis. Shown again (a pooled item), it starts
+// over from the pose it was built with.
 class bl_AutoRotate final : public Component {
 public:
     float Speed = 10.0f;   // degrees per second
 
 protected:
+    void awake() override { built_ = transform().localRotation(); }
+    void onEnable() override { transform().setLocalRotation(built_); }
     void lateUpdate() override;
+
+private:
+    Quat built_{1, 0, 0, 0};
 };
 
 }  // namespace sextet::vindrel

@@ -13,7 +13,6 @@ namespace sextet::vindrel {
 using namespace bl_GlobalEvents;
 
 namespace {
-constexpr float kFirstSpawnDelay = 1.5f;
 constexpr float kLoopFrame = 1.0f / 60.0f;
 int randomRange(int a, int b) { return Random::range(a, b); }
 }  // namespace
@@ -67,7 +66,7 @@ void bl_ObstaclesManager::OnStartPlay(const bl_GlobalEvents::OnStartPlay&) {
     RemoveAllObstacles();
     stopAllRoutines();
     isGameOver = false;
-    if (StartObstacles) startRoutine(spawnLoop());
+    if (StartObstacles) startRoutine(spawnLoop(FillTunnel()));
 }
 
 void bl_ObstaclesManager::OnFailGame(const bl_GlobalEvents::OnFailGame&) {
@@ -106,6 +105,23 @@ void bl_ObstaclesManager::RemoveAllObstacles() {
         if (auto* root = child->gameObject().getComponent<bl_ObstacleRoot>()) root->Destroy();
 }
 
+float bl_ObstaclesManager::nextItemIn(float boxZ) {
+    std::size_t n = 0;
+    auto add = [&](const bl_ObstacleRoot* root) {
+        if (!root || !root->gameObject().activeSelf()) return;
+        for (const auto& v : root->AllObstacles)
+            if (v && v->gameObject().activeSelf() && v->cacheObject && v->cacheObject->activeSelf() && n < depths_.size())
+                depths_[n++] = v->cacheObject->transform().position().z;
+    };
+    if (UsePoolMethod) {
+        for (const auto& root : PoolArray) add(root.get());
+    } else if (SpawnObtacles) {
+        for (Transform* child : SpawnObtacles->transform().children()) add(child->gameObject().getComponent<bl_ObstacleRoot>());
+    }
+    const float spawnZ = SpawnObtacles ? SpawnObtacles->transform().position().z : boxZ;
+    return timeToNextItem({depths_.data(), n}, boxZ, spawnZ, unitsPerSecond());
+}
+
 float bl_ObstaclesManager::currentSpeed() const {
     return SpeedMultiplier * static_cast<float>(m_GameManager ? m_GameManager->GetLevelSpeed() : 1);
 }
@@ -141,8 +157,26 @@ float bl_ObstaclesManager::nextWait() const {
     return spawnWait(base, Score, extra, UsePoolMethod);
 }
 
-Routine bl_ObstaclesManager::spawnLoop() {
-    co_await WaitSeconds{kFirstSpawnDelay};
+float bl_ObstaclesManager::FillTunnel() {
+    const float speed = unitsPerSecond();
+    if (!(speed > 0)) return nextWait();
+    const float spawnZ = SpawnObtacles ? SpawnObtacles->transform().position().z : 0.0f;
+    const float boxZ = m_GameManager && m_GameManager->player ? m_GameManager->player->transform().position().z : 0.0f;
+    // Nearest first, each one a spawn wait further back, as they would have come.
+    float z = boxZ + speed * kFirstArrival;
+    for (int placed = 0; z <= spawnZ && placed < maxObstacles; ++placed) {
+        bl_ObstacleRoot* root = SpawnOne();
+        if (!root) break;
+        Vec3 p = root->transform().position();
+        p.z = z;
+        root->transform().setPosition(p);
+        z += speed * (nextWait() + kLoopFrame);   // as the spawn loop waits
+    }
+    return std::max(0.0f, (z - spawnZ) / speed);
+}
+
+Routine bl_ObstaclesManager::spawnLoop(float firstWait) {
+    co_await WaitSeconds{firstWait};
     for (;;) {
         SpawnOne();
         // The frame the loop waited after each wait is a 60 fps frame: the spawns keep their

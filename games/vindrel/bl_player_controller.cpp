@@ -8,13 +8,15 @@
 #include "games/vindrel/bl_changer_manager.hpp"
 #include "games/vindrel/bl_event.hpp"
 #include "games/vindrel/bl_game_manager.hpp"
+#include "games/vindrel/key_masters.hpp"
 
 namespace sextet::vindrel {
 
 using namespace bl_GlobalEvents;
 
 namespace {
-constexpr float kIntroWait = 0.5f;
+constexpr float kIntroWait = 0.1f;
+constexpr float kIntroLength = 0.4f;   // without an intro animation
 constexpr float kSnapDistance = 0.005f;
 constexpr float kReferenceFrameRate = 60.0f;
 
@@ -67,6 +69,7 @@ void bl_PlayerController::awake() {
     if (!m_Anim) m_Anim = getComponentInChildren<Animator>(true);
     ChangerManager = bl_ChangerManager::Instance();
     m_Transform = &transform();
+    HoldRepeatFlip = KeyMasters::readHoldFlip();
     QualitySettings::antiAliasing = 1;
 }
 
@@ -103,12 +106,13 @@ void bl_PlayerController::OnStartPlay(const bl_GlobalEvents::OnStartPlay&) {
 
 Routine bl_PlayerController::intro() {
     co_await WaitSeconds{kIntroWait};
-    float clips = 1;
+    // Control comes back as the pop-in ends, not a whole second per clip later.
+    float seconds = kIntroLength;
     if (m_Anim) {
         m_Anim->play("InitGame", 0, 0);
-        clips = static_cast<float>(m_Anim->currentClipCount(0));
+        seconds = m_Anim->currentStateLength();
     }
-    co_await WaitSeconds{clips};
+    co_await WaitSeconds{seconds};
     if (m_Anim) m_Anim->setEnabled(false);
     CanControll = true;
 }
@@ -120,6 +124,7 @@ void bl_PlayerController::OnFailGame(const bl_GlobalEvents::OnFailGame&) {
 }
 
 void bl_PlayerController::OnChangeSide(const bl_GlobalEvents::OnChangeSide& e) {
+    if (Trail) Trail->transform().setLocalPosition(trailOffset(e.Side));
     if (!e.byFlip) ChangeScaleState(bl_PlayerScale::State::Change);
 }
 
@@ -151,17 +156,19 @@ void bl_PlayerController::readInput() {
         if (n == samples_.size()) break;
         samples_[n++] = {t.position.x, t.position.y, stageOf(t.phase)};
     }
-    bool flip = readTouches({samples_.data(), n}, Screen::width(), Screen::height(), state);
+    const FlipHold hold = HoldRepeatFlip ? FlipHold::Repeat : FlipHold::Once;
+    bool flip = readTouches({samples_.data(), n}, Screen::width(), Screen::height(), state, hold);
     KeySample keys;
     keys.leftHeld = leftKey();
     keys.rightHeld = rightKey();
     keys.slideReleased = Input::getKeyUp(Key::Left) || Input::getKeyUp(Key::A) || Input::getKeyUp(Key::Right) ||
                          Input::getKeyUp(Key::D);
     // A tap quicker than a frame reads as down but not held: it flips too.
-    keys.flipHeld = false;
-    for (Key k : {Key::Up, Key::W, Key::Down, Key::S, Key::Space})
-        keys.flipHeld = keys.flipHeld || Input::getKey(k) || Input::getKeyDown(k);
-    flip = readKeys(keys, state) || flip;
+    for (Key k : {Key::Up, Key::W, Key::Down, Key::S, Key::Space}) {
+        keys.flipPressed = keys.flipPressed || Input::getKeyDown(k);
+        keys.flipHeld = keys.flipHeld || Input::getKey(k);
+    }
+    flip = readKeys(keys, state, hold) || flip;
     MoveDirection = state.moveDirection;
     buttonRate = state.buttonRate;
     if (flip) Flip();

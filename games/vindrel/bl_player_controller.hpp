@@ -48,8 +48,12 @@ public:
     bool CanControll = false;
     Ref<bl_ChangerManager> ChangerManager;
     Cadence buttonRate;   // when a held finger or key flips again
+    // A held press flips again every 0.2 s (the options' "HOLD TO REPEAT FLIP"); off, a
+    // press flips once however long it is held.
+    bool HoldRepeatFlip = false;
     bool isRegister = false;
     Ref<Animator> m_Anim;
+    Ref<GameObject> Trail;   // follows the wall the box rides (trailOffset)
 
     float MovementValue() const { return MoveDirection; }
     void DoChanger(bool smooth);

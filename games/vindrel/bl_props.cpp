@@ -1,11 +1,13 @@
 #include "games/vindrel/bl_props.hpp"
 
+#include <algorithm>
+
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "games/vindrel/bl_event.hpp"
+#include "games/vindrel/bl_game_manager.hpp"
+#include "games/vindrel/bl_obstacles.hpp"
 #include "games/vindrel/fader.hpp"
-#include "games/vindrel/key_masters.hpp"
-#include "shell/user.hpp"
 
 namespace sextet::vindrel {
 
@@ -19,9 +21,26 @@ void bl_StreakManager::onDisable() {
     bl_Event::Global().RemoveListener(this, &bl_StreakManager::OnPoint);
 }
 
-void bl_StreakManager::OnPoint(const bl_GlobalEvents::OnPoint&) {
+float bl_StreakManager::window() const {
+    // Items come a holder or more apart: the window lasts until the next one reaches the box,
+    // so taking every item in a row makes a combo at any speed and missing one ends it.
+    auto* om = bl_ObstaclesManager::Existing();
+    const auto* gm = bl_GameManager::Existing();
+    const float boxZ = gm && gm->player ? gm->player->transform().position().z : 0.0f;
+    const float next = om ? om->nextItemIn(boxZ) : -1.0f;
+    return std::max(TimeToCombo, next >= 0 ? next + kSpacingSlack : 0.0f);
+}
+
+void bl_StreakManager::OnPoint(const bl_GlobalEvents::OnPoint& e) {
+    // A run starts with a point message of 0: no combo carries over from the last run.
+    if (e.Point == 0) {
+        Combo = 0;
+        time = 0;
+        if (Anim) Anim->setBool("show", false);
+        return;
+    }
     ComboState state{Combo, time};
-    const ComboStep step = comboOnPoint(state, sextet::Time::time(), TimeToCombo);
+    const ComboStep step = comboOnPoint(state, sextet::Time::time(), window());
     Combo = state.Combo;
     time = state.time;
     if (step.show) {
@@ -84,7 +103,7 @@ Routine bl_DesactiveInTime::hide() {
 
 void bl_PlayAudio::Play(int id) {
     if (id < 0 || id >= static_cast<int>(Clips.size()) || !Clips[static_cast<std::size_t>(id)]) return;
-    if (!User::Instance().volume || !KeyMasters::readSoundOn()) return;
+    if (!soundOn()) return;
     AudioSource::playClipAtPoint(Clips[static_cast<std::size_t>(id)], transform().position());
 }
 

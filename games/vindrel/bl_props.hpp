@@ -14,7 +14,7 @@ namespace sextet::vindrel {
 
 class bl_StreakManager final : public Component {
 public:
-    float TimeToCombo = 0.5f;
+    float TimeToCombo = 0.5f;   // the shortest window; it widens to the next item's arrival
     float TimeToHide = 0.5f;
     Ref<ui::Text> ComboText;
     Ref<Animator> Anim;
@@ -22,6 +22,10 @@ public:
     int Combo = 0;
 
     void OnPoint(const bl_GlobalEvents::OnPoint&);
+    // Seconds within which the next item continues the combo.
+    float window() const;
+
+    static constexpr float kSpacingSlack = 0.25f;   // an item taken late in its holder's pass
 
 protected:
     void onEnable() override;

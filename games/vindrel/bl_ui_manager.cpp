@@ -7,10 +7,12 @@
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/services/config.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/services/leaderboard.hpp"
 #include "engine/math/saturate.hpp"
 #include "games/vindrel/bl_event.hpp"
 #include "games/vindrel/bl_game_manager.hpp"
+#include "games/vindrel/bl_key_focus.hpp"
 #include "games/vindrel/bl_menu_manager.hpp"
 #include "games/vindrel/fader.hpp"
 #include "games/vindrel/key_masters.hpp"
@@ -24,6 +26,13 @@ namespace {
 float clipSeconds(const Ref<Animator>& anim) { return anim ? static_cast<float>(anim->currentClipCount(0)) : 0.0f; }
 void show(const Ref<GameObject>& go, bool on) {
     if (go) go->setActive(on);
+}
+// A prompt fading out must not take the run's first touches.
+void takesTouches(const Ref<GameObject>& go, bool on) {
+    if (!go) return;
+    auto* group = go->getComponent<ui::CanvasGroup>();
+    if (!group) group = &go->addComponent<ui::CanvasGroup>();
+    group->blocksRaycasts = on;
 }
 }  // namespace
 
@@ -50,9 +59,15 @@ void bl_UIManager::start() {
     // The toggle starts from the setting in force, so its first press always changes it.
     auto* manager = bl_GameManager::Existing();
     quality = manager ? manager->LowSettings : KeyMasters::readLowQuality(false);
-    SetVolume(KeyMasters::readVolume());
-    if (auto* gm = bl_GameManager::Existing(); gm && ModeText)
-        ModeText->text = gm->m_GameMode == GameMode::Free ? "MODE: ENDLESS" : "MODE: COLLECT";
+    AudioListener::setVolume(soundVolume());
+    ShowPauseSettings();
+    if (auto* gm = bl_GameManager::Existing()) {
+        const bool endless = gm->m_GameMode == GameMode::Free;
+        if (ModeText) ModeText->text = endless ? "MODE: ENDLESS" : "MODE: COLLECT";
+        // The endless run has no gems to grab.
+        if (InstructionText)
+            InstructionText->text = endless ? "DODGE THE BLOCKS: EVERY ONE PASSED SCORES" : "DODGE THE BLOCKS, GRAB THE GEMS";
+    }
     fillScoreTexts();
     OnPlayAgain();
 }
@@ -66,8 +81,7 @@ void bl_UIManager::backKey(bl_GameManager* gm) {
         return;
     }
     if (gm && gm->isPause) {
-        gm->Pause();
-        for (auto& w : PauseWindows) show(w, false);
+        ClosePause();
         return;
     }
     SceneManager::loadScene("MainMenu");
@@ -81,16 +95,17 @@ void bl_UIManager::update() {
     }
     // Keyboard: Tab or P (a pad's Start) pauses and resumes a run.
     if (gm && !gm->isGameOver && (Input::getKeyDown(Key::Tab) || Input::getKeyDown(Key::P))) {
-        gm->Pause();
-        for (auto& w : PauseWindows) show(w, gm->isPause);
+        bl_KeyFocus::setKeyboardInUse(true);
+        if (gm->isPause) ClosePause();
+        else OpenPause();
         return;
     }
     // Space or Return starts a run from the prompt and leaves the results screen.
     const bool go = Input::getKeyDown(Key::Space) || Input::getKeyDown(Key::Return);
     if (!go) return;
     if (!gm || !gm->isGameOver || (Options && Options->activeSelf())) return;
-    if (StartPrompt && StartPrompt->activeSelf() && !(Results && Results->activeSelf())) gm->StartGame();
-    else if (Results && Results->activeSelf()) OnPlayAgain();
+    if (Results && Results->activeSelf()) Retry();
+    else if (StartPrompt && StartPrompt->activeSelf()) gm->StartGame();
 }
 
 void bl_UIManager::fillScoreTexts() {
@@ -107,6 +122,7 @@ void bl_UIManager::fillScoreTexts() {
     const int last = KeyMasters::readScore(KeyMasters::lastKey(mode));
     if (LevelGameOverText) LevelGameOverText->text = std::to_string(gm->CurrentLevel());
     if (BestScoreText) BestScoreText->text = "BEST SCORE: " + std::to_string(best);
+    if (PromptBestText) PromptBestText->text = "BEST: " + std::to_string(best);
     if (LastScoreText) LastScoreText->text = "LAST SCORE: " + std::to_string(last);
     if (GameOverScoreText) GameOverScoreText->text = "SCORE: " + std::to_string(gm->GetCacheScore());
     User& user = User::Instance();
@@ -119,6 +135,7 @@ void bl_UIManager::fillScoreTexts() {
 
 void bl_UIManager::OnPlayAgain() {
     show(StartPrompt, true);
+    takesTouches(StartPrompt, true);
     auto* gm = bl_GameManager::Existing();
     if (gm && gm->m_GameMode == GameMode::PickUp) show(ScoreUI, true);
     if (BeginAnim) BeginAnim->setBool("show", true);
@@ -127,12 +144,24 @@ void bl_UIManager::OnPlayAgain() {
     if (gameObject().activeInHierarchy()) startRoutine(hideAfterClips(Results, MenuAnim));
 }
 
+void bl_UIManager::Retry() {
+    auto* gm = bl_GameManager::Existing();
+    if (!gm || !gm->isGameOver) return;
+    // Straight into the next run: the card goes at once, with no start prompt between.
+    show(Results, false);
+    if (MenuAnim) MenuAnim->setBool("show", false);
+    if (ShareText) ShareText->text.clear();
+    gm->StartGame();
+}
+
 Routine bl_UIManager::hideAfterClips(Ref<GameObject> what, Ref<Animator> anim) {
     co_await WaitSeconds{clipSeconds(anim)};
     show(what, false);
 }
 
 void bl_UIManager::OnStartPlay(const bl_GlobalEvents::OnStartPlay&) {
+    newBest_ = false;
+    show(NewBest, false);
     if (ScoreText) ScoreText->gameObject().setActive(true);
     show(PauseHud, true);
     auto* gm = bl_GameManager::Existing();
@@ -140,6 +169,7 @@ void bl_UIManager::OnStartPlay(const bl_GlobalEvents::OnStartPlay&) {
     // Faded in at its own colour: black text would not read on the dark tunnel.
     if (InstructionText) faderOf(InstructionText->gameObject()).FadeTo(1, 2.0f);
     if (BeginAnim) BeginAnim->setBool("show", false);
+    takesTouches(StartPrompt, false);
     if (!gameObject().activeInHierarchy()) return;
     startRoutine(hideAfterClips(StartPrompt, BeginAnim));
     startRoutine(instructionOut());
@@ -166,6 +196,7 @@ void bl_UIManager::OnFailGame(const bl_GlobalEvents::OnFailGame&) {
 Routine bl_UIManager::showResults() {
     co_await WaitSeconds{kResultsDelay};
     show(Results, true);
+    show(NewBest, newBest_);   // a record has its moment on the card
     if (MenuAnim) MenuAnim->setBool("show", true);
     User& user = User::Instance();
     user.countGameVindrel = saturatingAdd(user.countGameVindrel, 1);
@@ -181,15 +212,40 @@ Routine bl_UIManager::pauseWindow(int id) {
     for (int i = 0; i < static_cast<int>(PauseWindows.size()); ++i) show(PauseWindows[static_cast<std::size_t>(i)], i == id);
 }
 
+void bl_UIManager::OpenPause() {
+    auto* gm = bl_GameManager::Existing();
+    if (!gm || gm->isGameOver || gm->isPause) return;
+    gm->Pause();
+    ShowPauseSettings();
+    for (auto& w : PauseWindows) show(w, true);
+}
+
+void bl_UIManager::ClosePause() {
+    for (auto& w : PauseWindows) show(w, false);
+    if (auto* gm = bl_GameManager::Existing(); gm && gm->isPause) gm->Pause();
+}
+
+void bl_UIManager::ShowPauseSettings() {
+    if (QualityLabel) QualityLabel->text = quality ? "QUALITY: LOW" : "QUALITY: GOOD";
+    const bool sound = KeyMasters::readSoundOn();
+    if (VolumeCaption) VolumeCaption->text = sound ? "VOLUME" : "VOLUME: SOUND IS DISABLED IN OPTIONS";
+    if (PauseVolume) {
+        PauseVolume->setValueWithoutNotify(KeyMasters::readVolume());
+        PauseVolume->interactable = sound;
+    }
+}
+
 void bl_UIManager::SetQuality() {
     quality = !quality;
     if (auto* gm = bl_GameManager::Existing()) gm->ChangeQualityGame(quality);
     KeyMasters::Quality.set(quality ? 1 : 0);
+    ShowPauseSettings();
 }
 
 void bl_UIManager::SetVolume(float v) {
-    AudioListener::setVolume(v);
     KeyMasters::Volume.set(v);
+    // Heard only while the sound is enabled: a disabled sound stays silent.
+    AudioListener::setVolume(soundVolume());
 }
 
 void bl_UIManager::Share() {
@@ -204,7 +260,11 @@ Routine bl_UIManager::shareNote() {
     co_await WaitNextFrame{};
     co_await WaitNextFrame{};
     auto* gm = bl_GameManager::Existing();
-    if (ShareText && gm) ShareText->text = gm->shareMessage;
+    if (!ShareText || !gm) co_return;
+    // The path on a line of its own, so the note stays inside the card.
+    std::string note = gm->shareMessage;
+    if (const auto at = note.find(" to /"); at != std::string::npos) note[at + 3] = '\n';
+    ShareText->text = note;
 }
 
 void bl_ProgresiveScore::update() {

@@ -5,6 +5,7 @@
 
 #include "engine/render/animator.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/selectable.hpp"
 #include "games/vindrel/bl_global_events.hpp"
 
 namespace sextet::vindrel {
@@ -21,17 +22,31 @@ public:
     Ref<GameObject> Results;       // the results object
     Ref<GameObject> Options;       // the options menu over the start prompt
     Ref<ui::Text> ModeText;        // the mode in force, on the start prompt
+    Ref<ui::Text> PromptBestText;  // the mode's best, on the start prompt
+    Ref<GameObject> NewBest;       // the results card's "NEW BEST!", shown after a record
     Ref<GameObject> PauseHud;      // the pause button, shown during a run
     std::vector<Ref<GameObject>> PauseWindows;
+    Ref<ui::Text> QualityLabel;     // the pause window's quality button: "QUALITY: LOW" or "GOOD"
+    Ref<ui::Text> VolumeCaption;
+    Ref<ui::Slider> PauseVolume;
     std::vector<Ref<GameObject>> PlayServiceGo;
     bool quality = false;
     bool audioEnable = true;
 
-    static constexpr float kResultsDelay = 1.5f;
+    // Long enough for the crash to read, short enough for a quick retry.
+    static constexpr float kResultsDelay = 0.8f;
     static constexpr int kCountedGamesSaved = 10;
 
     void OnPlayAgain();
+    // The results card's RETRY (and Space or Return on it): the next run starts now.
+    void Retry();
     void ChangePauseWindow(int id);
+    // Pauses the run and shows the pause window with the settings in force; ClosePause resumes.
+    void OpenPause();
+    void ClosePause();
+    // The pause window's labels and slider as the settings stand: the stored volume, which
+    // cannot be moved while the sound is disabled.
+    void ShowPauseSettings();
     void SetQuality();
     void SetVolume(float v);
     void Share();   // the results screen's share button
@@ -39,7 +54,7 @@ public:
     void OnStartPlay(const bl_GlobalEvents::OnStartPlay&);
     void OnFailGame(const bl_GlobalEvents::OnFailGame&);
     void OnPoint(const bl_GlobalEvents::OnPoint& e);
-    void OnNewHighScore(const bl_GlobalEvents::OnNewHighScore&) {}
+    void OnNewHighScore(const bl_GlobalEvents::OnNewHighScore&) { newBest_ = true; }
 
 protected:
     void onEnable() override;
@@ -55,6 +70,7 @@ private:
     Routine showResults();
     Routine pauseWindow(int id);
     Routine shareNote();
+    bool newBest_ = false;   // this run set a record
 };
 
 // The Free mode's live score: the run's timed score, rewritten only when it changes.

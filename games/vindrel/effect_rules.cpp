@@ -1,5 +1,6 @@
 #include "games/vindrel/effect_rules.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sextet::vindrel {
@@ -21,6 +22,12 @@ ComboStep comboOnPoint(ComboState& state, float now, float window) {
 }
 
 std::string comboText(int combo) { return "COMBO x" + std::to_string(combo); }
+
+Color edgeColor(const Color& c) {
+    const float top = std::max({c.r, c.g, c.b, 1e-3f});
+    auto lift = [top](float v) { return Mathf::lerp(v / top, 1.0f, 0.5f); };
+    return {lift(c.r), lift(c.g), lift(c.b), 1};
+}
 
 float rollFor(LevelSides side) {
     switch (side) {

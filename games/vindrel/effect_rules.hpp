@@ -23,6 +23,9 @@ struct ComboStep {
 ComboStep comboOnPoint(ComboState& state, float now, float window);
 std::string comboText(int combo);   // "COMBO x{0}"
 
+// The bright edge of a block of colour `c`: its hue at full brightness, a little whitened.
+Color edgeColor(const Color& c);
+
 // The camera roll (degrees about z) on a wall.
 float rollFor(LevelSides side);
 // The rig's goal while following the box: behind it by `distance`, lifted off the wall by

@@ -48,7 +48,7 @@ int inRange(const PrefKey<int>& key, int lo, int hi) {
 vindrel::GameMode readGameMode() { return static_cast<vindrel::GameMode>(inRange(GameMode, 1, 2)); }
 
 bool readSoundOn() { return inRange(Sound, 0, 1) == 1; }
-bool readSoundOff() { return inRange(Sound, 0, 1) == 0; }
+bool readHoldFlip() { return inRange(HoldFlip, 0, 1) == 1; }
 
 bool readLowQuality(bool defaultLow) {
     if (!Quality.exists()) return defaultLow;

@@ -16,15 +16,16 @@ inline constexpr PrefKey<int> Sound{"KT-RV-Sound", 1};
 inline constexpr PrefKey<int> Quality{"KT-VR-Quality", 1};   // 1 = low quality
 inline constexpr PrefKey<float> Volume{"KT-VR-Volume", 1.0f};
 inline constexpr PrefKey<int> GameMode{"KT-VR-GameMode", static_cast<int>(vindrel::GameMode::PickUp)};
+inline constexpr PrefKey<int> HoldFlip{"KT-VR-HoldFlip", 0};   // 1 = a held press repeats its flip
 
 // Stored scores above this are taken as damaged.
 inline constexpr int kMaxScore = 100000000;
 
 vindrel::GameMode readGameMode();
 bool readSoundOn();                       // "KT-RV-Sound" is 1
-bool readSoundOff();                      // "KT-RV-Sound" is 0 (music stays off only then)
 bool readLowQuality(bool defaultLow);     // the game manager reads true, the results screen false
 float readVolume();
+bool readHoldFlip();                      // "KT-VR-HoldFlip" is 1
 int readScore(const PrefKey<int>& key);   // 0..kMaxScore
 
 // The best- and last-score keys of a mode.

@@ -55,7 +55,12 @@ bool leavesLevelByScore(LevelTable levels, int lastLevel, int progresiveScore) {
 
 float progressFill(int pointByLevel, int nextScoreByLevel) {
     if (nextScoreByLevel == 0) return 0;
-    return static_cast<float>(pointByLevel * 100 / nextScoreByLevel) / 100.0f;
+    return std::min(1.0f, static_cast<float>(pointByLevel * 100 / nextScoreByLevel) / 100.0f);
+}
+
+std::int32_t itemsForLevel(LevelTable levels, int lastLevel) {
+    const std::int32_t next = nextScoreNeeded(levels, lastLevel);
+    return lastLevel > 0 ? next - lastScoreNeeded(levels, lastLevel) : next + 1;
 }
 
 int timedStepPoints(float draw) { return static_cast<int>(draw); }

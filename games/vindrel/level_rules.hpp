@@ -30,8 +30,12 @@ bool leavesLevelByItems(LevelTable levels, int lastLevel, int points);
 bool leavesLevelByScore(LevelTable levels, int lastLevel, int progresiveScore);
 
 // Fill of the progress bar: whole percent of the items counted since the last level-up, as
-// 0..1 (0 when the step is 0; integer division truncates towards zero).
+// 0..1 (0 when the step is 0; integer division truncates towards zero; full past the step).
 float progressFill(int pointByLevel, int nextScoreByLevel);
+
+// The items a level asks for: a level is left at PointsNeeded + 1 items, so the first one
+// takes PointsNeeded + 1 and each later one the difference of its threshold and the last.
+std::int32_t itemsForLevel(LevelTable levels, int lastLevel);
 
 // One timed step of the Free mode: a draw in min..max, truncated towards zero.
 int timedStepPoints(float draw);

@@ -77,4 +77,23 @@ std::optional<Vec3> placeItem(const WallLimits& limits, float z, const RandomRan
     return std::nullopt;
 }
 
+float timeToNextItem(std::span<const float> itemDepths, float boxZ, float spawnZ, float unitsPerSecond) {
+    if (!(unitsPerSecond > 0)) return -1;
+    float nearest = spawnZ;
+    for (float z : itemDepths)
+        if (z > boxZ + kJustTaken) nearest = std::min(nearest, z);
+    return std::max(0.0f, nearest - boxZ) / unitsPerSecond;
+}
+
+bool sweepReaches(const PartSweep& sweep, const Vec3& center, const Vec3& half) {
+    const Vec3 lo = center - half, hi = center + half;
+    if (hi.z < sweep.min.z || lo.z > sweep.max.z) return false;
+    if (!sweep.turns)
+        return hi.x >= sweep.min.x && lo.x <= sweep.max.x && hi.y >= sweep.min.y && lo.y <= sweep.max.y;
+    // The point of the box nearest the pivot, across the tunnel.
+    const float nx = std::clamp(sweep.pivot.x, lo.x, hi.x), ny = std::clamp(sweep.pivot.y, lo.y, hi.y);
+    const float dx = nx - sweep.pivot.x, dy = ny - sweep.pivot.y;
+    return dx * dx + dy * dy < sweep.radius * sweep.radius;
+}
+
 }  // namespace sextet::vindrel

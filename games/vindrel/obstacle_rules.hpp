@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/math/math.hpp"
@@ -51,6 +52,12 @@ inline constexpr std::int32_t kNoVariant = -1;
 // extra time when pooled.
 float spawnWait(float base, int score, float extraSpaceTime, bool pooled);
 
+// Seconds until the next item reaches the box: the nearest of the items still coming
+// (`itemDepths`, those at least kJustTaken beyond the box), or, with none in the tunnel,
+// one that would spawn now; -1 with no speed.
+float timeToNextItem(std::span<const float> itemDepths, float boxZ, float spawnZ, float unitsPerSecond);
+inline constexpr float kJustTaken = 2.0f;   // an item this close to the box is the one being taken
+
 // Item placement on the Left, Right or Up wall (never the floor) at depth z.
 enum class ItemWall { Left = 0, Right = 1, Up = 2 };
 struct WallLimits {
@@ -59,6 +66,22 @@ struct WallLimits {
 };
 // `drawWall` gives 0..2, `drawIn(min, max)` a real in min..max (both bounds included).
 Vec3 itemPosition(ItemWall wall, const WallLimits& limits, float z, const std::function<float(float, float)>& drawIn);
+
+// The room a moving part needs over its whole travel, in its holder's space: a box from one
+// end of the travel to the other, or, for a part that turns about the tunnel's axis, the
+// round it turns in (a pivot, a radius, and the box's depth).
+struct PartSweep {
+    bool turns = false;
+    Vec3 min{0, 0, 0}, max{0, 0, 0};
+    Vec2 pivot{0, 0};
+    float radius = 0;
+};
+// Whether the box `center` +- `half` reaches into the sweep.
+bool sweepReaches(const PartSweep& sweep, const Vec3& center, const Vec3& half);
+
+// An item must not sit where a moving part will pass: its own half size and a little room,
+// so a box taking it is never in the part's way. Standing parts keep the wider kItemClearance.
+inline constexpr float kSweepClearance = 0.55f;
 
 inline constexpr int kItemTries = 12;
 inline constexpr float kItemClearance = 2.0f;   // half size of the free box an item needs

@@ -11,7 +11,18 @@ TouchZone touchZone(float x, float y, int screenWidth, int screenHeight) {
     return TouchZone::None;   // off the screen's left edge, in the lower third
 }
 
-bool readTouches(std::span<const TouchSample> touches, int screenWidth, int screenHeight, DriveState& state) {
+namespace {
+// A flip asked for now: a new press always; a held one, when repeating, each period after the
+// last flip fell due.
+bool takeFlip(bool pressed, bool held, DriveState& state, FlipHold hold) {
+    if (hold == FlipHold::Repeat) return (pressed || held) && state.buttonRate.take(kFlipRepeat);
+    if (pressed) state.buttonRate.restart(kFlipRepeat);
+    return pressed;
+}
+}  // namespace
+
+bool readTouches(std::span<const TouchSample> touches, int screenWidth, int screenHeight, DriveState& state,
+                 FlipHold hold) {
     bool flipped = false;
     for (const TouchSample& t : touches) {
         const bool held = t.stage == TouchStage::Began || t.stage == TouchStage::Moved ||
@@ -21,8 +32,8 @@ bool readTouches(std::span<const TouchSample> touches, int screenWidth, int scre
                 case TouchZone::SlideLeft: state.moveDirection = -1; break;
                 case TouchZone::SlideRight: state.moveDirection = 1; break;
                 case TouchZone::Upper:
-                    // A held finger flips again each period after the last flip fell due.
-                    if (state.buttonRate.take(kFlipRepeat)) flipped = true;
+                    // Two fingers landing together flip once, not there and back.
+                    if (!flipped) flipped = takeFlip(t.stage == TouchStage::Began, true, state, hold);
                     break;
                 case TouchZone::None: break;
             }
@@ -32,10 +43,10 @@ bool readTouches(std::span<const TouchSample> touches, int screenWidth, int scre
     return flipped;
 }
 
-bool readKeys(const KeySample& keys, DriveState& state) {
+bool readKeys(const KeySample& keys, DriveState& state, FlipHold hold) {
     if (keys.slideReleased) state.moveDirection = 0;
     if (keys.leftHeld != keys.rightHeld) state.moveDirection = keys.leftHeld ? -1.0f : 1.0f;
-    return keys.flipHeld && state.buttonRate.take(kFlipRepeat);
+    return takeFlip(keys.flipPressed, keys.flipHeld, state, hold);
 }
 
 Vec3 slide(const Vec3& position, LevelSides side, float moveDirection, float moveSpeed, float timeScale) {
@@ -81,6 +92,17 @@ LevelSides cornerHandover(LevelSides current, LevelSides leftChange, LevelSides 
     if (current == leftChange && push == TouchZone::SlideRight) return rightChange;
     if (current == rightChange && push == TouchZone::SlideLeft) return leftChange;
     return current;
+}
+
+Vec3 trailOffset(LevelSides side) {
+    constexpr float kOut = 0.55f, kBack = -0.75f;
+    switch (side) {
+        case LevelSides::Left: return {-kOut, 0, kBack};
+        case LevelSides::Right: return {kOut, 0, kBack};
+        case LevelSides::Up: return {0, kOut, kBack};
+        case LevelSides::Down: break;
+    }
+    return {0, -kOut, kBack};
 }
 
 const bl_SidesInfo* sideInfo(std::span<const bl_SidesInfo> sides, LevelSides side) {

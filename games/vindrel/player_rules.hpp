@@ -31,17 +31,23 @@ struct DriveState {
 
 inline constexpr float kFlipRepeat = 0.2f;   // seconds between flips of a held finger
 
-// Visits every touch in index order (the last one decides); returns true if it flipped.
-// A finger lifted (ended) stops the slide; a cancelled one does not.
-bool readTouches(std::span<const TouchSample> touches, int screenWidth, int screenHeight, DriveState& state);
+// A press flips once; holding it flips again every kFlipRepeat only when the player asked
+// for that in the options.
+enum class FlipHold { Once, Repeat };
 
-// The keyboard's form of the same zones: a held slide key, and a flip key (down or held).
+// Visits every touch in index order (the last one decides); returns true if it flipped (at
+// most once a frame). A finger lifted (ended) stops the slide; a cancelled one does not.
+bool readTouches(std::span<const TouchSample> touches, int screenWidth, int screenHeight, DriveState& state,
+                 FlipHold hold = FlipHold::Once);
+
+// The keyboard's form of the same zones: a held slide key, and a flip key.
 struct KeySample {
     bool leftHeld = false, rightHeld = false;
     bool slideReleased = false;   // a slide key came up this frame
+    bool flipPressed = false;     // a flip key went down this frame
     bool flipHeld = false;
 };
-bool readKeys(const KeySample& keys, DriveState& state);
+bool readKeys(const KeySample& keys, DriveState& state, FlipHold hold = FlipHold::Once);
 
 // The slide of one frame: direction x speed x time scale, along the wall's own axis.
 Vec3 slide(const Vec3& position, LevelSides side, float moveDirection, float moveSpeed, float timeScale);
@@ -61,6 +67,10 @@ float easeFractionDynamic(float v);
 // The wall a corner zone hands the box to while a touch (or key) pushes towards the corner,
 // or `current` itself when none applies.
 LevelSides cornerHandover(LevelSides current, LevelSides leftChange, LevelSides rightChange, TouchZone push);
+
+// Where the box's trail leaves it, in the box's own units: at its back edge on the wall it
+// rides, so the trail streams out behind and below it, never over its face.
+Vec3 trailOffset(LevelSides side);
 
 // The wall record of a side: the first match, else entry 0 (null for an empty list).
 const bl_SidesInfo* sideInfo(std::span<const bl_SidesInfo> sides, LevelSides side);

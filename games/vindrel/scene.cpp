@@ -119,22 +119,24 @@ GameObject& buildPlayer(const SceneMaterials& m) {
     box.addComponent<BoxCollider>();
     GameObject& mesh = GameObject::create("PlayerMesh", &box.transform());
     mesh.addComponent<MeshRenderer>(Mesh::cube(), m.player);
+    // Edges in the palette's rim colour: the white box reads as a cube on any wall.
+    GameObject::create("Edges", &mesh.transform()).addComponent<MeshRenderer>(edgeFrame(Vec3(kBox)), m.playerEdges);
     auto& intro = mesh.addComponent<Animator>();
     intro.addState({"Idle", 1.0f, 0});
-    intro.addState({"InitGame", 1.0f, 1, AnimEffect::PopIn});
+    intro.addState({"InitGame", 0.4f, 1, AnimEffect::PopIn});
     intro.setEnabled(false);
     auto& trail = GameObject::create("Trail", &box.transform()).addComponent<ParticleSystem>();
-    trail.transform().setLocalPosition({0, 0, -0.6f});
+    trail.transform().setLocalPosition(trailOffset(LevelSides::Down));
     trail.transform().setLocalEulerAngles({0, 180, 0});
     trail.loop = true;
     trail.burstCount = 0;
-    trail.rateOverTime = 30;
-    trail.startColor = Color(0.35f, 0.95f, 1.0f, 0.6f);
-    trail.startSize = 0.08f;
-    trail.startSpeed = 7.0f;
-    trail.startLifetime = 0.2f;
+    trail.rateOverTime = 70;
+    trail.startColor = Color(0.35f, 0.95f, 1.0f, 0.8f);
+    trail.startSize = 0.2f;
+    trail.startSpeed = 5.0f;
+    trail.startLifetime = 0.35f;
     trail.shape = ParticleShape::Cone;
-    trail.coneAngle = 8;
+    trail.coneAngle = 6;
     trail.blend = BlendMode::Additive;
 
     auto& controller = box.addComponent<bl_PlayerController>();
@@ -143,6 +145,7 @@ GameObject& buildPlayer(const SceneMaterials& m) {
     controller.HorizontalClamp = {-kRest, kRest};
     controller.VerticalClamp = {-kRest, kRest};
     controller.m_Anim = &intro;
+    controller.Trail = &trail.gameObject();
     bl_PlayerScale& s = controller.m_Scale;
     s.FlipScaleVertical = {kBox * 0.7f, kBox * 1.45f, kBox};
     s.FlipScaleHorizontal = {kBox * 1.45f, kBox * 0.7f, kBox};
@@ -235,7 +238,9 @@ bl_Stylish& buildStyle(const SceneMaterials& m) {
     style.WallHorizonatalMat = m.wallHorizontal;
     style.WallVerticalMat = m.wallVertical;
     style.ObstaclesMat = m.obstacles;
+    style.ObstacleEdgesMat = m.obstacleEdges;
     style.PlayerMat = m.player;
+    style.PlayerEdgesMat = m.playerEdges;
     style.ItemMat = m.item;
     return style;
 }

@@ -5,6 +5,7 @@
 #include "engine/core/core.hpp"
 #include "engine/render/animator.hpp"
 #include "engine/ui/ui.hpp"
+#include "games/vindrel/bl_key_focus.hpp"
 #include "games/vindrel/bl_menu_manager.hpp"
 #include "games/vindrel/key_masters.hpp"
 #include "games/vindrel/scene_parts.hpp"
@@ -85,25 +86,41 @@ void buildSettings(GameObject& overlay, bl_MenuManager& m) {
     Ref<bl_MenuManager> menu(m);
     GameObject& settings = card(overlay, "OptionsPanel");
     text(settings, "Title", "OPTIONS", 76, palette::cyan, {0, -70}, {860, 110});
-    text(settings, "QualityCaption", "QUALITY", 40, Color(1, 1, 1, 0.6f), {-180, -220}, {400, 60});
-    m.QualityText = &text(settings, "QualityText", "LOW", 60, palette::ink, {-180, -290}, {400, 80});
-    button(settings, "ButtonQuality", "CHANGE", {220, -250}, {300, 120}, kPlain, [menu] {
-        if (menu) menu->ChangeQuality(!menu->lowQuality());
-    });
-    text(settings, "AudioCaption", "SOUND", 40, Color(1, 1, 1, 0.6f), {-180, -420}, {400, 60});
-    m.AudioText = &text(settings, "AudioText", "ENABLE", 60, palette::ink, {-180, -490}, {400, 80});
-    button(settings, "ButtonAudio", "CHANGE", {220, -450}, {300, 120}, kPlain, [menu] {
-        if (menu) menu->ChangeAudio(!menu->audioOn());
-    });
-    text(settings, "VolumeCaption", "VOLUME", 40, Color(1, 1, 1, 0.6f), {0, -610}, {400, 60});
+    // One row per setting: caption and value on the left, the button that changes it on the right.
+    struct Row {
+        const char* name;
+        const char* caption;
+        const char* value;   // until the menu first opens and shows the stored one
+        float y;
+        std::function<void()> change;
+    };
+    const Row rows[] = {
+        {"Quality", "QUALITY", "LOW", -200, [menu] { if (menu) menu->ChangeQuality(!menu->lowQuality()); }},
+        {"Audio", "SOUND", "ENABLE", -380, [menu] { if (menu) menu->ChangeAudio(!menu->audioOn()); }},
+        {"HoldFlip", "HOLD TO REPEAT FLIP", "OFF", -560, [menu] { if (menu) menu->ChangeHoldFlip(!menu->holdFlip()); }},
+    };
+    std::vector<Ref<Selectable>> controls;
+    for (const Row& r : rows) {
+        const std::string name(r.name);
+        text(settings, name + "Caption", r.caption, 40, Color(1, 1, 1, 0.6f), {-180, r.y}, {480, 60}).bestFit = true;
+        Text& value = text(settings, name + "Text", r.value, 60, palette::ink, {-180, r.y - 70}, {400, 80});
+        controls.emplace_back(button(settings, "Button" + name, "CHANGE", {220, r.y - 35}, {300, 120}, kPlain, r.change));
+        if (name == "Quality") m.QualityText = &value;
+        else if (name == "Audio") m.AudioText = &value;
+        else m.HoldFlipText = &value;
+    }
+    text(settings, "VolumeCaption", "VOLUME", 40, Color(1, 1, 1, 0.6f), {0, -740}, {400, 60});
     Slider& volume = makeSlider(settings, "VolumeSlider", 0, 1, 1, [menu](float v) {
         if (menu) menu->Volume(v);
     });
-    place(volume.gameObject(), kTop, {0, -700}, {700, 100});
+    place(volume.gameObject(), kTop, {0, -830}, {700, 100});
     m.VolumeSlider = &volume;
-    button(settings, "ButtonBack", "BACK", {0, -850}, {400, 130}, kAccent, [menu] {
+    Button& back = button(settings, "ButtonBack", "BACK", {0, -990}, {400, 130}, kAccent, [menu] {
         if (menu) menu->ActiveMenu(-1);
     });
+    controls.emplace_back(volume);
+    controls.emplace_back(back);
+    addKeyFocus(settings, std::move(controls));
     m.Menus[1] = &settings;
 }
 
@@ -114,9 +131,10 @@ void buildPage(GameObject& overlay, bl_MenuManager& m, int index, const std::str
     text(page, "Title", title, 76, palette::cyan, {0, -70}, {860, 110});
     Text& t = text(page, "Body", body, 40, palette::ink, {0, -200}, {820, 600}, false);
     t.valign = TextVAlign::Top;
-    button(page, "ButtonBack", "BACK", {0, -850}, {400, 130}, kAccent, [menu] {
+    Button& back = button(page, "ButtonBack", "BACK", {0, -850}, {400, 130}, kAccent, [menu] {
         if (menu) menu->ActiveMenu(-1);
     });
+    addKeyFocus(page, {Ref<Selectable>(back)});
     m.Menus[static_cast<std::size_t>(index)] = &page;
 }
 
@@ -124,12 +142,13 @@ void buildQuit(GameObject& overlay, bl_MenuManager& m) {
     Ref<bl_MenuManager> menu(m);
     GameObject& page = card(overlay, "QuitPanel");
     text(page, "Title", "LEAVE VINDREL?", 76, palette::magenta, {0, -200}, {860, 110});
-    button(page, "ButtonQuitYes", "YES", {-160, -450}, {300, 140}, Color(0.9f, 0.25f, 0.5f, 1), [menu] {
+    Button& yes = button(page, "ButtonQuitYes", "YES", {-160, -450}, {300, 140}, Color(0.9f, 0.25f, 0.5f, 1), [menu] {
         if (menu) menu->Quit();
     });
-    button(page, "ButtonQuitNo", "NO", {160, -450}, {300, 140}, kPlain, [menu] {
+    Button& no = button(page, "ButtonQuitNo", "NO", {160, -450}, {300, 140}, kPlain, [menu] {
         if (menu) menu->ActiveMenu(-1);
     });
+    addKeyFocus(page, {Ref<Selectable>(yes), Ref<Selectable>(no)}, 1);   // NO first: Return stays safe
     m.Menus[4] = &page;
 }
 
@@ -171,7 +190,7 @@ GameObject& buildOptionsMenu(GameObject& canvas, GameObject& startPrompt) {
         if (self) self->setActive(false);
     });
     place(close.gameObject(), kCenter, {0, -320}, {400, 130});
-    Text& keys = makeText(overlay, "KeysHint", "Keys: LEFT / RIGHT choose,  ENTER select,  BACKSPACE back,  TAB close",
+    Text& keys = makeText(overlay, "KeysHint", "Keys: ARROWS choose,  ENTER select,  BACKSPACE back,  TAB close",
                           34, Color(1, 1, 1, 0.6f));
     place(keys.gameObject(), kBottom, {0, 120}, {1040, 60});
 
@@ -182,7 +201,7 @@ GameObject& buildOptionsMenu(GameObject& canvas, GameObject& startPrompt) {
               "Sextet team.");
     buildPage(overlay, m, 3, "InfoPanel", "HOW TO PLAY",
               "Slide along the wall: hold the lower left or lower right of the screen, or press LEFT / RIGHT (A / D)."
-              "\n\nFlip to the opposite wall: tap the upper screen, or press UP or SPACE.\n\nPush into a corner to "
+              "\n\nFlip to the opposite wall: tap the upper screen, or press UP, DOWN, W, S or SPACE.\n\nPush into a corner to "
               "climb onto the next wall.\n\nCOLLECT: take the gems. ENDLESS: survive; every block passed scores.");
     buildQuit(overlay, m);
 

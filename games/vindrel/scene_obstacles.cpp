@@ -1,4 +1,6 @@
 // The level table, the palettes, the materials, and the obstacle holders with their variants.
+#include <array>
+#include <map>
 #include <string>
 
 #include "engine/audio/audio.hpp"
@@ -6,6 +8,7 @@
 #include "engine/physics3d/physics3d.hpp"
 #include "engine/render/particles.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/texture.hpp"
 #include "games/vindrel/bl_obstacles.hpp"
 #include "games/vindrel/bl_props.hpp"
 #include "games/vindrel/scene_parts.hpp"
@@ -13,6 +16,82 @@
 namespace sextet::vindrel {
 
 using namespace layout;
+
+namespace {
+
+constexpr Color kBoxColor{0.86f, 0.88f, 0.93f, 1};
+
+// Shades of the six faces of a block (-x, +x, -y, +y, -z facing the camera, +z), one texel
+// each: the faces differ whatever the light, the fog or the quality.
+constexpr float kFaceShade[6] = {0.62f, 0.62f, 0.5f, 0.8f, 1.0f, 0.42f};
+constexpr float kEdgeWidth = 0.1f;   // world units
+
+std::shared_ptr<Texture> shadeStrip() {
+    auto tex = Texture::create(6, 1);
+    for (int i = 0; i < 6; ++i) tex->setPixel(i, 0, Color32(Color(kFaceShade[i], kFaceShade[i], kFaceShade[i], 1)));
+    tex->mipmaps = false;   // a quarter-size copy in low quality would blend the faces
+    tex->wrap = TextureWrap::Clamp;
+    tex->apply();
+    return tex;
+}
+
+// Adds a box from `lo` to `hi` (six flat faces) to a mesh, every face sampling texel `shade`,
+// or its own face's texel when `shade` is negative.
+void addBox(std::vector<MeshVertex>& v, std::vector<std::uint32_t>& idx, Vec3 lo, Vec3 hi, int shade) {
+    for (int axis = 0; axis < 3; ++axis)
+        for (int side = 0; side < 2; ++side) {
+            const int face = axis * 2 + side;
+            const Vec2 uv{(static_cast<float>(shade < 0 ? face : shade) + 0.5f) / 6.0f, 0.5f};
+            Vec3 n(0);
+            n[axis] = side ? 1.0f : -1.0f;
+            const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+            const auto base = static_cast<std::uint32_t>(v.size());
+            for (int corner = 0; corner < 4; ++corner) {
+                Vec3 p;
+                p[axis] = side ? hi[axis] : lo[axis];
+                p[a] = (corner == 1 || corner == 2) ? hi[a] : lo[a];
+                p[b] = corner >= 2 ? hi[b] : lo[b];
+                v.push_back({p, n, uv});
+            }
+            idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+}
+
+}  // namespace
+
+std::shared_ptr<const Mesh> shadedCube() {
+    static const std::shared_ptr<const Mesh> cube = [] {
+        std::vector<MeshVertex> v;
+        std::vector<std::uint32_t> idx;
+        addBox(v, idx, Vec3(-0.5f), Vec3(0.5f), -1);
+        return std::make_shared<const Mesh>(std::move(v), std::move(idx), true);
+    }();
+    return cube;
+}
+
+// The twelve edges of a unit cube as bars kEdgeWidth across in the world, for a block of
+// `size` (the block's scale would otherwise stretch them); one mesh per block size.
+std::shared_ptr<const Mesh> edgeFrame(Vec3 size) {
+    static std::map<std::array<float, 3>, std::shared_ptr<const Mesh>> made;
+    auto& mesh = made[{size.x, size.y, size.z}];
+    if (mesh) return mesh;
+    const Vec3 half = Vec3(kEdgeWidth * 0.5f) / size;
+    std::vector<MeshVertex> v;
+    std::vector<std::uint32_t> idx;
+    for (int axis = 0; axis < 3; ++axis)
+        for (float s1 : {-0.5f, 0.5f})
+            for (float s2 : {-0.5f, 0.5f}) {
+                Vec3 c(0);
+                c[(axis + 1) % 3] = s1;
+                c[(axis + 2) % 3] = s2;
+                Vec3 lo = c - half, hi = c + half;
+                lo[axis] = -0.5f - half[axis];
+                hi[axis] = 0.5f + half[axis];
+                addBox(v, idx, lo, hi, 4);
+            }
+    mesh = std::make_shared<const Mesh>(std::move(v), std::move(idx), true);
+    return mesh;
+}
 
 SceneMaterials makeMaterials() {
     SceneMaterials m;
@@ -24,9 +103,12 @@ SceneMaterials makeMaterials() {
     m.obstacles->setColor("_RimColor", Color(1.0f, 0.75f, 0.92f));
     m.obstacles->setColor("_EmissionColor", Color(0.05f, 0.0f, 0.02f));
     m.obstacles->setFloat("_RimPower", 2.2f);
-    m.player = Material::create(Color(0.32f, 0.5f, 0.56f), Shading::Lit);
+    m.obstacles->mainTexture = shadeStrip();
+    m.obstacleEdges = Material::create(edgeColor(Color(0.5f, 0.07f, 0.26f)), Shading::Unlit);
+    m.player = Material::create(kBoxColor, Shading::Lit);
     m.player->setColor("_RimColor", palette::cyan);
     m.player->setFloat("_RimPower", 2.0f);
+    m.playerEdges = Material::create(palette::cyan, Shading::Unlit);
     m.item = Material::create(palette::gold, Shading::Unlit);
     return m;
 }
@@ -47,7 +129,8 @@ std::vector<bl_Stylish::Palette> makePalettes() {
         out.FillImageColorBottom = Color(text.r * 0.35f, text.g * 0.35f, text.b * 0.35f, 1);
         return out;
     };
-    const Color white{0.32f, 0.5f, 0.56f};
+    // The box is white on every level: no palette's blocks, walls or gems share it.
+    const Color white = kBoxColor;
     return {
         p(white, palette::cyan, palette::cyan, palette::magenta, Color(0.5f, 0.07f, 0.26f), palette::gold, palette::cyan),
         p(white, palette::gold, Color(1.0f, 0.55f, 0.1f), Color(0.55f, 0.25f, 1.0f), Color(0.1f, 0.45f, 0.55f),
@@ -97,12 +180,16 @@ std::vector<bl_LevelInfo> makeLevels() {
 
 namespace {
 
-// A deadly block between two corners of the cross-section (x0, y0) - (x1, y1).
+// A deadly block between two corners of the cross-section (x0, y0) - (x1, y1): a cube whose
+// faces are shaded apart, ringed by bright edges, so its shape reads at speed in any quality.
 GameObject& block(GameObject& variant, const SceneMaterials& m, float x0, float y0, float x1, float y1) {
     GameObject& part = GameObject::create("Part", &variant.transform());
     part.transform().setLocalPosition({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f, 0});
-    part.transform().setLocalScale({x1 - x0, y1 - y0, kPartDepth});
-    part.addComponent<MeshRenderer>(Mesh::cube(), m.obstacles);
+    const Vec3 size{x1 - x0, y1 - y0, kPartDepth};
+    part.transform().setLocalScale(size);
+    part.addComponent<MeshRenderer>(shadedCube(), m.obstacles);
+    GameObject& edges = GameObject::create("Edges", &part.transform());
+    edges.addComponent<MeshRenderer>(edgeFrame(size), m.obstacleEdges);
     auto& box = part.addComponent<BoxCollider>();
     box.isTrigger = true;
     part.addComponent<bl_ObstacleCollision>();

@@ -8,6 +8,7 @@
 #include "engine/core/resources.hpp"
 #include "engine/math/math.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
 #include "games/vindrel/bl_effects.hpp"
 #include "games/vindrel/types.hpp"
 
@@ -41,9 +42,14 @@ inline constexpr Color panel{0.05f, 0.04f, 0.12f, 1.0f};
 
 // The materials the palettes paint (shared by every renderer that uses them).
 struct SceneMaterials {
-    std::shared_ptr<Material> wallHorizontal, wallVertical, obstacles, obstacleEdges, player, item;
+    std::shared_ptr<Material> wallHorizontal, wallVertical, obstacles, obstacleEdges, player, playerEdges, item;
 };
 SceneMaterials makeMaterials();
+
+// A unit cube whose faces are shaded apart through the obstacles' texture, and the bright
+// edges of a block of the given size.
+std::shared_ptr<const Mesh> shadedCube();
+std::shared_ptr<const Mesh> edgeFrame(Vec3 size);
 
 // One palette per reachable level count, and a few more.
 std::vector<bl_Stylish::Palette> makePalettes();

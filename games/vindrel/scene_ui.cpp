@@ -8,6 +8,7 @@
 #include "engine/ui/ui.hpp"
 #include "games/vindrel/bl_effects.hpp"
 #include "games/vindrel/bl_game_manager.hpp"
+#include "games/vindrel/bl_key_focus.hpp"
 #include "games/vindrel/bl_props.hpp"
 #include "games/vindrel/bl_text_gradient.hpp"
 #include "games/vindrel/bl_ui_manager.hpp"
@@ -134,13 +135,14 @@ void buildStartPrompt(GameObject& canvas, bl_GameManager& gm, bl_UIManager& scre
     Text& tapText = label(prompt, "TapInitText", "TAP TO START", 84, palette::ink, kCenter, {0, 110}, {1000, 120});
     auto& blink = tapText.gameObject().addComponent<Animator>();
     blink.addState({"Pulse", 1.0f, 1, AnimEffect::ScalePulse, 0.08f, true});
-    Text& keys = label(prompt, "FlipText", "Keys: LEFT / RIGHT or A / D slide,  UP or SPACE flip,  SPACE starts", 38,
+    Text& keys = label(prompt, "FlipText", "Keys: LEFT / RIGHT or A / D slide,  UP / DOWN, W / S or SPACE flip,  SPACE starts", 38,
                        Color(1, 1, 1, 0.7f), kCenter, {0, 10}, {1000, 70}, false);
     screen.TapInitText = &tapText;
     screen.FlipText = &keys;
     screen.BeginAnim = &showAnimator(prompt, AnimEffect::FadeIn, AnimEffect::FadeOut);
     screen.StartPrompt = &prompt;
     screen.ModeText = &label(prompt, "ModeText", "MODE: COLLECT", 44, palette::gold, kTop, {-250, -300}, {520, 70});
+    screen.PromptBestText = &label(prompt, "PromptBestText", "BEST: 0", 64, palette::gold, kCenter, {0, 200}, {900, 90});
 }
 
 void buildOptionsButton(GameObject& canvas, GameObject& prompt, GameObject& options) {
@@ -159,66 +161,79 @@ void buildResults(GameObject& canvas, bl_GameManager& gm, bl_UIManager& screen) 
     Ref<bl_GameManager> manager(gm);
     Ref<bl_UIManager> ui(screen);
     GameObject& results = makePanel(canvas, "Results", {}, Color(0, 0, 0, 0.55f));
-    GameObject& card = makePanel(results, "Card", {{0.08f, 0.22f}, {0.92f, 0.80f}}, palette::panel);
-    label(card, "Title", "GAME OVER", 96, palette::magenta, kTop, {0, -80}, {860, 130});
-    label(card, "LevelCaption", "LEVEL", 40, Color(1, 1, 1, 0.6f), kTop, {0, -200}, {400, 60});
-    screen.LevelGameOverText = &label(card, "LevelGameOverText", "1", 90, palette::cyan, kTop, {0, -270}, {400, 110});
-    screen.GameOverScoreText = &label(card, "GameOverScoreText", "SCORE: 0", 96, palette::ink, kTop, {0, -420},
+    GameObject& card = makePanel(results, "Card", {{0.08f, 0.16f}, {0.92f, 0.84f}}, palette::panel);
+    label(card, "Title", "GAME OVER", 96, palette::magenta, kTop, {0, -70}, {860, 130});
+    label(card, "LevelCaption", "LEVEL", 40, Color(1, 1, 1, 0.6f), kTop, {0, -190}, {400, 60});
+    screen.LevelGameOverText = &label(card, "LevelGameOverText", "1", 90, palette::cyan, kTop, {0, -250}, {400, 110});
+    screen.GameOverScoreText = &label(card, "GameOverScoreText", "SCORE: 0", 96, palette::ink, kTop, {0, -375},
                                       {860, 130});
-    screen.BestScoreText = &label(card, "BestScoreText", "BEST SCORE: 0", 58, palette::gold, kTop, {0, -545},
+    Text& record = label(card, "NewBest", "NEW BEST!", 70, palette::gold, kTop, {0, -505}, {860, 85});
+    auto& pulse = record.gameObject().addComponent<Animator>();
+    pulse.unscaledTime = true;
+    pulse.addState({"Pulse", 0.6f, 1, AnimEffect::ScalePulse, 0.12f, true});
+    record.gameObject().setActive(false);
+    screen.NewBest = &record.gameObject();
+    screen.BestScoreText = &label(card, "BestScoreText", "BEST SCORE: 0", 58, palette::gold, kTop, {0, -590},
                                   {860, 80});
     screen.LastScoreText = &label(card, "LastScoreText", "LAST SCORE: 0", 50, Color(1, 1, 1, 0.75f), kTop,
-                                  {0, -630}, {860, 70});
-    button(card, "ButtonRetry", "RETRY", kTop, {0, -780}, {600, 150}, Color(0.1f, 0.75f, 0.9f, 1), [ui] {
-        if (ui) ui->OnPlayAgain();
+                                  {0, -675}, {860, 70});
+    button(card, "ButtonRetry", "RETRY", kTop, {0, -790}, {600, 150}, Color(0.1f, 0.75f, 0.9f, 1), [ui] {
+        if (ui) ui->Retry();
     });
-    button(card, "ButtonShare", "SHARE", kTop, {-155, -950}, {290, 120}, Color(0.55f, 0.3f, 0.95f, 1), [ui] {
+    button(card, "ButtonShare", "SHARE", kTop, {-155, -965}, {290, 120}, Color(0.55f, 0.3f, 0.95f, 1), [ui] {
         if (ui) ui->Share();
     });
-    button(card, "ButtonMenu", "MENU", kTop, {155, -950}, {290, 120}, Color(0.32f, 0.34f, 0.45f, 1), [manager] {
+    button(card, "ButtonMenu", "MENU", kTop, {155, -965}, {290, 120}, Color(0.32f, 0.34f, 0.45f, 1), [manager] {
         if (manager) manager->Quit();
     });
-    screen.ShareText = &label(card, "ShareText", "", 34, Color(1, 1, 1, 0.7f), kTop, {0, -1060}, {880, 60}, false);
+    screen.ShareText = &label(card, "ShareText", "", 34, Color(1, 1, 1, 0.7f), kTop, {0, -1105}, {860, 92}, false);
+    screen.ShareText->bestFit = true;   // a long data folder shrinks instead of spilling out
+    screen.ShareText->minFontSize = 10;
     screen.MenuAnim = &showAnimator(card, AnimEffect::PopIn, AnimEffect::FadeOut);
     screen.Results = &results;
     results.setActive(false);
 }
 
-// The pause button of a run, and its window: resume, quality and volume.
+// The pause button of a run, and its window: resume, quality, the menu and the volume.
 void buildPause(GameObject& canvas, bl_GameManager& gm, bl_UIManager& screen) {
     Ref<bl_GameManager> manager(gm);
     Ref<bl_UIManager> ui(screen);
     GameObject& hud = GameObject::create("PauseHud", &canvas.transform());
     rectOf(hud).stretch();
     GameObject& window = makePanel(canvas, "PauseWindow", {}, Color(0, 0, 0, 0.7f));
-    Ref<GameObject> win(window);
-    Button& pause = button(hud, "ButtonPause", "II", kTopLeft, {110, -110}, {130, 130}, Color(1, 1, 1, 0.18f),
-                           [manager, win] {
-                               if (!manager || manager->isGameOver || manager->isPause) return;
-                               manager->Pause();
-                               if (win) win->setActive(true);
-                           });
-    (void)pause;
-    GameObject& card = makePanel(window, "Card", {{0.1f, 0.3f}, {0.9f, 0.72f}}, palette::panel);
+    button(hud, "ButtonPause", "II", kTopLeft, {110, -110}, {130, 130}, Color(1, 1, 1, 0.18f), [ui] {
+        if (ui) ui->OpenPause();
+    });
+    GameObject& card = makePanel(window, "Card", {{0.1f, 0.28f}, {0.9f, 0.74f}}, palette::panel);
     label(card, "Title", "PAUSED", 96, palette::cyan, kTop, {0, -80}, {800, 130});
-    label(card, "Keys", "TAB resumes", 34, Color(1, 1, 1, 0.6f), kTop, {0, -212}, {800, 44}, false);
-    button(card, "ButtonResume", "RESUME", kTop, {0, -260}, {560, 150}, Color(0.1f, 0.75f, 0.9f, 1), [manager, win] {
-        if (win) win->setActive(false);
-        if (manager && manager->isPause) manager->Pause();
-    });
-    button(card, "ButtonQualityToggle", "QUALITY", kTop, {-150, -440}, {270, 120}, Color(0.32f, 0.34f, 0.45f, 1),
-           [ui] {
-               if (ui) ui->SetQuality();
-           });
-    button(card, "ButtonPauseMenu", "MENU", kTop, {150, -440}, {270, 120}, Color(0.32f, 0.34f, 0.45f, 1), [manager] {
-        if (!manager) return;
-        if (manager->isPause) manager->Pause();
-        manager->Quit();
-    });
+    label(card, "Keys", "TAB or P resumes,  ARROWS and ENTER choose", 34, Color(1, 1, 1, 0.6f), kTop, {0, -192},
+          {800, 44}, false);
+    Button& resume = button(card, "ButtonResume", "RESUME", kTop, {0, -250}, {560, 150}, Color(0.1f, 0.75f, 0.9f, 1),
+                            [ui] {
+                                if (ui) ui->ClosePause();
+                            });
+    Button& quality = button(card, "ButtonQualityToggle", "QUALITY: LOW", kTop, {-105, -430}, {430, 120},
+                             Color(0.32f, 0.34f, 0.45f, 1), [ui] {
+                                 if (ui) ui->SetQuality();
+                             });
+    Button& menu = button(card, "ButtonPauseMenu", "MENU", kTop, {225, -430}, {210, 120}, Color(0.32f, 0.34f, 0.45f, 1),
+                          [manager] {
+                              if (!manager) return;
+                              if (manager->isPause) manager->Pause();
+                              manager->Quit();
+                          });
+    if (auto* t = quality.gameObject().getComponentInChildren<Text>()) {
+        t->bestFit = true;
+        screen.QualityLabel = t;
+    }
+    screen.VolumeCaption = &label(card, "VolumeCaption", "VOLUME", 40, Color(1, 1, 1, 0.6f), kTop, {0, -585},
+                                  {800, 60});
     Slider& volume = makeSlider(card, "PauseVolume", 0, 1, 1, [ui](float v) {
         if (ui) ui->SetVolume(v);
     });
-    place(volume.gameObject(), kTop, {0, -600}, {640, 100});
+    place(volume.gameObject(), kTop, {0, -670}, {640, 100});
+    screen.PauseVolume = &volume;
+    addKeyFocus(card, {Ref<Selectable>(resume), Ref<Selectable>(quality), Ref<Selectable>(menu), Ref<Selectable>(volume)});
     screen.PauseWindows = {&window};
     screen.PauseHud = &hud;
     window.setActive(false);

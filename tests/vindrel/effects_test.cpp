@@ -1,9 +1,14 @@
 // The feel of a run through the scene: slow motion and the zoom at a level-up, the camera's
 // roll per wall, the combo label, the palettes per level count, the screen wave, the shakes.
+#include <set>
+
 #include "engine/render/camera/camera.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/texture.hpp"
 #include "games/vindrel/bl_camera.hpp"
 #include "games/vindrel/bl_effects.hpp"
 #include "games/vindrel/bl_props.hpp"
+#include "engine/physics3d/physics3d.hpp"
 #include "tests/vindrel/vindrel_fixture.hpp"
 
 namespace sextet::vindrel::test {
@@ -29,6 +34,8 @@ TEST_F(VindrelTest, ALevelUpSlowsTimeInRealSecondsZoomsThenShakes) {
     EXPECT_TRUE(h().findComponent<bl_CameraController>()->inZoom);
     ASSERT_TRUE(h().stepUntil([] { return Time::timeScale() == 1.0f; }, 400));
     EXPECT_NEAR(Time::realtimeSinceStartup() - realStart, 2.0f, 0.05f);
+    // The view is back before the new speed bites (it was still zoomed out past 130 degrees).
+    EXPECT_NEAR(camera().fieldOfView, fov, 2.0f);
     EXPECT_TRUE(shaker->shaking());   // the end-of-slow-motion preset
     h().stepSeconds(1.5);
     EXPECT_NEAR(camera().fieldOfView, fov, 1.0f);
@@ -76,6 +83,95 @@ TEST_F(VindrelTest, ComboLabelShowsOnTheThirdQuickItem) {
     EXPECT_EQ(anim.currentStateName(), "Pum");   // the fourth pulses
     h().stepSeconds(0.55);
     EXPECT_FALSE(anim.getBool("show"));
+}
+
+// Items come a holder or more apart (never closer than 0.54 s): taking each as it reaches
+// the box makes the combo, holders without an item between do not end it, a missed item
+// does, and a new run starts without one.
+TEST_F(VindrelTest, TakingEveryItemInARowMakesACombo) {
+    boot();
+    startRun();
+    auto* streak = h().findComponent<bl_StreakManager>();
+    ASSERT_NE(streak, nullptr);
+    Animator& anim = *streak->Anim;
+    box().gameObject().getComponent<BoxCollider>()->setEnabled(false);   // the blocks pass through
+    // Steps until the next item reaches the box, then takes it as a pick-up does, or lets it go.
+    auto nextItem = [&](bool take) {
+        GameObject* item = nullptr;
+        ASSERT_TRUE(h().stepUntil([&] {
+            for (auto& r : om().PoolArray) {
+                if (!r->gameObject().activeSelf()) continue;
+                for (auto& v : r->AllObstacles)
+                    if (v && v->gameObject().activeSelf() && v->cacheObject && v->cacheObject->activeSelf() &&
+                        v->cacheObject->transform().position().z <= box().position().z)
+                        item = v->cacheObject.get();
+            }
+            return item != nullptr;
+        }, 60 * 30));
+        if (take) takeItem();
+        item->setActive(false);
+    };
+    struct Step {
+        bool take, show;
+        const char* text;
+    };
+    const Step steps[] = {{true, false, nullptr}, {true, false, nullptr}, {true, true, "COMBO x2"},
+                          {true, true, "COMBO x3"}, {false, false, nullptr}, {true, false, nullptr}};
+    for (const Step& s : steps) {
+        nextItem(s.take);
+        if (!s.take) continue;
+        EXPECT_EQ(anim.getBool("show"), s.show) << streak->Combo;
+        if (s.text) { EXPECT_EQ(streak->ComboText->text, s.text); }
+    }
+    EXPECT_EQ(streak->Combo, 0);   // the missed one ended it
+    takeItem();
+    takeItem();
+    om().StartObstacles = false;
+    gm().StartGame();   // straight into a new run: the old streak does not count
+    takeItem();
+    EXPECT_FALSE(anim.getBool("show"));
+}
+
+float luminance(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// In either quality every block shows bright edges (unlit, so nothing the quality turns off
+// dims them) and faces shaded apart by its own texture, whatever the light; and no palette
+// gives its blocks a colour near the box's (the teal blocks of levels 3-4 were).
+TEST_F(VindrelTest, BlocksReadAtSpeedInEveryQuality) {
+    for (bool low : {true, false}) {
+        boot(GameMode::PickUp, [low] { KeyMasters::Quality.set(low ? 1 : 0); });
+        ASSERT_EQ(gm().LowSettings, low);
+        startQuiet();
+        bl_ObstacleRoot* root = om().SpawnOne();
+        int parts = 0;
+        for (auto& v : root->AllObstacles)
+            for (auto* part : v->gameObject().getComponentsInChildren<bl_ObstacleCollision>(true)) {
+                ++parts;
+                auto* body = part->getComponent<MeshRenderer>();
+                Transform* edges = part->transform().find("Edges");
+                ASSERT_TRUE(body && edges) << v->name();
+                auto* frame = edges->gameObject().getComponent<MeshRenderer>();
+                ASSERT_TRUE(frame && frame->mesh && !frame->mesh->vertices().empty());
+                EXPECT_EQ(frame->sharedMaterial()->shading, Shading::Unlit);
+                // The faces sample texels of different shades; low quality keeps them whole.
+                const auto& tex = body->sharedMaterial()->mainTexture;
+                ASSERT_TRUE(tex);
+                EXPECT_FALSE(tex->mipmaps);
+                std::set<int> shades;
+                for (const MeshVertex& mv : body->mesh->vertices())
+                    shades.insert(tex->getPixel(static_cast<int>(mv.uv.x * 6), 0).r);
+                EXPECT_GE(shades.size(), 4u);
+            }
+        EXPECT_GT(parts, 10);
+    }
+    bl_Stylish& style = *bl_Stylish::Existing();
+    for (std::size_t i = 0; i < style.Palettes.size(); ++i) {
+        style.ChangeStyle(static_cast<int>(i));
+        const Color box = style.PlayerMat->color(), block = style.ObstaclesMat->color();
+        const Color edge = style.ObstacleEdgesMat->color();
+        EXPECT_GT(glm::length(Vec3(box.r - block.r, box.g - block.g, box.b - block.b)), 0.6f) << "palette " << i;
+        EXPECT_GT(luminance(edge), luminance(block) + 0.25f) << "palette " << i;
+    }
 }
 
 TEST_F(VindrelTest, APaletteForEveryLevelCount) {

@@ -1,9 +1,16 @@
 // The run manager: stored settings and their bad values, items and levels, the timed score of
 // the Free mode, the stored best and last scores, the back key.
+#include <filesystem>
+
 #include "engine/audio/audio.hpp"
 #include "engine/input/input.hpp"
+#include "engine/render/draw2d.hpp"
 #include "engine/render/light.hpp"
 #include "engine/services/share.hpp"
+#include "engine/storage/data_folder.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "games/vindrel/bl_menu_manager.hpp"
 #include "tests/vindrel/vindrel_fixture.hpp"
 
 namespace sextet::vindrel::test {
@@ -59,6 +66,50 @@ TEST_F(VindrelTest, StoredSoundOffSilencesTheRun) {
     EXPECT_TRUE(Audio::voices().empty()) << Audio::voices().front().clip;
 }
 
+// With "SOUND: DISABLE" stored, nothing sounds in a visit: not the level chime at the run
+// start or a level-up, not after the options or the pause window was opened first, not
+// when the pause window's volume is touched.
+TEST_F(VindrelTest, ADisabledSoundSilencesEverythingWhicheverScreenOpensFirst) {
+    struct Case {
+        const char* what;
+        std::function<void()> first;
+    };
+    const Case cases[] = {
+        {"the game screen", [] {}},
+        {"the options first", [this] { tapWidget("ButtonOptions"); tapWidget("ButtonCloseOptions"); }},
+        {"the pause window first", [this] {
+             startQuiet();
+             tapWidget("ButtonPause");
+             screen().SetVolume(0.8f);
+             tapWidget("ButtonResume");
+             gm().GameOver();
+         }},
+    };
+    for (const Case& c : cases) {
+        boot(GameMode::PickUp, [] {
+            KeyMasters::Sound.set(0);
+            KeyMasters::Volume.set(0.3f);
+        });
+        auto silent = [&](const char* when) {
+            EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f) << c.what << ", " << when;
+            for (const auto& v : Audio::voices()) ADD_FAILURE() << c.what << ", " << when << ": " << v.clip;
+        };
+        silent("opened");
+        c.first();
+        om().StartObstacles = false;
+        gm().StartGame();
+        h().stepSeconds(1.2);   // the level's voice line comes 1 s after the start
+        silent("run start");
+        for (int i = 0; i <= gm().Levels[0].PointsNeeded; ++i) takeItem();
+        h().stepSeconds(1.2);
+        silent("level-up");
+    }
+    // Enabled again from the options: the stored volume and the music come back.
+    bl_MenuManager::Existing()->ChangeAudio(true);
+    EXPECT_FLOAT_EQ(AudioListener::volume(), KeyMasters::readVolume());
+    EXPECT_FALSE(Audio::voices().empty());
+}
+
 TEST_F(VindrelTest, BadStoredScoresReadAsZero) {
     boot(GameMode::PickUp, [] {
         KeyMasters::BestScore.set(-5);
@@ -111,24 +162,30 @@ TEST_F(VindrelTest, LevelThresholdsAndTheBar) {
     gm().Levels[1].Name = "SECOND";
     gm().Levels[2].PointsNeeded = 14;
     startQuiet();
+    // The first level asks for 6 items (it is left at 6 > 5): the bar is never full before.
+    EXPECT_EQ(gm().NextScoreByLevel, 6);
     for (int i = 0; i < 5; ++i) takeItem();
     EXPECT_EQ(gm().CurrentLevel(), 1);
-    EXPECT_FLOAT_EQ(gm().FilledScoreImg->fillAmount, 1.0f);
-    takeItem();   // the sixth
+    EXPECT_FLOAT_EQ(gm().FilledScoreImg->fillAmount, 0.83f);   // 5 of 6, in whole percent
+    takeItem();   // the sixth: a new level, and the bar starts it empty
     EXPECT_EQ(gm().CurrentLevel(), 2);
     EXPECT_EQ(gm().NextScoreByLevel, 7);
+    EXPECT_FLOAT_EQ(gm().FilledScoreImg->fillAmount, 0.0f);
     h().step();
     EXPECT_EQ(gm().LevelText->text, "SECOND");
     takeItem();
-    EXPECT_FLOAT_EQ(gm().FilledScoreImg->fillAmount, 0.14f);   // 1 of 7, in whole percent
+    EXPECT_FLOAT_EQ(gm().FilledScoreImg->fillAmount, 0.14f);   // 1 of 7
     for (int i = 0; i < 5; ++i) takeItem();
     EXPECT_FLOAT_EQ(gm().FilledScoreImg->fillAmount, 0.85f);
-    takeItem();   // 13 > 12: the bar is full as the level rises
-    EXPECT_FLOAT_EQ(gm().FilledScoreImg->fillAmount, 1.0f);
+    takeItem();   // 13 > 12: the last level, 2 items to its threshold
     EXPECT_EQ(gm().CurrentLevel(), 3);
-    for (int i = 0; i < 20; ++i) takeItem();   // past the last entry: no level-up, items still count
+    EXPECT_FLOAT_EQ(gm().FilledScoreImg->fillAmount, 0.0f);
+    takeItem();
+    EXPECT_FLOAT_EQ(gm().FilledScoreImg->fillAmount, 0.5f);
+    for (int i = 0; i < 19; ++i) takeItem();   // past the last entry: no level-up, items still count
     EXPECT_EQ(gm().CurrentLevel(), 3);
     EXPECT_EQ(gm().point(), 33);
+    EXPECT_FLOAT_EQ(gm().FilledScoreImg->fillAmount, 1.0f);
 }
 
 TEST_F(VindrelTest, ALevelUpSlowsTimeAndRaisesTheObstacleLevel) {
@@ -211,6 +268,31 @@ TEST_F(VindrelTest, ShareWritesTheScreenshotAndSaysWhere) {
     ASSERT_TRUE(ShareSheet::instance().lastOffer());
     EXPECT_EQ(ShareSheet::instance().lastOffer()->headline, "Head Line");
     EXPECT_NE(gm().shareMessage.find("Screenshot saved to " + path), std::string::npos);
+}
+
+// The note under the results card's buttons: the folder on a line of its own, shrunk to
+// fit however long it is, inside the card.
+TEST_F(VindrelTest, TheShareNoteStaysInsideTheCard) {
+    boot();
+    const std::string deep = h().dataDir() + "/" + std::string(90, 'd') + "/sextet";
+    std::filesystem::create_directories(deep);
+    setDataFolderOverride(deep);
+    startQuiet();
+    killBox();
+    ASSERT_TRUE(waitForResults());
+    h().stepSeconds(0.5);
+    tapWidget("ButtonShare");
+    h().step(3);
+    setDataFolderOverride(h().dataDir());
+    ui::Text& note = *screen().ShareText;
+    ASSERT_NE(note.text.find("Screenshot saved to\n" + deep), std::string::npos) << note.text;
+    const Rect card = ui::rectOf(h().findAny("Results")->transform().find("Card")->gameObject()).screenRect();
+    const Rect box = ui::rectOf(note.gameObject()).screenRect();
+    EXPECT_GE(box.yMin(), card.yMin());
+    EXPECT_LE(box.xMax(), card.xMax());
+    // Its longest line, at the size it is drawn, fits the label's width.
+    const std::string path = note.text.substr(note.text.find('\n') + 1);
+    EXPECT_LE(Font::measure(path, note.drawnFontSize(), note.bold).x, box.width);
 }
 
 TEST_F(VindrelTest, AShareWithNoWritableFolderSaysSoAndTheScreenStays) {

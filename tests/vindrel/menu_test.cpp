@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio.hpp"
 #include "engine/input/input.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "games/vindrel/bl_menu_manager.hpp"
 #include "tests/vindrel/vindrel_fixture.hpp"
 
@@ -85,6 +86,144 @@ TEST_F(VindrelTest, SettingsAreStoredAndShown) {
     EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f);
     menu().Volume(0.4f);
     EXPECT_FLOAT_EQ(KeyMasters::Volume.get(), 0.4f);
+}
+
+TEST_F(VindrelTest, TheHoldRepeatIsAnOptionOffByDefaultAndKept) {
+    boot();
+    EXPECT_FALSE(player().HoldRepeatFlip);
+    tapWidget("ButtonOptions");
+    menu().ChangeMenu(true);
+    tapWidget("ButtonSelect");
+    ASSERT_TRUE(h().findAny("OptionsPanel")->activeSelf());
+    EXPECT_EQ(menu().HoldFlipText->text, "OFF");
+    tapWidget("ButtonHoldFlip");
+    EXPECT_EQ(menu().HoldFlipText->text, "ON");
+    EXPECT_EQ(KeyMasters::HoldFlip.get(), 1);
+    EXPECT_TRUE(player().HoldRepeatFlip);
+    Prefs::save();
+    harness_->loadScene("Game_Vindrel");   // a new visit reads it back
+    h().step();
+    EXPECT_TRUE(player().HoldRepeatFlip);
+    tapWidget("ButtonOptions");
+    EXPECT_EQ(menu().HoldFlipText->text, "ON");
+}
+
+Transform* ringOf(Transform& t) {
+    for (Transform* child : t.children()) {
+        if (child->gameObject().name() == "FocusRing") return child;
+        if (Transform* inside = ringOf(*child)) return inside;
+    }
+    return nullptr;
+}
+
+// The ring of `panel` shows around `control` (and so around nothing else).
+::testing::AssertionResult ringAround(sextet::test::Harness& h, const char* panel, const char* control) {
+    Transform* ring = ringOf(h.findAny(panel)->transform());
+    if (!ring || !ring->gameObject().activeInHierarchy()) return ::testing::AssertionFailure() << "no ring on " << panel;
+    const Rect r = ui::rectOf(ring->gameObject()).screenRect();
+    const Rect c = ui::rectOf(*h.findAny(control)).screenRect();
+    if (r.xMin() < c.xMin() && r.yMin() < c.yMin() && r.xMax() > c.xMax() && r.yMax() > c.yMax())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the ring of " << panel << " is not around " << control;
+}
+
+// Every control of the options page answers keys, with the ring on the one in focus.
+TEST_F(VindrelTest, TheOptionsPageFromTheKeyboard) {
+    boot();
+    for (Key k : {Key::Tab, Key::Right, Key::Return}) h().key(k);   // OPTIONS
+    ASSERT_TRUE(h().findAny("OptionsPanel")->activeSelf());
+    EXPECT_EQ(menu().QualityText->text, "LOW");   // the Return that opened it pressed nothing
+    EXPECT_TRUE(ringAround(h(), "OptionsPanel", "ButtonQuality"));
+    h().key(Key::Return);
+    EXPECT_EQ(menu().QualityText->text, "GOOD");
+    EXPECT_FALSE(gm().LowSettings);
+    h().key(Key::Down);
+    EXPECT_TRUE(ringAround(h(), "OptionsPanel", "ButtonAudio"));
+    h().key(Key::Space);
+    EXPECT_EQ(menu().AudioText->text, "DISABLE");
+    EXPECT_EQ(KeyMasters::Sound.get(), 0);
+    h().key(Key::Return);
+    EXPECT_EQ(menu().AudioText->text, "ENABLE");
+    h().key(Key::Down);
+    h().key(Key::Return);
+    EXPECT_EQ(menu().HoldFlipText->text, "ON");
+    h().key(Key::Down);
+    EXPECT_TRUE(ringAround(h(), "OptionsPanel", "VolumeSlider"));
+    h().key(Key::Left);
+    h().key(Key::Left);
+    EXPECT_NEAR(KeyMasters::Volume.get(), 0.8f, 1e-5f);
+    EXPECT_NEAR(menu().VolumeSlider->value(), 0.8f, 1e-5f);
+    h().key(Key::Down);
+    EXPECT_TRUE(ringAround(h(), "OptionsPanel", "ButtonBack"));
+    h().key(Key::Return);
+    EXPECT_FALSE(h().findAny("OptionsPanel")->activeSelf());
+    // The quit question starts on NO; YES is a Left away.
+    for (Key k : {Key::Left, Key::Left, Key::Return}) h().key(k);
+    ASSERT_TRUE(h().findAny("QuitPanel")->activeSelf());
+    EXPECT_TRUE(ringAround(h(), "QuitPanel", "ButtonQuitNo"));
+    h().key(Key::Left);
+    h().key(Key::Return);
+    EXPECT_EQ(h().sceneName(), "MainMenu");
+}
+
+// The pause window answers keys too, and says what is in force: the stored volume, the
+// quality, a slider that cannot move while the sound is disabled; a touch hides the ring.
+TEST_F(VindrelTest, ThePauseWindowShowsTheSettingsAndAnswersKeys) {
+    boot(GameMode::PickUp, [] { KeyMasters::Volume.set(0.3f); });
+    startQuiet();
+    h().key(Key::Tab);
+    ASSERT_TRUE(gm().isPause);
+    auto* slider = screen().PauseVolume.get();
+    ASSERT_NE(slider, nullptr);
+    EXPECT_FLOAT_EQ(slider->value(), 0.3f);
+    EXPECT_EQ(screen().QualityLabel->text, "QUALITY: LOW");
+    EXPECT_TRUE(ringAround(h(), "PauseWindow", "ButtonResume"));
+    h().key(Key::Down);
+    h().key(Key::Return);
+    EXPECT_EQ(screen().QualityLabel->text, "QUALITY: GOOD");
+    EXPECT_FALSE(gm().LowSettings);
+    h().key(Key::Down);
+    h().key(Key::Down);
+    EXPECT_TRUE(ringAround(h(), "PauseWindow", "PauseVolume"));
+    h().key(Key::Right);
+    EXPECT_NEAR(KeyMasters::Volume.get(), 0.4f, 1e-5f);
+    EXPECT_NEAR(AudioListener::volume(), 0.4f, 1e-5f);
+    h().tap(at(100, 1800));   // a touch: the ring goes
+    EXPECT_FALSE(ringOf(h().findAny("PauseWindow")->transform())->gameObject().activeSelf());
+    for (Key k : {Key::Down, Key::Return}) h().key(k);   // round to RESUME
+    EXPECT_FALSE(gm().isPause);
+
+    // With the sound disabled the slider shows the stored volume and cannot be moved.
+    KeyMasters::Sound.set(0);
+    gm().ApplySound();
+    tapWidget("ButtonPause");
+    EXPECT_FALSE(slider->interactable);
+    EXPECT_EQ(screen().VolumeCaption->text, "VOLUME: SOUND IS DISABLED IN OPTIONS");
+    const Rect r = ui::rectOf(slider->gameObject()).screenRect();
+    h().drag({r.xMin() + 4, r.center().y}, {r.xMax() - 4, r.center().y});
+    EXPECT_NEAR(KeyMasters::Volume.get(), 0.4f, 1e-5f);
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f);
+    for (int i = 0; i < 3; ++i) h().key(Key::Down);   // the slider is skipped: round in three
+    EXPECT_TRUE(ringAround(h(), "PauseWindow", "ButtonResume"));
+}
+
+// What the screens say matches the mode and the keys: the endless run has no gems, and
+// every flip key is named where the keys are.
+TEST_F(VindrelTest, TheTextsSayWhatTheModeAndTheKeysDo) {
+    struct Case {
+        GameMode mode;
+        bool gems;
+    };
+    for (const Case& c : {Case{GameMode::PickUp, true}, Case{GameMode::Free, false}}) {
+        boot(c.mode);
+        const std::string& instruction = screen().InstructionText->text;
+        EXPECT_EQ(instruction.find("GEMS") != std::string::npos, c.gems) << instruction;
+        EXPECT_NE(instruction.find("DODGE THE BLOCKS"), std::string::npos);
+    }
+    const ui::Text* info = h().findAny("InfoPanel")->transform().find("Body")->gameObject().getComponent<ui::Text>();
+    for (const std::string& text : {screen().FlipText->text, info->text})
+        for (const char* key : {"UP", "DOWN", "SPACE"})
+            EXPECT_NE(text.find(key), std::string::npos) << key << " in: " << text;
 }
 
 TEST_F(VindrelTest, BadStoredSettingsShowTheDefaultsInForce) {

@@ -235,5 +235,45 @@ TEST_F(VindrelTest, MovingPartsGoBackAndForthAndStartOverWhenShownAgain) {
     EXPECT_EQ(dyn->Objects[0].Position.defaultPosition, home);
 }
 
+// An item on a variant whose parts move must stay out of their way over the whole travel,
+// not only where the parts stood when it was placed: the sweeper's bar reaches the right
+// wall's lower corner and the spinner's arms the middle of every wall.
+TEST_F(VindrelTest, ItemsOnMovingPartsStayOutOfTheirWay) {
+    boot();
+    startQuiet();
+    int checked[8] = {};
+    for (int round = 0; round < 40 && (checked[6] < 12 || checked[7] < 12); ++round) {
+        std::vector<bl_ObstacleRoot*> moving;
+        for (std::size_t slot = 0; slot < om().PoolArray.size(); ++slot) {
+            bl_ObstacleRoot* r = om().SpawnOne();
+            const std::set<int> ids = shownIds(*r);
+            if (ids == std::set<int>{6} || ids == std::set<int>{7}) moving.push_back(r);
+            else r->Destroy();
+        }
+        for (std::size_t k = 0; k < moving.size(); ++k)   // apart, so none is in another's way
+            moving[k]->transform().setPosition({0, 0, layout::kSpawnZ - 12.0f * static_cast<float>(k)});
+        h().step();   // the items are placed
+        std::vector<std::pair<bl_ObstacleRoot*, GameObject*>> items;
+        for (bl_ObstacleRoot* r : moving)
+            if (GameObject* item = r->TheObstacle()->cacheObject.get(); item && item->activeSelf()) {
+                items.emplace_back(r, item);
+                ++checked[r->TheObstacle()->ID];
+            }
+        // Out and back for the bar, a full turn and more for the arms.
+        for (int frame = 0; frame < 60 * 5; ++frame) {
+            h().step();
+            Physics::syncTransforms();
+            for (auto [root, item] : items)
+                for (Collider* c : Physics::overlapBox(item->transform().position(), {0.45f, 0.45f, layout::kPartDepth / 2}))
+                    ASSERT_EQ(c->getComponent<bl_ObstacleCollision>(), nullptr)
+                        << "variant " << root->TheObstacle()->ID << ", item at " << item->transform().position().x
+                        << "," << item->transform().position().y << ", frame " << frame;
+        }
+        for (bl_ObstacleRoot* r : moving) r->Destroy();
+    }
+    EXPECT_GE(checked[6], 12);
+    EXPECT_GE(checked[7], 12);
+}
+
 }  // namespace
 }  // namespace sextet::vindrel::test

@@ -1,6 +1,8 @@
 // The box: touch zones and keys through the scripted input, slides, flips and their smooth
 // placement, the corner zones and the scale states.
 #include "engine/input/input.hpp"
+#include "engine/render/camera/camera.hpp"
+#include "games/vindrel/bl_menu_manager.hpp"
 #include "games/vindrel/scene_parts.hpp"
 #include "tests/vindrel/vindrel_fixture.hpp"
 
@@ -51,14 +53,31 @@ TEST_F(VindrelPlayer, TwoFingersTheLaterWins) {
     EXPECT_NEAR(x() - before, 10 * player().MoveSpeed, 1e-4f);
 }
 
-TEST_F(VindrelPlayer, AFingerHeldUpFlipsFiveTimesInASecond) {
-    Heard<OnChangeSide> sides;
-    h().press({540, 1500});
-    for (int i = 0; i < 60; ++i) h().step();
-    h().release({540, 1500});
-    h().step();
-    EXPECT_EQ(sides.count(), 5);
-    for (const auto& m : sides.messages) EXPECT_TRUE(m.byFlip);
+// Holds of 150, 300, 450 and 1000 ms, by finger in the upper part and by the flip key: one
+// flip each, until the options turn the repeat on (then one every 0.2 s while held).
+TEST_F(VindrelPlayer, AHeldPressFlipsOnceUntilTheOptionsTurnTheRepeatOn) {
+    struct Case {
+        int frames, once, repeat;
+    };
+    const Case cases[] = {{9, 1, 1}, {18, 1, 2}, {27, 1, 3}, {60, 1, 5}};
+    EXPECT_FALSE(player().HoldRepeatFlip);
+    for (bool repeat : {false, true}) {
+        bl_MenuManager::Existing()->ChangeHoldFlip(repeat);
+        for (const Case& c : cases)
+            for (bool byKey : {false, true}) {
+                h().step(30);   // past any repeat time
+                Heard<OnChangeSide> sides;
+                if (byKey) h().keyDown(Key::Up);
+                else h().press({540, 1500});
+                h().step(c.frames);
+                if (byKey) h().keyUp(Key::Up);
+                else h().release({540, 1500});
+                h().step();
+                for (const auto& m : sides.messages) EXPECT_TRUE(m.byFlip);
+                EXPECT_EQ(sides.count(), repeat ? c.repeat : c.once)
+                    << c.frames << " frames, key " << byKey << ", repeat " << repeat;
+            }
+    }
 }
 
 TEST_F(VindrelPlayer, SlowMotionSlowsTheSlide) {
@@ -177,6 +196,32 @@ TEST_F(VindrelPlayer, TheBoxHidesAtGameOverAndStillHearsTheNextStart) {
     EXPECT_EQ(changer().Side(), LevelSides::Down);
     EXPECT_FALSE(player().CanControll);   // the intro first
     waitForControl();
+}
+
+// On every wall the trail leaves the box at its back edge on that wall, so on screen it
+// streams out beside the box, never from its face (it was emitted from the middle of it).
+TEST_F(VindrelPlayer, TheTrailLeavesTheBoxOffItsFace) {
+    Camera& cam = *Camera::main();
+    Transform& trail = *box().find("Trail");
+    for (LevelSides side : {LevelSides::Up, LevelSides::Left, LevelSides::Right, LevelSides::Down}) {
+        changer().Change(side, false, false);
+        h().stepSeconds(1.5);   // the camera rolls round to the wall
+        // The box's outline on screen: the rectangle round its eight corners.
+        Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        const Vec3 half = box().lossyScale() * 0.5f;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 p = box().position() + Vec3(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                                                   corner & 4 ? half.z : -half.z);
+            const Vec3 s = cam.worldToScreenPoint(p);
+            lo = glm::min(lo, Vec2(s));
+            hi = glm::max(hi, Vec2(s));
+        }
+        const Vec3 from = cam.worldToScreenPoint(trail.position());
+        const bool onFace = from.x > lo.x && from.x < hi.x && from.y > lo.y && from.y < hi.y;
+        EXPECT_FALSE(onFace) << sideName(side) << ": " << from.x << "," << from.y << " in " << lo.x << "," << lo.y
+                             << " - " << hi.x << "," << hi.y;
+        EXPECT_LT(trail.position().z, box().position().z - box().lossyScale().z * 0.5f) << sideName(side);
+    }
 }
 
 }  // namespace

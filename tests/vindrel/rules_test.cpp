@@ -55,9 +55,9 @@ TEST(VindrelTouch, TheLaterTouchDecidesAndEndedStopsButCancelledDoesNot) {
     }
 }
 
-// At once, then every 0.2 s after the last flip fell due: five a second, fifteen in three,
-// at any frame rate.
-TEST(VindrelTouch, AFingerHeldUpFlipsFiveTimesASecond) {
+// With the repeat on: at once, then every 0.2 s after the last flip fell due: five a
+// second, fifteen in three, at any frame rate.
+TEST(VindrelTouch, AFingerHeldUpFlipsFiveTimesASecondWithTheRepeatOn) {
     for (double fps : {30.0, 60.0, 144.0}) {
         SCOPED_TRACE(fps);
         DriveState s;
@@ -65,7 +65,7 @@ TEST(VindrelTouch, AFingerHeldUpFlipsFiveTimesASecond) {
         for (int frame = 0; frame < static_cast<int>(3 * fps); ++frame) {
             s.buttonRate.advance(static_cast<float>(1 / fps));
             const TouchSample t{500, 1500, frame == 0 ? TouchStage::Began : TouchStage::Stationary};
-            if (readTouches({&t, 1}, 1080, 1920, s)) {
+            if (readTouches({&t, 1}, 1080, 1920, s, FlipHold::Repeat)) {
                 ++flips;
                 if (firstFlipFrame < 0) firstFlipFrame = frame;
             }
@@ -75,11 +75,60 @@ TEST(VindrelTouch, AFingerHeldUpFlipsFiveTimesASecond) {
     }
 }
 
+// Holds of 150, 300, 450 and 1000 ms in the upper part, by finger and by key: one flip per
+// press, unless the player turned the repeat on (then every 0.2 s from the first frame).
+TEST(VindrelTouch, AHeldPressFlipsOnceUnlessTheRepeatIsOn) {
+    struct Case {
+        int frames;
+        FlipHold hold;
+        int flips;
+    };
+    const Case cases[] = {{9, FlipHold::Once, 1},   {18, FlipHold::Once, 1},   {27, FlipHold::Once, 1},
+                          {60, FlipHold::Once, 1},  {9, FlipHold::Repeat, 1},  {18, FlipHold::Repeat, 2},
+                          {27, FlipHold::Repeat, 3}, {60, FlipHold::Repeat, 5}};
+    for (const Case& c : cases)
+        for (bool byKey : {false, true}) {
+            DriveState s;
+            int flips = 0, firstFlipFrame = -1;
+            for (int frame = 0; frame < c.frames; ++frame) {
+                s.buttonRate.advance(1.0f / 60.0f);
+                bool flipped = false;
+                if (byKey) {
+                    flipped = readKeys({.flipPressed = frame == 0, .flipHeld = true}, s, c.hold);
+                } else {
+                    const TouchSample t{500, 1500, frame == 0 ? TouchStage::Began : TouchStage::Stationary};
+                    flipped = readTouches({&t, 1}, 1080, 1920, s, c.hold);
+                }
+                if (!flipped) continue;
+                ++flips;
+                if (firstFlipFrame < 0) firstFlipFrame = frame;
+            }
+            EXPECT_EQ(flips, c.flips) << c.frames << " frames, key " << byKey;
+            EXPECT_EQ(firstFlipFrame, 0) << c.frames << " frames, key " << byKey;
+        }
+}
+
+TEST(VindrelTouch, EveryPressFlipsButTwoFingersTogetherFlipOnce) {
+    DriveState s;
+    const TouchSample two[] = {{300, 1500, TouchStage::Began}, {800, 1500, TouchStage::Began}};
+    EXPECT_TRUE(readTouches(two, 1080, 1920, s));
+    // Quick presses after it each flip: no wait between presses.
+    s.buttonRate.advance(0.05f);
+    const TouchSample again{300, 1500, TouchStage::Began};
+    EXPECT_TRUE(readTouches({&again, 1}, 1080, 1920, s));
+    s.buttonRate.advance(0.05f);
+    EXPECT_TRUE(readKeys({.flipPressed = true, .flipHeld = true}, s));
+    // A finger that slid up from the lower third did not press there.
+    s.buttonRate.advance(1.0f);
+    const TouchSample slid{300, 1500, TouchStage::Moved};
+    EXPECT_FALSE(readTouches({&slid, 1}, 1080, 1920, s));
+}
+
 TEST(VindrelTouch, KeysDoWhatTheZonesDo) {
     DriveState s;
-    auto at = [&s](const KeySample& keys, float seconds) {
+    auto at = [&s](const KeySample& keys, float seconds, FlipHold hold = FlipHold::Once) {
         s.buttonRate.advance(seconds);
-        return readKeys(keys, s);
+        return readKeys(keys, s, hold);
     };
     EXPECT_FALSE(at({.leftHeld = true}, 0.1f));
     EXPECT_EQ(s.moveDirection, -1);
@@ -89,9 +138,10 @@ TEST(VindrelTouch, KeysDoWhatTheZonesDo) {
     EXPECT_EQ(s.moveDirection, 0);
     at({.leftHeld = true, .rightHeld = true}, 0.1f);   // both: neither wins
     EXPECT_EQ(s.moveDirection, 0);
-    EXPECT_TRUE(at({.flipHeld = true}, 0.1f));
-    EXPECT_FALSE(at({.flipHeld = true}, 0.1f));   // held: again only after 0.2 s
-    EXPECT_TRUE(at({.flipHeld = true}, 0.11f));
+    EXPECT_TRUE(at({.flipPressed = true, .flipHeld = true}, 0.1f));
+    EXPECT_FALSE(at({.flipHeld = true}, 0.1f, FlipHold::Repeat));   // held: again only after 0.2 s
+    EXPECT_TRUE(at({.flipHeld = true}, 0.11f, FlipHold::Repeat));
+    EXPECT_FALSE(at({.flipHeld = true}, 0.3f));   // held without the repeat: never again
 }
 
 // ---- slide and placement --------------------------------------------------------------
@@ -199,8 +249,23 @@ TEST(VindrelLevels, ProgressFill) {
         int points, step;
         float fill;
     };
-    const Case cases[] = {{0, 5, 0}, {1, 3, 0.33f}, {2, 3, 0.66f}, {3, 3, 1}, {4, 7, 0.57f}, {3, 0, 0}};
+    const Case cases[] = {{0, 5, 0}, {1, 3, 0.33f}, {2, 3, 0.66f}, {3, 3, 1}, {4, 7, 0.57f}, {3, 0, 0}, {9, 2, 1}};
     for (const Case& c : cases) EXPECT_FLOAT_EQ(progressFill(c.points, c.step), c.fill) << c.points << "/" << c.step;
+}
+
+// A level is left at PointsNeeded + 1 items: the first asks for 6 when its threshold is 5,
+// each later one for the difference of the thresholds.
+TEST(VindrelLevels, ItemsEachLevelAsksFor) {
+    std::vector<bl_LevelInfo> levels(3);
+    levels[0].PointsNeeded = 5;
+    levels[1].PointsNeeded = 12;
+    levels[2].PointsNeeded = 20;
+    const int expected[] = {6, 7, 8};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(itemsForLevel(levels, i), expected[i]) << i;
+    int items = 0;
+    for (int i = 0; i < 2; ++i) items += itemsForLevel(levels, i);
+    EXPECT_TRUE(leavesLevelByItems(levels, 1, items));   // the items of levels 1 and 2 leave level 2
+    EXPECT_FALSE(leavesLevelByItems(levels, 1, items - 1));
 }
 
 TEST(VindrelLevels, TimedStepTruncates) {
@@ -295,6 +360,47 @@ TEST(VindrelSpawn, WaitShrinksWithTheScore) {
         {6, 0, false, 1.4f},    {0, 5, true, 2.5f},     {0, 5, false, 2.0f},
     };
     for (const Case& c : cases) EXPECT_NEAR(spawnWait(2.0f, c.score, c.extra, c.pooled), c.wait, 1e-5f) << c.score;
+}
+
+TEST(VindrelSpawn, TheTimeToTheNextItem) {
+    struct Case {
+        const char* what;
+        std::vector<float> depths;
+        float speed, seconds;
+    };
+    const Case cases[] = {
+        {"the nearest of those coming", {140, 40, 100}, 20, 2},
+        {"not the one being taken", {0.5f, 60}, 20, 3},
+        {"none in the tunnel: one spawned now", {}, 20, 8},
+        {"a halted tunnel", {40}, 0, -1},
+    };
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(timeToNextItem(c.depths, 0, 160, c.speed), c.seconds) << c.what;
+}
+
+TEST(VindrelItems, WhatASweepReaches) {
+    PartSweep slide;   // a bar sliding along the floor from wall to wall
+    slide.min = {-3, -3, -1};
+    slide.max = {3, -2, 1};
+    PartSweep turn;    // arms turning about the tunnel's axis
+    turn.turns = true;
+    turn.min = {-2.6f, -2.6f, -1};
+    turn.max = {2.6f, 2.6f, 1};
+    turn.radius = 2.67f;
+    struct Case {
+        const char* what;
+        const PartSweep& sweep;
+        Vec3 at;
+        bool reaches;
+    };
+    const Case cases[] = {
+        {"right wall, low: the bar's far end", slide, {2.55f, -2.2f, 0}, true},
+        {"right wall, high", slide, {2.55f, 0, 0}, false},
+        {"behind the bar", slide, {2.55f, -2.2f, 3}, false},
+        {"middle of the left wall", turn, {-2.55f, 0, 0}, true},
+        {"a corner the arms never reach", turn, {-2.55f, 2.5f, 0}, false},
+        {"in front of the arms", turn, {-2.55f, 0, -3}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sweepReaches(c.sweep, c.at, Vec3(kSweepClearance)), c.reaches) << c.what;
 }
 
 TEST(VindrelItems, PlacementOnThreeWallsWithBoundedTries) {

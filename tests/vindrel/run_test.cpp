@@ -39,11 +39,9 @@ TEST_P(VindrelRun, FromPlayToGameOverAndARetry) {
     if (GetParam() == GameMode::Free) { EXPECT_GT(gm().GetCacheScore(), 0); }
 
     h().stepSeconds(0.5);   // the card pops in
-    tapWidget("ButtonRetry");
-    ASSERT_TRUE(h().stepUntil([&] { return !screen().Results->activeSelf(); }, 120));
-    EXPECT_TRUE(h().findAny("StartPrompt")->activeSelf());
-    tapWidget("TapToStart");
+    tapWidget("ButtonRetry");   // the next run starts at once
     EXPECT_FALSE(gm().isGameOver);
+    EXPECT_FALSE(screen().Results->activeSelf());
     EXPECT_EQ(gm().PlayTimes, 2);
     waitForControl();
     EXPECT_TRUE(box().gameObject().activeSelf());
@@ -64,10 +62,43 @@ TEST_F(VindrelTest, AKeyboardRun) {
     killBox();
     ASSERT_TRUE(waitForResults());
     h().key(Key::Return);
-    ASSERT_TRUE(h().stepUntil([&] { return !screen().Results->activeSelf(); }, 120));
-    h().key(Key::Space);
     EXPECT_FALSE(gm().isGameOver);
     EXPECT_EQ(gm().PlayTimes, 2);
+}
+
+// From a crash to the next block: the card within 0.8 s, RETRY (a tap, Space or Return)
+// starts the run at once, the box answers half a second later and the first block reaches
+// it 3 s after the start (it took 1.5 s, 1.1 s of ignored presses, a further tap, 1.5 s and
+// 9.5 s).
+TEST_F(VindrelTest, ARetryIsQuick) {
+    struct Case {
+        const char* how;
+        std::function<void()> retry;
+    };
+    const Case cases[] = {{"tap", [this] { tapWidget("ButtonRetry"); }},
+                          {"space", [this] { h().key(Key::Space); }},
+                          {"return", [this] { h().key(Key::Return); }}};
+    for (const Case& c : cases) {
+        boot();
+        startRun();
+        killBox();
+        const float died = Time::time();
+        ASSERT_TRUE(waitForResults());
+        EXPECT_LE(Time::time() - died, 0.8f + 0.02f) << c.how;
+        h().stepSeconds(0.35);   // the card pops in
+        c.retry();
+        ASSERT_FALSE(gm().isGameOver) << c.how;
+        const float started = Time::time();
+        waitForControl();
+        EXPECT_LE(Time::time() - started, 0.55f) << c.how;
+        const bool arrived = h().stepUntil([&] {
+            for (auto& r : om().PoolArray)
+                if (r->gameObject().activeSelf() && r->transform().position().z <= box().position().z + 1.25f) return true;
+            return false;
+        }, 60 * 12);
+        ASSERT_TRUE(arrived) << c.how;
+        EXPECT_NEAR(Time::time() - started, 3.0f, 0.2f) << c.how;
+    }
 }
 
 TEST_F(VindrelTest, ANewRunClearsTheTunnel) {
@@ -97,6 +128,41 @@ TEST_F(VindrelTest, TheResultsScreenCarriesTheBestIntoTheProfile) {
     ASSERT_TRUE(waitForResults());
     EXPECT_EQ(screen().GameOverScoreText->text, "SCORE: 3");
     EXPECT_EQ(screen().BestScoreText->text, "BEST SCORE: 40");
+}
+
+// The start prompt shows the mode's best, and a run that beats it has its moment on the
+// results card; the next run that does not, has none.
+TEST_F(VindrelTest, TheBestOnThePromptAndANewBestOnTheCard) {
+    struct Case {
+        GameMode mode;
+        const char* best;
+    };
+    for (const Case& c : {Case{GameMode::PickUp, "BEST: 2"}, Case{GameMode::Free, "BEST: 900"}}) {
+        boot(c.mode, [] {
+            KeyMasters::BestScore.set(2);
+            KeyMasters::BestScoreProgresive.set(900);
+        });
+        EXPECT_TRUE(screen().PromptBestText->gameObject().activeInHierarchy());
+        EXPECT_EQ(screen().PromptBestText->text, c.best);
+    }
+    boot(GameMode::PickUp, [] { KeyMasters::BestScore.set(2); });
+    struct Run {
+        int items;
+        bool record;
+    };
+    startQuiet();
+    for (const Run& r : {Run{3, true}, Run{1, false}}) {
+        waitForControl();
+        for (int i = 0; i < r.items; ++i) takeItem();
+        gm().GameOver();
+        ASSERT_TRUE(waitForResults());
+        EXPECT_EQ(screen().NewBest->activeInHierarchy(), r.record) << r.items;
+        EXPECT_EQ(screen().BestScoreText->text, "BEST SCORE: 3");
+        EXPECT_EQ(screen().PromptBestText->text, "BEST: 3");
+        h().stepSeconds(0.35);   // the card pops in
+        tapWidget("ButtonRetry");   // the next run
+        EXPECT_FALSE(screen().NewBest->activeInHierarchy());
+    }
 }
 
 TEST_F(VindrelTest, TheGameCountIsSavedOnlyBelowItsLimit) {
