@@ -25,7 +25,7 @@ RoutineHandle Component::startRoutine(Routine routine) {
         return {};
     }
     auto& in = Engine::get().internals();
-    auto st = std::make_unique<RoutineState>();
+    auto st = in.newRoutineState();
     st->id = ++in.nextRoutineId;
     st->owner = this;
     st->root = routine.release();

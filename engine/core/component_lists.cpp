@@ -27,7 +27,29 @@ void Engine::Internals::markDisabled(Component& c) {
 
 void Engine::Internals::forget(Component& c) {
     markDisabled(c);
+    expectLists(c, -1);
+    Engine::get().components_.expect(-1);
     CoreAccess::typeList(c) = nullptr;
+}
+
+// A new component may join every list it can belong to, and the queues of a frame may hold
+// every live component: their room is made now, while objects are being made.
+void Engine::Internals::expect(Component& c, std::size_t liveComponents) {
+    expectLists(c, 1);
+    reserveRoom(pendingStart, liveComponents);
+    reserveRoom(hookless, liveComponents);
+    // A component or its object is queued for destruction once.
+    reserveRoom(destroyQueue, liveComponents);
+    reserveRoom(destroyBatch, liveComponents);
+    reserveRoom(destroyObjects, liveComponents);
+    reserveRoom(dueDestroys, liveComponents);
+    delayedDestroy.reserve(liveComponents);
+}
+
+void Engine::Internals::expectLists(Component& c, int more) {
+    for (auto& list : hooks) list.expect(more);
+    if (auto* list = CoreAccess::typeList(c)) list->expect(more);
+    if (auto* list = CoreAccess::moduleList(c)) list->expect(more);
 }
 
 void Engine::Internals::queueStart(Component& c) {

@@ -22,6 +22,7 @@ Engine::Engine(EngineOptions options)
     current = this;
     Random::initState(options_.seed);
     Application::clearQuitRequest();
+    internals_->prepareRoutines();
 }
 
 Engine::~Engine() {

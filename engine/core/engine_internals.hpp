@@ -1,5 +1,6 @@
 #pragma once
 // Private state of the engine shared by the core's own source files; games never include it.
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -25,6 +26,11 @@ struct Engine::Clock {
     std::function<std::chrono::system_clock::time_point()> wallClock;
 };
 
+// Room for n in a list that keeps its capacity, grown geometrically.
+template <class T> void reserveRoom(std::vector<T>& v, std::size_t n) {
+    if (v.capacity() < n) v.reserve(std::max(n, 2 * v.capacity()));
+}
+
 struct DelayedDestroy {
     std::shared_ptr<ObjectLink> link;
     double due;
@@ -38,6 +44,7 @@ public:
     // Moves the requests due at `now` into `out`, in the order they were made.
     void takeDue(double now, std::vector<DelayedDestroy>& out);
     void clear() { heap_.clear(); }
+    void reserve(std::size_t n) { reserveRoom(heap_, n); }
 
 private:
     std::vector<DelayedDestroy> heap_;
@@ -58,6 +65,7 @@ struct Engine::Internals {
     DelayedDestroys delayedDestroy;
     std::vector<DelayedDestroy> dueDestroys;    // scratch of processDestroyQueue
     std::vector<std::unique_ptr<RoutineState>> routines;
+    std::vector<std::unique_ptr<RoutineState>> spareRoutines;   // records of finished ones, for reuse
     std::uint64_t nextRoutineId = 0;
     std::optional<std::string> pendingScene;
     Scene* buildingScene = nullptr;
@@ -68,6 +76,9 @@ struct Engine::Internals {
     void markDisabled(Component& c);
     // The component is going away: out of every list.
     void forget(Component& c);
+    // A component was made: room for it in the lists and queues, given the live count.
+    void expect(Component& c, std::size_t liveComponents);
+    void expectLists(Component& c, int more);
     void queueStart(Component& c);
     void unqueueStart(Component& c);
     // Drops the empty places and puts the rest back in creation order.
@@ -76,6 +87,8 @@ struct Engine::Internals {
     void resume(RoutineState& st);
     void resumePass(bool endOfFrame, bool fixedStep);
     void destroyRoutine(RoutineState& st);
+    std::unique_ptr<RoutineState> newRoutineState();
+    void prepareRoutines();
     void compactRoutines();
 };
 

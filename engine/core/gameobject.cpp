@@ -39,9 +39,11 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     components_.push_back(std::move(c));
     deafContacts_ = 0;   // nothing is known yet of the newcomer's hooks
     Engine& e = Engine::get();
+    e.components_.expect(1);
     e.components_.add(comp, comp.liveSlot_);
     comp.typeList_ = &scene_->componentsOfType(typeid(comp));
     auto& in = e.internals();
+    in.expect(comp, e.components_.size());
     if (in.buildDepth > 0) {
         comp.pendingAwake_ = true;
         in.pendingAwake.push_back(&comp);

@@ -15,7 +15,10 @@ struct LogLine {
 
 class Log {
 public:
-    template <class... Args> static void debug(const Args&... args) { write(LogLevel::Debug, join(args...)); }
+    // A debug line nobody takes is not even put together, so one on a path of play costs nothing.
+    template <class... Args> static void debug(const Args&... args) {
+        if (debugWanted()) write(LogLevel::Debug, join(args...));
+    }
     template <class... Args> static void warning(const Args&... args) { write(LogLevel::Warning, join(args...)); }
     template <class... Args> static void error(const Args&... args) { write(LogLevel::Error, join(args...)); }
 
@@ -23,11 +26,14 @@ public:
     // Debug lines are dropped unless enabled (the app enables them with --verbose).
     static void setDebugEnabled(bool on);
     static void setQuiet(bool on);   // no stderr output; captures still see every line
+    static bool debugWanted();       // enabled, or a capture takes debug lines
 
     // While alive, every line is also recorded here (nesting is allowed; the innermost wins).
     class Capture {
     public:
-        Capture();
+        // Without debug lines, debug lines are left out (and not put together) while it is the
+        // innermost capture.
+        explicit Capture(bool debugLines = true);
         ~Capture();
         Capture(const Capture&) = delete;
         Capture& operator=(const Capture&) = delete;
@@ -35,11 +41,13 @@ public:
         bool contains(const std::string& fragment) const;
         int count(LogLevel level) const;
         void clear() { lines_.clear(); }
+        bool takesDebugLines() const { return debugLines_; }
 
     private:
         friend class Log;
         std::vector<LogLine> lines_;
         Capture* previous_ = nullptr;
+        bool debugLines_ = true;
     };
 
     template <class... Args> static std::string join(const Args&... args) {

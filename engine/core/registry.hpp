@@ -8,6 +8,7 @@
 // members added during a walk are not visited by it, members removed before their turn are
 // skipped. A member must stay alive while a walk over a list it belongs to is under way
 // (everything the scene owns is freed at the end of the frame, outside any walk).
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -66,6 +67,21 @@ public:
         entries_.pop_back();
     }
 
+    // Room for `more` members to come (negative: fewer), made now so that a member joining
+    // later, inside a frame, finds it there: lists grow as members are made, not as they are
+    // enabled or shown. Covers the copy a walk takes too.
+    void expect(int more) {
+        expected_ = std::max<std::ptrdiff_t>(0, expected_ + more);
+        const auto want = static_cast<std::size_t>(expected_);
+        if (entries_.capacity() < want) entries_.reserve(std::max(want, 2 * entries_.capacity()));
+        if (copies_.empty()) {
+            walks_.reserve(kWalkDepths);
+            copies_.reserve(kWalkDepths);
+            copies_.emplace_back();
+        }
+        if (copies_[0].capacity() < entries_.capacity()) copies_[0].reserve(entries_.capacity());
+    }
+
     void clear() {
         preserveWalks();
         ++version_;
@@ -118,6 +134,7 @@ public:
 
 private:
     static constexpr std::size_t kAhead = 4;
+    static constexpr std::size_t kWalkDepths = 4;   // walks of one list inside each other
     struct Entry {
         T* item;
         RegistrySlot* slot;
@@ -136,6 +153,7 @@ private:
     }
 
     std::vector<Entry> entries_;
+    std::ptrdiff_t expected_ = 0;
     std::uint64_t version_ = 0;
     std::vector<Walk> walks_;                  // walks under way, outermost first
     std::vector<std::vector<Entry>> copies_;   // per walk depth; capacity kept between walks

@@ -132,8 +132,35 @@ void Engine::Internals::resumePass(bool endOfFrame, bool fixedStep) {
     compactRoutines();
 }
 
+// Records of finished routines are kept for the next ones, so starting a routine in play
+// allocates nothing once as many have been alive at once before (a few are made ahead).
 void Engine::Internals::compactRoutines() {
-    std::erase_if(routines, [](const std::unique_ptr<RoutineState>& st) { return !st->root; });
+    for (auto& st : routines)
+        if (!st->root) spareRoutines.push_back(std::move(st));
+    std::erase(routines, nullptr);
+}
+
+std::unique_ptr<RoutineState> Engine::Internals::newRoutineState() {
+    std::unique_ptr<RoutineState> st;
+    if (spareRoutines.empty()) {
+        st = std::make_unique<RoutineState>();
+    } else {
+        st = std::move(spareRoutines.back());
+        spareRoutines.pop_back();
+        *st = RoutineState{};
+    }
+    const std::size_t all = routines.size() + spareRoutines.size() + 1;
+    reserveRoom(routines, all);
+    reserveRoom(spareRoutines, all);
+    return st;
+}
+
+void Engine::Internals::prepareRoutines() {
+    constexpr std::size_t kAhead = 64;
+    detail::prepareRoutineFrames();
+    reserveRoom(routines, kAhead);
+    reserveRoom(spareRoutines, kAhead);
+    while (spareRoutines.size() < kAhead) spareRoutines.push_back(std::make_unique<RoutineState>());
 }
 
 }  // namespace sextet

@@ -10,6 +10,7 @@
 // Awaiting another Routine runs it to completion first. Stopping or destroying the owner
 // destroys the coroutine frame (and the frames of nested routines).
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -20,6 +21,14 @@ class Component;
 enum class WaitKind : std::uint8_t { None, NextFrame, Seconds, RealSeconds, EndOfFrame, FixedStep, Until };
 
 struct RoutineState;
+
+namespace detail {
+// Coroutine frames of routines, from blocks kept for reuse (routine_frames.cpp); prepare
+// makes the first store ahead, so the first routine of a scene takes nothing from the heap.
+void* takeRoutineFrame(std::size_t size);
+void giveRoutineFrame(void* frame, std::size_t size);
+void prepareRoutineFrames();
+}  // namespace detail
 
 class Routine {
 public:
@@ -40,6 +49,8 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        static void* operator new(std::size_t size) { return detail::takeRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) { detail::giveRoutineFrame(frame, size); }
     };
 
     Routine() = default;
