@@ -8,7 +8,7 @@ namespace sextet {
 
 using detail::World2D;
 
-Collider2D::Collider2D() = default;
+Collider2D::Collider2D() : state_(std::make_unique<detail::Collider2DState>(*this)) {}
 
 Collider2D::~Collider2D() {
     // Normally gone since onDisable; no callbacks from here.

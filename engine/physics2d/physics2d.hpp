@@ -46,6 +46,7 @@ struct PhysicsMaterial2D {
 
 class Rigidbody2D final : public Component {
 public:
+    Rigidbody2D();
     ~Rigidbody2D() override;
 
     RigidbodyType2D bodyType() const { return type_; }

@@ -8,8 +8,17 @@ namespace sextet {
 
 using detail::World2D;
 
+Rigidbody2D::Rigidbody2D() {
+    ++World2D::liveBodies;
+    if (auto* w = World2D::current()) w->expectBodies(1);
+}
+
 Rigidbody2D::~Rigidbody2D() {
-    if (auto* w = World2D::current(); w && body_) w->removeBody(*this);
+    if (auto* w = World2D::current()) {
+        if (body_) w->removeBody(*this);
+        w->expectBodies(-1);
+    }
+    --World2D::liveBodies;
 }
 
 void Rigidbody2D::onEnable() { World2D::get().addBody(*this); }

@@ -15,7 +15,7 @@ bool Bounds::intersects(const Bounds& o) const {
     return glm::all(glm::lessThanEqual(min(), o.max())) && glm::all(glm::lessThanEqual(o.min(), max()));
 }
 
-Collider::Collider(Shape shape) : shape_(shape) {}
+Collider::Collider(Shape shape) : shape_(shape), state_(std::make_unique<detail::ColliderState>(*this)) {}
 
 Collider::~Collider() {
     // Normally gone since onDisable; no callbacks from here, the shape is half destroyed.

@@ -55,6 +55,7 @@ enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 // units per second; gravity applies only when useGravity is set.
 class Rigidbody final : public Component {
 public:
+    Rigidbody();
     ~Rigidbody() override;
 
     Vec3 velocity() const { return velocity_; }
@@ -208,6 +209,9 @@ public:
     static std::vector<Collider*> overlapBox(const Vec3& center, const Vec3& halfExtents,
                                              const Quat& rotation = Quat(1, 0, 0, 0), QueryFilter filter = {});
     static std::vector<Collider*> overlapSphere(const Vec3& center, float radius, QueryFilter filter = {});
+    // Whether any collider overlaps the box, without making a list of them.
+    static bool checkBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation = Quat(1, 0, 0, 0),
+                         QueryFilter filter = {});
     // Puts every collider where its transform is now.
     static void syncTransforms();
 

@@ -65,14 +65,18 @@ struct RayQuery {
     std::vector<Found> hits;
 };
 
+// Into the world's scratch list, which keeps its capacity; or only counted.
 struct OverlapQuery {
     void operator()(const btDbvtNode* leaf) { (*this)(*ColliderTree::stateOf(leaf)); }
     void operator()(const ColliderState& s) {
-        if (queryAccepts(s, filter) && overlaps(probe, s.solid)) found.push_back(&s);
+        if (!queryAccepts(s, filter) || !overlaps(probe, s.solid)) return;
+        ++count;
+        if (found) found->push_back(&s);
     }
     const Solid& probe;
     QueryFilter filter;
-    std::vector<const ColliderState*> found;
+    std::vector<const ColliderState*>* found;
+    std::size_t count = 0;
 };
 
 // A usable unit direction and length, or false for a ray that goes nowhere.
@@ -118,52 +122,77 @@ std::vector<RaycastHit> World3D::raycastAll(const Vec3& origin, const Vec3& dir,
     return out;
 }
 
-std::vector<Collider*> World3D::overlap(const Solid& probe, const QueryFilter& f) {
+template <class Q> void World3D::runOverlap(const Solid& probe, Q& q) {
     syncTransforms();
     const Vec3 ext = probe.extents();
     const btDbvtVolume box = btDbvtVolume::FromMM(toBt(probe.center - ext), toBt(probe.center + ext));
-    OverlapQuery q{probe, f, {}};
-    if (!visitNear(probe.center - ext, probe.center + ext, f.layerMask, q))
+    if (!visitNear(probe.center - ext, probe.center + ext, q.filter.layerMask, q))
         eachTree([&](const ColliderTree& t) { visitOverlaps(t.root(), box, q); });
+}
+
+std::vector<Collider*> World3D::overlap(const Solid& probe, const QueryFilter& f) {
+    found_.clear();
+    OverlapQuery q{probe, f, &found_};
+    runOverlap(probe, q);
     // In slot order, so the order does not depend on which index found them.
-    std::sort(q.found.begin(), q.found.end(), [](const ColliderState* a, const ColliderState* b) { return a->slot < b->slot; });
+    std::sort(found_.begin(), found_.end(), [](const ColliderState* a, const ColliderState* b) { return a->slot < b->slot; });
     std::vector<Collider*> out;
-    out.reserve(q.found.size());
-    for (const ColliderState* s : q.found) out.push_back(s->owner);
+    out.reserve(found_.size());
+    for (const ColliderState* s : found_) out.push_back(s->owner);
     return out;
+}
+
+bool World3D::anyOverlap(const Solid& probe, const QueryFilter& f) {
+    OverlapQuery q{probe, f, nullptr};
+    runOverlap(probe, q);
+    return q.count > 0;
 }
 
 }  // namespace detail
 
 using detail::World3D;
 
+// Queries with no world yet find nothing (a world comes with its first collider), and make none.
 bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit, QueryFilter filter) {
-    return World3D::get().raycast(origin, direction, maxDistance, hit, filter);
+    World3D* w = World3D::current();
+    return w && w->raycast(origin, direction, maxDistance, hit, filter);
 }
 
 std::optional<RaycastHit> Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                            QueryFilter filter) {
     RaycastHit hit;
-    if (!World3D::get().raycast(origin, direction, maxDistance, hit, filter)) return std::nullopt;
+    if (!raycast(origin, direction, maxDistance, hit, filter)) return std::nullopt;
     return hit;
 }
 
 bool Physics::raycast(const Ray& ray, float maxDistance, RaycastHit& hit, QueryFilter filter) {
-    return World3D::get().raycast(ray.origin, ray.direction, maxDistance, hit, filter);
+    return raycast(ray.origin, ray.direction, maxDistance, hit, filter);
 }
 
 std::vector<RaycastHit> Physics::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                             QueryFilter filter) {
-    return World3D::get().raycastAll(origin, direction, maxDistance, filter);
+    World3D* w = World3D::current();
+    return w ? w->raycastAll(origin, direction, maxDistance, filter) : std::vector<RaycastHit>{};
 }
 
-std::vector<Collider*> Physics::overlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation,
-                                           QueryFilter filter) {
+namespace {
+detail::Solid boxSolid(const Vec3& center, const Vec3& halfExtents, const Quat& rotation) {
     detail::Solid box;
     box.center = center;
     box.axes = glm::mat3_cast(glm::normalize(rotation));
     box.half = glm::abs(halfExtents);
-    return World3D::get().overlap(box, filter);
+    return box;
+}
+}  // namespace
+
+std::vector<Collider*> Physics::overlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation,
+                                           QueryFilter filter) {
+    return World3D::get().overlap(boxSolid(center, halfExtents, rotation), filter);
+}
+
+bool Physics::checkBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation, QueryFilter filter) {
+    World3D* w = World3D::current();   // no world, no colliders
+    return w && w->anyOverlap(boxSolid(center, halfExtents, rotation), filter);
 }
 
 std::vector<Collider*> Physics::overlapSphere(const Vec3& center, float radius, QueryFilter filter) {
@@ -174,7 +203,9 @@ std::vector<Collider*> Physics::overlapSphere(const Vec3& center, float radius, 
     return World3D::get().overlap(sphere, filter);
 }
 
-void Physics::syncTransforms() { World3D::get().syncTransforms(); }
+void Physics::syncTransforms() {
+    if (World3D* w = World3D::current()) w->syncTransforms();   // no world, nothing to place
+}
 void Physics::setLayerCollision(int a, int b, bool collide) { detail::CollisionLayers::get().set(a, b, collide); }
 bool Physics::getLayerCollision(int a, int b) { return detail::CollisionLayers::layersCollide(a, b); }
 Vec3 Physics::gravity() { return World3D::get().gravity; }

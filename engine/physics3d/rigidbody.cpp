@@ -22,9 +22,19 @@ Quat Rigidbody::rotation() const { return transform().rotation(); }
 void Rigidbody::movePosition(const Vec3& p) { transform().setPosition(p); }
 void Rigidbody::moveRotation(const Quat& q) { transform().setRotation(q); }
 
+Rigidbody::Rigidbody() {
+    colliders_.expect(1);
+    ++detail::World3D::liveBodies;
+    if (auto* w = detail::World3D::current()) w->expectBodies(1);
+}
+
 Rigidbody::~Rigidbody() {
     // Normally gone since onDisable.
-    if (auto* w = detail::World3D::current()) w->removeBody(*this);
+    if (auto* w = detail::World3D::current()) {
+        w->removeBody(*this);
+        w->expectBodies(-1);
+    }
+    --detail::World3D::liveBodies;
 }
 
 void Rigidbody::onEnable() { detail::World3D::get().addBody(*this); }

@@ -1,6 +1,7 @@
 #pragma once
 // The numbering of the colliders in a physics world: small numbers, freed ones handed out
 // again first, that order the two sides of every contact pair. Private to the physics modules.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,11 @@ public:
     template <class State> void release(State& s) {
         free_.push_back(s.slot);
         s.slot = kNoSlot;
+    }
+
+    // Room for this many freed numbers, made ahead of play.
+    void reserve(std::size_t n) {
+        if (free_.capacity() < n) free_.reserve(std::max(n, 2 * free_.capacity()));
     }
 
 private:

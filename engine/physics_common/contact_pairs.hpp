@@ -116,6 +116,15 @@ public:
 
     std::size_t pairCount() const { return active_.size(); }
 
+    // Room for this many pairs open at once (and their events), made ahead of play.
+    void reserve(std::size_t pairs) {
+        pool_.reserve(pairs);
+        free_.reserve(pairs);
+        active_.reserve(pairs);
+        events_.reserve(2 * pairs);
+        ended_.reserve(pairs);
+    }
+
 protected:
     // Starts taking the touches of a new step.
     void beginStep() {

@@ -21,9 +21,12 @@ void ContactTracker2D::collect(std::vector<Touch2D>& touches) {
         std::swap(t.a, t.b);
         t.normal = -t.normal;
     }
-    // In the order of the colliders' slots, as the 3D world has it, not Box2D's list order.
-    std::stable_sort(touches.begin(), touches.end(), [](const Touch2D& x, const Touch2D& y) {
-        return x.a->slot != y.a->slot ? x.a->slot < y.a->slot : x.b->slot < y.b->slot;
+    // In the order of the colliders' slots, as the 3D world has it, not Box2D's list order;
+    // the touches of one pair (segments of an edge) keep theirs. (A stable sort would take a
+    // buffer from the heap each step.)
+    std::sort(touches.begin(), touches.end(), [](const Touch2D& x, const Touch2D& y) {
+        if (x.a->slot != y.a->slot) return x.a->slot < y.a->slot;
+        return x.b->slot != y.b->slot ? x.b->slot < y.b->slot : x.order < y.order;
     });
     // A second touch of a pair in one step is another segment of an edge collider.
     for (std::uint32_t i = 0; i < touches.size(); ++i) touch(*touches[i].a->owner, *touches[i].b->owner, touches[i].trigger, i);

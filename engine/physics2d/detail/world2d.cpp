@@ -67,13 +67,70 @@ struct LayerFilter final : b2ContactFilter {
 
 }  // namespace
 
-Collider2DState::Collider2DState(Collider2D& c) : owner(&c), kind(kindOf(c)) {}
+// Made in the collider's own constructor, before its class is complete: the kind of shape is
+// read when it joins the world.
+Collider2DState::Collider2DState(Collider2D& c) : owner(&c), kind(ShapeKind2D::Circle) {
+    fixtures.reserve(1);
+    pairs.pairs.reserve(kPairsAhead);
+    ++World2D::liveStates;
+    if (World2D* w = World2D::current()) w->expectColliders(1);
+}
 
+Collider2DState::~Collider2DState() {
+    --World2D::liveStates;
+    if (World2D* w = World2D::current()) w->expectColliders(-1);
+}
+
+// Room for a busy scene's pairs and touches, made with the world rather than in the middle
+// of play.
 World2D::World2D()
     : filter_(std::make_unique<LayerFilter>()),
       world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))),
       contacts_(std::make_unique<ContactTracker2D>()) {
+    constexpr std::size_t kPairsAhead = 1024;
     world_->SetContactFilter(filter_.get());
+    touches_.reserve(kPairsAhead);
+    onBody_.reserve(64);
+    contacts_->reserve(kPairsAhead);
+    expectColliders(static_cast<int>(liveStates));
+    expectBodies(static_cast<int>(liveBodies));
+    warmUp();
+}
+
+void World2D::expectColliders(int more) {
+    slots_.reserve(liveStates);
+    colliders_.expect(more);
+}
+
+void World2D::expectBodies(int more) { bodies_.expect(more); }
+
+// Box2D keeps what it takes from the heap (blocks for bodies, fixtures and contacts, nodes
+// of its tree) for reuse, and takes more the first time a kind of block runs out. A crowd of
+// every kind of shape, touching, made and destroyed with the world fills those pools ahead
+// of play, so bodies and contacts made in the middle of play take recycled blocks.
+void World2D::warmUp() {
+    constexpr int kBodies = 96;
+    std::vector<b2Body*> made;
+    made.reserve(kBodies);
+    b2CircleShape circle;
+    circle.m_radius = 0.5f;
+    b2PolygonShape box;
+    box.SetAsBox(0.5f, 0.5f);
+    b2EdgeShape edge;
+    edge.SetTwoSided({-0.5f, 0.0f}, {0.5f, 0.0f});
+    for (int i = 0; i < kBodies; ++i) {
+        b2BodyDef def;
+        def.type = i % 3 == 2 ? b2_staticBody : b2_dynamicBody;
+        def.position = {0.4f * static_cast<float>(i), 0.0f};
+        b2Body* body = world_->CreateBody(&def);
+        b2FixtureDef fd;
+        fd.shape = i % 3 == 0 ? static_cast<const b2Shape*>(&circle) : i % 3 == 1 ? static_cast<const b2Shape*>(&box) : &edge;
+        fd.density = 1.0f;
+        body->CreateFixture(&fd);
+        made.push_back(body);
+    }
+    world_->Step(0.0f, 1, 1);   // finds the pairs (contacts); no time passes
+    for (b2Body* body : made) world_->DestroyBody(body);
 }
 
 World2D::~World2D() {
@@ -120,8 +177,9 @@ void World2D::addBody(Rigidbody2D& rb) {
     rb.syncedVersion_ = t.version();
     rb.syncedAngle_ = def.angle;
     bodies_.add(rb, rb.slot_);
-    for (Collider2D* c : rb.gameObject().getComponentsInChildren<Collider2D>())
-        if (c->state_ && c->state_->inWorld) resolveBody(*c->state_);
+    rb.gameObject().forEachComponentInChildren<Collider2D>([&](Collider2D& c) {
+        if (c.state_ && c.state_->inWorld) resolveBody(*c.state_);
+    });
     applyMass(rb);
 }
 
@@ -161,6 +219,7 @@ void World2D::addCollider(Collider2D& c) {
     if (!c.state_) c.state_ = std::make_unique<Collider2DState>(c);
     Collider2DState& s = *c.state_;
     if (s.inWorld) return;
+    s.kind = kindOf(c);
     slots_.assign(s);
     colliders_.add(s, s.listed);
     s.inWorld = true;
@@ -400,7 +459,8 @@ void World2D::collectTouches() {
         Collider2DState* a = stateOf(c->GetFixtureA());
         Collider2DState* b = stateOf(c->GetFixtureB());
         if (!a || !b) continue;
-        Touch2D t{a, b, c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor(), 0, {0, 0}, {}, {}};
+        Touch2D t{a, b, c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor(), 0, {0, 0}, {}, {},
+                  static_cast<std::uint32_t>(touches_.size())};
         if (!t.trigger) {
             b2WorldManifold wm;
             c->GetWorldManifold(&wm);

@@ -33,7 +33,11 @@ struct FixtureShape {
 
 // Box2D's side of one collider; kept by the collider across enable/disable.
 struct Collider2DState {
+    // Made with its collider, with room for its fixture and a few pairs, so that a collider
+    // joining the world in the middle of play (a pooled object shown) finds everything there.
     explicit Collider2DState(Collider2D& c);
+    ~Collider2DState();
+    static constexpr std::size_t kPairsAhead = 8;
     // Alive for contacts: registered and not being destroyed.
     bool live() const { return inWorld && !owner->isDestroying(); }
 
@@ -66,6 +70,7 @@ struct Touch2D {
     Vec2 normal;
     Vec2 points[2];
     float separations[2];
+    std::uint32_t order;   // in Box2D's list, which breaks ties of sorting
 };
 
 class World2D final : public WorldSystem<World2D> {
@@ -83,6 +88,11 @@ public:
     void removeCollider(Collider2D& c, bool deliverExits = true);
     // Mass and inertia after the fixtures of a body changed, as the component asks for.
     void applyMass(Rigidbody2D& rb);
+    // Colliders and bodies made (or gone, when negative) that may join later: room for them
+    // in the world's lists, made while objects are being made.
+    void expectColliders(int more);
+    void expectBodies(int more);
+    static inline std::size_t liveStates = 0, liveBodies = 0;
 
     b2World& box2d() { return *world_; }
     Vec2 gravity() const;
@@ -105,6 +115,7 @@ private:
     template <class F> void eachColliderOn(b2Body& body, F&& f);
 
     void refilter(Collider2DState& s);
+    void warmUp();
 
     std::unique_ptr<b2ContactFilter> filter_;
     std::unique_ptr<b2World> world_;

@@ -128,6 +128,14 @@ void ColliderGrid::grow() {
         if (s.head != kNone) slots_[slotOf(s.key, s.layer)] = s;
 }
 
+void ColliderGrid::prepare() {
+    if (slots_.empty()) grow();
+    chunks_.reserve(kFirstChunks);
+    spare_.reserve(kFirstChunks);
+    freeBits_.reserve(kFirstChunks / 64);
+    packOrder_.reserve(kFirstSlots / 2);
+}
+
 void ColliderGrid::upkeep() {
     if (usedChunks_ < kPackFrom) return;
     if (takenSincePack_ > usedChunks_ || usedChunks_ * 2 < chunks_.size()) pack();

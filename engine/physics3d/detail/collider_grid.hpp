@@ -72,6 +72,8 @@ public:
     // in order, where chunks strewn over the pool by churn make them slower. A still world
     // never pays for it; a moving one pays about one chunk copy for every chunk it takes.
     void upkeep();
+    // The room of a first use, made ahead (with the world) rather than by the first collider.
+    void prepare();
 
     // Calls visit(state) once for each collider filed under one of the `layers` (bits by layer
     // slot, as layersSeen gives them) whose box meets [lo, hi]; fits(lo, hi) holds.

@@ -98,11 +98,45 @@ StatePool& statePool() {
 
 }  // namespace
 
+ColliderState::ColliderState(Collider& c) : owner(&c) {
+    pairs.pairs.reserve(kPairsAhead);
+    ++World3D::liveStates;
+    if (World3D* w = World3D::current()) w->expectColliders(1);
+}
+
+ColliderState::~ColliderState() {
+    --World3D::liveStates;
+    if (World3D* w = World3D::current()) w->expectColliders(-1);
+}
+
 void* ColliderState::operator new(std::size_t, std::align_val_t) { return statePool().take(); }
 
 void ColliderState::operator delete(void* p, std::align_val_t) { statePool().give(p); }
 
-World3D::World3D() : contacts_(std::make_unique<ContactTracker>()) {}
+// Room for a busy scene's pairs and touches, made with the world rather than in the middle
+// of play; Bullet's own blocks come from a store kept for reuse (bullet_memory.cpp).
+World3D::World3D() : contacts_(std::make_unique<ContactTracker>()) {
+    constexpr std::size_t kPairsAhead = 1024;
+    (void)bulletMemoryInstalled();
+    activeTrees_.reserve(kTreeCount);
+    touches_.reserve(kPairsAhead);
+    pairStack_.reserve(256);
+    found_.reserve(256);
+    contacts_->reserve(kPairsAhead);
+    contacts_->points().reserve(4 * kPairsAhead);
+    grid_.prepare();
+    expectColliders(static_cast<int>(liveStates));
+    expectBodies(static_cast<int>(liveBodies));
+}
+
+void World3D::expectColliders(int more) {
+    slots_.reserve(liveStates);
+    colliders_.expect(more);
+    movers_.expect(more);
+    stale_.expect(more);
+}
+
+void World3D::expectBodies(int more) { bodies_.expect(more); }
 
 World3D::~World3D() {
     contacts_->clear();

@@ -40,7 +40,11 @@ inline constexpr std::uint8_t kBodyGoingFlag = 4;   // its body is being destroy
 // pair walks and queries read of a candidate the second, what each step's placement reads and
 // writes besides the third; the cold fields follow.
 struct alignas(64) ColliderState final {
-    explicit ColliderState(Collider& c) : owner(&c) {}
+    // Made with its collider, and room for a few pairs with it, so that a collider joining
+    // the world in the middle of play (a pooled object shown) finds everything there.
+    explicit ColliderState(Collider& c);
+    ~ColliderState();
+    static constexpr std::size_t kPairsAhead = 8;
     // From a pool of blocks side by side, so the walks over the colliders read memory in
     // order rather than one scattered block per collider.
     static void* operator new(std::size_t size, std::align_val_t);
@@ -101,11 +105,17 @@ public:
     void removeCollider(Collider& c, bool deliverExits = true);
     void addBody(Rigidbody& rb);
     void removeBody(Rigidbody& rb);
+    // Colliders and bodies made (or gone, when negative) that may join later: room for them
+    // in the world's lists, made while objects are being made.
+    void expectColliders(int more);
+    void expectBodies(int more);
+    static inline std::size_t liveStates = 0, liveBodies = 0;
     void syncTransforms();
 
     bool raycast(const Vec3& origin, const Vec3& dir, float maxDistance, RaycastHit& hit, const QueryFilter& f);
     std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& dir, float maxDistance, const QueryFilter& f);
     std::vector<Collider*> overlap(const Solid& probe, const QueryFilter& f);
+    bool anyOverlap(const Solid& probe, const QueryFilter& f);
 
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t touchingPairs() const { return touches_.size(); }
@@ -141,6 +151,7 @@ private:
     }
     // Runs a ray query (queries.cpp) through the grid when it is short, else through the trees.
     template <class Q> void runRay(Q& q) const;
+    template <class Q> void runOverlap(const Solid& probe, Q& q);
     // A short query's candidates: small colliders on the layers of the mask from the grid,
     // large ones from their tree; false when the box is too large (or too far out) for the
     // grid, and nothing was visited.
@@ -171,7 +182,11 @@ private:
     Registry<Rigidbody> bodies_;
     std::vector<Touch> touches_;
     std::vector<NodePair> pairStack_;   // for the pair walks of findTouches
+    // The queries' scratch, which keeps its capacity.
+    std::vector<const ColliderState*> found_;
 };
+
+bool bulletMemoryInstalled();
 
 // Whether a query with this filter sees the collider.
 bool queryAccepts(const ColliderState& s, const QueryFilter& f);
