@@ -8,7 +8,15 @@
 
 namespace sextet {
 
-void ParticleSystem::awake() { rng_.setSeed(0x9e3779b97f4a7c15ULL ^ instanceId()); }
+// Room for as many particles as the settings can keep alive at once, made as the object is
+// made, so that playing the effect in the middle of play takes nothing from the heap.
+void ParticleSystem::awake() {
+    rng_.setSeed(0x9e3779b97f4a7c15ULL ^ instanceId());
+    const float cycles = loop && duration > 0 ? std::ceil(startLifetime / duration) + 1 : 1;
+    const float peak = static_cast<float>(burstCount) * cycles + std::ceil(rateOverTime * startLifetime) + 1;
+    const auto room = static_cast<std::size_t>(std::clamp(peak, 0.0f, static_cast<float>(std::max(0, maxParticles))));
+    if (particles_.capacity() < room) particles_.reserve(room);
+}
 
 void ParticleSystem::start() {
     if (playOnAwake && !playing_ && particles_.empty()) play();
