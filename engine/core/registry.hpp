@@ -82,6 +82,9 @@ public:
         if (copies_[0].capacity() < entries_.capacity()) copies_[0].reserve(entries_.capacity());
     }
 
+    // Room for this many members, for a list never walked with forEach().
+    void reserve(std::size_t n) { entries_.reserve(n); }
+
     void clear() {
         preserveWalks();
         ++version_;

@@ -23,7 +23,7 @@ void Rigidbody::movePosition(const Vec3& p) { transform().setPosition(p); }
 void Rigidbody::moveRotation(const Quat& q) { transform().setRotation(q); }
 
 Rigidbody::Rigidbody() {
-    colliders_.expect(1);
+    colliders_.reserve(1);
     ++detail::World3D::liveBodies;
     if (auto* w = detail::World3D::current()) w->expectBodies(1);
 }

@@ -12,12 +12,17 @@ namespace {
 // The frame's commands in slots kept from frame to frame: a text keeps its string's capacity,
 // so a screen that draws what it drew before allocates nothing.
 struct Queue {
+    // Slots for a busy screen, each with room for a label's text, made with the queue.
+    static constexpr std::size_t kSlotsAhead = 512, kTextAhead = 32;
+    Queue() : slots(kSlotsAhead) {
+        for (auto& c : slots) c.text.reserve(kTextAhead);
+    }
     std::vector<Draw2DCommand> slots;
     std::size_t used = 0;
     std::uint32_t group = 0;
 
     Draw2DCommand& next() {
-        if (used == slots.size()) slots.emplace_back();
+        if (used == slots.size()) slots.emplace_back().text.reserve(kTextAhead);
         Draw2DCommand& c = slots[used++];
         std::string keep = std::move(c.text);
         c = Draw2DCommand{};

@@ -102,7 +102,7 @@ void TextMesh::submit(detail::DrawList& list) const {
         cache.pixelSize = px;
         cache.bold = bold;
         cache.align = alignment;
-        cache.layout = detail::layoutText(text, px, bold, alignment);
+        detail::layoutInto(cache.layout, text, px, bold, alignment);
     }
     const auto& layout = cache.layout;
     int a = static_cast<int>(anchor);

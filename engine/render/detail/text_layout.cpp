@@ -109,12 +109,15 @@ public:
         }
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
         fonts_[key] = f;
+        // The printable ASCII glyphs of the new size are read now, with the font: a digit first
+        // shown later (a score's) then loads nothing.
+        for (std::uint32_t cp = 32; cp < 127; ++cp) glyph(cp, px, bold);
         return f;
     }
 
     const GlyphMetrics& glyph(std::uint32_t cp, int px, bool bold) {
-        std::uint64_t key = static_cast<std::uint64_t>(cp) << 32 | static_cast<std::uint64_t>(px) << 1 | (bold ? 1u : 0u);
-        if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+        const std::uint64_t key = static_cast<std::uint64_t>(cp) << 32 | static_cast<std::uint64_t>(px) << 1 | (bold ? 1u : 0u);
+        if (GlyphSlot* slot = findGlyph(key); slot->key == key) return slot->metrics;
         GlyphMetrics m;
         if (TTF_Font* f = font(px, bold)) {
             if (TTF_GlyphMetrics32(f, cp, &m.minx, &m.maxx, &m.miny, &m.maxy, &m.advance) != 0) m = {};
@@ -123,7 +126,11 @@ public:
             m.maxx = m.advance;
             m.maxy = static_cast<int>(px * 0.73f);
         }
-        return glyphs_[key] = m;
+        if ((glyphCount_ + 1) * 2 > glyphs_.size()) growGlyphs();
+        GlyphSlot* slot = findGlyph(key);   // font() above may have added glyphs
+        if (slot->key != key) ++glyphCount_;
+        *slot = {key, m};
+        return slot->metrics;
     }
 
     int kerning(std::uint32_t a, std::uint32_t b, int px, bool bold) {
@@ -139,10 +146,32 @@ public:
         if (fonts_.size() <= kMaxOpenFonts) return;
         for (auto& [key, f] : fonts_) TTF_CloseFont(f);
         fonts_.clear();
-        glyphs_.clear();
+        std::fill(glyphs_.begin(), glyphs_.end(), GlyphSlot{});
+        glyphCount_ = 0;
     }
 
 private:
+    // Glyph metrics by (code point, size, weight) in one open-addressed table, made with the
+    // library: a glyph read for the first time takes no node from the heap. Key 0 is no glyph
+    // (no size is 0).
+    struct GlyphSlot {
+        std::uint64_t key = 0;
+        GlyphMetrics metrics;
+    };
+    static constexpr std::size_t kFirstGlyphSlots = 1 << 14;
+    GlyphSlot* findGlyph(std::uint64_t key) {
+        const std::size_t mask = glyphs_.size() - 1;
+        std::size_t i = (key * 0x9E3779B97F4A7C15ull) >> 40 & mask;
+        while (glyphs_[i].key != 0 && glyphs_[i].key != key) i = (i + 1) & mask;
+        return &glyphs_[i];
+    }
+    void growGlyphs() {
+        std::vector<GlyphSlot> old(glyphs_.size() * 2);
+        old.swap(glyphs_);
+        for (const GlyphSlot& g : old)
+            if (g.key != 0) *findGlyph(g.key) = g;
+    }
+
     // Each face is opened once; every size reads from that one mapping instead of reading
     // the file again in small pieces.
     const FontFile& fileOf(bool bold) {
@@ -153,7 +182,8 @@ private:
         return *file;
     }
 
-    FontLibrary() {
+    FontLibrary() : glyphs_(kFirstGlyphSlots) {
+        fonts_.reserve(kMaxOpenFonts + 1);
         if (TTF_WasInit() == 0 && TTF_Init() != 0) {
             Log::error("text is unavailable: ", TTF_GetError());
             ok_ = false;
@@ -168,68 +198,93 @@ private:
     static constexpr std::size_t kMaxOpenFonts = 96;
     bool ok_ = true;
     std::unordered_map<std::uint32_t, TTF_Font*> fonts_;
-    std::unordered_map<std::uint64_t, GlyphMetrics> glyphs_;
+    std::vector<GlyphSlot> glyphs_;
+    std::size_t glyphCount_ = 0;
     std::unique_ptr<FontFile> files_[2];   // regular, bold
 };
 
 bool isSpace(std::uint32_t cp) { return cp == ' ' || cp == '\t' || cp == 0xA0; }
 
-struct Line {
-    std::vector<PlacedGlyph> glyphs;
-    float width = 0;
-};
-
+// A word or a run of spaces, its glyphs (x from the word's start) a stretch of the scratch.
 struct Word {
-    std::vector<PlacedGlyph> glyphs;   // x relative to the word's start
+    std::uint32_t first = 0, count = 0;
     float width = 0;
-    bool space = false;                // a run of spaces
+    bool space = false;
 };
 
-std::vector<Word> splitWords(std::string_view text, int px, bool bold) {
-    auto& lib = FontLibrary::get();
+// A line, its glyphs (x from the line's start) a stretch of the scratch.
+struct Line {
+    std::uint32_t first = 0, count = 0;
+    float width = 0;
+};
+
+// Working lists of a layout, kept from layout to layout (one set per thread), so laying out
+// a text that changes takes nothing from the heap once the lists have grown.
+struct Scratch {
+    std::vector<PlacedGlyph> wordGlyphs;
     std::vector<Word> words;
+    std::vector<PlacedGlyph> lineGlyphs;
+    std::vector<Line> lines;
+};
+
+Scratch& scratch() {
+    thread_local Scratch s;
+    return s;
+}
+
+void splitWords(std::string_view text, int px, bool bold, Scratch& s) {
+    auto& lib = FontLibrary::get();
+    s.words.clear();
+    s.wordGlyphs.clear();
     std::uint32_t prev = 0;
     std::size_t i = 0;
     while (i < text.size()) {
         std::uint32_t cp = nextCodepoint(text, i);
         bool space = isSpace(cp);
-        if (words.empty() || words.back().space != space) {
-            words.push_back({{}, 0, space});
+        if (s.words.empty() || s.words.back().space != space) {
+            s.words.push_back({static_cast<std::uint32_t>(s.wordGlyphs.size()), 0, 0, space});
             prev = 0;
         }
-        Word& w = words.back();
+        Word& w = s.words.back();
         if (prev) w.width += static_cast<float>(lib.kerning(prev, cp, px, bold));
         const GlyphMetrics& m = lib.glyph(cp == '\t' ? ' ' : cp, px, bold);
-        if (!space) w.glyphs.push_back({cp, w.width, 0});
+        if (!space) {
+            s.wordGlyphs.push_back({cp, w.width, 0});
+            ++w.count;
+        }
         w.width += static_cast<float>(cp == '\t' ? m.advance * 4 : m.advance);
         prev = cp;
     }
-    return words;
 }
 
 // One paragraph (no '\n') into lines; with wrapWidth > 0 a word that would cross it starts a
 // new line, and the spaces at the break are dropped.
-void layoutParagraph(std::string_view text, int px, bool bold, float wrapWidth, std::vector<Line>& out) {
-    Line line;
+void layoutParagraph(std::string_view text, int px, bool bold, float wrapWidth, Scratch& s) {
+    Line line{static_cast<std::uint32_t>(s.lineGlyphs.size()), 0, 0};
     float pen = 0;
     bool wrapped = false;
-    for (const Word& w : splitWords(text, px, bold)) {
+    splitWords(text, px, bold, s);
+    for (const Word& w : s.words) {
         if (w.space) {
-            if (!(wrapped && line.glyphs.empty())) pen += w.width;
+            if (!(wrapped && line.count == 0)) pen += w.width;
             continue;
         }
-        if (wrapWidth > 0 && !line.glyphs.empty() && pen + w.width > wrapWidth) {
-            out.push_back(std::move(line));
-            line = {};
+        if (wrapWidth > 0 && line.count > 0 && pen + w.width > wrapWidth) {
+            s.lines.push_back(line);
+            line = {static_cast<std::uint32_t>(s.lineGlyphs.size()), 0, 0};
             pen = 0;
             wrapped = true;
         }
-        for (const auto& g : w.glyphs) line.glyphs.push_back({g.codepoint, pen + g.x, 0});
+        for (std::uint32_t g = w.first; g < w.first + w.count; ++g) {
+            const PlacedGlyph& placed = s.wordGlyphs[g];
+            s.lineGlyphs.push_back({placed.codepoint, pen + placed.x, 0});
+        }
+        line.count += w.count;
         pen += w.width;
         line.width = pen;
     }
     if (!wrapped) line.width = pen;   // an unwrapped line keeps its trailing spaces, as measured
-    out.push_back(std::move(line));
+    s.lines.push_back(line);
 }
 
 }  // namespace
@@ -252,71 +307,99 @@ FontMetrics fontMetrics(int px, bool bold) {
 
 GlyphMetrics glyphMetrics(std::uint32_t cp, int px, bool bold) { return FontLibrary::get().glyph(cp, px, bold); }
 
-TextLayout layoutText(std::string_view text, int px, bool bold, TextAlign align, float wrapWidth) {
+void layoutInto(TextLayout& out, std::string_view text, int px, bool bold, TextAlign align, float wrapWidth) {
     FontLibrary::get().trim();
-    TextLayout out;
+    out.glyphs.clear();
+    out.lineWidths.clear();
+    out.width = out.height = 0;
     out.pixelSize = px = std::max(1, px);
     out.bold = bold;
-    std::vector<Line> lines;
+    Scratch& s = scratch();
+    s.lines.clear();
+    s.lineGlyphs.clear();
     std::size_t start = 0;
     for (;;) {
         std::size_t nl = text.find('\n', start);
-        layoutParagraph(text.substr(start, nl == std::string_view::npos ? nl : nl - start), px, bold, wrapWidth, lines);
+        layoutParagraph(text.substr(start, nl == std::string_view::npos ? nl : nl - start), px, bold, wrapWidth, s);
         if (nl == std::string_view::npos) break;
         start = nl + 1;
     }
     FontMetrics fm = fontMetrics(px, bold);
-    for (const auto& l : lines) out.width = std::max(out.width, l.width);
+    for (const auto& l : s.lines) out.width = std::max(out.width, l.width);
     float factor = align == TextAlign::Left ? 0.0f : align == TextAlign::Center ? 0.5f : 1.0f;
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        float dx = std::round((out.width - lines[k].width) * factor);
+    for (std::size_t k = 0; k < s.lines.size(); ++k) {
+        const Line& line = s.lines[k];
+        float dx = std::round((out.width - line.width) * factor);
         float baseline = -fm.ascent - fm.lineSkip * static_cast<float>(k);
-        for (const auto& g : lines[k].glyphs) out.glyphs.push_back({g.codepoint, g.x + dx, baseline});
-        out.lineWidths.push_back(lines[k].width);
+        for (std::uint32_t g = line.first; g < line.first + line.count; ++g)
+            out.glyphs.push_back({s.lineGlyphs[g].codepoint, s.lineGlyphs[g].x + dx, baseline});
+        out.lineWidths.push_back(line.width);
     }
-    out.height = fm.height + fm.lineSkip * static_cast<float>(lines.size() - 1);
+    out.height = fm.height + fm.lineSkip * static_cast<float>(s.lines.size() - 1);
+}
+
+TextLayout layoutText(std::string_view text, int px, bool bold, TextAlign align, float wrapWidth) {
+    TextLayout out;
+    layoutInto(out, text, px, bold, align, wrapWidth);
     return out;
 }
 
 namespace {
 
 // Texts drawn frame after frame keep their layout: no layout work and no allocation while a
-// text does not change. Entries not asked for in a while are dropped.
+// text does not change. A fixed table of entries, each set of a few taking the least recently
+// used one for a new text; every entry keeps its lists, made with room for a short text, so a
+// text that changes (a score, a timer) is laid out again without taking anything from the heap.
 class LayoutCache {
 public:
+    LayoutCache() : entries_(kSets * kWays) {
+        for (Entry& e : entries_) {
+            e.text.reserve(kCharsAhead);
+            e.layout.glyphs.reserve(kCharsAhead);
+            e.layout.lineWidths.reserve(2);
+        }
+    }
+
     const TextLayout& get(std::string_view text, int px, bool bold, TextAlign align, float wrapWidth) {
         const std::uint64_t now = ++uses_;
         std::size_t key = std::hash<std::string_view>{}(text);
         key ^= (static_cast<std::size_t>(px) << 1 | (bold ? 1u : 0u)) * 0x9E3779B97F4A7C15ull;
         key ^= static_cast<std::size_t>(align) * 0xC2B2AE3D27D4EB4Full;
         key ^= std::hash<float>{}(wrapWidth) * 0x165667B19E3779F9ull;
-        Entry& e = entries_[key];
-        if (e.lastUse == 0 || e.px != px || e.bold != bold || e.align != align || e.wrapWidth != wrapWidth ||
-            e.text != text) {
-            e.text.assign(text);
-            e.px = px, e.bold = bold, e.align = align, e.wrapWidth = wrapWidth;
-            e.layout = layoutText(text, px, bold, align, wrapWidth);
+        Entry* set = &entries_[(key % kSets) * kWays];
+        Entry* oldest = set;
+        for (std::size_t w = 0; w < kWays; ++w) {
+            Entry& e = set[w];
+            if (e.lastUse != 0 && e.key == key && e.px == px && e.bold == bold && e.align == align &&
+                e.wrapWidth == wrapWidth && e.text == text) {
+                e.lastUse = now;
+                return e.layout;
+            }
+            if (e.lastUse < oldest->lastUse) oldest = &e;
         }
+        Entry& e = *oldest;
+        e.key = key;
+        e.text.assign(text);
+        e.px = px, e.bold = bold, e.align = align, e.wrapWidth = wrapWidth;
+        layoutInto(e.layout, text, px, bold, align, wrapWidth);
         e.lastUse = now;
-        if (now % kSweepEvery == 0) sweep(now);
         return e.layout;
     }
 
 private:
-    static constexpr std::uint64_t kSweepEvery = 1u << 14;   // uses between sweeps
+    static constexpr std::size_t kSets = 128, kWays = 4;
+    static constexpr std::size_t kCharsAhead = 24;
     struct Entry {
+        std::size_t key = 0;
         std::string text;
         int px = 0;
         bool bold = false;
         TextAlign align = TextAlign::Left;
         float wrapWidth = 0;
         TextLayout layout;
-        std::uint64_t lastUse = 0;
+        std::uint64_t lastUse = 0;   // 0: never used
     };
-    void sweep(std::uint64_t now) {
-        std::erase_if(entries_, [&](const auto& kv) { return now - kv.second.lastUse > kSweepEvery; });
-    }
-    std::unordered_map<std::size_t, Entry> entries_;
+    std::vector<Entry> entries_;
     std::uint64_t uses_ = 0;
 };
 

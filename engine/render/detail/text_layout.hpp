@@ -38,6 +38,10 @@ struct TextLayout {
 TextLayout layoutText(std::string_view text, int pixelSize, bool bold, TextAlign align = TextAlign::Left,
                       float wrapWidth = 0);
 
+// The same into `out`, whose lists keep their capacity.
+void layoutInto(TextLayout& out, std::string_view text, int pixelSize, bool bold, TextAlign align = TextAlign::Left,
+                float wrapWidth = 0);
+
 // The same, kept from the last time the same text was laid out alike (main thread only). The
 // reference holds until the next call.
 const TextLayout& cachedLayout(std::string_view text, int pixelSize, bool bold, TextAlign align = TextAlign::Left,
