@@ -106,12 +106,15 @@ void MovePlayers::update() {
     TransformZ(transform().position());
 }
 
+void ShopCarousel::findParked(std::string_view tag) {
+    if (taggedFound_) return;
+    taggedFound_ = true;
+    for (const auto& o : gameObject().scene().objects())
+        if (!o->isDestroying() && o->compareTag(tag)) tagged_.emplace_back(o.get());
+}
+
 void ShopCarousel::parkOthers(std::string_view tag, const GameObject* chosen, float y, float z) {
-    if (!taggedFound_) {
-        taggedFound_ = true;
-        for (const auto& o : gameObject().scene().objects())
-            if (!o->isDestroying() && o->compareTag(tag)) tagged_.emplace_back(o.get());
-    }
+    findParked(tag);
     for (const Ref<GameObject>& item : tagged_) {
         GameObject* go = item.get();
         if (!go || !go->activeInHierarchy() || go == chosen) continue;
@@ -179,6 +182,14 @@ void MovePlayers::selectBall(int i) {
 // Every item but the selected one waits in the row behind.
 void MovePlayers::refreshOtherPosytion() { parkOthers("Shop_player", tempPlayer.get(), hight + 2.85f, -1.75f); }
 
+// The ball models are recoloured as the selection passes them: each gets its own material now.
+void MovePlayers::prepare() {
+    findParked("Shop_player");
+    if (!ballModels) return;
+    for (Transform* model : transform().children())
+        if (auto* r = model->gameObject().getComponent<MeshRenderer>()) r->material();
+}
+
 // ---- Variant carousel --------------------------------------------------------------------
 
 int MoveColor::chosenSlot() const {
@@ -220,6 +231,8 @@ void MoveColor::refreshOtherPosytion() {
     parkOthers(swatches ? "Shop_color" : "Shop_Gun", temoColor.get(), hight + 0.5f, -1.924f);
 }
 
+void MoveColor::prepare() { findParked(swatches ? "Shop_color" : "Shop_Gun"); }
+
 // The selected ball model takes the selected swatch's colour, and spins.
 void MoveColor::colourTheBall() {
     GameObject* ball = MovePlayers::tempPlayer.get();
@@ -241,6 +254,11 @@ void ManagerChangePlayer::awake() {
 }
 
 void ManagerChangePlayer::start() {
+    for (GameObject* go : GameObject::findGameObjectsWithTag("Shop_player")) shopPlayers_.emplace_back(go);
+    for (MovePlayers* c : {characters.get(), balls.get()})
+        if (c) c->prepare();
+    for (MoveColor* c : {guns.get(), colors.get()})
+        if (c) c->prepare();
     if (playerSelect) playerSelect->setActive(true);
     if (ballSelect) ballSelect->setActive(false);
     whichMove = whichMoveType::player;
@@ -296,7 +314,8 @@ void ManagerChangePlayer::PlayerShowButton() {
 }
 
 void ManagerChangePlayer::BallShowButton() {
-    for (GameObject* go : GameObject::findGameObjectsWithTag("Shop_player")) tip(go->transform(), {-10, 0, 0});
+    for (const Ref<GameObject>& go : shopPlayers_)
+        if (go) tip(go->transform(), {-10, 0, 0});
     if (playerSelect) playerSelect->setActive(false);
     if (ballSelect) ballSelect->setActive(true);
     showArrows();

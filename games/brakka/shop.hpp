@@ -75,6 +75,7 @@ private:
     void celebrate(bool bought);
     void refuse();
     void refreshScore();
+    std::vector<Ref<GameObject>> shopPlayers_;   // the characters, tipped back when the balls show
 };
 
 // What both carousel kinds share: the arrows they hide at their ends, the drag state and the
@@ -90,8 +91,10 @@ public:
 
 protected:
     // Every item with the tag sends all but `chosen` to the row behind, at (x, y, z). The
-    // items are found once: the shop builds them with its scene.
+    // items are found once (the shop builds them with its scene), by prepare() as the shop
+    // starts or else on first use: a carousel first shown in the middle of play finds them there.
     void parkOthers(std::string_view tag, const GameObject* chosen, float y, float z);
+    void findParked(std::string_view tag);
 
 private:
     std::vector<Ref<GameObject>> tagged_;
@@ -112,6 +115,8 @@ public:
     static float PositionChange(float x, float last);
     void TransformZ(const Vec3& position);
     void refreshOtherPosytion();
+    // What the carousel will need when first shown, found or made as the shop starts.
+    void prepare();
     // The chosen item's slot (the first one, with a line in the log, for a name the list lacks).
     int chosenSlot() const;
 
@@ -135,6 +140,7 @@ public:
 
     void TransformZ(const Vec3& position);
     void refreshOtherPosytion();
+    void prepare();   // as MovePlayers::prepare
     int chosenSlot() const;
 
 protected:

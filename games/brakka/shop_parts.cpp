@@ -1,5 +1,6 @@
 #include "games/brakka/shop_parts.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/gameobject.hpp"
@@ -68,14 +69,23 @@ void CreateNewBallShop::onEnable() {
 
 void CreateNewBallShop::start() { rebuild(); }
 
+// The balls are built again only for another ball; showing the same one again (switching the
+// shop's mode back) keeps them and paints them in the chosen colour.
 void CreateNewBallShop::rebuild() {
+    const Template* t = chosenBall();
+    if (t && t == builtFor_ && std::all_of(shown_.begin(), shown_.end(), [](const Ref<GameObject>& b) { return b; })) {
+        for (const Ref<GameObject>& ball : shown_) paint(*ball);
+        return;
+    }
     for (Transform* point : transform().children())
         for (Transform* shown : point->children()) Object::destroy(&shown->gameObject());
-    const Template* t = chosenBall();
+    shown_.clear();
+    builtFor_ = t;
     if (!t) return;
     for (auto& point : place) {
         if (!point) continue;
         GameObject& ball = instantiate(*t, point->transform().position(), identityQuat(), &point->transform());
+        shown_.emplace_back(ball);
         if (auto* script = ball.getComponent<BallScript>()) script->setEnabled(false);
         ball.setTag("Ball_Gun");
         paint(ball);
@@ -145,7 +155,7 @@ void ShopItemLook::lateUpdate() {
         price->text = std::to_string(cost);
     }
     // Locked items are dimmed.
-    for (auto* r : target->getComponentsInChildren<MeshRenderer>(true)) r->setFadeAlpha(state ? 1.0f : 0.45f);
+    target->forEachComponentInChildren<MeshRenderer>([&](MeshRenderer& r) { r.setFadeAlpha(state ? 1.0f : 0.45f); }, true);
 }
 
 void ScreenFlash::onEnable() { left_ = seconds; }

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/resources.hpp"
 #include "engine/math/pacing.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/graphic.hpp"
@@ -37,6 +38,8 @@ protected:
 
 private:
     void rebuild();
+    const Template* builtFor_ = nullptr;   // the ball the shown ones were built from
+    std::vector<Ref<GameObject>> shown_;
 };
 
 class ChangeColor final : public Component {
