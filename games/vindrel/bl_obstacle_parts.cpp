@@ -122,7 +122,7 @@ void bl_Obstacle::placeItem() {
         [](float a, float b) { return Random::range(a, b); },
         [&](const Vec3& p) {
             if (dynamic_ && dynamic_->sweepReaches(p, Vec3(kSweepClearance))) return false;
-            return Physics::overlapBox(p, half).empty();
+            return !Physics::checkBox(p, half);
         });
     if (!spot) return;
     InstancePosition = *spot;

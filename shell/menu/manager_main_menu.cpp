@@ -97,7 +97,10 @@ void ManagerMainMenu::update() {
     }
     if (nameGame) nameGame->text = getNameGame(index);
     const User& user = User::Instance();
-    if (user.bonusPoint > 1 && bonusText) bonusText->text = "Bonus Score: " + std::to_string(user.bonusPoint);
+    if (user.bonusPoint > 1 && bonusText && user.bonusPoint != bonusShown_) {   // no text rebuilt per frame
+        bonusText->text = "Bonus Score: " + std::to_string(user.bonusPoint);
+        bonusShown_ = user.bonusPoint;
+    }
     if (nameGame && buttonName) {
         if (nameGame->text.empty()) buttonName->setActive(false);
         else if (!buttonName->activeSelf()) buttonName->setActive(true);

@@ -94,6 +94,7 @@ private:
     float quitHintUntil_ = -1.0f;
     int bestIndex_ = -1;
     std::string bestShown_;
+    std::int32_t bonusShown_ = 0;   // the bonus the text shows
     RoutineHandle escapeReset_;
 };
 

@@ -286,11 +286,20 @@ void buildLinks(GameObject& canvas, ManagerMainMenu& m) {
 
 }  // namespace
 
+void SelectedGameLeaderboard::start() {
+    std::size_t longest = 0;
+    for (int i = 0; i < kGameCount; ++i) {
+        ids_.push_back(ServiceConfig::get().leaderboardId(getNameGame(i)));
+        longest = std::max(longest, ids_.back().size());
+    }
+    if (button) button->liderboardID.reserve(longest);
+}
+
 void SelectedGameLeaderboard::update() {
     if (!button || shownIndex_ == MoveBoxGameMenu::indexGameBox) return;
-    shownIndex_ = MoveBoxGameMenu::indexGameBox;   // looked up when the selection changes
-    std::string title = getNameGame(shownIndex_);
-    if (!title.empty()) button->liderboardID = ServiceConfig::get().leaderboardId(title);
+    shownIndex_ = MoveBoxGameMenu::indexGameBox;   // taken when the selection changes
+    if (shownIndex_ >= 0 && shownIndex_ < static_cast<int>(ids_.size()))
+        button->liderboardID = ids_[static_cast<std::size_t>(shownIndex_)];
 }
 
 void PlayButtonFade::update() {

@@ -1,6 +1,9 @@
 #pragma once
 // The menu's screen widgets: title bar, the selected game's label and play button, and the
 // settings, graphics and consent panels, all wired to the manager's handlers.
+#include <string>
+#include <vector>
+
 #include "engine/core/core.hpp"
 #include "engine/ui/ui.hpp"
 #include "shell/components/buttons.hpp"
@@ -35,10 +38,12 @@ public:
     Ref<shell::ButtonLiderboard> button;
 
 protected:
+    void start() override;
     void update() override;
 
 private:
     int shownIndex_ = -1;
+    std::vector<std::string> ids_;   // per game, looked up once: a selection then copies one
 };
 
 }  // namespace sextet::menu

@@ -24,7 +24,8 @@ GameObject* findBox(int index) { return GameObject::find("BoxGame_" + std::to_st
 Color MoveBoxGameMenu::boxColor(GameObject& box) {
     auto* r = box.getComponent<MeshRenderer>();
     if (!r) throw std::runtime_error("'" + box.name() + "' has no renderer to take a colour from");
-    return r->material().color();
+    // Read from the material it has; material() would make it a copy of its own.
+    return r->sharedMaterial() ? r->sharedMaterial()->color() : Material().color();
 }
 
 void MoveBoxGameMenu::start() {
