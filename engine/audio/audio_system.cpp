@@ -21,6 +21,7 @@ std::unique_ptr<AudioBackend> openBackend() {
 }  // namespace
 
 AudioSystem::AudioSystem() : backend_(openBackend()), backendName_(backend_->name()) {
+    voices_.reserve(64);   // a busy scene's sounds at once, made ahead of play
     if (audioState().paused) backend_->pauseAll(true);
 }
 

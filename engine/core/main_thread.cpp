@@ -11,6 +11,10 @@ namespace sextet {
 namespace {
 std::mutex queueMutex;
 std::vector<std::function<void()>> queue;
+// The batch being run, kept with the queue's buffer for the next one: posting and draining
+// every frame reuse the two lists' room.
+std::vector<std::function<void()>> running;
+bool draining = false;
 const std::thread::id mainId = std::this_thread::get_id();   // the thread that loads the program
 }  // namespace
 
@@ -22,14 +26,17 @@ void MainThread::post(std::function<void()> work) {
 bool MainThread::isMainThread() { return std::this_thread::get_id() == mainId; }
 
 void MainThread::drain() {
-    std::vector<std::function<void()>> batch;
+    if (draining) return;   // a task that drains runs the rest with the next batch
+    draining = true;
     {
         std::lock_guard lock(queueMutex);
-        batch.swap(queue);
+        running.swap(queue);
     }
-    for (auto& work : batch) {
+    for (auto& work : running) {
         guardedCall(work, "main-thread task");
     }
+    running.clear();
+    draining = false;
 }
 
 }  // namespace sextet

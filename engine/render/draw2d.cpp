@@ -13,7 +13,7 @@ namespace {
 // so a screen that draws what it drew before allocates nothing.
 struct Queue {
     // Slots for a busy screen, each with room for a label's text, made with the queue.
-    static constexpr std::size_t kSlotsAhead = 512, kTextAhead = 32;
+    static constexpr std::size_t kSlotsAhead = 512, kTextAhead = 96;
     Queue() : slots(kSlotsAhead) {
         for (auto& c : slots) c.text.reserve(kTextAhead);
     }

@@ -125,6 +125,7 @@ void Leaderboard::reportScore(const std::string& leaderboardId, std::int64_t sco
     else ok = true;
     reports_.push_back({leaderboardId, score, ok});
     if (!ok) {
+        if (!done) return;   // nobody waits for the answer
         answer([done = std::move(done)] {
             if (done) done(false);
         });

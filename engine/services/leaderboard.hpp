@@ -64,7 +64,7 @@ public:
     void setSignInFailsForTests(bool fails) { signInFails_ = fails; }
 
 private:
-    Leaderboard() = default;
+    Leaderboard() { reports_.reserve(64); }   // room for a session's reports, made ahead
     void ensureLoaded();
     void load();
     std::string boardsText() const;   // the whole file
