@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/core.hpp"
+#include "games/common/pool.hpp"
 #include "games/common/scene_singleton.hpp"
 
 namespace sextet::tollamo {
@@ -28,8 +29,14 @@ public:
 
 protected:
     void start() override;
+    void fixedUpdate() override { beginShownAgain(); }
+    void update() override { beginShownAgain(); }
 
 private:
+    // The circles: each round shows hidden copies again rather than building new ones.
+    void preparePool();
+    void beginShownAgain();
+    Pool pool_;
     std::vector<Vec3> takenScratch_;
 };
 

@@ -43,6 +43,27 @@ void HitCircle::awake() {
 void HitCircle::start() {
     if (valueText) labelCharacterSize_ = valueText->characterSize;
     startingScale = transform().localScale();
+    begin();
+}
+
+// A pooled circle shown again for a new round holds no points until it begins.
+void HitCircle::onEnable() {
+    if (!ComponentEvents::started(*this)) return;
+    damageTaken = value = colorLerper = Number(0, 0);
+    tutorialCircle = isSpawning = false;
+    lerpVal = 0;
+    transform().setLocalScale(startingScale);
+    if (valueText) valueText->color = normalTextColor;
+    shownAgain_ = true;
+}
+
+void HitCircle::beginIfShownAgain() {
+    if (!shownAgain_) return;
+    shownAgain_ = false;
+    begin();
+}
+
+void HitCircle::begin() {
     LoadCircle(true);
     startRoutine(SpawnAnimation());
     startRoutine(CheckTutorialCircle());
@@ -111,7 +132,7 @@ void HitCircle::getDamageFromBall(const Ball& ball) {
 
 void HitCircle::TakeDamage(Number HitVal) {
     // A circle broken earlier in this frame (two balls in one step) pays nothing twice.
-    if (isDestroying() || gameObject().isDestroying()) return;
+    if (isDestroying() || gameObject().isDestroying() || !gameObject().activeInHierarchy()) return;
     if (!isSpawning) {
         stopAllRoutines();   // a pending tutorial check
         HitScaleAnimation();

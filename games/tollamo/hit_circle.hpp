@@ -49,16 +49,22 @@ public:
     void TakeDamage(Number HitVal);
     void Die();
     void UpdateSpriteColor();
+    // A pooled circle shown again starts over as a new one would: on the frame after it was
+    // shown, before anything else of the step touches it (its manager calls this first).
+    void beginIfShownAgain();
 
 protected:
     void awake() override;
     void start() override;
+    void onEnable() override;
     void update() override;
     void onDestroy() override;
     void onCollisionEnter2D(Collision2D& c) override { ballContact(c); }
     void onCollisionStay2D(Collision2D& c) override { ballContact(c); }
 
 private:
+    void begin();   // a new circle: its hit points, then the spawn animation
+    bool shownAgain_ = false;
     Routine SpawnAnimation();
     Routine CheckTutorialCircle();
     // The hit animations run from update rather than as routines: balls hit circles on most

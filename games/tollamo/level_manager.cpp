@@ -7,6 +7,8 @@
 
 namespace sextet::tollamo {
 
+void LevelManager::awake() { leaderboardId_ = ServiceConfig::get().leaderboardId("Tollamo"); }
+
 void LevelManager::start() { Application::targetFrameRate = kTargetFrameRate; }
 
 void LevelManager::CheckLevelIncrease() {
@@ -18,8 +20,7 @@ void LevelManager::CheckLevelIncrease() {
     if (!cm->circles.empty()) return;
     cm->SpawnCircles(cm->CirclesToSpawnEachRound);
     ++level;
-    const std::string id = ServiceConfig::get().leaderboardId("Tollamo");
-    Leaderboard::instance().reportScore(id, level, [](bool) {});
+    Leaderboard::instance().reportScore(leaderboardId_, level, nullptr);   // the answer does not matter
     Log::debug("Tollamo: level ", level, " reached");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The game level and the ball levels; watches the circles, raises the level when the last
 // one breaks (spawning the next batch first) and reports it to the leaderboard.
+#include <string>
 #include <vector>
 
 #include "engine/core/core.hpp"
@@ -24,8 +25,12 @@ public:
     void OverrideTotalCircleValues();
 
 protected:
+    void awake() override;
     void start() override;
     void update() override { CheckLevelIncrease(); }
+
+private:
+    std::string leaderboardId_;   // looked up once
 };
 
 }  // namespace sextet::tollamo

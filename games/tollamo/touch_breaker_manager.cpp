@@ -14,6 +14,7 @@ namespace sextet::tollamo {
 void TouchBreakerManager::start() {
     clickDistanceMinimumValue = tapRadiusPixels(clickDistanceMinimumValue, Screen::height());
     value = Number(0, 0);
+    snapshot_.reserve(64);
     startRoutine(CheckLevelIncrease());
 }
 
