@@ -58,6 +58,8 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* getChild(int i) const { return children_.at(static_cast<size_t>(i)); }
     const std::vector<Transform*>& children() const { return children_; }
+    // Room for this many children, for a parent that takes children in the middle of play.
+    void reserveChildren(std::size_t n) { children_.reserve(n); }
     // A child by name or by path ("stoper/RightBox"); inactive children are found too.
     Transform* find(std::string_view path) const;
     int siblingIndex() const;

@@ -36,6 +36,9 @@ void bl_ObstaclesManager::start() {
         if (SpawnObtacles) copy->transform().setParent(&SpawnObtacles->transform(), false);
         auto* root = copy->getComponent<bl_ObstacleRoot>();
         if (root) root->pooled = true;
+        // Each variant takes an item as it is shown: room for it now.
+        copy->forEachComponentInChildren<bl_Obstacle>(
+            [](bl_Obstacle& o) { o.transform().reserveChildren(o.transform().children().size() + 1); }, true);
         PoolArray.emplace_back(root);
     }
     if (!ItemTemplate) return;
