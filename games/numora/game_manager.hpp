@@ -128,7 +128,7 @@ private:
     bool restoreGame();
     void saveGame();
     void rebuildTiles();
-    GameObject* demoTile(const Vec3& at);
+    GameObject* pooledTile(const Vec3& at);
     void removeTileObject(GameObject& tile);
     void playSound(const ClipRef& clip, float volume);
     void showScorePop(int points);
@@ -152,9 +152,9 @@ private:
     float popAge_ = -1;
     ClipRef slideClip_, mergeClip_, winClip_, loseClip_;
     int shownScore_ = -1, shownBest_ = -1;   // what the labels show
-    // The menu's board plays for as long as the menu shows: its tiles are hidden when they
-    // leave and shown again, so its moves build no objects.
-    Pool demoTiles_;
+    // The tiles are hidden when they leave and shown again, so moves build no objects (the
+    // menu's board plays for as long as the menu shows).
+    Pool tiles_;
 };
 
 }  // namespace sextet::numora

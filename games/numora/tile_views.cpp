@@ -18,19 +18,20 @@ Vec3 GameManagerNumora::cellPosition(int row, int column) const {
 void GameManagerNumora::AddTile(int row, int column) {
     if (!Tile) return;
     const Vec3 at = transform().transformPoint(cellPosition(row, column));
-    GameObject* tile = isDemo() ? demoTile(at) : &instantiate(Tile, at, transform().rotation(), &transform());
+    GameObject* tile = pooledTile(at);
     if (!tile) return;
     tilegrid.push({Ref<GameObject>(*tile), row, column, tile->getComponent<TileController>(),
                    tile->getComponent<translateScript>()});
 }
 
-// A hidden tile of the menu's board shown again as if new: standing, and born once more.
-// The pool holds a full board from the first tile on, all of them children of the board.
-GameObject* GameManagerNumora::demoTile(const Vec3& at) {
-    if (!demoTiles_.initialised()) demoTiles_.init(Tile, sizeBoard * sizeBoard);
-    GameObject* tile = demoTiles_.get();
+// A hidden tile shown again as if new: standing, and born once more. The pool holds a full
+// board from the first tile on, all of them children of the board, so moves, undos and new
+// games (and the menu's demo) build no tile.
+GameObject* GameManagerNumora::pooledTile(const Vec3& at) {
+    if (!tiles_.initialised()) tiles_.init(Tile, sizeBoard * sizeBoard);
+    GameObject* tile = tiles_.get();
     if (!tile) return nullptr;
-    for (const Ref<GameObject>& copy : demoTiles_.objects())
+    for (const Ref<GameObject>& copy : tiles_.objects())
         if (GameObject* c = copy.get(); c && c->transform().parent() != &transform()) c->transform().setParent(&transform(), false);
     tile->transform().setPosition(at);
     tile->transform().setRotation(transform().rotation());
@@ -40,10 +41,7 @@ GameObject* GameManagerNumora::demoTile(const Vec3& at) {
     return tile;
 }
 
-void GameManagerNumora::removeTileObject(GameObject& tile) {
-    if (isDemo()) demoTiles_.release(tile);
-    else Object::destroy(&tile);
-}
+void GameManagerNumora::removeTileObject(GameObject& tile) { tiles_.release(tile); }
 
 std::optional<TileObject> GameManagerNumora::FindTile(int row, int column) { return tilegrid.take(row, column); }
 

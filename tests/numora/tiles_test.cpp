@@ -31,10 +31,10 @@ TEST_F(Tiles, QueueMatchesTheGridAfterRandomMoves) {
                 EXPECT_EQ(t.tile->transform().position(), b.cellPosition(t.x, t.y));
                 EXPECT_EQ(t.tile->getComponent<TileController>()->shownValue(), b.grid.at(t.x, t.y));
             });
-            // Removed tiles leave the scene: nothing but the recorded tiles remains.
+            // Removed tiles go back to the pool: nothing but the recorded tiles shows.
             int live = 0;
             for (auto& o : SceneManager::activeScene().objects())
-                live += o->name() == "Numora/Tile" && !o->isDestroying();
+                live += o->name().starts_with("Numora/Tile") && o->activeInHierarchy() && !o->isDestroying();
             ASSERT_EQ(live, tileCount()) << "after move " << move;
         }
         EXPECT_GE(board()->grid.largestTile(), 16) << "the moves did play";
@@ -73,8 +73,13 @@ TEST_F(Tiles, MergePartnerGoesAtOnceAndTheSurvivorPlaysFusion) {
     Ref<GameObject> right(tileAt(0, 3));
     h->keyDown(Key::Left);
     h->step();
-    EXPECT_TRUE(left);
-    EXPECT_FALSE(right) << "the partner is removed in the frame of the move, without sliding";
+    EXPECT_TRUE(left && left->activeInHierarchy());
+    // The partner is taken out in the frame of the move, without sliding (its hidden copy may
+    // come back at once as the new tile): the survivor is the one tile that slides.
+    int sliding = 0;
+    board()->tilegrid.forEach([&](const TileObject& t) { sliding += t.mover && t.mover->translating; });
+    EXPECT_EQ(sliding, 1) << "the partner is removed in the frame of the move, without sliding";
+    EXPECT_EQ(tileCount(), 2) << "the survivor and the new tile";
     GameObject* survivor = left.get();
     ASSERT_NE(survivor, nullptr);
     EXPECT_EQ(survivor->getComponent<Animator>()->currentStateName(), "Fusion");
