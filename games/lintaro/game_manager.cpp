@@ -71,6 +71,47 @@ void GameManager::start() {
     if (GameObject* label = GameObject::find("TextLevel")) textLevel_ = label->getComponent<ui::Text>();
     setBloom(kRestingBloom);
     setUp();
+    preparePieces(User::Instance().levelLintaro);
+}
+
+void GameManager::preparePieces(int fromLevel) {
+    if (piecePools_.size() < pieceTemplates.size()) piecePools_.resize(pieceTemplates.size());
+    constexpr int kAhead = 3;
+    std::array<int, kPieceTypeCount> need{};
+    std::size_t columns = 0, rows = 0;
+    // Past the list a level is generated on demand (one at a time): only the coming one counts.
+    const int listed = static_cast<int>(ll.size());
+    const int last = fromLevel < listed ? std::min(fromLevel + kAhead, listed - 1) : fromLevel;
+    for (int index = fromLevel; index <= last; ++index) {
+        const Level* l = levelAt(index);
+        if (!l) continue;
+        columns = std::max(columns, static_cast<std::size_t>(l->width));
+        rows = std::max(rows, static_cast<std::size_t>(l->height));
+        std::array<int, kPieceTypeCount> count{};
+        for (int r = 0; r < l->height; ++r)
+            for (int c = 0; c < l->width; ++c)
+                if (const int type = l->typeAt(c, r); type >= 0 && type < kPieceTypeCount) ++count[static_cast<size_t>(type)];
+        for (std::size_t t = 0; t < need.size(); ++t) need[t] = std::max(need[t], count[t]);
+    }
+    for (std::size_t t = 0; t < piecePools_.size() && t < need.size(); ++t) {
+        if (!pieceTemplates[t] || need[t] == 0) continue;
+        if (!piecePools_[t].initialised()) piecePools_[t].init(pieceTemplates[t], need[t]);
+        else piecePools_[t].prewarm(need[t]);
+    }
+    if (puzzle.pieces.size() < columns) puzzle.pieces.resize(columns);
+    for (auto& column : puzzle.pieces) column.reserve(rows);
+}
+
+void GameManager::releasePieces() {
+    for (auto& column : puzzle.pieces)
+        for (auto& piece : column) {
+            if (Piece* p = piece.get()) {
+                const auto t = static_cast<std::size_t>(p->type);
+                if (t < piecePools_.size() && piecePools_[t].initialised()) piecePools_[t].release(p->gameObject());
+                else Object::destroy(&p->gameObject());
+            }
+            piece = {};
+        }
 }
 
 void GameManager::setUp() {
@@ -123,15 +164,16 @@ const Level* GameManager::levelAt(int index) {
 }
 
 void GameManager::init() {
-    for (GameObject* go : GameObject::findGameObjectsWithTag("Pieces")) Object::destroy(go);
-    puzzle = {};
+    releasePieces();
+    puzzle.width = puzzle.height = puzzle.winValue = puzzle.curValue = 0;
     const int index = User::Instance().levelLintaro;
+    preparePieces(index);
     const Level* level = levelAt(index);
     if (!level) {
         Log::error("Lintaro: no level ", index, " to build (", ll.size(), " in the list)");
         return;
     }
-    puzzle = getPuzzle(*level);
+    placePieces(*level);
     if (!colors.empty()) levelColor = colors[static_cast<size_t>(Random::range(0, static_cast<int>(colors.size())))];
     placeCamera();
     for (auto& column : puzzle.pieces)
@@ -143,30 +185,39 @@ void GameManager::init() {
     ++builds_;
 }
 
-Puzzle GameManager::getPuzzle(const Level& l) {
-    Puzzle p;
+// The level's pieces from the pools, standing in their cells as built; the puzzle's lists
+// keep their room from level to level.
+void GameManager::placePieces(const Level& l) {
+    Puzzle& p = puzzle;
     p.width = l.width;
     p.height = l.height;
-    p.pieces.assign(static_cast<size_t>(l.width), std::vector<Ref<Piece>>(static_cast<size_t>(l.height)));
+    // Columns beyond this level's stay, empty, with their room.
+    if (p.pieces.size() < static_cast<size_t>(l.width)) p.pieces.resize(static_cast<size_t>(l.width));
+    for (std::size_t c = 0; c < p.pieces.size(); ++c)
+        p.pieces[c].assign(c < static_cast<size_t>(l.width) ? static_cast<size_t>(l.height) : 0, Ref<Piece>{});
     for (int r = 0; r < l.height; ++r) {
         for (int c = 0; c < l.width; ++c) {
             const int type = l.typeAt(c, r);
-            if (type < 0 || static_cast<size_t>(type) >= pieceTemplates.size() || !pieceTemplates[static_cast<size_t>(type)]) {
+            const auto t = static_cast<size_t>(type);
+            if (type < 0 || t >= pieceTemplates.size() || !pieceTemplates[t]) {
                 Log::error("Lintaro: no template for piece type ", type);
                 continue;
             }
-            GameObject& go = instantiate(pieceTemplates[static_cast<size_t>(type)],
-                                         Vec3(static_cast<float>(c), static_cast<float>(r), 0), identityQuat());
-            Piece* piece = go.getComponent<Piece>();
-            if (!piece) piece = &go.addComponent<Piece>();
+            GameObject* go = piecePools_[t].get();
+            if (!go) continue;
+            go->transform().setPosition(Vec3(static_cast<float>(c), static_cast<float>(r), 0));
+            go->transform().setRotation(identityQuat());
+            go->setActive(true);
+            Piece* piece = go->getComponent<Piece>();
+            if (!piece) piece = &go->addComponent<Piece>();
             piece->type = type;
+            piece->values = templateValues(type);
+            piece->realRotation = 0;
             piece->gameManager = this;
             p.pieces[static_cast<size_t>(c)][static_cast<size_t>(r)] = piece;
         }
     }
-    const Puzzle& view = p;
-    p.winValue = winValueOf(p.width, p.height, [&](int c, int r) -> const Connectors& { return valuesOf(view, c, r); });
-    return p;
+    p.winValue = GetWinValue();
 }
 
 int GameManager::GetWinValue() const {
@@ -200,6 +251,9 @@ void GameManager::Win() {
     Log::debug("Win");
     advanceProgress();
     advancedAtWin_ = true;
+    // The frame that saves the progress also makes what the coming levels need beyond the
+    // pieces made before, so the frame that sets the next level up builds nothing.
+    preparePieces(User::Instance().levelLintaro);
     if (AudioSource* sound = turnSound.get(); sound && solveClip && User::Instance().volume)
         sound->playOneShot(solveClip, 1.6f);
 }
@@ -295,7 +349,7 @@ void GameManager::NextLevel() {
     panel->alpha = 0;
     if (!advancedAtWin_) advanceProgress();
     advancedAtWin_ = false;
-    for (GameObject* go : GameObject::findGameObjectsWithTag("Pieces")) Object::destroy(go);
+    releasePieces();
     setUp();
     newLevel = true;
     newLevelEnd = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/core.hpp"
+#include "games/common/pool.hpp"
 #include "games/lintaro/board.hpp"
 
 namespace sextet {
@@ -57,7 +58,6 @@ public:
     static Color hexToColor(const std::string& hex);
     // Builds and shuffles the level `levelLintaro`.
     void init();
-    Puzzle getPuzzle(const Level& l);
     int GetWinValue() const;
     int Sweep() const;
     int QuickSweep(int w, int h) const;
@@ -104,6 +104,13 @@ private:
     Level beyondList_;    // the last level generated past the end of the list
     int beyondIndex_ = -1;
     int builds_ = 0;
+    // Hidden pieces by type, shown again for each level: enough for this level and the next
+    // three, made ahead, so building a level (and turning its pieces) builds no object while
+    // the levels keep a size already seen.
+    std::vector<Pool> piecePools_;
+    void preparePieces(int fromLevel);
+    void releasePieces();
+    void placePieces(const Level& l);
 };
 
 }  // namespace sextet::lintaro

@@ -81,10 +81,10 @@ void paintPiece(GameObject& piece, const Color& levelColor) {
     // Arms take the level colour lifted toward white, so they read on the dark tile; the glow
     // keeps the colour itself, with its own alpha.
     const Color lit = litArmColor(levelColor);
-    for (auto* glow : piece.getComponentsInChildren<SpriteGlow>(true)) {
-        glow->glowColor = levelColor;
-        if (auto* sprite = glow->getComponent<SpriteRenderer>()) sprite->color = lit;
-    }
+    piece.forEachComponentInChildren<SpriteGlow>([&](SpriteGlow& glow) {
+        glow.glowColor = levelColor;
+        if (auto* sprite = glow.getComponent<SpriteRenderer>()) sprite->color = lit;
+    }, true);
 }
 
 GameObject& makeCursorFrame() {
