@@ -48,8 +48,17 @@ struct PadState {
 };
 
 struct State {
+    // Room for a busy frame's events and fingers, made once; the two event lists trade their
+    // buffers each frame, so input takes nothing from the heap.
+    State() {
+        incoming.reserve(64);
+        sampling.reserve(64);
+        fingers.reserve(16);
+        touches.reserve(16);
+    }
     std::mutex mutex;                 // sources may push from the event thread
     std::vector<RawEvent> incoming;
+    std::vector<RawEvent> sampling;   // the events being folded in
     std::vector<FingerState> fingers; // live this frame, including ones that just ended
     std::vector<Touch> touches;
     // A slot is held while the keyboard or any pad holds it, unless it was consumed: then it
@@ -250,7 +259,8 @@ float rawHorizontal(const State& s) {
 // Advances phases and folds this frame's raw events in.
 void sample() {
     auto& s = state();
-    std::vector<RawEvent> events;
+    std::vector<RawEvent>& events = s.sampling;
+    events.clear();
     {
         std::lock_guard lock(s.mutex);
         events.swap(s.incoming);

@@ -71,6 +71,12 @@ void answer(std::function<void()> work) {
 
 }  // namespace
 
+// Room for a session's reports, and the configured ids kept ahead, made with the leaderboard.
+Leaderboard::Leaderboard() {
+    reports_.reserve(64);
+    for (const auto& [title, id] : ServiceConfig::get().leaderboard.ids) keptId(id);
+}
+
 Leaderboard& Leaderboard::instance() {
     static Leaderboard board;
     return board;
@@ -117,13 +123,19 @@ void Leaderboard::signIn(std::function<void(bool, const std::string&)> done) {
     });
 }
 
+const std::string& Leaderboard::keptId(const std::string& id) {
+    for (const auto& kept : ids_)
+        if (*kept == id) return *kept;
+    return *ids_.emplace_back(std::make_unique<const std::string>(id));
+}
+
 void Leaderboard::reportScore(const std::string& leaderboardId, std::int64_t score, std::function<void(bool)> done) {
     bool ok = false;
     if (!isSupported()) debug("not supported; score not posted");
     else if (!signedIn_) Log::debug("leaderboard: not signed in; ", score, " not posted to ", leaderboardId);
     else if (leaderboardId.empty()) Log::warning("leaderboard: a score was posted without a leaderboard id");
     else ok = true;
-    reports_.push_back({leaderboardId, score, ok});
+    reports_.push_back({keptId(leaderboardId), score, ok});
     if (!ok) {
         if (!done) return;   // nobody waits for the answer
         answer([done = std::move(done)] {

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sextet {
@@ -18,7 +20,7 @@ struct LeaderboardEntry {
 
 // Every report made since the last reset, accepted or not (for tests of game code).
 struct ScoreReport {
-    std::string leaderboardId;
+    std::string_view leaderboardId;   // kept by the leaderboard for the life of the process
     std::int64_t score = 0;
     bool accepted = false;
 };
@@ -64,7 +66,7 @@ public:
     void setSignInFailsForTests(bool fails) { signInFails_ = fails; }
 
 private:
-    Leaderboard() { reports_.reserve(64); }   // room for a session's reports, made ahead
+    Leaderboard();
     void ensureLoaded();
     void load();
     std::string boardsText() const;   // the whole file
@@ -82,6 +84,9 @@ private:
     std::uint64_t loadedFolder_ = 0;   // data folder generation the boards came from
     std::map<std::string, std::vector<LeaderboardEntry>> boards_;
     std::vector<ScoreReport> reports_;
+    // The ids reports name, each kept once: a report of play copies no string.
+    const std::string& keptId(const std::string& id);
+    std::vector<std::unique_ptr<const std::string>> ids_;
 };
 
 }  // namespace sextet
