@@ -93,6 +93,7 @@ public:
     }
 
     std::size_t size() const { return entries_.size(); }
+    std::size_t capacity() const { return entries_.capacity(); }   // as made room for by expect()
     bool empty() const { return entries_.empty(); }
     // Changes with every add and remove, so a view derived from the list knows when to rebuild.
     std::uint64_t version() const { return version_; }

@@ -36,6 +36,9 @@ const std::vector<const Renderer*>& renderersInOrder() {
     if (builtFor == list.version()) return ordered;
     builtFor = list.version();
     ordered.clear();
+    // The list has room for every renderer made (not only the enabled ones), so this one
+    // grows as renderers are made, not as pooled ones are shown.
+    if (ordered.capacity() < list.capacity()) ordered.reserve(list.capacity());
     for (std::size_t i = 0; i < list.size(); ++i) ordered.push_back(static_cast<const Renderer*>(&list[i]));
     std::sort(ordered.begin(), ordered.end(),
               [](const Renderer* a, const Renderer* b) { return a->instanceId() < b->instanceId(); });

@@ -77,7 +77,14 @@ struct TextMeshCache {
 };
 }  // namespace detail
 
-TextMesh::TextMesh() : cache_(std::make_unique<detail::TextMeshCache>()) {}
+// Room for a label's text and its glyphs, made with the label: a number that changes is laid
+// out again in place.
+TextMesh::TextMesh() : cache_(std::make_unique<detail::TextMeshCache>()) {
+    constexpr std::size_t kCharsAhead = 32;
+    cache_->text.reserve(kCharsAhead);
+    cache_->layout.glyphs.reserve(kCharsAhead);
+    cache_->layout.lineWidths.reserve(1);
+}
 TextMesh::~TextMesh() = default;
 
 namespace {

@@ -8,6 +8,12 @@ void DrawList::clear() {
     items.clear();
 }
 
+void DrawList::reserve(std::size_t quads, std::size_t itemCount, std::size_t meshDraws) {
+    vertices.reserve(4 * quads);
+    items.reserve(itemCount);
+    meshes.reserve(meshDraws);
+}
+
 void DrawList::beginItem(int order, float depth, BlendMode blend, std::uint32_t texture, bool glyphItem) {
     if (!items.empty() && items.back().quadCount == 0) items.pop_back();
     QuadItem it;

@@ -94,6 +94,9 @@ public:
     std::vector<QuadItem> items;
 
     void clear();
+    // Room for a busy frame, made once: the lists keep it, so filling them again each frame
+    // takes nothing from the heap (the room is only address space until it is used).
+    void reserve(std::size_t quads, std::size_t items, std::size_t meshDraws);
     // Opens an item; quads added until the next beginItem belong to it.
     void beginItem(int order, float depth, BlendMode blend, std::uint32_t texture = 0, bool glyphs = false);
     // A quad in the plane of `model` (local xy), two triangles over four vertices.

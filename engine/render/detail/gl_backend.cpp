@@ -73,6 +73,7 @@ bool GLBackend::init() {
     attrib(4, 4, GL_FLOAT, false, offsetof(QuadVertex, params));
     attrib(5, 4, GL_UNSIGNED_BYTE, true, offsetof(QuadVertex, color));
     attrib(6, 4, GL_FLOAT, false, offsetof(QuadVertex, clip));
+    growQuadIndices(kQuadsAhead);   // a busy frame's quads, indexed once
     glBindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -90,6 +91,7 @@ bool GLBackend::init() {
     if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") || epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
         glGetFloatv(kMaxAnisotropyLimit, &maxAnisotropy_);
 
+    reserveScratch();
     atlas3D_ = std::make_unique<GlyphAtlas>(2048, 4, true);
     atlas2D_ = std::make_unique<GlyphAtlas>(2048, 1, false);
     glyphs3D_ = std::make_unique<WorldGlyphs>(*atlas3D_);

@@ -3,6 +3,7 @@
 // quads (sprites, 3D text, particles, previews) over them, an optional bloom, then the 2D
 // queue straight onto the window. Created by the window once its context is current.
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +34,8 @@ void buildQuads2D(std::span<const Draw2DCommand> commands, GlyphAtlas* atlas, Dr
 
 class GLBackend : public Backend {
 public:
+    static constexpr std::size_t kMaxKeptScreenGroups = 8;   // each holds a texture of its bounds
+    static constexpr std::size_t kQuadsAhead = 8192;         // room made for a busy frame
     // Null (with an error line) when the context lacks what the backend needs.
     static std::unique_ptr<GLBackend> create();
     ~GLBackend() override;
@@ -45,6 +48,8 @@ public:
 private:
     GLBackend() = default;
     bool init();
+    void reserveScratch();
+    void growQuadIndices(std::size_t quads);
     void ensureTargets(int w, int h);
     void setupLighting();
     void collectView(Camera& cam);
@@ -60,7 +65,8 @@ private:
     // that stayed the same for two frames is drawn once into its own texture and then only
     // blended over the picture each frame, instead of shading every widget again.
     struct ScreenGroup {
-        std::vector<Draw2DCommand> commands;   // as last seen
+        std::vector<Draw2DCommand> commands;   // as last seen: the first `count`
+        std::size_t count = 0;                 // (the rest keep their texts' room for later)
         std::size_t lastCommon = 0;            // leading commands that frame shared with the one before
         std::size_t kept = 0;                  // leading commands `target` shows
         bool empty = false;                    // they draw nothing
@@ -71,6 +77,7 @@ private:
     void buildScreenQuads(std::span<const Draw2DCommand> group);   // into list2D_ and runScratch_
     void drawGroupDirectly(std::span<const Draw2DCommand> group, const Mat4& ortho);
     bool keepGroup(ScreenGroup& g, std::span<const Draw2DCommand> group);
+    static void remember(ScreenGroup& g, std::span<const Draw2DCommand> group, std::size_t from);
     void blendKeptGroup(const ScreenGroup& g);
     std::vector<ScreenGroup> screenGroups_;
 
@@ -120,8 +127,11 @@ private:
         int limit = -1, aniso = -1;
         std::uint64_t lastUsed = 0;
     };
-    std::unordered_map<std::uint64_t, GpuMesh> meshes_;
-    std::unordered_map<std::uint32_t, GpuTexture> textures_;
+    // The tables' nodes come from a pool filled ahead (reserveScratch), so a mesh or texture
+    // first drawn in the middle of play (a preview shown) takes its node from there.
+    std::pmr::unsynchronized_pool_resource nodes_;
+    std::pmr::unordered_map<std::uint64_t, GpuMesh> meshes_{&nodes_};
+    std::pmr::unordered_map<std::uint32_t, GpuTexture> textures_{&nodes_};
     std::uint64_t frame_ = 0;
     bool sceneDrawn_ = false;
     int outX_ = 0, outY_ = 0, windowW_ = 0, windowH_ = 0;

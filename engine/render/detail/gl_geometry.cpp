@@ -208,6 +208,27 @@ void GLBackend::drawMeshes() {
     glDepthMask(GL_TRUE);
 }
 
+// The frame's lists with room for a busy scene, made with the backend: a scene that shows
+// more than it did a moment ago (a row of boxes, a burst) then fills them without the heap.
+void GLBackend::reserveScratch() {
+    constexpr std::size_t kQuads = kQuadsAhead, kItems = 4096, kMeshDraws = 2048, kRuns = 1024;
+    list_.reserve(kQuads, kItems, kMeshDraws);
+    list2D_.reserve(kQuads, kItems, 0);
+    quadScratch_.reserve(4 * kQuads);
+    runScratch_.reserve(kRuns);
+    itemScratch_.reserve(kItems);
+    orderScratch_.reserve(kMeshDraws);
+    instanceScratch_.reserve(kMeshDraws * kInstanceFloats);
+    cameraScratch_.reserve(8);
+    constexpr std::size_t kTablesAhead = 256;
+    meshes_.reserve(kTablesAhead);
+    textures_.reserve(kTablesAhead);
+    for (std::uint64_t k = 1; k <= kTablesAhead; ++k) meshes_[~k], textures_[static_cast<std::uint32_t>(~k)];
+    meshes_.clear();   // the nodes go back to the pool, which keeps them
+    textures_.clear();
+    screenGroups_.reserve(kMaxKeptScreenGroups);
+}
+
 void GLBackend::drawWorldQuads() {
     if (list_.items.empty()) return;
     // Sorting order, then back to front; ties keep submission order (firstQuad grows with it),
@@ -235,22 +256,26 @@ void GLBackend::drawWorldQuads() {
     glDepthMask(GL_TRUE);
 }
 
+// The quads' shared index buffer, for at least `quads` quads (bound to the quad VAO).
+void GLBackend::growQuadIndices(std::size_t quads) {
+    if (quads <= quadIndexCapacity_) return;
+    quadIndexCapacity_ = std::max<std::size_t>(quads, quadIndexCapacity_ * 2);
+    std::vector<std::uint32_t> idx(quadIndexCapacity_ * 6);
+    for (std::uint32_t q = 0; q < quadIndexCapacity_; ++q) {
+        const std::uint32_t b = q * 4;
+        const std::uint32_t tri[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+        std::copy_n(tri, 6, &idx[q * 6]);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_STATIC_DRAW);
+}
+
 void GLBackend::drawQuadRuns(const std::vector<QuadVertex>& verts, const std::vector<QuadRun>& runs, const Mat4& matrix,
                              GLuint glyphTexture) {
     if (verts.empty()) return;
     std::size_t quads = verts.size() / 4;
     glBindVertexArray(quadVao_);
-    if (quads > quadIndexCapacity_) {
-        quadIndexCapacity_ = std::max<std::size_t>(quads, quadIndexCapacity_ * 2);
-        std::vector<std::uint32_t> idx(quadIndexCapacity_ * 6);
-        for (std::uint32_t q = 0; q < quadIndexCapacity_; ++q) {
-            const std::uint32_t b = q * 4;
-            const std::uint32_t tri[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
-            std::copy_n(tri, 6, &idx[q * 6]);
-        }
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_STATIC_DRAW);
-    }
+    growQuadIndices(quads);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(QuadVertex)), verts.data(), GL_STREAM_DRAW);
     glUseProgram(quadProgram_);

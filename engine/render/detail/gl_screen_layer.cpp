@@ -12,7 +12,9 @@
 namespace sextet::detail {
 namespace {
 
-constexpr std::size_t kMaxKeptGroups = 8;   // each holds a texture of its bounds
+constexpr std::size_t kMaxKeptGroups = GLBackend::kMaxKeptScreenGroups;
+constexpr std::size_t kCommandsAhead = 512;   // a panel's widgets, room made with the group
+constexpr std::size_t kTextAhead = 96;        // a label's text, room made with its command
 
 bool sameGroup(const Draw2DCommand& a, const Draw2DCommand& b) { return a.layer == b.layer && a.group == b.group; }
 
@@ -47,21 +49,38 @@ void GLBackend::present2D(std::span<const Draw2DCommand> commands) {
         presentGroup(groups++, commands.subspan(begin, end - begin), ortho);
         begin = end;
     }
-    for (std::size_t i = groups; i < screenGroups_.size(); ++i) screenGroups_[i].target.destroy();
-    if (screenGroups_.size() > groups) screenGroups_.resize(groups);
+    // Groups no longer drawn give their textures back but keep their lists' room for later.
+    for (std::size_t i = groups; i < screenGroups_.size(); ++i) {
+        ScreenGroup& g = screenGroups_[i];
+        g.target.destroy();
+        g.count = 0;
+        g.lastCommon = g.kept = 0;
+        g.empty = false;
+    }
     checkGl("screen layer");
 }
 
 // The group's leading commands that stayed the same for two frames are kept; the rest (what
 // changes, such as a pulsing label, and everything drawn after it) is drawn directly on top.
+// Copies the commands over the ones kept, each keeping its text's room: a label that changes
+// is copied into the room its text had.
+void GLBackend::remember(ScreenGroup& g, std::span<const Draw2DCommand> group, std::size_t from) {
+    for (std::size_t i = from; i < group.size(); ++i) {
+        if (i == g.commands.size()) g.commands.emplace_back().text.reserve(kTextAhead);
+        g.commands[i] = group[i];
+    }
+    g.count = group.size();
+}
+
 void GLBackend::presentGroup(std::size_t index, std::span<const Draw2DCommand> group, const Mat4& ortho) {
     if (index >= kMaxKeptGroups) return drawGroupDirectly(group, ortho);
-    if (screenGroups_.size() <= index) screenGroups_.resize(index + 1);
+    while (screenGroups_.size() <= index) screenGroups_.emplace_back().commands.reserve(kCommandsAhead);
     ScreenGroup& g = screenGroups_[index];
-    const auto firstChange = std::mismatch(group.begin(), group.end(), g.commands.begin(), g.commands.end()).first;
+    const auto seen = g.commands.begin() + static_cast<std::ptrdiff_t>(g.count);
+    const auto firstChange = std::mismatch(group.begin(), group.end(), g.commands.begin(), seen).first;
     const auto common = static_cast<std::size_t>(firstChange - group.begin());
     const std::size_t settled = std::min(common, g.lastCommon);
-    if (common != group.size() || g.commands.size() != group.size()) g.commands.assign(group.begin(), group.end());
+    if (common != group.size() || g.count != group.size()) remember(g, group, common);
     g.lastCommon = common;
     if (g.kept > common) g.kept = 0;   // part of what the texture shows changed
     if (settled > g.kept) g.kept = keepGroup(g, group.first(settled)) ? settled : 0;

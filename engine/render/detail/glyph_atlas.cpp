@@ -31,7 +31,13 @@ bool alphaBounds(SDL_Surface* s, int& x0, int& y0, int& x1, int& y1) {
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(int maxSize, int padding, bool mipmaps)
-    : size_(std::min(kStartSize, maxSize)), maxSize_(maxSize), padding_(padding), mipmaps_(mipmaps) {}
+    : size_(std::min(kStartSize, maxSize)), maxSize_(maxSize), padding_(padding), mipmaps_(mipmaps), glyphs_(kSlots) {}
+
+GlyphAtlas::Slot& GlyphAtlas::slotOf(std::uint64_t key) {
+    std::size_t i = (key * 0x9E3779B97F4A7C15ull) >> 40 & (kSlots - 1);
+    while (glyphs_[i].key != 0 && glyphs_[i].key != key) i = (i + 1) & (kSlots - 1);
+    return glyphs_[i];
+}
 
 GlyphAtlas::~GlyphAtlas() {
     if (texture_) glDeleteTextures(1, &texture_);
@@ -54,8 +60,9 @@ void GlyphAtlas::createStorage() {
 // Full: a bigger texture while it may grow, else the same one emptied; either way the glyphs
 // still in use are drawn into it again as they are asked for.
 void GlyphAtlas::reset() {
-    Log::debug("glyph atlas full (", glyphs_.size(), " glyphs at ", size_, " px); starting it again");
-    glyphs_.clear();
+    Log::debug("glyph atlas full (", glyphCount_, " glyphs at ", size_, " px); starting it again");
+    std::fill(glyphs_.begin(), glyphs_.end(), Slot{});
+    glyphCount_ = 0;
     penX_ = penY_ = rowHeight_ = 0;
     ++generation_;
     if (size_ < maxSize_) {
@@ -86,23 +93,21 @@ bool GlyphAtlas::place(int w, int h, int& x, int& y) {
 
 const AtlasGlyph* GlyphAtlas::glyph(std::uint32_t cp, int px, bool bold) {
     std::uint64_t key = glyphKey(cp, px, bold);
-    if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
-    if (missing_.count(key)) return nullptr;
+    if (Slot& slot = slotOf(key); slot.key == key) return slot.missing ? nullptr : &slot.glyph;
+    if (glyphCount_ >= kMostGlyphs) reset();
     if (pixels_.empty()) createStorage();
     SDL_Surface* s = renderGlyph(cp, px, bold);
     int bx0, by0, bx1, by1;
     if (!s || !alphaBounds(s, bx0, by0, bx1, by1)) {
         if (s) SDL_FreeSurface(s);
-        missing_[key] = true;
-        return nullptr;
+        return markMissing(key);
     }
     int w = bx1 - bx0 + 1, h = by1 - by0 + 1, x = 0, y = 0;
     if (!place(w, h, x, y)) {
         reset();
         if (!place(w, h, x, y)) {
             SDL_FreeSurface(s);
-            missing_[key] = true;
-            return nullptr;
+            return markMissing(key);
         }
     }
     // Rows go in bottom-up so the glyph is upright in texture space (v grows upward).
@@ -122,7 +127,17 @@ const AtlasGlyph* GlyphAtlas::glyph(std::uint32_t cp, int px, bool bold) {
     g.uv = {x * inv, y * inv, w * inv, h * inv};
     g.box = {static_cast<float>(xoff + bx0), ascent - static_cast<float>(by0 + h), static_cast<float>(w),
              static_cast<float>(h)};
-    return &(glyphs_[key] = g);
+    Slot& slot = slotOf(key);
+    slot = {key, g, false};
+    ++glyphCount_;
+    return &slot.glyph;
+}
+
+const AtlasGlyph* GlyphAtlas::markMissing(std::uint64_t key) {
+    Slot& slot = slotOf(key);
+    slot = {key, {}, true};
+    ++glyphCount_;
+    return nullptr;
 }
 
 void GlyphAtlas::upload() {

@@ -3,7 +3,6 @@
 // texture starts small and doubles (up to `maxSize`) when it fills up; at full size it is
 // cleared and refilled with the glyphs still in use.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/render/detail/draw_list.hpp"
@@ -23,7 +22,7 @@ public:
     // Sends glyphs added since the last call to the GPU.
     void upload();
     GLuint texture() const { return texture_; }
-    int glyphCount() const { return static_cast<int>(glyphs_.size()); }
+    int glyphCount() const { return static_cast<int>(glyphCount_); }
     // Changes whenever the atlas grows or starts again: glyphs handed out before sit elsewhere
     // now, so whatever was laid out with them is laid out again.
     std::uint64_t generation() const { return generation_; }
@@ -35,12 +34,24 @@ private:
     void createStorage();
     void reset();
 
+    // The glyphs in one open-addressed table of fixed size, made with the atlas, so a glyph
+    // drawn for the first time takes no node from the heap; a full table starts the atlas
+    // again as a full texture does. Key 0 is no glyph (no size is 0).
+    struct Slot {
+        std::uint64_t key = 0;
+        AtlasGlyph glyph;
+        bool missing = false;   // the font draws nothing for it (whitespace too)
+    };
+    const AtlasGlyph* markMissing(std::uint64_t key);
+    static constexpr std::size_t kSlots = 1 << 12, kMostGlyphs = kSlots / 2;
+    Slot& slotOf(std::uint64_t key);
+
     int size_, maxSize_, padding_;
     bool mipmaps_;
     GLuint texture_ = 0;
     std::vector<std::uint8_t> pixels_;
-    std::unordered_map<std::uint64_t, AtlasGlyph> glyphs_;
-    std::unordered_map<std::uint64_t, bool> missing_;
+    std::vector<Slot> glyphs_;
+    std::size_t glyphCount_ = 0;
     int penX_ = 0, penY_ = 0, rowHeight_ = 0;
     int dirtyMin_ = 0, dirtyMax_ = 0;
     bool cleared_ = false;

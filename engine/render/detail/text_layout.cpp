@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 
 #include "engine/core/log.hpp"
@@ -158,7 +159,7 @@ private:
         std::uint64_t key = 0;
         GlyphMetrics metrics;
     };
-    static constexpr std::size_t kFirstGlyphSlots = 1 << 14;
+    static constexpr std::size_t kFirstGlyphSlots = 1 << 12;
     GlyphSlot* findGlyph(std::uint64_t key) {
         const std::size_t mask = glyphs_.size() - 1;
         std::size_t i = (key * 0x9E3779B97F4A7C15ull) >> 40 & mask;
@@ -184,6 +185,8 @@ private:
 
     FontLibrary() : glyphs_(kFirstGlyphSlots) {
         fonts_.reserve(kMaxOpenFonts + 1);
+        for (std::uint32_t k = 0; k <= kMaxOpenFonts; ++k) fonts_[~k] = nullptr;
+        fonts_.clear();   // the nodes go back to the pool, which keeps them
         if (TTF_WasInit() == 0 && TTF_Init() != 0) {
             Log::error("text is unavailable: ", TTF_GetError());
             ok_ = false;
@@ -197,7 +200,10 @@ private:
 
     static constexpr std::size_t kMaxOpenFonts = 96;
     bool ok_ = true;
-    std::unordered_map<std::uint32_t, TTF_Font*> fonts_;
+    // Its nodes come from a pool filled as the library is made: a size opened in the middle of
+    // play takes its node from there (FreeType's own allocations for the size remain).
+    std::pmr::unsynchronized_pool_resource fontNodes_;
+    std::pmr::unordered_map<std::uint32_t, TTF_Font*> fonts_{&fontNodes_};
     std::vector<GlyphSlot> glyphs_;
     std::size_t glyphCount_ = 0;
     std::unique_ptr<FontFile> files_[2];   // regular, bold
@@ -388,7 +394,7 @@ public:
 
 private:
     static constexpr std::size_t kSets = 128, kWays = 4;
-    static constexpr std::size_t kCharsAhead = 24;
+    static constexpr std::size_t kCharsAhead = 32;
     struct Entry {
         std::size_t key = 0;
         std::string text;
