@@ -7,7 +7,11 @@
 
 namespace sextet::tollamo {
 
-void LevelManager::awake() { leaderboardId_ = ServiceConfig::get().leaderboardId("Tollamo"); }
+// The leaderboard and its id are found with the scene, so a level's report in play finds them.
+void LevelManager::awake() {
+    leaderboard_ = &Leaderboard::instance();
+    leaderboardId_ = ServiceConfig::get().leaderboardId("Tollamo");
+}
 
 void LevelManager::start() { Application::targetFrameRate = kTargetFrameRate; }
 
@@ -20,7 +24,8 @@ void LevelManager::CheckLevelIncrease() {
     if (!cm->circles.empty()) return;
     cm->SpawnCircles(cm->CirclesToSpawnEachRound);
     ++level;
-    Leaderboard::instance().reportScore(leaderboardId_, level, nullptr);   // the answer does not matter
+    if (!leaderboard_) leaderboard_ = &Leaderboard::instance();
+    leaderboard_->reportScore(leaderboardId_, level, nullptr);   // the answer does not matter
     Log::debug("Tollamo: level ", level, " reached");
 }
 

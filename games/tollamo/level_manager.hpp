@@ -8,6 +8,10 @@
 #include "games/common/scene_singleton.hpp"
 #include "games/tollamo/number.hpp"
 
+namespace sextet {
+class Leaderboard;
+}
+
 namespace sextet::tollamo {
 
 class LevelManager final : public SceneSingleton<LevelManager> {
@@ -30,6 +34,7 @@ protected:
     void update() override { CheckLevelIncrease(); }
 
 private:
+    Leaderboard* leaderboard_ = nullptr;
     std::string leaderboardId_;   // looked up once
 };
 
