@@ -10,7 +10,15 @@
 // --before runs another build of this program (the code before a change) in the same run,
 // scene by scene, interleaved with this one, and prints its figures beside these.
 // Run it under `xvfb-run -a -s "-screen 0 1280x1024x24"`; without a display it draws offscreen.
+//
+// Each scene is played by the scripted player of steady_play.hpp from its first frame. The
+// allocations (operator new, malloc and friends) are counted on every frame after the first
+// second, the timed frames among them; a frame that hands a save to the writer is counted
+// apart (a save builds the bytes it hands over). They are split by whose code made them: ours
+// (with the C++ runtime working for it), or a shared library's, the GL driver and the
+// windowing system above all, shown apart with the libraries that made the most.
 #include <epoxy/gl.h>
+#include <execinfo.h>
 #include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -33,6 +41,7 @@
 #include "bench/window/alloc_counter.hpp"
 #include "bench/window/late_brakka.hpp"
 #include "bench/window/process_clock.hpp"
+#include "bench/window/steady_play.hpp"
 #include "engine/core/core.hpp"
 #include "engine/input/input.hpp"
 #include "engine/storage/data_folder.hpp"
@@ -48,6 +57,7 @@ constexpr double kTargetFps = 60;
 constexpr double kTargetStartMs = 200;
 constexpr double kTargetRssMb = 120;
 constexpr int kWarmUpFrames = 120;   // two seconds of play: intros and first layouts settle
+constexpr int kUncountedFrames = 60;  // the first second: the counts start after it
 
 using bench::cpuSeconds;
 using bench::monotonicNs;
@@ -60,24 +70,74 @@ void setUpLikeTheApp(const std::string& dataDir) {
     app::registerBuiltinScenes();
 }
 
-struct FrameCounts {
-    double allocsPerFrame = 0;
-    std::uint64_t maxAllocs = 0;
-};
+// With SEXTET_ALLOC_TRACE=N a child prints the stacks of its first N counted allocations of
+// our code to stderr, for finding where they come from.
+int tracesLeft = 0;
+std::uint64_t librariesSeen = 0;
+void traceAllocation() {
+    if (const std::uint64_t libs = bench::AllocCounter::countInLibraries(); libs != librariesSeen) {
+        librariesSeen = libs;   // a library's
+        return;
+    }
+    if (tracesLeft <= 0) return;
+    --tracesLeft;
+    void* frames[16];
+    const int n = backtrace(frames, 16);
+    std::fprintf(stderr, "counted allocation:\n");
+    backtrace_symbols_fd(frames, n, STDERR_FILENO);
+}
 
-template <class StepFn> FrameCounts countAllocations(int frames, StepFn step) {
-    FrameCounts out;
-    const std::uint64_t start = bench::AllocCounter::count();
-    for (int i = 0; i < frames; ++i) {
-        const std::uint64_t before = bench::AllocCounter::count();
+void startTraces() {
+    if (const char* n = std::getenv("SEXTET_ALLOC_TRACE")) {
+        void* warm[1];
+        backtrace(warm, 1);   // its first call loads the unwinder, which allocates
+        tracesLeft = std::atoi(n);
+        bench::AllocCounter::onCount(traceAllocation);
+    }
+}
+
+// Allocations of the counted frames, the frames that saved apart.
+class FrameCounts {
+public:
+    template <class StepFn> void count(StepFn step) {
+        const std::uint64_t before = bench::AllocCounter::count(), inLibs = bench::AllocCounter::countInLibraries();
+        const std::uint64_t saves = savesHandedOver();
         bench::AllocCounter::countThisThread(true);
         step();
         bench::AllocCounter::countThisThread(false);
-        out.maxAllocs = std::max(out.maxAllocs, bench::AllocCounter::count() - before);
+        const std::uint64_t all = bench::AllocCounter::count() - before;
+        const std::uint64_t libs = bench::AllocCounter::countInLibraries() - inLibs;
+        if (savesHandedOver() != saves) {
+            ++saveFrames_;
+            saveAllocs_ += all;
+            return;
+        }
+        ++frames_;
+        ours_ += all - libs;
+        libs_ += libs;
+        maxOurs_ = std::max(maxOurs_, all - libs);
     }
-    out.allocsPerFrame = static_cast<double>(bench::AllocCounter::count() - start) / std::max(1, frames);
-    return out;
-}
+    // key=value figures, and a line of the libraries that allocated most (per steady frame).
+    std::string figures() const {
+        char out[256];
+        std::snprintf(out, sizeof out, "allocs=%.2f max_allocs=%llu lib_allocs=%.2f save_frames=%d save_allocs=%.0f",
+                      perFrame(ours_), static_cast<unsigned long long>(maxOurs_), perFrame(libs_), saveFrames_,
+                      saveFrames_ ? static_cast<double>(saveAllocs_) / saveFrames_ : 0.0);
+        return out;
+    }
+    static std::string libraries() {
+        bench::LibraryCount top[4];
+        const int n = bench::AllocCounter::libraries(top, 4);
+        std::string line = "libraries:";
+        for (int i = 0; i < n; ++i) line += std::string(" ") + top[i].name + "=" + std::to_string(top[i].count);
+        return line;
+    }
+
+private:
+    double perFrame(std::uint64_t n) const { return static_cast<double>(n) / std::max(1, frames_); }
+    int frames_ = 0, saveFrames_ = 0;
+    std::uint64_t ours_ = 0, libs_ = 0, maxOurs_ = 0, saveAllocs_ = 0;
+};
 
 // One scene in a window: start to first frame, then steady frames at a fixed 1/60 s step.
 int childWindow(const std::string& scene, double spawned, int frames, const std::string& dataDir) {
@@ -96,7 +156,10 @@ int childWindow(const std::string& scene, double spawned, int frames, const std:
         std::fprintf(stderr, "%s: %s\n", scene.c_str(), error.c_str());
         return 1;
     }
+    bench::SteadyPlay play(scene);
+    startTraces();
     auto step = [&] {
+        play.beforeFrame();
         window->pumpEvents();
         engine.frame(1.0 / 60);
         window->present();
@@ -109,15 +172,18 @@ int childWindow(const std::string& scene, double spawned, int frames, const std:
         std::fflush(stdout);
         std::_Exit(0);
     }
-    bench::stage(scene, step);
-    for (int i = 0; i < kWarmUpFrames; ++i) step();
+    bench::stage(scene, step);   // a staged state's frames come before the counted ones
+    FrameCounts counts;
+    for (int i = 1; i < kWarmUpFrames; ++i) {
+        if (i < kUncountedFrames) step();
+        else counts.count(step);
+    }
     const double t0 = monotonicNs(), c0 = cpuSeconds();
-    for (int i = 0; i < frames; ++i) step();
+    for (int i = 0; i < frames; ++i) counts.count(step);
     const double fps = frames / ((monotonicNs() - t0) / 1e9);
     const double cpuMs = (cpuSeconds() - c0) * 1000.0 / std::max(1, frames);
-    const FrameCounts counts = countAllocations(std::min(frames, 120), step);
-    std::printf("first_ms=%.2f fps=%.2f cpu_ms=%.3f rss_mb=%.1f allocs=%.2f max_allocs=%llu\n", firstMs, fps, cpuMs,
-                peakRssMb(), counts.allocsPerFrame, static_cast<unsigned long long>(counts.maxAllocs));
+    std::printf("%s\nfirst_ms=%.2f fps=%.2f cpu_ms=%.3f rss_mb=%.1f %s\n", FrameCounts::libraries().c_str(), firstMs,
+                fps, cpuMs, peakRssMb(), counts.figures().c_str());
     std::fflush(stdout);
     std::_Exit(0);   // teardown is not part of any figure
 }
@@ -133,10 +199,17 @@ int childHeadless(const std::string& scene, int frames, const std::string& dataD
     installStorage();
     bench::prepareStaged(scene);
     if (!engine.boot(bench::sceneOf(scene))) return 1;
-    bench::stage(scene, [&] { engine.frame(); });
-    for (int i = 0; i < kWarmUpFrames; ++i) engine.frame();
-    const FrameCounts counts = countAllocations(frames, [&] { engine.frame(); });
-    std::printf("allocs=%.2f max_allocs=%llu\n", counts.allocsPerFrame, static_cast<unsigned long long>(counts.maxAllocs));
+    bench::SteadyPlay play(scene);
+    startTraces();
+    auto step = [&] {
+        play.beforeFrame();
+        engine.frame(1.0 / 60);
+    };
+    bench::stage(scene, step);
+    for (int i = 0; i < kUncountedFrames; ++i) step();
+    FrameCounts counts;
+    for (int i = 0; i < frames; ++i) counts.count(step);
+    std::printf("%s\n%s\n", FrameCounts::libraries().c_str(), counts.figures().c_str());
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -176,7 +249,20 @@ std::string runChild(const std::vector<std::string>& args) {
     int status = 0;
     if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
     while (!text.empty() && text.back() == '\n') text.pop_back();
-    return text.substr(text.find_last_of('\n') == std::string::npos ? 0 : text.find_last_of('\n') + 1);
+    return text;
+}
+
+std::string lastLine(const std::string& text) {
+    const auto nl = text.find_last_of('\n');
+    return nl == std::string::npos ? text : text.substr(nl + 1);
+}
+
+// The "libraries:" line a child printed, without its label; empty for none.
+std::string librariesLine(const std::string& text) {
+    const auto at = text.find("libraries:");
+    if (at == std::string::npos) return {};
+    const auto end = text.find('\n', at);
+    return text.substr(at + 10, end == std::string::npos ? std::string::npos : end - at - 10);
 }
 
 double median(std::vector<double> v) {
@@ -190,21 +276,23 @@ struct Row {
     Figures med;       // medians over the runs
     double fpsLo = 0, fpsHi = 0;
     bool ok = false;
+    std::string libraries;   // of the last run: the libraries that allocated most, with counts
 };
 
 Row measure(const std::string& label, const std::vector<std::string>& command, int runs, bool spawnTimeFirst,
             const std::vector<std::string>& tail) {
     std::map<std::string, std::vector<double>> samples;
-    Row row{label, {}, 0, 0, false};
+    Row row{label, {}, 0, 0, false, {}};
     for (int r = 0; r < runs; ++r) {
         std::vector<std::string> args = command;
         char ns[32];
         std::snprintf(ns, sizeof ns, "%.0f", monotonicNs());
         if (spawnTimeFirst) args.push_back(ns);
         args.insert(args.end(), tail.begin(), tail.end());
-        const std::string line = runChild(args);
-        if (line.empty()) continue;
-        for (auto& [k, v] : parse(line)) samples[k].push_back(v);
+        const std::string text = runChild(args);
+        if (text.empty()) continue;
+        for (auto& [k, v] : parse(lastLine(text))) samples[k].push_back(v);
+        row.libraries = librariesLine(text);
         row.ok = true;
     }
     for (auto& [k, v] : samples) row.med[k] = median(v);
@@ -269,29 +357,36 @@ std::string loadAverage() {
     return a + " " + b + " " + c;
 }
 
+// Allocations per frame: ours in the window (target 0), the libraries' in the window (the GL
+// driver and windowing system, no target), every one headless (target 0), and the frames
+// that saved with what each allocated on average; then the libraries that allocated most.
 void printHeader(double floorFps, double floorStart, double floorRss) {
-    std::printf("%-22s %18s %7s %9s %13s %11s %12s %9s\n", "", "fps", "x floor", "cpu ms", "start ms", "peak RSS",
-                "allocs/frame", "headless");
-    std::printf("%-22s %18s %7s %9s %13s %11s %12s %9s\n", "target", ">= 60", "", "", "< 200", "< 120 MB", "0", "0");
-    std::printf("%-22s %7.1f %10s %7s %9s %13.1f %11.1f %12s %9s\n", "floor (clear only)", floorFps, "", "1.00", "",
-                floorStart, floorRss, "", "");
+    std::printf("%-22s %18s %7s %9s %13s %11s %9s %9s %9s %12s\n", "", "fps", "x floor", "cpu ms", "start ms",
+                "peak RSS", "ours/f", "libs/f", "headless", "saves");
+    std::printf("%-22s %18s %7s %9s %13s %11s %9s %9s %9s %12s\n", "target", ">= 60", "", "", "< 200", "< 120 MB", "0",
+                "", "0", "");
+    std::printf("%-22s %7.1f %10s %7s %9s %13.1f %11.1f\n", "floor (clear only)", floorFps, "", "1.00", "", floorStart,
+                floorRss);
 }
 
-void printRow(const Row& r, double floorFps, const Figures& headless) {
+double figure(const Figures& f, const char* key) { return f.count(key) ? f.at(key) : -1.0; }
+
+void printRow(const Row& r, double floorFps, const Row& headless) {
     if (!r.ok) {
         std::printf("%-22s failed\n", r.label.c_str());
         return;
     }
     const double fps = r.med.at("fps");
     auto mark = [](bool met) { return met ? ' ' : '!'; };
-    char range[32];
+    char range[32], saves[32];
     std::snprintf(range, sizeof range, "(%.0f-%.0f)", r.fpsLo, r.fpsHi);
-    std::printf("%-22s %6.1f%c %10s %7.2f %9.2f %12.1f%c %9.1f%c %11.2f%c %8.2f%c\n", r.label.c_str(), fps,
+    std::snprintf(saves, sizeof saves, "%.0f:%.0f", figure(r.med, "save_frames"), figure(r.med, "save_allocs"));
+    const double headlessAll = headless.ok ? figure(headless.med, "allocs") + figure(headless.med, "lib_allocs") : -1.0;
+    std::printf("%-22s %6.1f%c %10s %7.2f %9.2f %12.1f%c %9.1f%c %8.2f%c %9.2f %8.2f%c %12s  %s\n", r.label.c_str(), fps,
                 mark(fps >= kTargetFps), range, floorFps > 0 ? fps / floorFps : 0, r.med.at("cpu_ms"),
                 r.med.at("first_ms"), mark(r.med.at("first_ms") < kTargetStartMs), r.med.at("rss_mb"),
                 mark(r.med.at("rss_mb") < kTargetRssMb), r.med.at("allocs"), mark(r.med.at("allocs") == 0),
-                headless.count("allocs") ? headless.at("allocs") : -1.0,
-                mark(headless.count("allocs") && headless.at("allocs") == 0));
+                figure(r.med, "lib_allocs"), headlessAll, mark(headlessAll == 0), saves, r.libraries.c_str());
 }
 
 int parent(int argc, char** argv) {
@@ -339,11 +434,12 @@ int parent(int argc, char** argv) {
                                   {std::to_string(frames), freshData()});
             Row h = measure(label, {program, "--child", "headless", scene, std::to_string(frames), freshData()}, 1,
                                   false, {});
-            printRow(r, floorFps, h.med);
+            printRow(r, floorFps, h);
             std::fflush(stdout);
             if (program == self)
                 allMet = allMet && r.ok && r.med["fps"] >= kTargetFps && r.med["first_ms"] < kTargetStartMs &&
-                         r.med["rss_mb"] < kTargetRssMb && r.med["allocs"] == 0 && h.med["allocs"] == 0;
+                         r.med["rss_mb"] < kTargetRssMb && r.med["allocs"] == 0 && h.ok && h.med["allocs"] == 0 &&
+                         h.med["lib_allocs"] == 0;
         }
     }
     std::printf("(! marks a figure that misses its target; load average at the end %s)\n", loadAverage().c_str());
@@ -356,6 +452,17 @@ int parent(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::printf("bench_window [--runs N] [--frames N] [--cores LIST] [--scenes A,B] [--before OTHER_BENCH_WINDOW]\n"
+                    "  Every scene (or those named) in a 540x960 window, played by a scripted player, N runs each\n"
+                    "  (3) of N timed frames (300) after two seconds of play; --cores pins the runs (else the two\n"
+                    "  least busy cores); --before runs another build of this program beside this one.\n"
+                    "  Allocations are counted on every frame after the first second: ours/f (this program's\n"
+                    "  code), libs/f (shared libraries: the GL driver, the windowing system), headless (all of\n"
+                    "  them, no window), saves (frames that handed a save to the writer : allocations in each).\n"
+                    "  Run it under xvfb-run -a -s \"-screen 0 1280x1024x24\".\n");
+        return 0;
+    }
     if (argc >= 3 && std::string(argv[1]) == "--child") {
         const std::string mode = argv[2];
         if (mode == "window" && argc == 7) return childWindow(argv[3], std::atof(argv[4]), std::atoi(argv[5]), argv[6]);
