@@ -66,6 +66,7 @@ struct Segment {
     std::uint64_t count = 0;
 };
 constexpr int kMostSegments = 256;
+std::uint64_t unknownCode = 0;   // allocations by code the loader does not know (a JIT's)
 Segment segments[kMostSegments];
 int segmentCount = 0;
 unsigned long long loadsSeen = ~0ull;
@@ -194,6 +195,7 @@ void counted(void* caller) {
     }
     const int owner = ownerOf(reinterpret_cast<std::uintptr_t>(caller));
     if (owner >= 0) ++segments[owner].count;
+    else if (owner == kUnknownCode) ++unknownCode;
     tableBusy.clear(std::memory_order_release);
     if (owner != kOurs) inLibraries.fetch_add(1, std::memory_order_relaxed);
     if (auto* hook = countHook.load(std::memory_order_relaxed)) hook();
@@ -218,17 +220,21 @@ std::uint64_t AllocCounter::countInLibraries() { return inLibraries.load(std::me
 void AllocCounter::onCount(void (*hook)()) { countHook.store(hook, std::memory_order_relaxed); }
 
 int AllocCounter::libraries(LibraryCount* out, int most) {
+    LibraryCount all[kMostSegments + 1];
     int n = 0;
     while (tableBusy.test_and_set(std::memory_order_acquire)) {
     }
     for (int i = 0; i < segmentCount; ++i) {
         if (!segments[i].count) continue;
-        auto* same = std::find_if(out, out + n, [&](const LibraryCount& c) { return std::strcmp(c.name, segments[i].name) == 0; });
-        if (same != out + n) same->count += segments[i].count;
-        else if (n < most) out[n++] = {segments[i].name, segments[i].count};
+        auto* same = std::find_if(all, all + n, [&](const LibraryCount& c) { return std::strcmp(c.name, segments[i].name) == 0; });
+        if (same != all + n) same->count += segments[i].count;
+        else all[n++] = {segments[i].name, segments[i].count};
     }
+    if (unknownCode) all[n++] = {"(code the loader does not know)", unknownCode};
     tableBusy.clear(std::memory_order_release);
-    std::sort(out, out + n, [](const LibraryCount& a, const LibraryCount& b) { return a.count > b.count; });
+    std::sort(all, all + n, [](const LibraryCount& a, const LibraryCount& b) { return a.count > b.count; });
+    n = std::min(n, most);
+    std::copy(all, all + n, out);
     return n;
 }
 
