@@ -59,7 +59,7 @@ private:
         return p;
     }
     void newChunk() {
-        chunks_.push_back(std::make_unique<Chunk>());
+        chunks_.push_back(std::unique_ptr<Chunk>(new Chunk));   // not cleared: only what is carved is touched
         next_ = chunks_.back()->bytes;
         left_ = kChunk;
     }

@@ -35,7 +35,7 @@ void buildQuads2D(std::span<const Draw2DCommand> commands, GlyphAtlas* atlas, Dr
 class GLBackend : public Backend {
 public:
     static constexpr std::size_t kMaxKeptScreenGroups = 8;   // each holds a texture of its bounds
-    static constexpr std::size_t kQuadsAhead = 8192;         // room made for a busy frame
+    static constexpr std::size_t kQuadsAhead = 4096;         // room made for a busy frame
     // Null (with an error line) when the context lacks what the backend needs.
     static std::unique_ptr<GLBackend> create();
     ~GLBackend() override;

@@ -43,7 +43,7 @@ private:
         bool missing = false;   // the font draws nothing for it (whitespace too)
     };
     const AtlasGlyph* markMissing(std::uint64_t key);
-    static constexpr std::size_t kSlots = 1 << 12, kMostGlyphs = kSlots / 2;
+    static constexpr std::size_t kSlots = 1 << 11, kMostGlyphs = kSlots / 2;
     Slot& slotOf(std::uint64_t key);
 
     int size_, maxSize_, padding_;

@@ -393,7 +393,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kSets = 128, kWays = 4;
+    static constexpr std::size_t kSets = 64, kWays = 4;
     static constexpr std::size_t kCharsAhead = 32;
     struct Entry {
         std::size_t key = 0;
