@@ -123,4 +123,55 @@ TEST(SteadyFrame, PoolTogglesAllocateNothing) {
     EXPECT_GT(toggler.pool.back()->getComponent<Pooled>()->enables, 1);
 }
 
+// Objects made hidden and shown for the first time in the middle of play, as a pool's copies
+// are: the lists they join had their room made as they were made.
+TEST(SteadyFrame, ObjectsShownForTheFirstTimeAllocateNothing) {
+    if (!SEXTET_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under the sanitizers";
+    Harness h;
+    std::vector<GameObject*> hidden;
+    for (int i = 0; i < 40; ++i) {
+        auto& go = GameObject::create("item");
+        go.setActive(false);
+        go.addComponent<Pooled>();
+        hidden.push_back(&go);
+    }
+    h.step(3);
+    allocations = 0;
+    counting = true;
+    for (GameObject* go : hidden) {
+        go->setActive(true);
+        h.step();
+    }
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(hidden.back()->getComponent<Pooled>()->enables, 1);
+}
+
+// A routine of a kind that never ran before, started in the middle of play: its frame and its
+// record come from what the engine keeps for routines.
+class Starter : public Component {
+public:
+    int finished = 0;
+    Routine once() {
+        co_await WaitNextFrame{};
+        ++finished;
+    }
+};
+
+TEST(SteadyFrame, RoutinesStartedInPlayAllocateNothing) {
+    if (!SEXTET_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under the sanitizers";
+    Harness h;
+    auto& s = GameObject::create("starter").addComponent<Starter>();
+    h.step(3);
+    allocations = 0;
+    counting = true;
+    for (int i = 0; i < 20; ++i) {
+        s.startRoutine(s.once());
+        h.step();
+    }
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_GE(s.finished, 19);
+}
+
 }  // namespace

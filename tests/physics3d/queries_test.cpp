@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/physics3d/detail/world3d.hpp"
 #include "tests/physics3d/physics_fixture.hpp"
 
 namespace sextet::test {
@@ -167,9 +168,26 @@ TEST_F(Queries, OverlapBoxFindsExactlyTheCollidersItTouches) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(names(Physics::overlapBox({0, 0, 0}, c.half, c.rotation, c.filter)), c.want);
+        EXPECT_TRUE(Physics::checkBox({0, 0, 0}, c.half, c.rotation, c.filter)) << "checkBox answers as overlapBox";
     }
+    EXPECT_FALSE(Physics::checkBox({6, 0, 0}, {1, 1, 1})) << "nothing there";
     EXPECT_EQ(names(Physics::overlapSphere({3, 0, 0.9f}, 0.5f)), std::set<std::string>{"away"});
     EXPECT_TRUE(Physics::overlapSphere({3, 0, 1.1f}, 0.5f).empty());
+}
+
+// A pointer press in a scene of widgets alone (a menu) picks through the 3D queries: they
+// find nothing and make no world, which would take memory in the middle of play.
+TEST_F(Queries, QueriesWithoutCollidersMakeNoWorld) {
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 10, hit));
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 10).has_value());
+    EXPECT_TRUE(Physics::raycastAll({0, 0, 0}, {0, 0, 1}, 10).empty());
+    EXPECT_FALSE(Physics::checkBox({0, 0, 0}, {1, 1, 1}));
+    Physics::syncTransforms();
+    EXPECT_EQ(detail::World3D::current(), nullptr);
+    make({.name = "box", .position = {0, 0, 3}});   // the first collider brings the world
+    EXPECT_NE(detail::World3D::current(), nullptr);
+    EXPECT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 10, hit));
 }
 
 TEST_F(Queries, OverlapSeesObjectsMovedThisFrame) {
