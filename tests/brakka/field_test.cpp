@@ -319,6 +319,34 @@ TEST_F(Field, AUsedUpBoxBreaksIntoABurstUnlessGraphicsAreLow) {
     }
 }
 
+// The lane's boxes come from a pool: a broken moving box hidden, then taken again for a plain
+// row, is a new plain box there (its tag, value, motion and speed as if just made).
+TEST_F(Field, ABoxTakenAgainFromThePoolStartsOverAsANewBox) {
+    boot();
+    play();
+    holdRows();
+    clearLane();
+    h().step();
+    spawner().SpawnMovingbox(1, 0.5f, 0);
+    h().step();
+    GameObject* moving = GameObject::findWithTag(tags::Moving_Box);
+    ASSERT_NE(moving, nullptr);
+    Ref<GameObject> copy(*moving);
+    moving->getComponent<BoxScript>()->pointNumber = 0;   // used up: it breaks
+    h().step();
+    ASSERT_TRUE(copy) << "kept for the next rows";
+    EXPECT_FALSE(copy->activeInHierarchy());
+    spawner().SpawnUpLine(0.5f);
+    h().step(2);
+    ASSERT_TRUE(copy->activeInHierarchy()) << "the first free copy is taken first";
+    EXPECT_TRUE(copy->compareTag(tags::Box));
+    const BoxScript& box = *copy->getComponent<BoxScript>();
+    EXPECT_GT(box.pointNumber, 0);
+    EXPECT_FALSE(box.downTransform);
+    EXPECT_FLOAT_EQ(copy->getComponent<Rigidbody>()->velocity().z, -box.ownSpeed);
+    EXPECT_GT(box.ownSpeed, 0);
+}
+
 TEST_F(Field, BoxesStandWhileTheRunIsOver) {
     boot();
     play();
