@@ -46,6 +46,7 @@
 #include "engine/input/input.hpp"
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/prefs.hpp"
+#include "engine/storage/writer.hpp"
 #include "engine/window/window.hpp"
 
 using namespace sextet;

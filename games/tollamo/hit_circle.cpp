@@ -48,7 +48,7 @@ void HitCircle::start() {
 
 // A pooled circle shown again for a new round holds no points until it begins.
 void HitCircle::onEnable() {
-    if (!ComponentEvents::started(*this)) return;
+    if (!started()) return;
     damageTaken = value = colorLerper = Number(0, 0);
     tutorialCircle = isSpawning = false;
     lerpVal = 0;
