@@ -65,8 +65,7 @@ private:
     // that stayed the same for two frames is drawn once into its own texture and then only
     // blended over the picture each frame, instead of shading every widget again.
     struct ScreenGroup {
-        std::vector<Draw2DCommand> commands;   // as last seen: the first `count`
-        std::size_t count = 0;                 // (the rest keep their texts' room for later)
+        std::vector<std::uint64_t> seen;       // a digest of each command as last seen
         std::size_t lastCommon = 0;            // leading commands that frame shared with the one before
         std::size_t kept = 0;                  // leading commands `target` shows
         bool empty = false;                    // they draw nothing
@@ -77,7 +76,7 @@ private:
     void buildScreenQuads(std::span<const Draw2DCommand> group);   // into list2D_ and runScratch_
     void drawGroupDirectly(std::span<const Draw2DCommand> group, const Mat4& ortho);
     bool keepGroup(ScreenGroup& g, std::span<const Draw2DCommand> group);
-    static void remember(ScreenGroup& g, std::span<const Draw2DCommand> group, std::size_t from);
+    std::vector<std::uint64_t> digestScratch_;   // this frame's digests of a group
     void blendKeptGroup(const ScreenGroup& g);
     std::vector<ScreenGroup> screenGroups_;
 

@@ -227,6 +227,7 @@ void GLBackend::reserveScratch() {
     meshes_.clear();   // the nodes go back to the pool, which keeps them
     textures_.clear();
     screenGroups_.reserve(kMaxKeptScreenGroups);
+    digestScratch_.reserve(4096);
 }
 
 void GLBackend::drawWorldQuads() {

@@ -14,7 +14,23 @@ namespace {
 
 constexpr std::size_t kMaxKeptGroups = GLBackend::kMaxKeptScreenGroups;
 constexpr std::size_t kCommandsAhead = 512;   // a panel's widgets, room made with the group
-constexpr std::size_t kTextAhead = 96;        // a label's text, room made with its command
+
+// FNV-1a over a command's fields and text: two commands that draw differently differ in it
+// (a collision of 64 bits would keep a stale picture of one group for a frame).
+std::uint64_t digestOf(const Draw2DCommand& c) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    auto bytes = [&](const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 0x100000001b3ull;
+    };
+    auto value = [&](const auto& v) { bytes(&v, sizeof v); };
+    value(c.kind), value(c.rect), value(c.color), value(c.radius), value(c.rotation);
+    value(c.text.size());
+    bytes(c.text.data(), c.text.size());
+    value(c.fontSize), value(c.bold), value(c.align), value(c.valign), value(c.texture), value(c.uv);
+    value(c.fill), value(c.clip), value(c.layer), value(c.outline), value(c.softness), value(c.wrap), value(c.group);
+    return h;
+}
 
 bool sameGroup(const Draw2DCommand& a, const Draw2DCommand& b) { return a.layer == b.layer && a.group == b.group; }
 
@@ -53,7 +69,7 @@ void GLBackend::present2D(std::span<const Draw2DCommand> commands) {
     for (std::size_t i = groups; i < screenGroups_.size(); ++i) {
         ScreenGroup& g = screenGroups_[i];
         g.target.destroy();
-        g.count = 0;
+        g.seen.clear();
         g.lastCommon = g.kept = 0;
         g.empty = false;
     }
@@ -62,25 +78,19 @@ void GLBackend::present2D(std::span<const Draw2DCommand> commands) {
 
 // The group's leading commands that stayed the same for two frames are kept; the rest (what
 // changes, such as a pulsing label, and everything drawn after it) is drawn directly on top.
-// Copies the commands over the ones kept, each keeping its text's room: a label that changes
-// is copied into the room its text had.
-void GLBackend::remember(ScreenGroup& g, std::span<const Draw2DCommand> group, std::size_t from) {
-    for (std::size_t i = from; i < group.size(); ++i) {
-        if (i == g.commands.size()) g.commands.emplace_back().text.reserve(kTextAhead);
-        g.commands[i] = group[i];
-    }
-    g.count = group.size();
-}
-
 void GLBackend::presentGroup(std::size_t index, std::span<const Draw2DCommand> group, const Mat4& ortho) {
     if (index >= kMaxKeptGroups) return drawGroupDirectly(group, ortho);
-    while (screenGroups_.size() <= index) screenGroups_.emplace_back().commands.reserve(kCommandsAhead);
+    while (screenGroups_.size() <= index) screenGroups_.emplace_back().seen.reserve(kCommandsAhead);
     ScreenGroup& g = screenGroups_[index];
-    const auto seen = g.commands.begin() + static_cast<std::ptrdiff_t>(g.count);
-    const auto firstChange = std::mismatch(group.begin(), group.end(), g.commands.begin(), seen).first;
-    const auto common = static_cast<std::size_t>(firstChange - group.begin());
+    // Commands are told apart by a digest of everything they hold, so what the group showed
+    // last frame is kept without a copy of its texts.
+    std::vector<std::uint64_t>& now = digestScratch_;
+    now.clear();
+    for (const Draw2DCommand& c : group) now.push_back(digestOf(c));
+    const auto firstChange = std::mismatch(now.begin(), now.end(), g.seen.begin(), g.seen.end()).first;
+    const auto common = static_cast<std::size_t>(firstChange - now.begin());
     const std::size_t settled = std::min(common, g.lastCommon);
-    if (common != group.size() || g.count != group.size()) remember(g, group, common);
+    if (common != now.size() || g.seen.size() != now.size()) g.seen.assign(now.begin(), now.end());
     g.lastCommon = common;
     if (g.kept > common) g.kept = 0;   // part of what the texture shows changed
     if (settled > g.kept) g.kept = keepGroup(g, group.first(settled)) ? settled : 0;
