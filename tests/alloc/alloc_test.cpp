@@ -1,7 +1,6 @@
 #include <cxxabi.h>
 #include <execinfo.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -107,7 +106,6 @@ struct Counted {
     std::uint64_t total = 0;
     std::string frames;   // " frame:count" of the first frames that allocated
     int saveFrames = 0;
-    std::uint64_t inSaveFrames = 0;
     std::string saves;    // " frame:count" of the frames that saved
 };
 
@@ -132,7 +130,6 @@ Counted allocationsOver(Harness& h, bench::SteadyPlay& play, int frames) {
         (saved ? saveTraces : steadyTraces).merge(frameTraces);
         if (saved) {
             ++out.saveFrames;
-            out.inSaveFrames += n;
             list(out.saves, i, n);
             continue;
         }
@@ -155,7 +152,7 @@ TEST(Alloc, SteadyPlayOfEverySceneAllocatesNothingPerFrame) {
         Log::Capture withoutDebugLines(false);   // as the app runs: debug lines are not put together
         ASSERT_TRUE(h.loadScene(name));
         bench::SteadyPlay play(name);
-        for (int i = 0; Time::time() + 1e-6 < kUncountedSeconds; ++i) {
+        while (Time::time() + 1e-6 < kUncountedSeconds) {
             play.beforeFrame();
             h.step();
         }
