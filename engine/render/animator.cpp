@@ -235,8 +235,9 @@ void Animator::writeScale(float factor) {
 void Animator::writeAlpha(float alpha) {
     if (alpha == alpha_) return;
     alpha_ = alpha;
-    for (Component* c : gameObject().getComponentsInChildren<Component>(true))
-        if (auto* f = dynamic_cast<Fadable*>(c)) f->setFadeAlpha(alpha);
+    gameObject().forEachComponentInChildren<Component>([&](Component& c) {
+        if (auto* f = dynamic_cast<Fadable*>(&c)) f->setFadeAlpha(alpha);
+    }, true);
 }
 
 bool Animator::knownParameter(std::string_view n) const {
