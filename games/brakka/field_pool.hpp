@@ -19,6 +19,9 @@ public:
     static GameObject& launch(const Template& t, const Vec3& position);
     // Ends a copy: hidden for the next use if pooled, else destroyed.
     static void retire(GameObject& go);
+    // Hidden copies of the template up to `count`, made now (as the lane starts) rather than
+    // by the launches of play; the first of them, or null without a pool.
+    static GameObject* prepare(const Template& t, int count);
     // Whether the copy is out of play: ended already, or on its way out.
     static bool retired(const GameObject& go) { return go.isDestroying() || !go.activeInHierarchy(); }
 

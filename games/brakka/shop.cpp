@@ -265,6 +265,7 @@ void ManagerChangePlayer::start() {
     thingsToBuy = ThingsToBuy::player;
     refreshScore();
     showArrows();
+    if (keysHint) keysHint->text.reserve(160);   // both modes' hints, the longer included
     showKeys();
 }
 

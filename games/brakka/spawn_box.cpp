@@ -8,6 +8,7 @@
 #include "engine/core/time.hpp"
 #include "engine/math/pacing.hpp"
 #include "engine/physics3d/physics3d.hpp"
+#include "games/brakka/box_script.hpp"
 #include "games/brakka/field_pool.hpp"
 #include "games/brakka/field_rules.hpp"
 #include "games/brakka/game_manager.hpp"
@@ -47,6 +48,17 @@ void SpawnBox::start() {
         for (GameObject* go : GameObject::findGameObjectsWithTag(tags::Background)) background.emplace_back(go);
     if (!rightWall) rightWall = GameObject::find("stoper/RightBox");
     if (rightWall) rightWallStartX_ = rightWall->transform().position().x;
+    preparePools();
+}
+
+// The lane's pieces and their bursts, hidden, enough for a busy run's start: the pools grow
+// beyond only as a late run sets a new peak.
+void SpawnBox::preparePools() {
+    constexpr int kBoxesAhead = 64, kMarkersAhead = 8, kBonusesAhead = 4, kBurstsAhead = 24;
+    if (GameObject* first = FieldPool::prepare(box, kBoxesAhead))
+        if (auto* script = first->getComponent<BoxScript>()) FieldPool::prepare(script->effectBox, kBurstsAhead);
+    FieldPool::prepare(emptyBox, kMarkersAhead);
+    FieldPool::prepare(bonus, kBonusesAhead);
 }
 
 void SpawnBox::update() {

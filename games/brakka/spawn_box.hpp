@@ -56,6 +56,7 @@ protected:
     void onTriggerEnter(Collider& other) override;
 
 private:
+    void preparePools();
     GameObject& spawn(const Template& t, Vec3 position);
     void spawnPattern(std::int32_t rows);
     void newRun();
