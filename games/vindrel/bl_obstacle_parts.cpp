@@ -309,7 +309,9 @@ void bl_ObstacleDynamic::measureSweeps() {
     for (bl_DynamicInfo& info : Objects) {
         if (!info.Transform) continue;
         Transform& t = info.Transform->transform();
-        const std::vector<BoxCollider*> colliders = info.Transform->getComponentsInChildren<BoxCollider>(true);
+        std::vector<BoxCollider*>& colliders = colliders_;
+        colliders.clear();
+        info.Transform->forEachComponentInChildren<BoxCollider>([&](BoxCollider& c) { colliders.push_back(&c); }, true);
         if (colliders.empty()) continue;
         const PartSweep rest = boundsIn(frame, colliders);
         if (info.Rotation.Enable) sweeps_.push_back(turning(frame, colliders, frame.inverseTransformPoint(t.position())));

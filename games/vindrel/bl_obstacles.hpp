@@ -12,6 +12,10 @@
 #include "games/vindrel/obstacle_rules.hpp"
 #include "games/vindrel/singleton.hpp"
 
+namespace sextet {
+class BoxCollider;
+}
+
 namespace sextet::vindrel {
 
 class bl_GameManager;
@@ -192,6 +196,11 @@ struct bl_DynamicInfo {
 
 class bl_ObstacleDynamic final : public Component {
 public:
+    // The room its first showing measures in, made with it (it is shown in the middle of play).
+    bl_ObstacleDynamic() {
+        sweeps_.reserve(8);
+        colliders_.reserve(8);
+    }
     std::vector<bl_DynamicInfo> Objects;
     int IndexToTake = 0;
     // Copies the current pose of Objects[IndexToTake] into its To values (a scene-editing aid).
@@ -208,6 +217,7 @@ private:
     void measureSweeps();
     bool initialised_ = false;
     std::vector<PartSweep> sweeps_;   // in this object's space, measured once
+    std::vector<BoxCollider*> colliders_;   // scratch of measureSweeps
 };
 
 // Turns a decorative part about its forward axis. Shown again (a pooled item), it starts
