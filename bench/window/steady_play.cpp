@@ -46,11 +46,12 @@ constexpr Gesture kTollamoLoop[] = {press(Key::Space), wait(8), press(Key::Space
                                     wait(8), press(Key::C), wait(10), press(Key::Right), wait(10), press(Key::B),
                                     wait(10), press(Key::Left), wait(10), press(Key::B), wait(20)};
 
-// Vindrel: a run started (and again after a fall), sliding both ways and flipping.
+// Vindrel: a run started, then slides both ways by keys and held fingers. Flips end this
+// scripted run against a block within seconds, and a crash with its results card is the end
+// of a run, not steady play (the game's flip tests cover flips).
 constexpr Gesture kVindrelOpening[] = {wait(10), press(Key::Space), wait(10)};
-constexpr Gesture kVindrelLoop[] = {press(Key::Left, 20), wait(10), press(Key::Right, 25), press(Key::Up), wait(15),
-                                    hold({0.25f, 0.15f}, 20), hold({0.75f, 0.15f}, 20), tap({0.5f, 0.7f}),
-                                    wait(15), press(Key::Space), wait(15)};
+constexpr Gesture kVindrelLoop[] = {press(Key::A, 30), wait(20), press(Key::D, 30), wait(20),
+                                    hold({0.25f, 0.15f}, 30), wait(20), hold({0.75f, 0.15f}, 30), wait(20)};
 
 // Dovrak: steered by keys and held halves, split now and then.
 constexpr Gesture kDovrakLoop[] = {press(Key::Left, 25), press(Key::Right, 25), press(Key::Space), wait(10),
