@@ -353,28 +353,52 @@ TextLayout layoutText(std::string_view text, int px, bool bold, TextAlign align,
 namespace {
 
 // Texts drawn frame after frame keep their layout: no layout work and no allocation while a
-// text does not change. A fixed table of entries, each set of a few taking the least recently
-// used one for a new text; every entry keeps its lists, made with room for a short text, so a
-// text that changes (a score, a timer) is laid out again without taking anything from the heap.
+// text does not change. Fixed tables of entries, each set of a few taking the least recently
+// used one for a new text; every entry keeps its lists, made with room for its kind of text,
+// so a text that changes (a score, a timer, a hint that names other keys) is laid out again
+// without taking anything from the heap: short texts in many small entries, long ones (a
+// hint, a paragraph) in a few large ones.
 class LayoutCache {
 public:
-    LayoutCache() : entries_(kSets * kWays) {
-        for (Entry& e : entries_) {
-            e.text.reserve(kCharsAhead);
-            e.layout.glyphs.reserve(kCharsAhead);
-            e.layout.lineWidths.reserve(2);
-        }
+    LayoutCache() : short_(kShortSets * kShortWays), long_(kLongWays) {
+        prepare(short_, kShortChars);
+        prepare(long_, kLongChars);
     }
 
     const TextLayout& get(std::string_view text, int px, bool bold, TextAlign align, float wrapWidth) {
-        const std::uint64_t now = ++uses_;
         std::size_t key = std::hash<std::string_view>{}(text);
         key ^= (static_cast<std::size_t>(px) << 1 | (bold ? 1u : 0u)) * 0x9E3779B97F4A7C15ull;
         key ^= static_cast<std::size_t>(align) * 0xC2B2AE3D27D4EB4Full;
         key ^= std::hash<float>{}(wrapWidth) * 0x165667B19E3779F9ull;
-        Entry* set = &entries_[(key % kSets) * kWays];
+        if (text.size() > kShortChars) return lookUp(&long_[0], kLongWays, key, text, px, bold, align, wrapWidth);
+        return lookUp(&short_[(key % kShortSets) * kShortWays], kShortWays, key, text, px, bold, align, wrapWidth);
+    }
+
+private:
+    static constexpr std::size_t kShortSets = 64, kShortWays = 4, kShortChars = 32;
+    static constexpr std::size_t kLongWays = 16, kLongChars = 256;
+    struct Entry {
+        std::size_t key = 0;
+        std::string text;
+        int px = 0;
+        bool bold = false;
+        TextAlign align = TextAlign::Left;
+        float wrapWidth = 0;
+        TextLayout layout;
+        std::uint64_t lastUse = 0;   // 0: never used
+    };
+    static void prepare(std::vector<Entry>& entries, std::size_t chars) {
+        for (Entry& e : entries) {
+            e.text.reserve(chars);
+            e.layout.glyphs.reserve(chars);
+            e.layout.lineWidths.reserve(chars / 32 + 2);
+        }
+    }
+    const TextLayout& lookUp(Entry* set, std::size_t ways, std::size_t key, std::string_view text, int px, bool bold,
+                             TextAlign align, float wrapWidth) {
+        const std::uint64_t now = ++uses_;
         Entry* oldest = set;
-        for (std::size_t w = 0; w < kWays; ++w) {
+        for (std::size_t w = 0; w < ways; ++w) {
             Entry& e = set[w];
             if (e.lastUse != 0 && e.key == key && e.px == px && e.bold == bold && e.align == align &&
                 e.wrapWidth == wrapWidth && e.text == text) {
@@ -391,21 +415,7 @@ public:
         e.lastUse = now;
         return e.layout;
     }
-
-private:
-    static constexpr std::size_t kSets = 64, kWays = 4;
-    static constexpr std::size_t kCharsAhead = 32;
-    struct Entry {
-        std::size_t key = 0;
-        std::string text;
-        int px = 0;
-        bool bold = false;
-        TextAlign align = TextAlign::Left;
-        float wrapWidth = 0;
-        TextLayout layout;
-        std::uint64_t lastUse = 0;   // 0: never used
-    };
-    std::vector<Entry> entries_;
+    std::vector<Entry> short_, long_;
     std::uint64_t uses_ = 0;
 };
 
