@@ -87,19 +87,24 @@ int main(int argc, char** argv) {
     for (int i = 0; i < frames; ++i) step();
     const double fps = frames / ((bench::monotonicNs() - t0) / 1e9);
     const double cpuMs = (bench::cpuSeconds() - c0) * 1000.0 / frames;
+    // Ours apart from the shared libraries' (the GL driver, the windowing system), as bench_window.
+    const auto ours = [] { return bench::AllocCounter::count() - bench::AllocCounter::countInLibraries(); };
     std::uint64_t worst = 0;
-    const std::uint64_t start = bench::AllocCounter::count();
+    int allocating = 0;
+    const std::uint64_t start = ours(), startLibs = bench::AllocCounter::countInLibraries();
     for (int i = 0; i < 180; ++i) {
-        const std::uint64_t before = bench::AllocCounter::count();
+        const std::uint64_t before = ours();
         bench::AllocCounter::countThisThread(true);
         step();
         bench::AllocCounter::countThisThread(false);
-        worst = std::max(worst, bench::AllocCounter::count() - before);
+        worst = std::max(worst, ours() - before);
+        allocating += ours() != before;
     }
-    const double allocs = static_cast<double>(bench::AllocCounter::count() - start) / 180;
+    const double allocs = static_cast<double>(ours() - start) / 180;
+    const double libs = static_cast<double>(bench::AllocCounter::countInLibraries() - startLibs) / 180;
     std::printf("Tollamo %dx%d, %zu circles, %d balls: %.1f fps, %.2f ms CPU a frame, %.2f allocations a frame "
-                "(worst frame %llu; one frame in 180 saves)\n",
-                width, height, cm.circles.size(), balls, fps, cpuMs, allocs, static_cast<unsigned long long>(worst));
+                "in our code (in %d frames, the worst %llu; one frame in 180 saves), %.2f in the libraries\n",
+                width, height, cm.circles.size(), balls, fps, cpuMs, allocs, allocating, static_cast<unsigned long long>(worst), libs);
     std::error_code ec;
     fs::remove_all(data, ec);
     std::fflush(stdout);
