@@ -17,10 +17,38 @@
 #   games/common    <- shell, ads
 #   games/<name>    <- games/common; never another game
 #   app, tools      <- anything
+#
+# A game's rules/ folder holds its pure rules: it includes only the C++ standard library,
+# glm, engine/math and the same game's rules/ headers, so the rules build and test without
+# the runtime.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "check_layers: pass -DSOURCE_DIR=<source root>")
 endif()
+
+# Checks every include of a file in games/<game>/rules/, angle-bracket ones too. A standard
+# header is named without a dot or a slash (<vector>, <cstdint>); anything else is a library.
+function(check_rules_file src game)
+  file(STRINGS "${SOURCE_DIR}/${src}" lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line ${lines})
+    if(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
+      set(inc "${CMAKE_MATCH_1}")
+      if(inc MATCHES "^glm/" OR inc MATCHES "^[a-z0-9_]+$")
+        continue()
+      endif()
+    elseif(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+      set(inc "${CMAKE_MATCH_1}")
+      if(inc MATCHES "^engine/math/" OR inc MATCHES "^games/${game}/rules/")
+        continue()
+      endif()
+    else()
+      continue()
+    endif()
+    list(APPEND violations
+      "${src}: includes ${inc}, but games/${game}/rules may use only the standard library, glm, engine/math and its own rules")
+  endforeach()
+  set(violations "${violations}" PARENT_SCOPE)
+endfunction()
 
 set(base engine/math engine/core)
 set("allow_engine/math")
@@ -69,6 +97,9 @@ file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}"
   "${SOURCE_DIR}/ads/*.hpp" "${SOURCE_DIR}/ads/*.cpp"
   "${SOURCE_DIR}/games/*.hpp" "${SOURCE_DIR}/games/*.cpp")
 foreach(src ${sources})
+  if(src MATCHES "^games/([a-z0-9_]+)/rules/")
+    check_rules_file("${src}" "${CMAKE_MATCH_1}")
+  endif()
   module_of("${src}" from)
   if(from STREQUAL "")
     continue()
