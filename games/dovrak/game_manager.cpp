@@ -6,21 +6,21 @@
 #include "engine/core/scene.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics3d/physics3d.hpp"
-#include "games/dovrak/pref_keys.hpp"
+#include "games/dovrak/stored_keys.hpp"
 #include "games/dovrak/leaderboard_post.hpp"
-#include "games/dovrak/obstacle_rules.hpp"
-#include "games/dovrak/score_rules.hpp"
+#include "games/dovrak/rules/obstacle.hpp"
+#include "games/dovrak/rules/score.hpp"
 #include "games/dovrak/speed_controllers.hpp"
 #include "shell/user.hpp"
 #include "engine/math/saturate.hpp"
 
 namespace sextet::dovrak {
 
-float GameManager_dovrak::score = 0;
+float GameManager::score = 0;
 
-int GameManager_dovrak::Score() { return truncatedScore(score); }
+int GameManager::Score() { return truncatedScore(score); }
 
-void GameManager_dovrak::onEnable() {
+void GameManager::onEnable() {
     once = true;
     listener_ = Events::GameOverEvent.connect([this] { gameOver = true; });
     if (score > kCarryLimit) {
@@ -36,9 +36,9 @@ void GameManager_dovrak::onEnable() {
     end = false;
 }
 
-void GameManager_dovrak::onDisable() { listener_.disconnect(); }
+void GameManager::onDisable() { listener_.disconnect(); }
 
-void GameManager_dovrak::onTriggerExit(Collider& other) {
+void GameManager::onTriggerExit(Collider& other) {
     // Nothing scores once the run is over, and a part that leaves the zone only because it was
     // hidden or destroyed (a scene change, a pooled copy put away) has not passed the player.
     if (gameOver) return;
@@ -48,7 +48,7 @@ void GameManager_dovrak::onTriggerExit(Collider& other) {
     if (score > static_cast<float>(kHighscorePref.get())) kHighscorePref.set(Score());
 }
 
-void GameManager_dovrak::update() {
+void GameManager::update() {
     if (end) fillGameOverPanel();
     if (gameOver && once) {
         end = true;
@@ -59,13 +59,13 @@ void GameManager_dovrak::update() {
 }
 
 // The game-over card with its Play button, not the settings card that can replace it.
-bool GameManager_dovrak::scoreCardShowing() const {
+bool GameManager::scoreCardShowing() const {
     const GameObject* panel = gameOverG.get();
     const GameObject* card = scoreCard.get();
     return panel && panel->activeInHierarchy() && card && card->activeSelf();
 }
 
-void GameManager_dovrak::fillGameOverPanel() {
+void GameManager::fillGameOverPanel() {
     User& user = User::Instance();
     user.countGameDovrak = saturatingAdd(user.countGameDovrak, 1);
     if (user.countGameDovrak < 10) user.saveUser();
@@ -78,13 +78,13 @@ void GameManager_dovrak::fillGameOverPanel() {
     }
     if (gameOverG) gameOverG->setActive(true);
     if (bestScore) bestScore->text = "Best Score:\n" + std::to_string(user.hightScoreDovrak);
-    if (currentluScore) currentluScore->text = "Score:\n" + shortestDecimal(score);
+    if (currentScore) currentScore->text = "Score:\n" + shortestDecimal(score);
     end = false;
     score = 0;
 }
 
-void GameManager_dovrak::Play() { SceneManager::loadScene("Game_Dovrak"); }
-void GameManager_dovrak::SecondChance() { SceneManager::loadScene("Game_Dovrak"); }
-void GameManager_dovrak::Exit() { SceneManager::loadScene("MainMenu"); }
+void GameManager::Play() { SceneManager::loadScene("Game_Dovrak"); }
+void GameManager::SecondChance() { SceneManager::loadScene("Game_Dovrak"); }
+void GameManager::Exit() { SceneManager::loadScene("MainMenu"); }
 
 }  // namespace sextet::dovrak

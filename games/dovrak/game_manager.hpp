@@ -8,7 +8,7 @@
 
 namespace sextet::dovrak {
 
-class GameManager_dovrak final : public Component {
+class GameManager final : public Component {
 public:
     // Shared by every visit of the scene: a run left with the back key continues from it.
     static float score;
@@ -20,7 +20,7 @@ public:
     Ref<GameObject> start;        // shown on entry after a visit left above kCarryLimit
     Ref<GameObject> gameOverG;    // the game-over panel
     Ref<ui::Text> bestScore;
-    Ref<ui::Text> currentluScore;
+    Ref<ui::Text> currentScore;
     Ref<GameObject> newBestMark;  // on the game-over card when the run beat the stored best
     Ref<GameObject> scoreCard;    // the card with Play; Enter or Space presses it
     bool gameOver = false;

@@ -1,7 +1,7 @@
 #pragma once
 // Turns the fingers (or, with none down, the keyboard) into one of the four gestures.
 #include "engine/core/component.hpp"
-#include "games/dovrak/input_rules.hpp"
+#include "games/dovrak/rules/input.hpp"
 
 namespace sextet::dovrak {
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "games/dovrak/pref_keys.hpp"
+#include "games/dovrak/stored_keys.hpp"
 #include "games/dovrak/game_manager.hpp"
 
 namespace sextet::dovrak {
 
 void UIManager::update() {
-    newScore = GameManager_dovrak::Score();
+    newScore = GameManager::Score();
     if (newScore != oldScore) {
         if (scoreText) scoreText->text = std::to_string(newScore);
         oldScore = newScore;

@@ -6,11 +6,11 @@
 
 namespace sextet::dovrak {
 
-class GameManager_dovrak;
+class GameManager;
 
 class UIManager final : public Component {
 public:
-    Ref<GameManager_dovrak> gameManager;
+    Ref<GameManager> gameManager;
     Ref<ui::Text> scoreText;
     int oldScore = 0;
     int newScore = 0;

@@ -1,14 +1,29 @@
 #pragma once
-// Small visual helpers of the scene that carry no game rule: the stretchy link between the
-// blocks, the falling speed lines, the tutorial's half-screen hints, a banner that hides itself.
+// How the scene looks, with no game rule in it: the palette, and the small visual helpers (the
+// stretchy link between the blocks, the falling speed lines, the tutorial's half-screen hints,
+// a banner that hides itself).
 #include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
+#include "engine/math/math.hpp"
 #include "engine/ui/graphic.hpp"
 #include "games/dovrak/events.hpp"
 
 namespace sextet::dovrak {
+
+namespace palette {
+inline constexpr Color background{0.945f, 0.949f, 0.965f, 1};
+inline constexpr Color speedLine{0.86f, 0.875f, 0.905f, 1};
+inline constexpr Color wall{0.27f, 0.30f, 0.37f, 1};
+inline constexpr Color player{0.10f, 0.12f, 0.20f, 1};
+inline constexpr Color link{0.35f, 0.40f, 0.52f, 1};
+inline constexpr Color spark{1.0f, 0.72f, 0.18f, 1};
+inline constexpr Color ink{0.10f, 0.12f, 0.20f, 1};
+inline constexpr Color inkSoft{0.42f, 0.46f, 0.56f, 1};
+inline constexpr Color hint{0.18f, 0.56f, 1.0f, 0.16f};
+inline constexpr Color untinted{0.5f, 0.5f, 0.5f, 1};   // obstacle parts before a drop colours them
+}  // namespace palette
 
 class PlayerController;
 class TutorialController;

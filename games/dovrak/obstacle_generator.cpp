@@ -3,7 +3,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/render/renderer.hpp"
-#include "games/dovrak/pref_keys.hpp"
+#include "games/dovrak/stored_keys.hpp"
 #include "games/dovrak/speed_controllers.hpp"
 #include "games/dovrak/tutorial_controller.hpp"
 

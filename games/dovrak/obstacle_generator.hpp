@@ -8,7 +8,7 @@
 #include "engine/core/routine.hpp"
 #include "games/dovrak/events.hpp"
 #include "games/common/pool.hpp"
-#include "games/dovrak/obstacle_rules.hpp"
+#include "games/dovrak/rules/obstacle.hpp"
 
 namespace sextet::dovrak {
 

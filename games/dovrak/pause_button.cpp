@@ -7,13 +7,13 @@
 namespace sextet::dovrak {
 
 void PauseButton::Pause() {
-    GameManager_dovrak* gm = gameManager.get();
+    GameManager* gm = gameManager.get();
     if (gm && gm->gameOver) return;
     if (shell::PauseCard* card = pauseCard.get()) card->Pause();
 }
 
 void PauseButton::update() {
-    const GameManager_dovrak* gm = gameManager.get();
+    const GameManager* gm = gameManager.get();
     const bool running = gm && !gm->gameOver;
     if (GameObject* b = button.get(); b && b->activeSelf() != running) b->setActive(running);
     if (running && Input::getKeyDown(Key::P)) Pause();

@@ -10,11 +10,11 @@ class PauseCard;
 
 namespace sextet::dovrak {
 
-class GameManager_dovrak;
+class GameManager;
 
 class PauseButton final : public Component {
 public:
-    Ref<GameManager_dovrak> gameManager;
+    Ref<GameManager> gameManager;
     Ref<shell::PauseCard> pauseCard;
     Ref<GameObject> button;
 

@@ -7,7 +7,7 @@
 #include "engine/core/resources.hpp"
 #include "games/dovrak/events.hpp"
 #include "games/dovrak/input_manager.hpp"
-#include "games/dovrak/pair.hpp"
+#include "games/dovrak/rules/pair.hpp"
 
 namespace sextet::dovrak {
 

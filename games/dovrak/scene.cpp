@@ -150,7 +150,7 @@ PlayerController& buildPlayer() {
 }
 
 // The corner button of a run; the card it opens is the shell's, over every other widget.
-void buildPauseButton(GameObject& canvas, GameManager_dovrak& gm, shell::PauseCard& card) {
+void buildPauseButton(GameObject& canvas, GameManager& gm, shell::PauseCard& card) {
     auto& pause = canvas.addComponent<PauseButton>();
     pause.gameManager = &gm;
     pause.pauseCard = &card;
@@ -182,7 +182,7 @@ void buildManagers(PlayerController& player) {
     GameObject& manager = GameObject::create("GameManager");
     manager.transform().setPosition({0, layout::playerY, 0});
     addBox(manager, {2 * layout::wallInner, layout::blockSize, 4}, true);
-    auto& gm = manager.addComponent<GameManager_dovrak>();
+    auto& gm = manager.addComponent<GameManager>();
 
     GameObject& tutorialGo = GameObject::create("Tutorial");
     auto& tutorial = tutorialGo.addComponent<TutorialController>();

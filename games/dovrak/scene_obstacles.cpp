@@ -8,6 +8,7 @@
 #include "engine/physics3d/physics3d.hpp"
 #include "engine/render/particles.hpp"
 #include "engine/render/renderer.hpp"
+#include "games/dovrak/look.hpp"
 #include "games/dovrak/obstacles.hpp"
 #include "games/dovrak/scene_parts.hpp"
 #include "games/dovrak/speed_controllers.hpp"

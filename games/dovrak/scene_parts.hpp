@@ -8,22 +8,9 @@
 
 namespace sextet::dovrak {
 
-class GameManager_dovrak;
+class GameManager;
 class PlayerController;
 class TutorialController;
-
-namespace palette {
-inline constexpr Color background{0.945f, 0.949f, 0.965f, 1};
-inline constexpr Color speedLine{0.86f, 0.875f, 0.905f, 1};
-inline constexpr Color wall{0.27f, 0.30f, 0.37f, 1};
-inline constexpr Color player{0.10f, 0.12f, 0.20f, 1};
-inline constexpr Color link{0.35f, 0.40f, 0.52f, 1};
-inline constexpr Color spark{1.0f, 0.72f, 0.18f, 1};
-inline constexpr Color ink{0.10f, 0.12f, 0.20f, 1};
-inline constexpr Color inkSoft{0.42f, 0.46f, 0.56f, 1};
-inline constexpr Color hint{0.18f, 0.56f, 1.0f, 0.16f};
-inline constexpr Color untinted{0.5f, 0.5f, 0.5f, 1};   // obstacle parts before a drop colours them
-}  // namespace palette
 
 // World layout, in world units. The camera shows x -2.7..2.7 on a 9:16 screen.
 namespace layout {
@@ -45,6 +32,6 @@ struct SceneUi {
 };
 // The canvas: score and best labels, tutorial hints, the start banner, the game-over and
 // settings panels. Wires the manager's panel fields.
-SceneUi buildUi(GameManager_dovrak& manager, TutorialController& tutorial);
+SceneUi buildUi(GameManager& manager, TutorialController& tutorial);
 
 }  // namespace sextet::dovrak

@@ -6,7 +6,7 @@
 #include "engine/render/animator.hpp"
 #include "engine/ui/ui.hpp"
 #include "games/dovrak/game_manager.hpp"
-#include "games/dovrak/pref_keys.hpp"
+#include "games/dovrak/stored_keys.hpp"
 #include "games/dovrak/labels.hpp"
 #include "games/dovrak/look.hpp"
 #include "games/dovrak/scene_parts.hpp"
@@ -97,16 +97,16 @@ void buildSettingsCard(GameObject& card, SettingsButtonController& opener) {
     });
 }
 
-void buildGameOver(GameObject& canvas, GameManager_dovrak& manager) {
+void buildGameOver(GameObject& canvas, GameManager& manager) {
     GameObject& panel = makePanel(canvas, "GameOverPanel", {}, theme::backdrop);
-    Ref<GameManager_dovrak> gm(manager);
+    Ref<GameManager> gm(manager);
     const Anchors cardSpan{{0.07f, 0.2f}, {0.93f, 0.8f}};
 
     // Laid out from the card's top edge; the card is 0.6 x 1920 = 1152 units tall.
     GameObject& card = makePanel(panel, "ScorePanel", cardSpan);
     manager.scoreCard = &card;
     makeLabel(card, "Title", "GAME OVER", 84, theme::text, kTop, {0, -70}, {800, 120}, true);
-    manager.currentluScore = &makeLabel(card, "CurrentScore", "Score:\n0", 84, theme::text, kTop, {0, -220}, {800, 230}, true);
+    manager.currentScore = &makeLabel(card, "CurrentScore", "Score:\n0", 84, theme::text, kTop, {0, -220}, {800, 230}, true);
     manager.bestScore = &makeLabel(card, "BestScore", "Best Score:\n0", 54, Color(0.75f, 0.8f, 0.92f, 1), kTop,
                                {0, -460}, {800, 150});
     cardButton(card, "ButtonPlay", "Play  (Enter)", {0, -650}, {620, 150}, theme::positive, [gm] {
@@ -146,7 +146,7 @@ void buildGameOver(GameObject& canvas, GameManager_dovrak& manager) {
 
 }  // namespace
 
-SceneUi buildUi(GameManager_dovrak& manager, TutorialController& tutorial) {
+SceneUi buildUi(GameManager& manager, TutorialController& tutorial) {
     GameObject& canvas = makeCanvas("Canvas");
     SceneUi out;
     out.canvas = &canvas;

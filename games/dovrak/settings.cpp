@@ -1,6 +1,6 @@
 #include "games/dovrak/settings.hpp"
 
-#include "games/dovrak/pref_keys.hpp"
+#include "games/dovrak/stored_keys.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/selectable.hpp"
 #include "shell/user.hpp"

@@ -2,7 +2,7 @@
 
 #include "engine/core/time.hpp"
 #include "engine/physics3d/physics3d.hpp"
-#include "games/dovrak/obstacle_rules.hpp"
+#include "games/dovrak/rules/obstacle.hpp"
 #include "games/dovrak/tutorial_controller.hpp"
 
 namespace sextet::dovrak {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/time.hpp"
-#include "games/dovrak/pref_keys.hpp"
+#include "games/dovrak/stored_keys.hpp"
 #include "games/dovrak/game_manager.hpp"
 
 namespace sextet::dovrak {
@@ -77,7 +77,7 @@ void TutorialController::update() {
 void TutorialController::finish() {
     // The label goes back to the score; a run carried over from an earlier visit keeps its
     // points on show instead of a plain "0".
-    if (scoreCounter) scoreCounter->text = std::to_string(GameManager_dovrak::Score());
+    if (scoreCounter) scoreCounter->text = std::to_string(GameManager::Score());
     isRunning = false;
     kTutorialPref.set(0);
 }

@@ -141,14 +141,14 @@ TEST_F(DovrakDesktop, EnterOrSpacePlaysAgainFromTheGameOverCard) {
 
 TEST_F(DovrakDesktop, TheTutorialEndsOnTheScoreCarriedOver) {
     boot(true);
-    GameManager_dovrak::score = 37;   // a run left with the back key, below the carry limit
+    GameManager::score = 37;   // a run left with the back key, below the carry limit
     h().step();
     holdKey(Key::Left, 1.1);
     holdKey(Key::Right, 1.1);
     holdKey(Key::Space, 1.1);
     ASSERT_FALSE(TutorialController::isRunning);
     EXPECT_EQ(label().text, "37");
-    GameManager_dovrak::score = 0;
+    GameManager::score = 0;
 }
 
 TEST_F(DovrakDesktop, TheGameOverCardMarksANewBest) {
@@ -160,7 +160,7 @@ TEST_F(DovrakDesktop, TheGameOverCardMarksANewBest) {
     for (const Case c : {Case{0, 12, true}, Case{50, 12, false}, Case{0, 0, false}}) {
         boot(false);
         User::Instance().hightScoreDovrak = c.storedBest;
-        GameManager_dovrak::score = c.score;
+        GameManager::score = c.score;
         removeGenerator();
         killPlayer();
         ASSERT_TRUE(h().stepUntil([&] { return h().findAny("GameOverPanel")->activeSelf(); }, 300));

@@ -3,7 +3,7 @@
 #include "engine/audio/audio.hpp"
 #include "engine/services/leaderboard.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "games/dovrak/obstacle_rules.hpp"
+#include "games/dovrak/rules/obstacle.hpp"
 #include "games/dovrak/speed_controllers.hpp"
 
 namespace sextet::dovrak::test {
@@ -13,7 +13,7 @@ void DovrakTest::SetUp() {
     if (!SceneManager::isRegistered("MainMenu"))
         SceneManager::registerScene("MainMenu", [](Scene&) { GameObject::create("Menu"); });
     // Class-level state lives for the process; each test starts as a fresh app would.
-    GameManager_dovrak::score = 0;
+    GameManager::score = 0;
     SpeedController::Speed = kStartSpeed;
     TutorialController::isRunning = false;
     Audio::resetForTests();
@@ -39,7 +39,7 @@ void DovrakTest::revisit() {
 }
 
 ObstacleGenerator& DovrakTest::generator() { return *h().findComponent<ObstacleGenerator>(); }
-GameManager_dovrak& DovrakTest::manager() { return *h().findComponent<GameManager_dovrak>(); }
+GameManager& DovrakTest::manager() { return *h().findComponent<GameManager>(); }
 InputManager& DovrakTest::input() { return *h().findComponent<InputManager>(); }
 
 PlayerController* DovrakTest::player() {

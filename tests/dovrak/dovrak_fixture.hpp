@@ -36,7 +36,7 @@ protected:
     sextet::test::Harness& h() { return *harness_; }
 
     ObstacleGenerator& generator();
-    GameManager_dovrak& manager();
+    GameManager& manager();
     InputManager& input();
     PlayerController* player();   // null once it is gone
 

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "engine/render/renderer.hpp"
-#include "games/dovrak/obstacle_rules.hpp"
+#include "games/dovrak/rules/obstacle.hpp"
 #include "games/dovrak/obstacles.hpp"
 #include "games/dovrak/speed_controllers.hpp"
 #include "tests/dovrak/dovrak_fixture.hpp"

@@ -7,9 +7,9 @@
 
 #include "engine/core/random.hpp"
 #include "games/dovrak/events.hpp"
-#include "games/dovrak/input_rules.hpp"
-#include "games/dovrak/obstacle_rules.hpp"
-#include "games/dovrak/score_rules.hpp"
+#include "games/dovrak/rules/input.hpp"
+#include "games/dovrak/rules/obstacle.hpp"
+#include "games/dovrak/rules/score.hpp"
 
 namespace sextet::dovrak {
 namespace {

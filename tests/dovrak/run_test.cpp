@@ -8,7 +8,7 @@
 #include "engine/render/particles.hpp"
 #include "engine/services/leaderboard.hpp"
 #include "games/dovrak/labels.hpp"
-#include "games/dovrak/obstacle_rules.hpp"
+#include "games/dovrak/rules/obstacle.hpp"
 #include "games/dovrak/player_script.hpp"
 #include "games/dovrak/speed_controllers.hpp"
 #include "tests/dovrak/dovrak_fixture.hpp"
@@ -41,10 +41,10 @@ TEST_F(DovrakRun, EveryObstacleKindScoresTheBonusOnce) {
     const Case cases[] = {{kSpikeLeft, "left"}, {kSpikeRight, "right"}, {kSpikeBoth, "both (two halves)"},
                           {kSpikeCenter, "centre"}, {kBlocks, "blocks (two halves)"}};
     for (const auto& c : cases) {
-        const float before = GameManager_dovrak::score;
+        const float before = GameManager::score;
         dropObstacle(c.id, 0.0f);
         h().stepSeconds(2.5);
-        EXPECT_FLOAT_EQ(GameManager_dovrak::score - before, 2.0f) << c.name;
+        EXPECT_FLOAT_EQ(GameManager::score - before, 2.0f) << c.name;
     }
     EXPECT_EQ(scoreLabel().text, "10");
     EXPECT_EQ(Prefs::getInt("highscore", 0), 10);
@@ -53,10 +53,10 @@ TEST_F(DovrakRun, EveryObstacleKindScoresTheBonusOnce) {
 TEST_F(DovrakRun, GameOverShowsTheExactScoreAndStoresTheTruncatedBest) {
     boot();
     removeGenerator();
-    GameManager_dovrak::score = 11.5f;
+    GameManager::score = 11.5f;
     dropObstacle(kSpikeBoth, 0.0f);   // passes the blocks resting in the middle: two halves
     h().stepSeconds(1.5);
-    ASSERT_FLOAT_EQ(GameManager_dovrak::score, 12.5f);
+    ASSERT_FLOAT_EQ(GameManager::score, 12.5f);
     EXPECT_EQ(scoreLabel().text, "12");
     EXPECT_EQ(Prefs::getInt("highscore", 0), 12);
 
@@ -77,7 +77,7 @@ TEST_F(DovrakRun, GameOverShowsTheExactScoreAndStoresTheTruncatedBest) {
     EXPECT_EQ(panelText("CurrentScore").text, "Score:\n12.5");
     EXPECT_EQ(panelText("BestScore").text, "Best Score:\n12");
     EXPECT_FALSE(h().find("Canvas/ScoreLabel")) << "the score label makes way for the panel";
-    EXPECT_EQ(GameManager_dovrak::score, 0.0f);
+    EXPECT_EQ(GameManager::score, 0.0f);
 
     User& user = User::Instance();
     EXPECT_EQ(user.hightScoreDovrak, 12);
@@ -98,7 +98,7 @@ TEST_F(DovrakRun, GameOverShowsTheExactScoreAndStoresTheTruncatedBest) {
     tapWidget("ButtonPlay");
     h().step();
     EXPECT_EQ(h().sceneName(), "Game_Dovrak");
-    EXPECT_EQ(GameManager_dovrak::score, 0.0f);
+    EXPECT_EQ(GameManager::score, 0.0f);
     EXPECT_FALSE(manager().gameOver);
     EXPECT_NE(h().find("Player/LeftBlock"), nullptr);
 }
@@ -154,19 +154,19 @@ TEST_F(DovrakRun, BackKeyCarriesASmallScoreIntoTheNextVisit) {
     for (const auto& c : cases) {
         boot();
         removeGenerator();
-        GameManager_dovrak::score = c.leftAt;
+        GameManager::score = c.leftAt;
         SpeedController::Speed = 9.0f;
         h().key(Key::Escape);
         EXPECT_EQ(h().sceneName(), "MainMenu");
         revisit();
         EXPECT_EQ(h().findAny("StartPanel")->activeSelf(), c.startPanel) << c.leftAt;
-        EXPECT_FLOAT_EQ(GameManager_dovrak::score, c.scoreAfter) << c.leftAt;
+        EXPECT_FLOAT_EQ(GameManager::score, c.scoreAfter) << c.leftAt;
         EXPECT_FALSE(h().findAny("GameOverPanel")->activeSelf());
         if (c.startPanel) {
             EXPECT_FLOAT_EQ(SpeedController::Speed, kStartSpeed) << "a fresh run starts slow";
         }
         harness_.reset();
-        GameManager_dovrak::score = 0;
+        GameManager::score = 0;
     }
 }
 

@@ -1,6 +1,6 @@
 // The three held gestures of the tutorial, its stored flag, and the first drop after it.
 #include "engine/ui/selectable.hpp"
-#include "games/dovrak/obstacle_rules.hpp"
+#include "games/dovrak/rules/obstacle.hpp"
 #include "tests/dovrak/dovrak_fixture.hpp"
 
 namespace sextet::dovrak::test {

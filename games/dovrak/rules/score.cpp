@@ -1,4 +1,4 @@
-#include "games/dovrak/score_rules.hpp"
+#include "games/dovrak/rules/score.hpp"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "games/dovrak/obstacle_rules.hpp"
+#include "games/dovrak/rules/obstacle.hpp"
 
 namespace sextet::dovrak {
 

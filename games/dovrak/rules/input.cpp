@@ -1,4 +1,4 @@
-#include "games/dovrak/input_rules.hpp"
+#include "games/dovrak/rules/input.hpp"
 
 namespace sextet::dovrak {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The player's gestures and where they send the two blocks. No runtime header here.
-#include "games/dovrak/pair.hpp"
+#include "games/dovrak/rules/pair.hpp"
 
 namespace sextet::dovrak {
 
