@@ -1,7 +1,7 @@
 // Generating the whole level list (199 levels, repeats rejected) with a fresh generator.
 #include <benchmark/benchmark.h>
 
-#include "games/lintaro/generator.hpp"
+#include "games/lintaro/rules/generator.hpp"
 
 namespace {
 void BM_GeneratePuzzles(benchmark::State& state) {

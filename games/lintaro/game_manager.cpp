@@ -10,11 +10,12 @@
 #include "engine/services/config.hpp"
 #include "engine/services/leaderboard.hpp"
 #include "engine/ui/ui.hpp"
-#include "games/lintaro/colors.hpp"
-#include "games/lintaro/generator.hpp"
+#include "games/lintaro/rules/color.hpp"
+#include "games/lintaro/rules/generator.hpp"
 #include "games/lintaro/level_record.hpp"
 #include "games/lintaro/piece.hpp"
-#include "games/lintaro/piece_look.hpp"
+#include "games/lintaro/stored_keys.hpp"
+#include "games/lintaro/look.hpp"
 #include "shell/user.hpp"
 #include "engine/math/saturate.hpp"
 
@@ -80,7 +81,7 @@ void GameManager::preparePieces(int fromLevel) {
     std::array<int, kPieceTypeCount> need{};
     std::size_t columns = 0, rows = 0;
     // Past the list a level is generated on demand (one at a time): only the coming one counts.
-    const int listed = static_cast<int>(ll.size());
+    const int listed = static_cast<int>(levelList.size());
     const int last = fromLevel < listed ? std::min(fromLevel + kAhead, listed - 1) : fromLevel;
     for (int index = fromLevel; index <= last; ++index) {
         const Level* l = levelAt(index);
@@ -119,17 +120,17 @@ void GameManager::setUp() {
         Log::debug("Lintaro: level colours filled");
         for (auto hex : kLevelColors) colors.push_back(hexToColor(std::string(hex)));
     }
-    if (!ll.empty()) {
+    if (!levelList.empty()) {
         canClick = true;
         return;
     }
     loadLevelList();
     canClick = true;
-    if (ll.size() > 1) {
+    if (levelList.size() > 1) {
         // The fourth entry is dropped from every list; shorter lists have none to drop.
-        if (ll.size() > 3) ll.erase(ll.begin() + 3);
+        if (levelList.size() > 3) levelList.erase(levelList.begin() + 3);
     } else {
-        ll.clear();
+        levelList.clear();
     }
 }
 
@@ -145,13 +146,13 @@ void GameManager::loadLevelList() {
         Log::error("Lintaro: level list \"", kLevelListResource, "\" is damaged: ", error);
         return;
     }
-    ll = std::move(*levels);
-    Log::debug("Lintaro: ", ll.size(), " levels read");
+    levelList = std::move(*levels);
+    Log::debug("Lintaro: ", levelList.size(), " levels read");
 }
 
 const Level* GameManager::levelAt(int index) {
-    if (index < 0 || ll.empty()) return nullptr;
-    if (static_cast<size_t>(index) < ll.size()) return &ll[static_cast<size_t>(index)];
+    if (index < 0 || levelList.empty()) return nullptr;
+    if (static_cast<size_t>(index) < levelList.size()) return &levelList[static_cast<size_t>(index)];
     if (index != beyondIndex_) {
         const LevelSize size = levelSize(kGeneratedLevels);
         LevelGenerator generator(kBeyondListSeed ^ (static_cast<std::uint64_t>(index) * 0x9E3779B97F4A7C15ULL));
@@ -170,7 +171,7 @@ void GameManager::init() {
     preparePieces(index);
     const Level* level = levelAt(index);
     if (!level) {
-        Log::error("Lintaro: no level ", index, " to build (", ll.size(), " in the list)");
+        Log::error("Lintaro: no level ", index, " to build (", levelList.size(), " in the list)");
         return;
     }
     placePieces(*level);

@@ -8,7 +8,7 @@
 
 #include "engine/core/core.hpp"
 #include "games/common/pool.hpp"
-#include "games/lintaro/board.hpp"
+#include "games/lintaro/rules/board.hpp"
 
 namespace sextet {
 class AudioSource;
@@ -45,7 +45,7 @@ public:
     std::vector<Template> pieceTemplates;   // by piece type
     std::vector<Color> colors;
     Puzzle puzzle;
-    std::vector<Level> ll;
+    std::vector<Level> levelList;
     float speed = 1;                  // fade speed, alpha per second
     bool newLevel = true;             // the level label is fading in
     bool newLevelEnd = false;         // the current level has been built
@@ -99,8 +99,8 @@ private:
 
     void lightPiece(int c, int r);
     Ref<ui::Text> textLevel_;
-    bool advancedAtWin_ = false;
-    int labelLevel_ = -1;          // the level the label's text was built for   // the solve already saved the next level's counters
+    bool advancedAtWin_ = false;   // the solve already saved the next level's counters
+    int labelLevel_ = -1;          // the level the label's text was built for
     Level beyondList_;    // the last level generated past the end of the list
     int beyondIndex_ = -1;
     int builds_ = 0;

@@ -5,8 +5,9 @@
 #include "engine/input/input.hpp"
 #include "games/lintaro/game_manager.hpp"
 #include "games/lintaro/menu.hpp"
+#include "games/lintaro/tutorial.hpp"
 #include "games/lintaro/piece.hpp"
-#include "games/lintaro/piece_look.hpp"
+#include "games/lintaro/look.hpp"
 
 namespace sextet::lintaro {
 namespace {
@@ -42,7 +43,7 @@ void KeyboardPlay::update() {
 // P (a pad's Start) opens and closes the pause panel, as its button does.
 bool KeyboardPlay::answerCards() {
     const bool confirm = anyDown(kConfirmKeys);
-    if (TutorialLintaro* t = tutorial.get(); t && t->showing()) {
+    if (Tutorial* t = tutorial.get(); t && t->showing()) {
         if (confirm) t->buttonClose();
         return true;
     }
@@ -93,7 +94,7 @@ void KeyboardPlay::followBuild() {
 bool KeyboardPlay::cursorVisible() const {
     const GameManager* gm = gameManager.get();
     if (!used_ || !GameManager::canClick || !gm || !gm->puzzle.at(cell_.c, cell_.r)) return false;
-    const TutorialLintaro* t = tutorial.get();
+    const Tutorial* t = tutorial.get();
     const Menu* m = menu.get();
     return !(t && t->showing()) && !(m && m->panelOpen());
 }

@@ -3,19 +3,19 @@
 // Enter turns the piece under it as a tap does, PageUp/PageDown (or the < and > keys) step the
 // level as the arrow buttons do, and Enter/Space answer the card that shows.
 #include "engine/core/core.hpp"
-#include "games/lintaro/board.hpp"
+#include "games/lintaro/rules/board.hpp"
 
 namespace sextet::lintaro {
 
 class GameManager;
 class Menu;
-class TutorialLintaro;
+class Tutorial;
 
 class KeyboardPlay final : public Component {
 public:
     Ref<GameManager> gameManager;
     Ref<Menu> menu;
-    Ref<TutorialLintaro> tutorial;
+    Ref<Tutorial> tutorial;
     Ref<GameObject> cursorFrame;   // the outline around the selected piece
 
     Cell cell() const { return cell_; }

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "games/lintaro/board.hpp"
+#include "games/lintaro/rules/board.hpp"
 
 namespace sextet::lintaro {
 

@@ -7,14 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "games/lintaro/board.hpp"
+#include "games/lintaro/rules/board.hpp"
 
 namespace sextet::lintaro {
 
 inline constexpr std::string_view kLevelListMagic = "SXLL";
 inline constexpr int kLevelListVersion = 1;
-// The resource name the game loads.
-inline constexpr const char* kLevelListResource = "lvls7";
 
 std::vector<std::uint8_t> encodeLevelList(const std::vector<Level>& levels);
 // The levels, or nothing with the reason in `error` (damaged, foreign or malformed bytes).

@@ -1,10 +1,10 @@
-#include "games/lintaro/piece_look.hpp"
+#include "games/lintaro/look.hpp"
 
 #include <string>
 
 #include "engine/physics3d/physics3d.hpp"
 #include "engine/render/renderer.hpp"
-#include "games/lintaro/board.hpp"
+#include "games/lintaro/rules/board.hpp"
 #include "games/lintaro/piece.hpp"
 
 namespace sextet::lintaro {

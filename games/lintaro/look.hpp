@@ -1,11 +1,19 @@
 #pragma once
-// The six piece templates: a dark tile with glowing connector arms reaching its sides, a
-// collider for taps, and the Piece component with the template's connectors.
+// How Lintaro looks: the level colours, the tiles and their arms, and the six piece
+// templates (a dark tile with glowing connector arms reaching its sides, a collider for taps,
+// and the Piece component with the template's connectors).
 #include <array>
+#include <string_view>
 
 #include "engine/core/core.hpp"
 
 namespace sextet::lintaro {
+
+// The glow every piece of a level takes, one chosen per level: hexadecimal red-green-blue(-alpha)
+// strings, in the order the set-up fills `colors`.
+inline constexpr std::array<std::string_view, 8> kLevelColors = {
+    "767373AF", "004BDDFF", "6122E7FF", "BA3019FF", "3DAB3EFF", "A53DABFF", "379898FF", "A6AE17F5",
+};
 
 // A dim arm shows against its tile, and a lit arm against a dim one, at 3:1 or more (the
 // accessibility guidelines' bar for shapes that carry meaning), whatever the level colour.

@@ -107,17 +107,4 @@ void Menu::StarButton() {
 
 void Menu::ExitButton() { SceneManager::loadScene(kMainMenu); }
 
-void TutorialLintaro::start() {
-    if (GameObject* panel = tutorialPanel.get()) panel->setActive(User::Instance().levelLintaro == 0);
-}
-
-bool TutorialLintaro::showing() const {
-    const GameObject* panel = tutorialPanel.get();
-    return panel && panel->activeSelf();
-}
-
-void TutorialLintaro::buttonClose() {
-    if (GameObject* panel = tutorialPanel.get()) panel->setActive(false);
-}
-
 }  // namespace sextet::lintaro

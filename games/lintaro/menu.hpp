@@ -43,15 +43,4 @@ private:
     int captionLevel_ = -1;
 };
 
-// The first level's how-to-play panel.
-class TutorialLintaro final : public Component {
-public:
-    Ref<GameObject> tutorialPanel;
-    void buttonClose();
-    bool showing() const;
-
-protected:
-    void start() override;
-};
-
 }  // namespace sextet::lintaro

@@ -5,7 +5,7 @@
 #include "engine/core/time.hpp"
 #include "engine/math/pacing.hpp"
 #include "games/lintaro/game_manager.hpp"
-#include "games/lintaro/piece_look.hpp"
+#include "games/lintaro/look.hpp"
 
 namespace sextet::lintaro {
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "engine/core/core.hpp"
-#include "games/lintaro/board.hpp"
+#include "games/lintaro/rules/board.hpp"
 
 namespace sextet::lintaro {
 

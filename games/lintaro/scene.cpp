@@ -7,11 +7,12 @@
 #include "engine/render/camera/camera.hpp"
 #include "engine/render/effects.hpp"
 #include "engine/ui/ui.hpp"
-#include "games/lintaro/board.hpp"
+#include "games/lintaro/rules/board.hpp"
 #include "games/lintaro/game_manager.hpp"
 #include "games/lintaro/keyboard.hpp"
 #include "games/lintaro/menu.hpp"
-#include "games/lintaro/piece_look.hpp"
+#include "games/lintaro/tutorial.hpp"
+#include "games/lintaro/look.hpp"
 #include "shell/menu/menu.hpp"
 #include "shell/user.hpp"
 #include "shell/components/pause_card.hpp"
@@ -116,7 +117,7 @@ ui::CanvasGroup& buildWinPanel(GameObject& canvas) {
     return group;
 }
 
-TutorialLintaro& buildTutorial(GameObject& canvas) {
+Tutorial& buildTutorial(GameObject& canvas) {
     GameObject& backdrop = ui::makePanel(canvas, "TutorialPanel", {}, ui::theme::backdrop);
     GameObject& panel = ui::makePanel(backdrop, "Panel", {{0.08f, 0.34f}, {0.92f, 0.68f}});
     ui::Text& title = ui::makeText(panel, "Title", "How to play", 76);
@@ -125,15 +126,15 @@ TutorialLintaro& buildTutorial(GameObject& canvas) {
     ui::Text& body = ui::makeText(panel, "Body",
                                   "Tap a piece to turn it.\nJoin every glowing arm\nto the arm of its neighbour.", 54);
     ui::place(body.gameObject(), ui::kCenter, {0, 10}, {860, 260});
-    auto& tutorial = GameObject::create("Tutorial").addComponent<TutorialLintaro>();
+    auto& tutorial = GameObject::create("Tutorial").addComponent<Tutorial>();
     tutorial.tutorialPanel = &backdrop;
-    Ref<TutorialLintaro> t = &tutorial;
+    Ref<Tutorial> t = &tutorial;
     auto& close = ui::makeButton(panel, "ButtonClose", "Got it", [t] { if (t) t->buttonClose(); });
     ui::place(close.gameObject(), ui::kBottom, {0, 60}, {460, 140});
     return tutorial;
 }
 
-void buildKeyboard(GameManager& gm, Menu& menu, TutorialLintaro& tutorial) {
+void buildKeyboard(GameManager& gm, Menu& menu, Tutorial& tutorial) {
     auto& keys = GameObject::create("Keyboard").addComponent<KeyboardPlay>();
     keys.gameManager = &gm;
     keys.menu = &menu;

@@ -1,8 +1,8 @@
-#include "games/lintaro/board.hpp"
+#include "games/lintaro/rules/board.hpp"
 
 #include <gtest/gtest.h>
 
-#include "games/lintaro/colors.hpp"
+#include "games/lintaro/rules/color.hpp"
 
 namespace sextet::lintaro {
 namespace {

@@ -1,4 +1,4 @@
-#include "games/lintaro/generator.hpp"
+#include "games/lintaro/rules/generator.hpp"
 
 #include <gtest/gtest.h>
 

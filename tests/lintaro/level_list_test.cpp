@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "games/lintaro/generator.hpp"
+#include "games/lintaro/rules/generator.hpp"
 
 namespace sextet::lintaro {
 namespace {

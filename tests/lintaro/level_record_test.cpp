@@ -1,4 +1,5 @@
 #include "games/lintaro/level_record.hpp"
+#include "games/lintaro/stored_keys.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "games/lintaro/generator.hpp"
+#include "games/lintaro/rules/generator.hpp"
 #include "tests/lintaro/solver.hpp"
 
 namespace sextet::lintaro::test {

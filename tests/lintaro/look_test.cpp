@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/renderer.hpp"
-#include "games/lintaro/board.hpp"
-#include "games/lintaro/colors.hpp"
-#include "games/lintaro/piece_look.hpp"
+#include "games/lintaro/rules/board.hpp"
+#include "games/lintaro/rules/color.hpp"
+#include "games/lintaro/look.hpp"
 #include "tests/harness/harness.hpp"
 
 namespace sextet::lintaro::test {

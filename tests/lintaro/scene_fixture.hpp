@@ -12,6 +12,7 @@
 #include "engine/storage/storage.hpp"
 #include "games/lintaro/game_manager.hpp"
 #include "games/lintaro/level_record.hpp"
+#include "games/lintaro/stored_keys.hpp"
 #include "games/lintaro/piece.hpp"
 #include "shell/user.hpp"
 #include "tests/harness/harness.hpp"

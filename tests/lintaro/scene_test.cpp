@@ -4,7 +4,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/services/leaderboard.hpp"
 #include "engine/ui/ui.hpp"
-#include "games/lintaro/generator.hpp"
+#include "games/lintaro/rules/generator.hpp"
 #include "games/lintaro/menu.hpp"
 #include "tests/lintaro/scene_fixture.hpp"
 #include "tests/lintaro/solver.hpp"
@@ -209,7 +209,7 @@ TEST_F(LintaroProgress, ReplayedLevelAdvancesBothCountersAndSaves) {
     EXPECT_TRUE(gm().newLevel);
     ASSERT_TRUE(stepUntilBuilt());
     EXPECT_EQ(h().find("TextLevel")->getComponent<ui::Text>()->text, "#4");
-    EXPECT_EQ(gm().puzzle.width, gm().ll[3].width);
+    EXPECT_EQ(gm().puzzle.width, gm().levelList[3].width);
 }
 
 TEST_F(LintaroProgress, ArrowsStepBackAndForwardUpToTheUnlockedLevel) {
@@ -330,8 +330,8 @@ TEST_F(LintaroLevelList, ListsOfEveryLengthLoadWithoutFailing) {
         serveList(c.bytes);
         boot([](User& u) { u.levelLintaro = 1; });
         h().stepSeconds(2.5);
-        EXPECT_EQ(gm().ll.size(), c.kept);
-        for (const auto& l : gm().ll) EXPECT_FALSE(l.sameLayout(kFourth));
+        EXPECT_EQ(gm().levelList.size(), c.kept);
+        for (const auto& l : gm().levelList) EXPECT_FALSE(l.sameLayout(kFourth));
         EXPECT_EQ(piecesInScene(), c.kept > 1 ? 3 : 0);
         if (c.logged) {
             EXPECT_TRUE(h().log().contains(c.logged));

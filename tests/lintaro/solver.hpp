@@ -4,7 +4,7 @@
 // no connector points off the grid.
 #include <optional>
 
-#include "games/lintaro/board.hpp"
+#include "games/lintaro/rules/board.hpp"
 
 namespace sextet::lintaro::test {
 

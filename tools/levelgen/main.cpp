@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "games/lintaro/generator.hpp"
+#include "games/lintaro/rules/generator.hpp"
 #include "games/lintaro/level_record.hpp"
 
 namespace {

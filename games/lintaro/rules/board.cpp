@@ -1,4 +1,4 @@
-#include "games/lintaro/board.hpp"
+#include "games/lintaro/rules/board.hpp"
 
 #include <algorithm>
 

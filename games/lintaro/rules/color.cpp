@@ -1,6 +1,7 @@
-#include "games/lintaro/colors.hpp"
+#include "games/lintaro/rules/color.hpp"
 
 #include <charconv>
+#include <string_view>
 
 namespace sextet::lintaro {
 namespace {

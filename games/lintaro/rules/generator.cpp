@@ -1,4 +1,4 @@
-#include "games/lintaro/generator.hpp"
+#include "games/lintaro/rules/generator.hpp"
 
 #include <iterator>
 
@@ -55,7 +55,7 @@ std::optional<Level> LevelGenerator::generateLevel(int width, int height, int ma
     return std::nullopt;
 }
 
-int LevelGenerator::generatePuzzles(std::vector<Level>& ll) {
+int LevelGenerator::generatePuzzles(std::vector<Level>& levels) {
     int added = 0;
     for (int n = 1; n <= kGeneratedLevels; ++n) {
         const LevelSize size = levelSize(n);
@@ -63,9 +63,9 @@ int LevelGenerator::generatePuzzles(std::vector<Level>& ll) {
         // Only a grid with very few layouts runs dry (a second run over the same `puzzles`):
         // that number is skipped rather than looping for ever.
         if (!level) continue;
-        ll.push_back(std::move(*level));
+        levels.push_back(std::move(*level));
         ++added;
-        if (onAccepted) onAccepted(ll.size());
+        if (onAccepted) onAccepted(levels.size());
     }
     return added;
 }

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "games/lintaro/board.hpp"
+#include "games/lintaro/rules/board.hpp"
 
 namespace sextet::lintaro {
 
@@ -24,9 +24,9 @@ class LevelGenerator {
 public:
     explicit LevelGenerator(std::uint64_t seed);
 
-    // Appends the levels numbered 1 to 199 to `ll`; returns how many were appended (fewer
+    // Appends the levels numbered 1 to 199 to `levels`; returns how many were appended (fewer
     // only when a size has no unseen layout left).
-    int generatePuzzles(std::vector<Level>& ll);
+    int generatePuzzles(std::vector<Level>& levels);
     // A random fully connected layout with no connector on the outer edges.
     PieceGrid GeneratePuzzle(int width, int height);
     // One accepted level of that size: at least one link, a layout not seen before. Empty
