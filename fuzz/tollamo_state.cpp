@@ -16,7 +16,7 @@
 #include "games/tollamo/points_manager.hpp"
 #include "games/tollamo/power_ups.hpp"
 #include "games/tollamo/save_manager.hpp"
-#include "games/tollamo/save_rules.hpp"
+#include "games/tollamo/rules/save.hpp"
 #include "games/tollamo/tollamo.hpp"
 
 using namespace sextet;

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "games/tollamo/number.hpp"
+#include "games/tollamo/rules/number.hpp"
 
 namespace {
 using sextet::tollamo::Number;
@@ -12,7 +12,7 @@ constexpr float kLevel = 200;
 
 Number atLevel(float base, float multiplier) {
     Number n;
-    n.AssingValue(base, 0, kLevel, multiplier, sextet::tollamo::kCircleGrowth);
+    n.AssignValue(base, 0, kLevel, multiplier, sextet::tollamo::kCircleGrowth);
     return n;
 }
 
@@ -36,14 +36,14 @@ void BM_NumberMultiply(benchmark::State& state) {
 }
 BENCHMARK(BM_NumberMultiply);
 
-void BM_NumberAssingValue(benchmark::State& state) {
+void BM_NumberAssignValue(benchmark::State& state) {
     Number n;
     for (auto _ : state) {
-        n.AssingValue(5, 0, kLevel, 1.5f, sextet::tollamo::kCircleGrowth);
+        n.AssignValue(5, 0, kLevel, 1.5f, sextet::tollamo::kCircleGrowth);
         benchmark::DoNotOptimize(n);
     }
 }
-BENCHMARK(BM_NumberAssingValue);
+BENCHMARK(BM_NumberAssignValue);
 
 // Formatting is paid only when a number is shown; this is the cost of showing one.
 void BM_NumberText(benchmark::State& state) {

@@ -8,8 +8,8 @@
 #include "engine/physics2d/physics2d.hpp"
 #include "engine/render/render.hpp"
 #include "games/common/scene_singleton.hpp"
-#include "games/tollamo/number.hpp"
-#include "games/tollamo/rules.hpp"
+#include "games/tollamo/rules/number.hpp"
+#include "games/tollamo/rules/play.hpp"
 
 namespace sextet::tollamo {
 

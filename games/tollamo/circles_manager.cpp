@@ -4,7 +4,7 @@
 
 #include "games/tollamo/hit_circle.hpp"
 #include "games/tollamo/level_manager.hpp"
-#include "games/tollamo/rules.hpp"
+#include "games/tollamo/rules/play.hpp"
 
 namespace sextet::tollamo {
 
@@ -29,10 +29,10 @@ void CirclesManager::preparePool() {
 
 Vec3 CirclesManager::RandomInbound() {
     FieldBounds b;
-    if (left_bound) b.left = left_bound->transform().position().x;
-    if (right_bound) b.right = right_bound->transform().position().x;
-    if (top_bound) b.top = top_bound->transform().position().y;
-    if (bottom_bound) b.bottom = bottom_bound->transform().position().y;
+    if (leftBound) b.left = leftBound->transform().position().x;
+    if (rightBound) b.right = rightBound->transform().position().x;
+    if (topBound) b.top = topBound->transform().position().y;
+    if (bottomBound) b.bottom = bottomBound->transform().position().y;
     takenScratch_.clear();
     for (const HitCircle* c : circles) takenScratch_.push_back(c->transform().position());
     return randomInbound(b, bound_spawnOffset, minSpawnDistanceFromOthers, takenScratch_,

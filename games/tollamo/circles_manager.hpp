@@ -18,7 +18,7 @@ public:
     float bound_spawnOffset = 0.7f;
     float minSpawnDistanceFromOthers = 1;
     std::vector<HitCircle*> circles;   // living circles in spawn order
-    Ref<GameObject> left_bound, right_bound, top_bound, bottom_bound;
+    Ref<GameObject> leftBound, rightBound, topBound, bottomBound;
     Ref<GameObject> circleParent;      // where spawned circles go (the field)
 
     void SpawnCircles(int number);

@@ -5,7 +5,7 @@
 
 #include "games/tollamo/advert_calls.hpp"
 #include "games/tollamo/points_manager.hpp"
-#include "games/tollamo/save_rules.hpp"
+#include "games/tollamo/rules/save.hpp"
 
 namespace sextet::tollamo {
 

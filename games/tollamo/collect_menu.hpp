@@ -6,7 +6,7 @@
 #include "engine/core/core.hpp"
 #include "engine/ui/ui.hpp"
 #include "games/common/scene_singleton.hpp"
-#include "games/tollamo/number.hpp"
+#include "games/tollamo/rules/number.hpp"
 
 namespace sextet::tollamo {
 

@@ -10,7 +10,7 @@
 #include "games/tollamo/level_manager.hpp"
 #include "games/tollamo/points_manager.hpp"
 #include "games/tollamo/power_ups.hpp"
-#include "games/tollamo/rules.hpp"
+#include "games/tollamo/rules/play.hpp"
 #include "games/tollamo/splash_circle_effect.hpp"
 #include "shell/user.hpp"
 
@@ -74,10 +74,10 @@ int HitCircle::gameLevel() const {
     return lm ? lm->level : 1;
 }
 
-void HitCircle::LoadCircle(bool onStart, const Number& numb) {
+void HitCircle::LoadCircle(bool onStart, const Number& saved) {
     const Number full = circleValue(baseValue, baseValueType, gameLevel(), levelIncreaseMultiplier);
     if (onStart) value = full;
-    else value.Sum(numb, false, true);
+    else value.Sum(saved, false, true);
     startingValue = full;
 }
 

@@ -3,7 +3,7 @@
 // the "Tap me" tutorial look, the damage colour ramp and the damage from taps and balls.
 #include "engine/core/core.hpp"
 #include "engine/render/render.hpp"
-#include "games/tollamo/number.hpp"
+#include "games/tollamo/rules/number.hpp"
 
 namespace sextet::tollamo {
 
@@ -43,8 +43,8 @@ public:
     float lerpVal = 0;
     bool isSpawning = false;
 
-    // Sets the hit points: from the level when `onStart`, else to `numb` (a restored save).
-    void LoadCircle(bool onStart, const Number& numb = Number());
+    // Sets the hit points: from the level when `onStart`, else to `saved` (a restored save).
+    void LoadCircle(bool onStart, const Number& saved = Number());
     void getDamageFromBall(const Ball& ball);
     void TakeDamage(Number HitVal);
     void Die();

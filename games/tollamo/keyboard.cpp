@@ -1,4 +1,4 @@
-#include "games/tollamo/keyboard_play.hpp"
+#include "games/tollamo/keyboard.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -18,9 +18,9 @@ namespace sextet::tollamo {
 namespace {
 
 Vec3 fieldCentre(const CirclesManager& cm) {
-    if (!cm.left_bound || !cm.right_bound || !cm.top_bound || !cm.bottom_bound) return {0, 0, 0};
-    const float x = (cm.left_bound->transform().position().x + cm.right_bound->transform().position().x) / 2;
-    const float y = (cm.top_bound->transform().position().y + cm.bottom_bound->transform().position().y) / 2;
+    if (!cm.leftBound || !cm.rightBound || !cm.topBound || !cm.bottomBound) return {0, 0, 0};
+    const float x = (cm.leftBound->transform().position().x + cm.rightBound->transform().position().x) / 2;
+    const float y = (cm.topBound->transform().position().y + cm.bottomBound->transform().position().y) / 2;
     return {x, y, 0};
 }
 

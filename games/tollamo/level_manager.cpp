@@ -3,7 +3,7 @@
 #include "engine/services/services.hpp"
 #include "games/tollamo/circles_manager.hpp"
 #include "games/tollamo/hit_circle.hpp"
-#include "games/tollamo/rules.hpp"
+#include "games/tollamo/rules/play.hpp"
 
 namespace sextet::tollamo {
 

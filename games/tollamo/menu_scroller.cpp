@@ -59,7 +59,7 @@ Routine MenuScroller::holdingCheckRoutine() {
             swiping = true;
             const float dx = now.x - remembered.x;
             // From where the press began: the row stays under the finger, threshold included.
-            setAnchoredX(Mathf::clamp(startPx + (now.x - startX) * unitsPerPixel(), maxXposition - ElasticOffset,
+            setAnchoredX(Mathf::clamp(startPx + (now.x - startX) * unitsPerPixel(), maxXPosition - ElasticOffset,
                                       minXPosition + ElasticOffset));
             currentMagnitudeVector = {dx, now.y - remembered.y, 0};
             const float push = dx / xScreen * kMomentumGain;
@@ -90,7 +90,7 @@ Routine MenuScroller::continueScrollRelease() {
         if (f > 1 || outOfBounds) continue;   // holds the menu until a new drag stops it
         f += Time::deltaTime() / e;
         e += stepOver(f, Time::deltaTime());   // f a frame at 60 fps
-        setAnchoredX(Mathf::clamp(Mathf::lerp(startX, targetX, 5 * f), maxXposition, minXPosition));
+        setAnchoredX(Mathf::clamp(Mathf::lerp(startX, targetX, 5 * f), maxXPosition, minXPosition));
     }
 }
 
@@ -98,7 +98,7 @@ void MenuScroller::CheckElasticOffset() {
     const float x = anchoredX();
     float pull;
     if (x > minXPosition) pull = minXPosition - kSpringInside;
-    else if (x < maxXposition) pull = maxXposition + kSpringInside;
+    else if (x < maxXPosition) pull = maxXPosition + kSpringInside;
     else {
         outOfBounds = false;
         return;
@@ -116,20 +116,20 @@ void MenuScroller::checkKeys() {
     if (step == 0 || holding) return;
     stopAllRoutines();
     currentMagnitude = 0;
-    setAnchoredX(Mathf::clamp(anchoredX() + step, maxXposition, minXPosition));
+    setAnchoredX(Mathf::clamp(anchoredX() + step, maxXPosition, minXPosition));
 }
 
 void MenuScroller::applyShow() {
     if (!pendingShow_ || holding || !rectTransform) return;
     pendingShow_ = false;
-    const float view = rectTransform->sizeDelta.x + maxXposition;
+    const float view = rectTransform->sizeDelta.x + maxXPosition;
     float x = anchoredX();
     if (showLeft_ + x < 0) x = -showLeft_;
     else if (showRight_ + x > view) x = view - showRight_;
     else return;
     stopAllRoutines();
     currentMagnitude = 0;
-    setAnchoredX(Mathf::clamp(x, maxXposition, minXPosition));
+    setAnchoredX(Mathf::clamp(x, maxXPosition, minXPosition));
 }
 
 }  // namespace sextet::tollamo

@@ -14,7 +14,7 @@ public:
     static constexpr float kFlingDistance = 150;
     static constexpr float kSpringInside = 10;
 
-    float maxXposition = -500;   // leftmost anchored x (the menu's width past the screen)
+    float maxXPosition = -500;   // leftmost anchored x (the menu's width past the screen)
     bool holding = false;
     float yPositionScroll = 0;
     float yScreen = 0, xScreen = 0;

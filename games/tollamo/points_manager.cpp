@@ -7,7 +7,7 @@
 #include "games/tollamo/level_manager.hpp"
 #include "games/tollamo/number_text_effect.hpp"
 #include "games/tollamo/power_ups.hpp"
-#include "games/tollamo/save_rules.hpp"
+#include "games/tollamo/rules/save.hpp"
 #include "games/tollamo/sounds.hpp"
 #include "games/tollamo/upgrade_menu.hpp"
 #include "shell/user.hpp"

@@ -1,8 +1,8 @@
 #include "games/tollamo/power_ups.hpp"
 
 #include "games/tollamo/save_manager.hpp"
-#include "games/tollamo/save_rules.hpp"
-#include "games/tollamo/saved_keys.hpp"
+#include "games/tollamo/rules/save.hpp"
+#include "games/tollamo/stored_keys.hpp"
 
 namespace sextet::tollamo {
 

@@ -2,7 +2,7 @@
 
 #include "games/tollamo/advert_calls.hpp"
 #include "games/tollamo/power_ups.hpp"
-#include "games/tollamo/save_rules.hpp"
+#include "games/tollamo/rules/save.hpp"
 
 namespace sextet::tollamo {
 

@@ -10,8 +10,8 @@
 #include "games/tollamo/level_manager.hpp"
 #include "games/tollamo/points_manager.hpp"
 #include "games/tollamo/power_ups.hpp"
-#include "games/tollamo/save_rules.hpp"
-#include "games/tollamo/saved_keys.hpp"
+#include "games/tollamo/rules/save.hpp"
+#include "games/tollamo/stored_keys.hpp"
 #include "games/tollamo/touch_breaker_manager.hpp"
 
 namespace sextet::tollamo {
@@ -34,9 +34,9 @@ Number readNumber(const std::string& valueKey, const std::string& typeKey) {
 
 bool insideField(const Vec3& p) {
     const CirclesManager* cm = CirclesManager::instance();
-    if (!cm || !cm->left_bound || !cm->right_bound || !cm->top_bound || !cm->bottom_bound) return true;
-    return p.x >= cm->left_bound->transform().position().x && p.x <= cm->right_bound->transform().position().x &&
-           p.y >= cm->bottom_bound->transform().position().y && p.y <= cm->top_bound->transform().position().y;
+    if (!cm || !cm->leftBound || !cm->rightBound || !cm->topBound || !cm->bottomBound) return true;
+    return p.x >= cm->leftBound->transform().position().x && p.x <= cm->rightBound->transform().position().x &&
+           p.y >= cm->bottomBound->transform().position().y && p.y <= cm->topBound->transform().position().y;
 }
 
 }  // namespace
@@ -46,17 +46,17 @@ void SaveManager::setSlots(int balls, int circleSlots) {
     ballsPositionPrefs.clear();
     ballsVelocityPrefs.clear();
     for (int i = 0; i < balls; ++i) {
-        ballsLevelPrefs.push_back("BALL_LEVEL_" + std::to_string(i));
-        ballsPositionPrefs.push_back("BALL_POSITION_" + std::to_string(i));
-        ballsVelocityPrefs.push_back("BALL_VELOCITY_" + std::to_string(i));
+        ballsLevelPrefs.push_back(std::string(kBallLevelPrefix) + std::to_string(i));
+        ballsPositionPrefs.push_back(std::string(kBallPositionPrefix) + std::to_string(i));
+        ballsVelocityPrefs.push_back(std::string(kBallVelocityPrefix) + std::to_string(i));
     }
     circleValuePrefs.clear();
     circleValueTypePrefs.clear();
     circlePositionPrefs.clear();
     for (int i = 0; i < circleSlots; ++i) {
-        circleValuePrefs.push_back("CIRCLE_VALUE_" + std::to_string(i));
-        circleValueTypePrefs.push_back("CIRCLE_VALUE_TYPE_" + std::to_string(i));
-        circlePositionPrefs.push_back("CIRCLE_POSITION_" + std::to_string(i));
+        circleValuePrefs.push_back(std::string(kCircleValuePrefix) + std::to_string(i));
+        circleValueTypePrefs.push_back(std::string(kCircleValueTypePrefix) + std::to_string(i));
+        circlePositionPrefs.push_back(std::string(kCirclePositionPrefix) + std::to_string(i));
     }
 }
 

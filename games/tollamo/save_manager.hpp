@@ -10,6 +10,7 @@
 #include "engine/core/core.hpp"
 #include "games/common/pref_key.hpp"
 #include "games/common/scene_singleton.hpp"
+#include "games/tollamo/stored_keys.hpp"
 
 namespace sextet::tollamo {
 
@@ -24,15 +25,15 @@ public:
 
     std::vector<std::string> ballsLevelPrefs, ballsPositionPrefs, ballsVelocityPrefs;
     std::vector<std::string> circleValuePrefs, circleValueTypePrefs, circlePositionPrefs;
-    std::string TouchBreakLevelPref = "TOUCH_LEVEL";
-    std::string GameLevelPref = "GAME_LEVEL";
-    std::string GamePointsPoolPrefValue = "GAME_POINTS_POOL_VALUE";
-    std::string GamePointsPoolPrefType = "GAME_POINTS_POOL_TYPE";
-    std::string GameIdlePoolPrefValue = "GAME_IDLE_POOL_VALUE";
-    std::string GameIdlePoolPrefType = "GAME_IDLE_POOL_TYPE";
-    std::string GamePointsPrefValue = "GAME_POINTS_VALUE";
-    std::string GamePointsPrefType = "GAME_POINTS_TYPE";
-    std::string TimeWhenQuitPref = "TIME_ONQUIT";
+    std::string TouchBreakLevelPref = kTouchLevelKey;
+    std::string GameLevelPref = kGameLevelKey;
+    std::string GamePointsPoolPrefValue = kPointsPoolValueKey;
+    std::string GamePointsPoolPrefType = kPointsPoolTypeKey;
+    std::string GameIdlePoolPrefValue = kIdlePoolValueKey;
+    std::string GameIdlePoolPrefType = kIdlePoolTypeKey;
+    std::string GamePointsPrefValue = kPointsValueKey;
+    std::string GamePointsPrefType = kPointsTypeKey;
+    std::string TimeWhenQuitPref = kTimeOnQuitKey;
     bool OpenIdlePoints = true;
     bool wasShowingAdBeforeExit = false;
     bool restored = false;   // the saved game is in place (end of the first frames)

@@ -212,10 +212,10 @@ FieldMargins& buildField(CirclesManager& circles) {
                    {look::kFieldLeft, look::kFieldBottom}};
     loop.sharedMaterial = kBouncy;
 
-    circles.left_bound = &marker("left_bound", {look::kFieldLeft, 0, 0});
-    circles.right_bound = &marker("right_bound", {look::kFieldRight, 0, 0});
-    circles.top_bound = &marker("top_bound", {0, look::kFieldTop, 0});
-    circles.bottom_bound = &marker("bottom_bound", {0, look::kFieldBottom, 0});
+    circles.leftBound = &marker("left_bound", {look::kFieldLeft, 0, 0});
+    circles.rightBound = &marker("right_bound", {look::kFieldRight, 0, 0});
+    circles.topBound = &marker("top_bound", {0, look::kFieldTop, 0});
+    circles.bottomBound = &marker("bottom_bound", {0, look::kFieldBottom, 0});
     circles.hitCircleTemplate = hitCircleTemplate();
     return margins;
 }

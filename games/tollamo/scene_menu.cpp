@@ -94,7 +94,7 @@ void buildUpgradeMenu(GameObject& panel) {
     r.place({0, 0.5f}, {0, -14}, {width, kButtonSize.y});
     auto& scroller = row.addComponent<MenuScroller>();
     scroller.rectTransform = &r;
-    scroller.maxXposition = 1080 - width;
+    scroller.maxXPosition = 1080 - width;
     scroller.keyStep = kButtonSize.x + 2 * kSpacing;
     auto& menu = row.addComponent<UpgradeMenu>();
     menu.spaceBetweenButtons = kSpacing;

@@ -14,6 +14,7 @@
 #include "games/tollamo/power_ups_menu.hpp"
 #include "games/tollamo/save_manager.hpp"
 #include "games/tollamo/scene_parts.hpp"
+#include "games/tollamo/stored_keys.hpp"
 #include "games/tollamo/toast.hpp"
 
 namespace sextet::tollamo {
@@ -66,9 +67,9 @@ PowerUpsButton& boosterCard(GameObject& panel, const std::string& name, const st
 
 PowerUpsManager& buildPowerUps(GameObject& managers) {
     auto& pu = managers.addComponent<PowerUpsManager>();
-    pu.touchBooster = {2, 300, 0, "TOUCH_BOOSTER_SECONDS"};
-    pu.powerBooster = {2, 300, 0, "POWER_BOOSTER_SECONDS"};
-    pu.cashBooster = {2, 300, 0, "CASH_BOOSTER_SECONDS"};
+    pu.touchBooster = {2, 300, 0, kTouchBoosterKey};
+    pu.powerBooster = {2, 300, 0, kPowerBoosterKey};
+    pu.cashBooster = {2, 300, 0, kCashBoosterKey};
     return pu;
 }
 

@@ -4,7 +4,7 @@
 
 #include "engine/ui/ui.hpp"
 #include "games/tollamo/gui_engine.hpp"
-#include "games/tollamo/keyboard_play.hpp"
+#include "games/tollamo/keyboard.hpp"
 #include "games/tollamo/look.hpp"
 #include "games/tollamo/number_text_effect.hpp"
 #include "games/tollamo/points_manager.hpp"

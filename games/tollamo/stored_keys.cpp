@@ -1,10 +1,10 @@
-#include "games/tollamo/saved_keys.hpp"
+#include "games/tollamo/stored_keys.hpp"
 
 #include <climits>
 #include <cmath>
 
 #include "engine/core/log.hpp"
-#include "games/tollamo/save_rules.hpp"
+#include "games/tollamo/rules/save.hpp"
 
 namespace sextet::tollamo {
 namespace {

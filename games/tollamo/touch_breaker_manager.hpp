@@ -5,8 +5,8 @@
 
 #include "engine/core/core.hpp"
 #include "games/common/scene_singleton.hpp"
-#include "games/tollamo/number.hpp"
-#include "games/tollamo/rules.hpp"
+#include "games/tollamo/rules/number.hpp"
+#include "games/tollamo/rules/play.hpp"
 
 namespace sextet::tollamo {
 

@@ -8,7 +8,7 @@
 #include "games/tollamo/level_manager.hpp"
 #include "games/tollamo/menu_scroller.hpp"
 #include "games/tollamo/points_manager.hpp"
-#include "games/tollamo/rules.hpp"
+#include "games/tollamo/rules/play.hpp"
 #include "games/tollamo/sounds.hpp"
 #include "games/tollamo/touch_breaker_manager.hpp"
 #include "shell/user.hpp"
@@ -26,7 +26,7 @@ void setText(const Ref<ui::Text>& t, std::string_view s) {
 
 void UpgradeMenu::start() {
     if (firstButton) buttons.push_back(firstButton.get());
-    if (const MenuScroller* s = getComponent<MenuScroller>()) maxXposition = s->maxXposition;
+    if (const MenuScroller* s = getComponent<MenuScroller>()) maxXPosition = s->maxXPosition;
     rectTransform = getComponent<ui::RectTransform>();
     startRoutine(MenuStart());
 }
@@ -129,8 +129,8 @@ void MenuButton::showLevel() {
     const bool several = menu && menu->buyAmount != 1 && ItemUpgradeLevels > 0;
     char buf[48];
     if (ItemLevel <= 0 && !several) buf[0] = '\0';
-    else if (several) std::snprintf(buf, sizeof buf, "%s%d  +%d", levelstr.c_str(), ItemLevel, ItemUpgradeLevels);
-    else std::snprintf(buf, sizeof buf, "%s%d", levelstr.c_str(), ItemLevel);
+    else if (several) std::snprintf(buf, sizeof buf, "%s%d  +%d", levelPrefix.c_str(), ItemLevel, ItemUpgradeLevels);
+    else std::snprintf(buf, sizeof buf, "%s%d", levelPrefix.c_str(), ItemLevel);
     setText(levelTxt, buf);
 }
 

@@ -9,8 +9,8 @@
 #include "engine/math/pacing.hpp"
 #include "engine/ui/ui.hpp"
 #include "games/common/scene_singleton.hpp"
-#include "games/tollamo/number.hpp"
-#include "games/tollamo/rules.hpp"
+#include "games/tollamo/rules/number.hpp"
+#include "games/tollamo/rules/play.hpp"
 
 namespace sextet::tollamo {
 
@@ -26,7 +26,7 @@ public:
     Ref<MenuButton> firstButton;   // the tap upgrade's button, placed in the scene
     Template buttonTemplate;       // what the ball buttons are copied from
     float xButtonStartingPosition = 0;
-    float maxXposition = 0;
+    float maxXPosition = 0;
     std::vector<MenuButton*> buttons;
     Ref<ui::RectTransform> rectTransform;
     // Levels one purchase buys: 1, 10 or kBuyMax (as many as the points reach).
@@ -69,7 +69,7 @@ public:
     std::string bottomButtonImageLock = "\xE2\x9C\x96";      // not owned, not affordable
     std::string bottomButtonImageUnlock = "\xE2\x9C\x94";    // not owned, affordable
     Ref<ui::Text> levelTxt, DamageTxt, CostTxt;
-    std::string levelstr = "Lvl ";
+    std::string levelPrefix = "Lvl ";
     bool isHolding = false;
     float holdingTimer = 0;
     Cadence heldBuys{kHoldDelay};

@@ -149,8 +149,8 @@ TEST_F(Circles, SpawnedBatchesKeepTheirDistanceInsideTheBounds) {
     ASSERT_EQ(all.size(), 14u);
     for (size_t i = 0; i < all.size(); ++i) {
         const Vec3 p = all[i]->transform().position();
-        EXPECT_GT(p.x, circles().left_bound->transform().position().x);
-        EXPECT_LT(p.y, circles().top_bound->transform().position().y);
+        EXPECT_GT(p.x, circles().leftBound->transform().position().x);
+        EXPECT_LT(p.y, circles().topBound->transform().position().y);
         for (size_t j = 0; j < i; ++j) EXPECT_GT(distance(p, all[j]->transform().position()), 1.0f);
     }
 }

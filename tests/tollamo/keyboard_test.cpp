@@ -3,7 +3,7 @@
 // buying), 1/2/3 or PageUp/PageDown switch the tabs; a mouse click hides the ring.
 #include "ads/ad_manager.hpp"
 #include "engine/services/services.hpp"
-#include "games/tollamo/keyboard_play.hpp"
+#include "games/tollamo/keyboard.hpp"
 #include "tests/tollamo/tollamo_fixture.hpp"
 
 namespace sextet::tollamo::test {

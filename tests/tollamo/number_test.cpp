@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "games/tollamo/number.hpp"
+#include "games/tollamo/rules/number.hpp"
 
 namespace sextet::tollamo {
 namespace {
@@ -19,7 +19,7 @@ Number sum(Number a, const Number& b, bool decrease = false) {
 
 Number grown(float base, int type, float level, float multiplier, int kind) {
     Number n;
-    n.AssingValue(base, type, level, multiplier, kind);
+    n.AssignValue(base, type, level, multiplier, kind);
     return n;
 }
 

@@ -71,7 +71,7 @@ TEST_F(Pace, TheUpgradeMenuGlidesForTheSameTime) {
             if (menuRect.anchoredPosition.x != x) lastMove = Time::time();
             x = menuRect.anchoredPosition.x;
         }
-        EXPECT_GT(menuRect.anchoredPosition.x, menu().getComponent<MenuScroller>()->maxXposition) << "within the ends";
+        EXPECT_GT(menuRect.anchoredPosition.x, menu().getComponent<MenuScroller>()->maxXPosition) << "within the ends";
         EXPECT_NEAR(lastMove - released, 1.6, 1 / fps + 0.02);
     }
 }

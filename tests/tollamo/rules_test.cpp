@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "games/tollamo/rules.hpp"
+#include "games/tollamo/rules/play.hpp"
 
 namespace sextet::tollamo {
 namespace {

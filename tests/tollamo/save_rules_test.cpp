@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "games/tollamo/save_rules.hpp"
+#include "games/tollamo/rules/save.hpp"
 
 namespace sextet::tollamo {
 namespace {

@@ -1,4 +1,4 @@
-#include "games/tollamo/number.hpp"
+#include "games/tollamo/rules/number.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -118,7 +118,7 @@ Number Number::Divide(const Number& divider) const {
     return Number(q, d);
 }
 
-void Number::AssingValue(float baseVal, int type, float level, float multiplier, int specialItemType) {
+void Number::AssignValue(float baseVal, int type, float level, float multiplier, int specialItemType) {
     if ((specialItemType == kTapDamageGrowth && level < 40) || (specialItemType == kFirstBallGrowth && level < 63))
         multiplier = 0;
     if (level - 1 > 0) {

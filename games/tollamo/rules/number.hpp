@@ -17,7 +17,7 @@
 
 namespace sextet::tollamo {
 
-// Growth kinds, the last argument of AssingValue.
+// Growth kinds, the last argument of AssignValue.
 enum GrowthKind : int {
     kPriceGrowth = 0,       // prices of the tap upgrade and of balls
     kTapDamageGrowth = 1,   // below level 40 the value is the level itself
@@ -51,7 +51,7 @@ public:
     Number Divide(const Number& divider) const;
     // baseVal x multiplier^(level - 1), normalised; kinds 1 and 2 give the level itself below
     // their switch level.
-    void AssingValue(float baseVal, int type, float level, float multiplier, int specialItemType);
+    void AssignValue(float baseVal, int type, float level, float multiplier, int specialItemType);
     // Refreshes the suffix and the display text from the mantissa and exponent.
     void SetTypeString();
 

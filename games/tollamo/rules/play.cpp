@@ -1,4 +1,4 @@
-#include "games/tollamo/rules.hpp"
+#include "games/tollamo/rules/play.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +33,7 @@ Vec3 randomInbound(const FieldBounds& b, float inset, float minDistance, std::sp
 
 Number circleValue(float baseValue, int baseValueType, int level, float multiplier) {
     Number n;
-    n.AssingValue(baseValue, baseValueType, static_cast<float>(level), multiplier, kCircleGrowth);
+    n.AssignValue(baseValue, baseValueType, static_cast<float>(level), multiplier, kCircleGrowth);
     return n;
 }
 
@@ -73,19 +73,19 @@ float tapRadiusPixels(float clickDistanceMinimumValue, int screenHeight) {
 
 Number tapDamage(const GrowthLine& d, int level) {
     Number n;
-    n.AssingValue(d.baseValue, d.baseValueType, static_cast<float>(level), d.multiplier, kTapDamageGrowth);
+    n.AssignValue(d.baseValue, d.baseValueType, static_cast<float>(level), d.multiplier, kTapDamageGrowth);
     return n;
 }
 
 Number tapPrice(const GrowthLine& p, int level) {
     Number n;
-    n.AssingValue(p.baseValue, p.baseValueType, static_cast<float>(level), p.multiplier, kPriceGrowth);
+    n.AssignValue(p.baseValue, p.baseValueType, static_cast<float>(level), p.multiplier, kPriceGrowth);
     return n;
 }
 
 Number ballDamage(const GrowthLine& d, int level, bool firstBall) {
     Number n;
-    n.AssingValue(d.baseValue, d.baseValueType, static_cast<float>(level), d.multiplier,
+    n.AssignValue(d.baseValue, d.baseValueType, static_cast<float>(level), d.multiplier,
                   firstBall ? kFirstBallGrowth : kPriceGrowth);
     return n;
 }
@@ -94,7 +94,7 @@ Number ballPrice(const GrowthLine& p, int level, bool firstBall, int mod) {
     int growthLevel = level + mod;
     if (level >= 1 && !firstBall) ++growthLevel;
     Number n;
-    n.AssingValue(p.baseValue, p.baseValueType, static_cast<float>(growthLevel), p.multiplier, kPriceGrowth);
+    n.AssignValue(p.baseValue, p.baseValueType, static_cast<float>(growthLevel), p.multiplier, kPriceGrowth);
     return n;
 }
 
@@ -102,7 +102,7 @@ int priceGrowthLevel(Upgrade item, int level) {
     return item == Upgrade::Ball && level >= 1 ? level + 1 : level;
 }
 
-// AssingValue multiplies level - 1 times, renormalising after each step; levels of 1 or less
+// AssignValue multiplies level - 1 times, renormalising after each step; levels of 1 or less
 // keep the base.
 PriceWalk::PriceWalk(const GrowthLine& p, int growthLevel)
     : value_(p.baseValue), type_(p.baseValueType), multiplier_(p.multiplier) {

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "engine/math/math.hpp"
-#include "games/tollamo/number.hpp"
+#include "games/tollamo/rules/number.hpp"
 
 namespace sextet::tollamo {
 
@@ -70,7 +70,7 @@ Number ballPrice(const GrowthLine& price, int level, bool firstBall, int mod = 0
 enum class Upgrade { Tap, FirstBall, Ball };
 int priceGrowthLevel(Upgrade item, int level);
 
-// The prices of successive growth levels, each exactly as AssingValue gives it, at one
+// The prices of successive growth levels, each exactly as AssignValue gives it, at one
 // multiplication apiece.
 class PriceWalk {
 public:

@@ -1,4 +1,4 @@
-#include "games/tollamo/save_rules.hpp"
+#include "games/tollamo/rules/save.hpp"
 
 #include <algorithm>
 #include <charconv>

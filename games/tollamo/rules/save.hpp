@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/math/math.hpp"
-#include "games/tollamo/number.hpp"
+#include "games/tollamo/rules/number.hpp"
 
 namespace sextet::tollamo {
 
