@@ -8,9 +8,9 @@ void BM_GeneratePuzzles(benchmark::State& state) {
     std::uint64_t seed = 1;
     for (auto _ : state) {
         sextet::lintaro::LevelGenerator gen(seed++);
-        std::vector<sextet::lintaro::Level> ll;
-        gen.generatePuzzles(ll);
-        benchmark::DoNotOptimize(ll.data());
+        std::vector<sextet::lintaro::Level> levels;
+        gen.generatePuzzles(levels);
+        benchmark::DoNotOptimize(levels.data());
     }
     state.counters["levels"] = 199;
 }

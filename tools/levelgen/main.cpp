@@ -69,10 +69,10 @@ int main(int argc, char** argv) {
     if (!o.seedGiven) o.seed = (std::uint64_t{std::random_device{}()} << 32) | std::random_device{}();
 
     sextet::lintaro::LevelGenerator generator(o.seed);
-    std::vector<sextet::lintaro::Level> ll;
-    const int count = generator.generatePuzzles(ll);
+    std::vector<sextet::lintaro::Level> levels;
+    const int count = generator.generatePuzzles(levels);
     std::string error;
-    if (!sextet::lintaro::writeLevelListFile(o.out, ll, error)) {
+    if (!sextet::lintaro::writeLevelListFile(o.out, levels, error)) {
         std::fprintf(stderr, "sextet-levelgen: cannot write %s: %s\n", o.out.c_str(), error.c_str());
         return 1;
     }
