@@ -12,7 +12,7 @@
 #include "engine/input/input.hpp"
 #include "engine/storage/storage.hpp"
 #include "fuzz/fuzz_target.hpp"
-#include "games/brakka/shop.hpp"
+#include "games/brakka/shop_manager.hpp"
 #include "games/brakka/user_brakka.hpp"
 
 void register_brakka_scenes();

@@ -62,5 +62,5 @@ SEXTET_FUZZ_FILE_READER(brakka_progress, brakka::User_Brakka::PATH_TO_SAVE(), {
     brakka::User_Brakka& u = brakka::User_Brakka::Instance();
     u = brakka::User_Brakka{};
     u.loadUser();
-    fuzz::keep(u.overallScore % 7 + u.getSpeedUpCost() % 5 + u.getcurrentDifficult() % 3);
+    fuzz::keep(u.overallScore % 7 + u.getSpeedUpCost() % 5 + u.getCurrentDifficulty() % 3);
 })

@@ -13,7 +13,7 @@
 #include "games/brakka/box_script.hpp"
 #include "games/brakka/game_manager.hpp"
 #include "games/brakka/player.hpp"
-#include "games/brakka/shop.hpp"
+#include "games/brakka/shop_manager.hpp"
 #include "games/brakka/spawn_box.hpp"
 #include "games/brakka/tags.hpp"
 #include "games/brakka/user_brakka.hpp"

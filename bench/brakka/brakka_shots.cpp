@@ -20,9 +20,9 @@
 #include "games/brakka/box_feedback.hpp"
 #include "games/brakka/box_script.hpp"
 #include "games/brakka/danger_strip.hpp"
-#include "games/brakka/tags.hpp"
 #include "games/brakka/game_manager.hpp"
 #include "games/brakka/spawn_box.hpp"
+#include "games/brakka/tags.hpp"
 #include "games/brakka/user_brakka.hpp"
 #include "tests/harness/harness.hpp"
 
@@ -175,19 +175,19 @@ int main(int argc, char** argv) {
     s.shot("hit_flash");
     // Two bonuses, the running one and the one waiting: their icons and bars under the score.
     if (auto* bonus = brakka::BonusManager::INSTANCE()) {
-        bonus->setbonusDamageBall();
-        bonus->setbonusSlow();
+        bonus->setBonusDamageBall();
+        bonus->setBonusSlow();
     }
     s.frames(40);
     s.shot("bonus_timers");
     brakka::BonusManager::clearFlags();
     // A double shot picked up: its name over the lane, two streams of balls.
-    if (auto* bonus = brakka::BonusManager::INSTANCE()) bonus->setbonusVector();
+    if (auto* bonus = brakka::BonusManager::INSTANCE()) bonus->setBonusVector();
     s.frames(20);
     s.shot("bonus_double");
     if (auto* bonus = brakka::BonusManager::INSTANCE()) {
         brakka::BonusManager::bonusVector = false;
-        bonus->setbonusDestroyAllBox();
+        bonus->setBonusDestroyAllBox();
     }
     s.frames(5);
     s.shot("bonus_boom");

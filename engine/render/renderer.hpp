@@ -26,6 +26,9 @@ public:
     // This renderer's own material: on first use a copy of the shared one is made (like the
     // engines the games were written for), so per-object colours leave the others alone.
     Material& material();
+    // Makes that copy now, ahead of the first change: a renderer that will be recoloured in
+    // play takes its own material as it is made, so the change later allocates nothing.
+    void makeMaterialOwn() { material(); }
 
     int sortingOrder = 0;   // sprites, text and effects: higher draws later (on top)
 

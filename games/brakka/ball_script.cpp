@@ -7,12 +7,12 @@
 #include "games/brakka/ball_pool.hpp"
 #include "games/brakka/bonus_manager.hpp"
 #include "games/brakka/box_feedback.hpp"
-#include "games/brakka/brakka_sounds.hpp"
 #include "games/brakka/box_script.hpp"
+#include "games/brakka/brakka_sounds.hpp"
 #include "games/brakka/game_manager.hpp"
-#include "games/brakka/saturating.hpp"
+#include "games/brakka/rules/saturating.hpp"
+#include "games/brakka/rules/turret.hpp"
 #include "games/brakka/tags.hpp"
-#include "games/brakka/turret_rules.hpp"
 #include "games/brakka/user_brakka.hpp"
 #include "shell/user.hpp"
 
@@ -58,7 +58,7 @@ void BallScript::fixedUpdate() {
     BallPool::retire(gameObject());
     if (box->pointNumber < 0) return;
     const HitResult r = rayHit(box->pointNumber, User_Brakka::Instance().powerLevel,
-                               BonusManager::getbonusDamageBall(), User::Instance().bonusPoint);
+                               BonusManager::getBonusDamageBall(), User::Instance().bonusPoint);
     addScore(r.score);
     box->pointNumber = r.value;
     box->color();

@@ -13,10 +13,10 @@ void BonusHud::update() {
                         BonusManager::bonusSpeedBall};
     float left[4] = {0, 0, 0, 0};
     if (m) {
-        left[0] = m->timeActivBonusVector / std::max(m->timeActivBonusVectorOrigin, 1e-3f);
-        left[1] = m->timeActivBonusQuad / std::max(m->timeActivBonusQuadOrigin, 1e-3f);
-        left[2] = m->timeActivBonusSlow / std::max(m->timeActivBonusSlowOrigin, 1e-3f);
-        left[3] = m->timeActivBonusSpeedBall / std::max(m->timeActivBonusSpeedBallOrigin, 1e-3f);
+        left[0] = m->timeActiveBonusVector / std::max(m->timeActiveBonusVectorOrigin, 1e-3f);
+        left[1] = m->timeActiveBonusQuad / std::max(m->timeActiveBonusQuadOrigin, 1e-3f);
+        left[2] = m->timeActiveBonusSlow / std::max(m->timeActiveBonusSlowOrigin, 1e-3f);
+        left[3] = m->timeActiveBonusSpeedBall / std::max(m->timeActiveBonusSpeedBallOrigin, 1e-3f);
     }
     int shown = 0;
     for (int i = 0; i < 4; ++i) shown += on[i] ? 1 : 0;

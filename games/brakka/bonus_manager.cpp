@@ -23,10 +23,10 @@ void BonusManager::clearFlags() {
 }
 
 void BonusManager::start() {
-    timeActivBonusVector = timeActivBonusVectorOrigin = 5;
-    timeActivBonusQuad = timeActivBonusQuadOrigin = 5;
-    timeActivBonusSlow = timeActivBonusSlowOrigin = 5;
-    timeActivBonusSpeedBall = timeActivBonusSpeedBallOrigin = 5;
+    timeActiveBonusVector = timeActiveBonusVectorOrigin = 5;
+    timeActiveBonusQuad = timeActiveBonusQuadOrigin = 5;
+    timeActiveBonusSlow = timeActiveBonusSlowOrigin = 5;
+    timeActiveBonusSpeedBall = timeActiveBonusSpeedBallOrigin = 5;
     clearFlags();
     slowOn = GameManager_Brakka::boxSpeed - 1;
     if (bonusText) bonusText->setActive(false);
@@ -41,34 +41,34 @@ void BonusManager::show(const char* name) {
         if (auto* source = getComponent<AudioSource>()) source->playOneShot(pickUpClip, 0.8f);
 }
 
-void BonusManager::setbonusVector() {
+void BonusManager::setBonusVector() {
     show("DOUBLE\n SHOT");
     bonusVector = true;
 }
-void BonusManager::setbonusDamageBall() {
+void BonusManager::setBonusDamageBall() {
     show("QUAD\n DAMAGE");
     bonusDamageBall = true;
 }
-void BonusManager::setbonusSlow() {
+void BonusManager::setBonusSlow() {
     show("SLOW");
     bonusSlow = true;
 }
-void BonusManager::setbonusSpeedBall() {
+void BonusManager::setBonusSpeedBall() {
     show("SPEED");
     bonusSpeedBall = true;
 }
-void BonusManager::setbonusDestroyAllBox() {
+void BonusManager::setBonusDestroyAllBox() {
     show("BOOM");
     bonusDestroyAllBox = true;
 }
 
 void BonusManager::start(BonusKind kind) {
     switch (kind) {
-        case BonusKind::DoubleShot: setbonusVector(); break;
-        case BonusKind::Quad: setbonusDamageBall(); break;
-        case BonusKind::Slow: setbonusSlow(); break;
-        case BonusKind::Speed: setbonusSpeedBall(); break;
-        case BonusKind::ClearAll: setbonusDestroyAllBox(); break;
+        case BonusKind::DoubleShot: setBonusVector(); break;
+        case BonusKind::Quad: setBonusDamageBall(); break;
+        case BonusKind::Slow: setBonusSlow(); break;
+        case BonusKind::Speed: setBonusSpeedBall(); break;
+        case BonusKind::ClearAll: setBonusDestroyAllBox(); break;
     }
 }
 
@@ -91,10 +91,10 @@ void tick(bool& flag, float& timer, float origin) {
 
 // Only the first active effect in this order counts down; the others wait.
 void BonusManager::countDown() {
-    if (bonusVector) tick(bonusVector, timeActivBonusVector, timeActivBonusVectorOrigin);
-    else if (bonusDamageBall) tick(bonusDamageBall, timeActivBonusQuad, timeActivBonusQuadOrigin);
-    else if (bonusSlow) tick(bonusSlow, timeActivBonusSlow, timeActivBonusSlowOrigin);
-    else if (bonusSpeedBall) tick(bonusSpeedBall, timeActivBonusSpeedBall, timeActivBonusSpeedBallOrigin);
+    if (bonusVector) tick(bonusVector, timeActiveBonusVector, timeActiveBonusVectorOrigin);
+    else if (bonusDamageBall) tick(bonusDamageBall, timeActiveBonusQuad, timeActiveBonusQuadOrigin);
+    else if (bonusSlow) tick(bonusSlow, timeActiveBonusSlow, timeActiveBonusSlowOrigin);
+    else if (bonusSpeedBall) tick(bonusSpeedBall, timeActiveBonusSpeedBall, timeActiveBonusSpeedBallOrigin);
     else if (bonusDestroyAllBox) DestroyAllBox();
 }
 

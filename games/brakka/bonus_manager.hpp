@@ -29,9 +29,9 @@ public:
     // Ball speed while the speed effect runs, as a share of the normal 10 units a second.
     static constexpr float kFastBalls = 1.6f;
 
-    float timeActivBonusVector = 5, timeActivBonusQuad = 5, timeActivBonusSlow = 5, timeActivBonusSpeedBall = 5;
-    float timeActivBonusVectorOrigin = 5, timeActivBonusQuadOrigin = 5, timeActivBonusSlowOrigin = 5,
-          timeActivBonusSpeedBallOrigin = 5;
+    float timeActiveBonusVector = 5, timeActiveBonusQuad = 5, timeActiveBonusSlow = 5, timeActiveBonusSpeedBall = 5;
+    float timeActiveBonusVectorOrigin = 5, timeActiveBonusQuadOrigin = 5, timeActiveBonusSlowOrigin = 5,
+          timeActiveBonusSpeedBallOrigin = 5;
     Ref<GameObject> bonusText;
     Ref<TextMesh> textMesh;
     Ref<GameObject> sweeper;   // "DestroyBox"
@@ -40,18 +40,18 @@ public:
     static constexpr Vec3 kSweeperRest{1.5f, 1.68f, -8};
     static constexpr float kSweepStep = 2;   // units a frame at 60 fps: 14 frames from rest
 
-    void setbonusVector();
-    void setbonusDamageBall();
-    void setbonusSlow();
-    void setbonusSpeedBall();
-    void setbonusDestroyAllBox();
+    void setBonusVector();
+    void setBonusDamageBall();
+    void setBonusSlow();
+    void setBonusSpeedBall();
+    void setBonusDestroyAllBox();
     void start(BonusKind kind);
 
-    static bool getbonusVector() { return bonusVector; }
-    static bool getbonusDamageBall() { return bonusDamageBall; }
-    static bool getbonusSlow() { return bonusSlow; }
-    static bool getbonusSpeedBall() { return bonusSpeedBall; }
-    static bool getbonusDestroyAllBox() { return bonusDestroyAllBox; }
+    static bool getBonusVector() { return bonusVector; }
+    static bool getBonusDamageBall() { return bonusDamageBall; }
+    static bool getBonusSlow() { return bonusSlow; }
+    static bool getBonusSpeedBall() { return bonusSpeedBall; }
+    static bool getBonusDestroyAllBox() { return bonusDestroyAllBox; }
 
     // One step of the clear-all sweep.
     void DestroyAllBox();

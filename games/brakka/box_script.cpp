@@ -11,10 +11,10 @@
 #include "games/brakka/bonus_manager.hpp"
 #include "games/brakka/brakka_sounds.hpp"
 #include "games/brakka/field_pool.hpp"
-#include "games/brakka/field_rules.hpp"
 #include "games/brakka/game_manager.hpp"
 #include "games/brakka/number_label.hpp"
-#include "games/brakka/saturating.hpp"
+#include "games/brakka/rules/field.hpp"
+#include "games/brakka/rules/saturating.hpp"
 #include "games/brakka/spawn_box.hpp"
 #include "games/brakka/tags.hpp"
 #include "games/brakka/user_brakka.hpp"
@@ -32,7 +32,7 @@ bool BoxScript::bandsByValue = false;
 
 std::int64_t BoxScript::bandBasis() {
     if (bandsByValue) return -1;
-    return saturatingMul(User_Brakka::Instance().powerLevel, BonusManager::getbonusDamageBall() ? 4 : 1);
+    return saturatingMul(User_Brakka::Instance().powerLevel, BonusManager::getBonusDamageBall() ? 4 : 1);
 }
 
 namespace {
@@ -43,7 +43,7 @@ bool seeded = false;
 constexpr float kSweepStep = 0.015f;
 constexpr float kBobShare = 0.015f;
 
-std::int64_t difficulty() { return User_Brakka::Instance().getcurrentDifficult(); }
+std::int64_t difficulty() { return User_Brakka::Instance().getCurrentDifficulty(); }
 std::int64_t barrels() { return User_Brakka::Instance().countShotPlayer; }
 
 // Over a column centre: x to one decimal (truncated) is an odd multiple of 0.5.
@@ -130,7 +130,7 @@ void BoxScript::update() {
     }
     // A turret that hits harder (a level, quad damage) or another scheme recolours the lane.
     if (shownBasis_ != bandBasis() && tags::isBox(tag())) color();
-    if ((pointNumber <= 0 || BonusManager::getbonusDestroyAllBox()) && !isMarker()) finishBox();
+    if ((pointNumber <= 0 || BonusManager::getBonusDestroyAllBox()) && !isMarker()) finishBox();
 }
 
 void BoxScript::sweep() {
@@ -184,7 +184,7 @@ void BoxScript::color() {
 }
 
 void BoxScript::finishBox() {
-    if (BonusManager::getbonusDestroyAllBox())
+    if (BonusManager::getBonusDestroyAllBox())
         GameManager_Brakka::scoreUp =
             saturatingAdd(GameManager_Brakka::scoreUp, saturatingMul(pointNumber, User::Instance().bonusPoint));
     if (effectBox && User::Instance().graphicSettings != GraphicSettings::Low) {
@@ -201,7 +201,7 @@ void BoxScript::finishBox() {
 
 // Each showing is a new burst: from the pool it plays again.
 void DestroyBoxEffect::onEnable() {
-    czas = 3;
+    secondsLeft = 3;
     if (auto* particles = getComponent<ParticleSystem>()) {
         particles->clear();
         particles->play();
@@ -211,11 +211,11 @@ void DestroyBoxEffect::onEnable() {
 }
 
 void DestroyBoxEffect::update() {
-    if (czas < 0) {
+    if (secondsLeft < 0) {
         FieldPool::retire(gameObject());
         return;
     }
-    czas -= Time::deltaTime();
+    secondsLeft -= Time::deltaTime();
 }
 
 }  // namespace sextet::brakka

@@ -72,7 +72,7 @@ private:
 // The burst left by a broken box (or turret): plays its sound, then removes itself.
 class DestroyBoxEffect final : public Component {
 public:
-    float czas = 3;   // seconds left
+    float secondsLeft = 3;   // seconds left
     ClipRef clip;
 
 protected:

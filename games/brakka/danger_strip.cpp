@@ -4,8 +4,8 @@
 
 #include "engine/core/gameobject.hpp"
 #include "engine/core/time.hpp"
+#include "games/brakka/rules/turret.hpp"
 #include "games/brakka/spawn_box.hpp"
-#include "games/brakka/turret_rules.hpp"
 
 namespace sextet::brakka {
 namespace {

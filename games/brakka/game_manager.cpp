@@ -12,11 +12,11 @@
 #include "engine/services/leaderboard.hpp"
 #include "games/brakka/box_script.hpp"
 #include "games/brakka/brakka_sounds.hpp"
-#include "games/common/pref_key.hpp"
-#include "games/brakka/field_rules.hpp"
-#include "games/brakka/progress_rules.hpp"
+#include "games/brakka/rules/field.hpp"
+#include "games/brakka/rules/progress.hpp"
+#include "games/brakka/rules/turret.hpp"
 #include "games/brakka/spawn_box.hpp"
-#include "games/brakka/turret_rules.hpp"
+#include "games/brakka/stored_keys.hpp"
 #include "games/brakka/user_brakka.hpp"
 #include "shell/user.hpp"
 
@@ -93,10 +93,6 @@ void GameManager_Brakka::applyBloom() {
     }
 }
 
-namespace {
-constexpr PrefKey<int> kBandsByValuePref{"BrakkaBandsByValue", 0};
-}
-
 void GameManager_Brakka::start() {
     applyBloom();
     BoxScript::bandsByValue = kBandsByValuePref.get() == 1;
@@ -110,12 +106,12 @@ void GameManager_Brakka::start() {
     show(panelUpgrade, false);
     show(gameOver, true);
     show(playButton, true);
-    show(hightScoreText, false);
+    show(highScoreText, false);
     show(lastScoreText, false);
     show(gameOverMoment, false);
     show(leaveConfirm, false);
     scoreUp = 0;
-    setText(scoreText, Conventer(User_Brakka::Instance().overallScore));
+    setText(scoreText, formatNumber(User_Brakka::Instance().overallScore));
 }
 
 void GameManager_Brakka::update() {
@@ -124,7 +120,7 @@ void GameManager_Brakka::update() {
         runMoment();
         if (!shownValid_ || shown_ != shownNow()) Refresh();
     } else {
-        setText(scoreText, Conventer(scoreUp));
+        setText(scoreText, formatNumber(scoreUp));
         canAdd = true;
         playedThisVisit_ = true;
     }
@@ -149,7 +145,7 @@ void GameManager_Brakka::endRun() {
     User_Brakka& progress = User_Brakka::Instance();
     progress.bank(scoreUp);
     progress.saveUser();
-    setText(scoreText, Conventer(progress.overallScore));
+    setText(scoreText, formatNumber(progress.overallScore));
     User& profile = User::Instance();
     const bool best = profile.hightScoreBrakka < scoreUp;
     if (best) {
@@ -158,8 +154,8 @@ void GameManager_Brakka::endRun() {
     }
     // After the saves, so a kill between them never leaves the board ahead of the files.
     postBrakkaScore(scoreUp);
-    setText(hightScoreText, "Hight Score \n" + Conventer(profile.hightScoreBrakka));
-    setText(lastScoreText, "Last Score \n" + Conventer(scoreUp));
+    setText(highScoreText, "Hight Score \n" + formatNumber(profile.hightScoreBrakka));
+    setText(lastScoreText, "Last Score \n" + formatNumber(scoreUp));
     // A run that ended before the player's eyes gets its moment; one left on an earlier
     // visit (banked on this one's first frame) goes straight to the card.
     if (!playedThisVisit_ || !gameOverMoment) {
@@ -168,7 +164,7 @@ void GameManager_Brakka::endRun() {
     }
     playedThisVisit_ = false;
     BrakkaSounds::gameOver();
-    std::string banked = Conventer(scoreUp);
+    std::string banked = formatNumber(scoreUp);
     banked.insert(0, 1, '+');
     setText(momentPoints, banked + " banked");
     show(momentBest, best);
@@ -178,7 +174,7 @@ void GameManager_Brakka::endRun() {
 
 void GameManager_Brakka::showMenuCard() {
     show(gameOverMoment, false);
-    show(hightScoreText, true);
+    show(highScoreText, true);
     show(lastScoreText, true);
     show(gameOver, true);
 }
@@ -205,26 +201,26 @@ void GameManager_Brakka::Refresh() {
     shownValid_ = true;
     const User_Brakka& progress = User_Brakka::Instance();
     // Out of a run the big figure is the bank, which every purchase changes.
-    if (isGameOver) setText(scoreText, Conventer(progress.overallScore));
+    if (isGameOver) setText(scoreText, formatNumber(progress.overallScore));
     const std::int64_t speedPrice = progress.getSpeedUpCost();
     const std::int64_t powerPrice = progress.getPowerUpCost();
     tint(cbpower, progress.overallScore >= powerPrice, Color32(255, 255, 0), Color32(149, 149, 0));
     if (buttonPowerUpGO) buttonPowerUpGO->colors = cbpower;
     tint(cbspeed, progress.overallScore >= speedPrice, Color32(0, 255, 255), Color32(0, 149, 145));
     if (buttonSpeedUpGO) buttonSpeedUpGO->colors = cbspeed;
-    setText(levelSpeed, "Shooting\n Speed\n Level " + std::to_string(progress.speedLevel) + "\n" + Conventer(speedPrice));
-    setText(levelPower, "Shooting\n Damage\n Level " + std::to_string(progress.powerLevel) + "\n" + Conventer(powerPrice));
-    setText(allScore, Conventer(progress.overallScore));
+    setText(levelSpeed, "Shooting\n Speed\n Level " + std::to_string(progress.speedLevel) + "\n" + formatNumber(speedPrice));
+    setText(levelPower, "Shooting\n Damage\n Level " + std::to_string(progress.powerLevel) + "\n" + formatNumber(powerPrice));
+    setText(allScore, formatNumber(progress.overallScore));
     setText(speedEffect, speedGain(progress.speedLevel));
     setText(powerEffect, powerGain(progress.powerLevel));
-    setText(hightScoreText, "Hight Score \n" + Conventer(User::Instance().hightScoreBrakka));
-    setText(lastScoreText, "Last Score \n" + Conventer(scoreUp));
+    setText(highScoreText, "Hight Score \n" + formatNumber(User::Instance().hightScoreBrakka));
+    setText(lastScoreText, "Last Score \n" + formatNumber(scoreUp));
 }
 
 void GameManager_Brakka::restart() {
     momentLeft_ = 0;
     show(gameOverMoment, false);
-    show(hightScoreText, false);
+    show(highScoreText, false);
     show(lastScoreText, false);
     SpawnBox::countOfSpawnedLines = 0;
     scoreUp = 0;

@@ -22,7 +22,7 @@ public:
     Ref<GameObject> buttonShop, buttonUpgrade, gameOver, playButton, panelUpgrade;
     Ref<GameObject> upgradeFocus;   // the keys' ring in the upgrade panel, shown once keys are used
     Ref<ui::Button> buttonSpeedUpGO, buttonPowerUpGO;
-    Ref<ui::Text> scoreText, hightScoreText, lastScoreText, levelPower, levelSpeed, allScore;
+    Ref<ui::Text> scoreText, highScoreText, lastScoreText, levelPower, levelSpeed, allScore;
     // Under the level buttons: what the next level does, before -> after.
     Ref<ui::Text> speedEffect, powerEffect;
     ui::ColorBlock cbpower, cbspeed;

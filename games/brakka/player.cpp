@@ -16,8 +16,8 @@
 #include "games/brakka/box_feedback.hpp"
 #include "games/brakka/brakka_sounds.hpp"
 #include "games/brakka/game_manager.hpp"
+#include "games/brakka/rules/turret.hpp"
 #include "games/brakka/tags.hpp"
-#include "games/brakka/turret_rules.hpp"
 #include "games/brakka/user_brakka.hpp"
 #include "shell/user.hpp"
 
@@ -72,12 +72,12 @@ void Player::fire() {
     nextShoot.advance(Time::deltaTime());
     while (nextShoot.take(std::max(timeSpawnBall, kShortestInterval))) {
         const float late = static_cast<float>(nextShoot.late());
-        if (BonusManager::getbonusVector()) {
+        if (BonusManager::getBonusVector()) {
             SpawnBall(bonusDirectionR, late);
             SpawnBall(bonusDirectionL, late);
         } else {
             SpawnBall(standardDirection, late);
-            setBallTime(BonusManager::getbonusDamageBall() ? 4.0f : 1.0f);
+            setBallTime(BonusManager::getBonusDamageBall() ? 4.0f : 1.0f);
         }
     }
 }
@@ -127,7 +127,7 @@ void Player::SpawnBall(const Vec3& direction, float late) {
     if (User::Instance().volume && shotClip && BrakkaSounds::shotClicks(timeSpawnBall))
         if (auto* source = getComponent<AudioSource>()) source->playOneShot(shotClip, 0.35f);
     if (!spawnBallplace) return;
-    for (Transform* muzzle : spawnBallplace->transform().children()) MakeInstanteBall(muzzle->position(), direction, late);
+    for (Transform* muzzle : spawnBallplace->transform().children()) InstantiateBall(muzzle->position(), direction, late);
 }
 
 namespace {
@@ -144,11 +144,11 @@ const Template& Player::ballTemplate() const {
     return ball_0;
 }
 
-void Player::MakeInstanteBall(const Vec3& position, const Vec3& direction, float late) {
+void Player::InstantiateBall(const Vec3& position, const Vec3& direction, float late) {
     const Template& t = ballTemplate();
     if (!t) return;
     // The speed effect sends the balls faster, so they reach the boxes sooner.
-    const float speed = 10.0f * (BonusManager::getbonusSpeedBall() ? BonusManager::kFastBalls : 1.0f);
+    const float speed = 10.0f * (BonusManager::getBonusSpeedBall() ? BonusManager::kFastBalls : 1.0f);
     const Vec3 velocity = glm::normalize(direction) * speed;
     GameObject& ball = BallPool::launch(t, position + velocity * late);
     // One material of the chosen colour for every ball of the run.

@@ -36,7 +36,7 @@ public:
     float setBallTime(float multiply);
     // `late`: seconds since the shot fell due, which the balls have already flown.
     void SpawnBall(const Vec3& direction, float late = 0);
-    void MakeInstanteBall(const Vec3& position, const Vec3& direction, float late = 0);
+    void InstantiateBall(const Vec3& position, const Vec3& direction, float late = 0);
     void move();
 
 protected:

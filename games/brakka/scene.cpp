@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/audio.hpp"
 #include "engine/core/core.hpp"
 #include "engine/physics3d/physics3d.hpp"
 #include "engine/render/camera/camera.hpp"
@@ -12,7 +13,6 @@
 #include "engine/render/texture.hpp"
 #include "games/brakka/background.hpp"
 #include "games/brakka/ball_pool.hpp"
-#include "engine/audio/audio.hpp"
 #include "games/brakka/bonus_manager.hpp"
 #include "games/brakka/bonuses.hpp"
 #include "games/brakka/brakka_sounds.hpp"
@@ -20,12 +20,12 @@
 #include "games/brakka/danger_strip.hpp"
 #include "games/brakka/field_pool.hpp"
 #include "games/brakka/game_manager.hpp"
-#include "games/brakka/keyboard_controls.hpp"
+#include "games/brakka/keyboard.hpp"
 #include "games/brakka/menu_preview.hpp"
+#include "games/brakka/rules/turret.hpp"
 #include "games/brakka/scene_parts.hpp"
 #include "games/brakka/spawn_box.hpp"
 #include "games/brakka/tags.hpp"
-#include "games/brakka/turret_rules.hpp"
 #include "games/brakka/user_brakka.hpp"
 #include "shell/components/pause_card.hpp"
 #include "shell/menu/menu.hpp"
@@ -117,9 +117,9 @@ void buildLane(GameObject& managers) {
     // The side walls glow in the colour cycle.
     auto rail = Material::create(Color(1, 0, 0, 1), Shading::Unlit);
     managers.addComponent<ColorBackground>().colorBackground = rail;
-    GameObject& stoper = GameObject::create("stoper");
+    GameObject& stopper = GameObject::create("stoper");
     for (auto [name, x] : {std::pair{"LeftBox", layout::laneLeft - 0.06f}, std::pair{"RightBox", 2.97f + 0.06f}}) {
-        GameObject& wall = GameObject::create(name, &stoper.transform());
+        GameObject& wall = GameObject::create(name, &stopper.transform());
         wall.transform().setPosition({x, 0.1f, 12});
         wall.addComponent<MeshRenderer>(Mesh::cube(), rail);
         wall.transform().setLocalScale({0.1f, 0.2f, 46});

@@ -14,7 +14,7 @@
 #include "games/brakka/box_script.hpp"
 #include "games/brakka/number_label.hpp"
 #include "games/brakka/player.hpp"
-#include "games/brakka/price_lists.hpp"
+#include "games/brakka/rules/price_lists.hpp"
 #include "games/brakka/scene_parts.hpp"
 #include "games/brakka/tags.hpp"
 

@@ -54,7 +54,7 @@ void buildMenuCard(GameObject& canvas, GameManager_Brakka& m) {
     title.bold = true;
     text(card, "Tagline", "Break the boxes before they reach you", 44, ui::kTop, {0, -480}, {1000, 80},
          Color(1, 1, 1, 0.75f));
-    m.hightScoreText = &scoreCard(card, "hightScoreText", {-220, 330});
+    m.highScoreText = &scoreCard(card, "hightScoreText", {-220, 330});
     m.lastScoreText = &scoreCard(card, "lastScoreText", {220, 330});
 
     ui::Button& play = button(card, "playButton", "PLAY", call(m, &GameManager_Brakka::restart), ui::kCenter, {0, 60},

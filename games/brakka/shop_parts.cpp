@@ -8,13 +8,11 @@
 #include "engine/core/resources.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
-#include "engine/input/input.hpp"
 #include "engine/math/pacing.hpp"
 #include "engine/physics3d/physics3d.hpp"
 #include "engine/ui/selectable.hpp"
 #include "games/brakka/ball_pool.hpp"
 #include "games/brakka/ball_script.hpp"
-#include "games/brakka/shop.hpp"
 #include "games/brakka/user_brakka.hpp"
 
 namespace sextet::brakka {
@@ -119,10 +117,10 @@ void RotateLock::update() {
 
 void Shop::start() {
     for (GameObject* go : GameObject::findGameObjectsWithTag("bShop")) buttons_.emplace_back(go);
-    ActivButton();
+    EnableButtons();
 }
 
-void Shop::ActivButton() {
+void Shop::EnableButtons() {
     std::string names;
     for (auto& b : buttons_) {
         if (!b) continue;
@@ -164,22 +162,6 @@ void ScreenFlash::update() {
     left_ -= Time::unscaledDeltaTime();
     if (auto* graphic = getComponent<ui::Graphic>()) graphic->color.a = std::max(0.0f, left_ / seconds) * peak;
     if (left_ <= 0) gameObject().setActive(false);
-}
-
-void ShopKeys::update() {
-    if (!manager) return;
-    ManagerChangePlayer& m = *manager;
-    if (Input::getKeyDown(Key::Left) || Input::getKeyDown(Key::A)) m.stepItems(-1);
-    if (Input::getKeyDown(Key::Right) || Input::getKeyDown(Key::D)) m.stepItems(1);
-    if (Input::getKeyDown(Key::Up) || Input::getKeyDown(Key::W)) m.stepVariants(-1);
-    if (Input::getKeyDown(Key::Down) || Input::getKeyDown(Key::S)) m.stepVariants(1);
-    if (Input::getKeyDown(Key::Return)) m.ButtonToBuyDown();
-    if (Input::getKeyDown(Key::Space)) m.ButtonToBuyUp();
-    if (Input::getKeyDown(Key::Tab)) {
-        if (m.thingsToBuy == ThingsToBuy::player) m.BallShowButton();
-        else m.PlayerShowButton();
-    }
-    if (Input::getKeyDown(Key::Backspace)) m.ExitButton();
 }
 
 }  // namespace sextet::brakka

@@ -1,7 +1,8 @@
 #pragma once
 // The shop's smaller pieces: the preview firing from the shown gun, the chosen ball on its
 // display points, parts that follow their parent's colour, spinners, the buttons the shop
-// enables, the lock and price over locked items, the purchase flash and the desktop keys.
+// enables, the lock and price over locked items and the purchase flash. The shop's keys are in
+// keyboard.hpp.
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -10,11 +11,9 @@
 #include "engine/math/pacing.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/graphic.hpp"
-#include "games/brakka/price_lists.hpp"
+#include "games/brakka/rules/price_lists.hpp"
 
 namespace sextet::brakka {
-
-class ManagerChangePlayer;
 
 // On each muzzle of the shop's guns: ten balls a second, outward from the character.
 class RotateSpawnBall final : public Component {
@@ -64,7 +63,7 @@ protected:
 // Enables the buttons tagged "bShop" once the shop has started.
 class Shop final : public Component {
 public:
-    void ActivButton();
+    void EnableButtons();
 
 protected:
     void start() override;
@@ -108,16 +107,6 @@ protected:
 
 private:
     float left_ = 0;
-};
-
-// Arrow keys step the carousels (Left/Right the items, Up/Down the variants), Return buys or
-// chooses the item, Space the variant, Tab switches between characters and balls.
-class ShopKeys final : public Component {
-public:
-    Ref<ManagerChangePlayer> manager;
-
-protected:
-    void update() override;
 };
 
 }  // namespace sextet::brakka

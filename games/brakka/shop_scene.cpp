@@ -12,11 +12,14 @@
 #include "engine/ui/ui.hpp"
 #include "games/brakka/ball_pool.hpp"
 #include "games/brakka/camera_fit.hpp"
+#include "games/brakka/item_carousel.hpp"
+#include "games/brakka/keyboard.hpp"
+#include "games/brakka/rules/shop.hpp"
 #include "games/brakka/scene_parts.hpp"
-#include "games/brakka/shop.hpp"
+#include "games/brakka/shop_manager.hpp"
 #include "games/brakka/shop_parts.hpp"
-#include "games/brakka/shop_rules.hpp"
 #include "games/brakka/user_brakka.hpp"
+#include "games/brakka/variant_carousel.hpp"
 #include "shell/components/pause_card.hpp"
 
 namespace sextet::brakka {
@@ -222,7 +225,7 @@ void buildShopScene(Scene&) {
     buildBallDisplay(playerSelect);
     MovePlayers& balls = buildBallModels(ballSelect);
     MoveColor& colors = buildSwatches(ballSelect);
-    guns.hight = colors.hight = -3.5f;
+    guns.height = colors.height = -3.5f;
     managerGo.addComponent<AudioSource>();
     auto& m = managerGo.addComponent<ManagerChangePlayer>();
     m.playerSelect = &playerSelect;

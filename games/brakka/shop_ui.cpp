@@ -4,7 +4,7 @@
 
 #include "engine/ui/ui.hpp"
 #include "games/brakka/scene_parts.hpp"
-#include "games/brakka/shop.hpp"
+#include "games/brakka/shop_manager.hpp"
 #include "games/brakka/shop_parts.hpp"
 #include "games/brakka/ui_parts.hpp"
 

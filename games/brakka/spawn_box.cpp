@@ -10,9 +10,9 @@
 #include "engine/physics3d/physics3d.hpp"
 #include "games/brakka/box_script.hpp"
 #include "games/brakka/field_pool.hpp"
-#include "games/brakka/field_rules.hpp"
 #include "games/brakka/game_manager.hpp"
 #include "games/brakka/player.hpp"
+#include "games/brakka/rules/field.hpp"
 #include "games/brakka/tags.hpp"
 #include "games/brakka/user_brakka.hpp"
 
@@ -81,7 +81,7 @@ void SpawnBox::newRun() {
     sizeLine = kStartColumns;
     ClearBox();
     SpawnPlayer();
-    Spawnbox();
+    SpawnBoxes();
     isNewGame = false;
     for (auto& piece : background) {
         if (!piece) continue;
@@ -113,7 +113,7 @@ void SpawnBox::onTriggerEnter(Collider& other) {
         return;
     }
     spawnPattern(n);
-    if (bonusDue(countOfSpawnedLines, Random::range(3, 5))) Spawnbonus();
+    if (bonusDue(countOfSpawnedLines, Random::range(3, 5))) SpawnBonus();
 }
 
 void SpawnBox::spawnPattern(std::int32_t rows) {
@@ -121,10 +121,10 @@ void SpawnBox::spawnPattern(std::int32_t rows) {
     const int draw = Random::range(0, patternCount(stage));
     for (const PatternStep& step : pattern(stage, draw)) {
         switch (step.piece) {
-            case Piece::Row: Spawnbox(); break;
+            case Piece::Row: SpawnBoxes(); break;
             case Piece::Up: SpawnUpLine(step.y); break;
-            case Piece::Moving: SpawnMovingbox(step.column, step.y, step.dz); break;
-            case Piece::DownUp: SpawnDownUpbox(step.column, step.y, step.dz); break;
+            case Piece::Moving: SpawnMovingBox(step.column, step.y, step.dz); break;
+            case Piece::DownUp: SpawnDownUpBox(step.column, step.y, step.dz); break;
             case Piece::Marker: SpawnEmptyBox(); break;
         }
     }
@@ -144,7 +144,7 @@ void SpawnBox::SpawnEmptyBox() {
     countOfSpawnedLines += 1;
 }
 
-void SpawnBox::Spawnbox() {
+void SpawnBox::SpawnBoxes() {
     SpawnEmptyBox();
     SpawnUpLine(0.5f);
 }
@@ -153,17 +153,17 @@ void SpawnBox::SpawnUpLine(float y) {
     for (int i = 0; i < sizeLine; ++i) spawn(box, {static_cast<float>(i) - 0.5f, y, static_cast<float>(zSpawnBox)});
 }
 
-void SpawnBox::SpawnMovingbox(int column, float y, float dz) {
+void SpawnBox::SpawnMovingBox(int column, float y, float dz) {
     spawn(box, {static_cast<float>(column) - 0.5f, y, static_cast<float>(zSpawnBox) + dz})
         .setTag(std::string(tags::Moving_Box));
 }
 
-void SpawnBox::SpawnDownUpbox(int column, float y, float dz) {
+void SpawnBox::SpawnDownUpBox(int column, float y, float dz) {
     spawn(box, {static_cast<float>(column) - 0.5f, y, static_cast<float>(zSpawnBox) + dz})
         .setTag(std::string(tags::DownUp_Box));
 }
 
-void SpawnBox::Spawnbonus() {
+void SpawnBox::SpawnBonus() {
     reseedFromClock();
     const int column = Random::range(0, bonusColumnLimit(sizeLine));
     spawn(bonus, {static_cast<float>(column) - 0.5f, 0.5f, static_cast<float>(zSpawnBox) - 4});

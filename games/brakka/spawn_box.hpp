@@ -39,12 +39,12 @@ public:
     static constexpr float kCameraStep = 0.07f;
     static constexpr Vec3 kPlayerStart{1.05f, 0.2f, 0};
 
-    void Spawnbox();
+    void SpawnBoxes();
     void SpawnEmptyBox();
     void SpawnUpLine(float y);
-    void SpawnMovingbox(int column, float y, float dz);
-    void SpawnDownUpbox(int column, float y, float dz);
-    void Spawnbonus();
+    void SpawnMovingBox(int column, float y, float dz);
+    void SpawnDownUpBox(int column, float y, float dz);
+    void SpawnBonus();
     void ClearBox();
     void SpawnPlayer();
     bool CheckToUpSize() const;

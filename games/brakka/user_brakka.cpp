@@ -1,13 +1,12 @@
 #include "games/brakka/user_brakka.hpp"
 
 #include "engine/storage/data_folder.hpp"
-#include "games/brakka/progress_rules.hpp"
-#include "games/brakka/saturating.hpp"
+#include "games/brakka/rules/progress.hpp"
+#include "games/brakka/rules/saturating.hpp"
+#include "games/brakka/stored_keys.hpp"
 
 namespace sextet::brakka {
 namespace {
-
-constexpr const char* kFileName = "/usrData11512";
 
 std::unique_ptr<User_Brakka> instance;
 std::string savePath;
@@ -37,7 +36,7 @@ User_Brakka& User_Brakka::Instance() {
 
 const std::string& User_Brakka::PATH_TO_SAVE() {
     followDataFolder();
-    if (savePath.empty()) savePath = dataFolder() + kFileName;
+    if (savePath.empty()) savePath = dataFolder() + "/" + kProgressFile;
     return savePath;
 }
 
@@ -88,7 +87,7 @@ bool User_Brakka::buyPowerUp() {
     return true;
 }
 
-std::int64_t User_Brakka::getcurrentDifficult() const { return currentDifficult(powerLevel, speedLevel); }
+std::int64_t User_Brakka::getCurrentDifficulty() const { return currentDifficulty(powerLevel, speedLevel); }
 
 Color User_Brakka::GetColor(int index) { return paletteColor(index); }
 

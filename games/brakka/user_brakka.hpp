@@ -12,7 +12,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/math/math.hpp"
-#include "games/brakka/price_lists.hpp"
+#include "games/brakka/rules/price_lists.hpp"
 
 namespace sextet::brakka {
 
@@ -86,7 +86,7 @@ public:
     // True when the bank covered the price: the level rises and the progress is saved.
     bool buySpeedUp();
     bool buyPowerUp();
-    std::int64_t getcurrentDifficult() const;
+    std::int64_t getCurrentDifficulty() const;
     static Color GetColor(int index);
 
     // Whether the price lists hold an item of that name.

@@ -2,7 +2,7 @@
 // clear-all sweep, the shrinking name, and what the turret and balls make of the flags.
 #include "engine/physics3d/physics3d.hpp"
 #include "games/brakka/bonuses.hpp"
-#include "games/brakka/field_rules.hpp"
+#include "games/brakka/rules/field.hpp"
 #include "tests/brakka/brakka_fixture.hpp"
 
 namespace sextet::brakka::test {
@@ -72,15 +72,15 @@ TEST_F(Bonus, DoubleShotAndQuadTogetherLastAboutTenSeconds) {
     boot();
     play();
     quietRun();
-    bonuses().setbonusVector();
-    bonuses().setbonusDamageBall();
+    bonuses().setBonusVector();
+    bonuses().setBonusDamageBall();
     h().stepSeconds(4.0);
     EXPECT_TRUE(BonusManager::bonusVector);
-    EXPECT_FLOAT_EQ(bonuses().timeActivBonusQuad, 5) << "quad waits while double shot counts";
+    EXPECT_FLOAT_EQ(bonuses().timeActiveBonusQuad, 5) << "quad waits while double shot counts";
     ASSERT_TRUE(h().stepUntil([] { return !BonusManager::bonusVector; }, 600));
     EXPECT_NEAR(Time::time(), 5.0 + 2.0 / 60, 0.1);
     EXPECT_TRUE(BonusManager::bonusDamageBall);
-    EXPECT_FLOAT_EQ(bonuses().timeActivBonusVector, 5) << "refilled at its end";
+    EXPECT_FLOAT_EQ(bonuses().timeActiveBonusVector, 5) << "refilled at its end";
     ASSERT_TRUE(h().stepUntil([] { return !BonusManager::bonusDamageBall; }, 600));
     EXPECT_NEAR(Time::time(), 10.0 + 2.0 / 60, 0.15);
 }
@@ -89,10 +89,10 @@ TEST_F(Bonus, StartingAnActiveEffectDoesNotRefillIt) {
     boot();
     play();
     quietRun();
-    bonuses().setbonusSlow();
+    bonuses().setBonusSlow();
     h().stepSeconds(3);
-    bonuses().setbonusSlow();
-    EXPECT_NEAR(bonuses().timeActivBonusSlow, 2, 0.05);
+    bonuses().setBonusSlow();
+    EXPECT_NEAR(bonuses().timeActiveBonusSlow, 2, 0.05);
 }
 
 TEST_F(Bonus, ClearAllWaitsForARunningEffectWhileNewBoxesBreakAtOncePayingFullValue) {
@@ -101,8 +101,8 @@ TEST_F(Bonus, ClearAllWaitsForARunningEffectWhileNewBoxesBreakAtOncePayingFullVa
     boot();
     play();
     quietRun();
-    bonuses().setbonusSlow();
-    bonuses().setbonusDestroyAllBox();
+    bonuses().setBonusSlow();
+    bonuses().setBonusDestroyAllBox();
     h().step(10);
     GameObject* sweeper = GameObject::find("DestroyBox");
     ASSERT_NE(sweeper, nullptr);
@@ -110,7 +110,7 @@ TEST_F(Bonus, ClearAllWaitsForARunningEffectWhileNewBoxesBreakAtOncePayingFullVa
     GameManager_Brakka::scoreUp = 0;
     // The value the box will draw, from a copy of the value generator.
     Rng probe = BoxScript::rand;
-    const std::int64_t d = User_Brakka::Instance().getcurrentDifficult();
+    const std::int64_t d = User_Brakka::Instance().getCurrentDifficulty();
     const std::int64_t rows = SpawnBox::countOfSpawnedLines;
     const std::int64_t value =
         boxValue(probe.range(1, valueDrawLimit(startRange(BoxScript::range, d, rows, 1))), rows, d);
@@ -139,7 +139,7 @@ TEST_F(Bonus, TheSweeperTakesPickUpsAndBoxesItTouches) {
     Ref<GameObject> bonus(placeBonus({0.5f, 0.5f, 6}));
     GameManager_Brakka::boxSpeed = 0;
     h().step();
-    bonuses().setbonusDestroyAllBox();
+    bonuses().setBonusDestroyAllBox();
     h().step(16);
     EXPECT_FALSE(bonus);
 }
@@ -148,20 +148,20 @@ TEST_F(Bonus, ARunEndingWithTwoSecondsOfQuadLeavesTwoSecondsForTheNextQuad) {
     boot();
     play();
     quietRun();
-    bonuses().setbonusDamageBall();
+    bonuses().setBonusDamageBall();
     h().stepSeconds(3);
     GameManager_Brakka::isGameOver = true;
     h().step(2);
     EXPECT_FALSE(BonusManager::bonusDamageBall) << "flags clear when the run is over";
-    EXPECT_NEAR(bonuses().timeActivBonusQuad, 2, 0.05);
+    EXPECT_NEAR(bonuses().timeActiveBonusQuad, 2, 0.05);
     manager().restart();
     h().step(2);
     quietRun();
     const float started = Time::time();
-    bonuses().setbonusDamageBall();
+    bonuses().setBonusDamageBall();
     ASSERT_TRUE(h().stepUntil([] { return !BonusManager::bonusDamageBall; }, 600));
     EXPECT_NEAR(Time::time() - started, 2, 0.1);
-    EXPECT_FLOAT_EQ(bonuses().timeActivBonusQuad, 5);
+    EXPECT_FLOAT_EQ(bonuses().timeActiveBonusQuad, 5);
 }
 
 TEST_F(Bonus, TheSlowValueIsFixedWhenTheSceneStarts) {
@@ -170,7 +170,7 @@ TEST_F(Bonus, TheSlowValueIsFixedWhenTheSceneStarts) {
     EXPECT_FLOAT_EQ(BonusManager::slowOn, 3);
     play();
     quietRun();
-    bonuses().setbonusSlow();
+    bonuses().setBonusSlow();
     BoxScript& box = placeBox({2.5f, 0.5f, 14}, 1000);
     h().step(2);
     EXPECT_FLOAT_EQ(box.getComponent<Rigidbody>()->velocity().z, -3);
@@ -181,14 +181,14 @@ TEST_F(Bonus, TheNameShrinksAwayAndASecondEffectGoesOnFromItsSize) {
     boot();
     play();
     quietRun();
-    bonuses().setbonusSlow();
+    bonuses().setBonusSlow();
     h().stepSeconds(0.5);
     GameObject* text = h().findAny("bonusText");
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->activeSelf());
     const float size = text->transform().localScale().x;
     EXPECT_LT(size, 0.8f);
-    bonuses().setbonusSpeedBall();
+    bonuses().setBonusSpeedBall();
     h().step();
     EXPECT_LT(text->transform().localScale().x, size) << "no fresh start at full size";
     EXPECT_EQ(bonuses().textMesh->text, "SPEED");
@@ -203,7 +203,7 @@ TEST_F(Bonus, LowGraphicsShowNoName) {
     User::Instance().saveUser();
     boot();
     play();
-    bonuses().setbonusSlow();
+    bonuses().setBonusSlow();
     h().step(200);
     EXPECT_FALSE(h().findAny("bonusText")->activeSelf());
     EXPECT_TRUE(BonusManager::bonusTextShow);

@@ -5,8 +5,8 @@
 #include "engine/ui/ui.hpp"
 #include "games/brakka/box_feedback.hpp"
 #include "games/brakka/danger_strip.hpp"
-#include "games/brakka/progress_rules.hpp"
-#include "games/brakka/turret_rules.hpp"
+#include "games/brakka/rules/progress.hpp"
+#include "games/brakka/rules/turret.hpp"
 #include "tests/brakka/brakka_fixture.hpp"
 
 namespace sextet::brakka::test {
@@ -122,7 +122,7 @@ TEST_F(Danger, TheGameOverMomentGivesWayToTheCard) {
         }
         EXPECT_FALSE(shown(m.gameOverMoment)) << static_cast<int>(c.skip);
         EXPECT_TRUE(shown(m.gameOver));
-        EXPECT_TRUE(shown(m.hightScoreText));
+        EXPECT_TRUE(shown(m.highScoreText));
         EXPECT_TRUE(GameManager_Brakka::isGameOver) << "the key that cut it short did not start a run";
     }
 }

@@ -111,8 +111,8 @@ TEST_F(Feel, BonusTimersShowTheRunningOneAndTheQueue) {
     ASSERT_NE(hud, nullptr);
     auto showing = [&](int i) { return hud->slots[static_cast<std::size_t>(i)].root->activeSelf(); };
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(showing(i));
-    BonusManager::INSTANCE()->setbonusDamageBall();
-    BonusManager::INSTANCE()->setbonusSlow();
+    BonusManager::INSTANCE()->setBonusDamageBall();
+    BonusManager::INSTANCE()->setBonusSlow();
     h().step();
     EXPECT_TRUE(showing(1));
     EXPECT_TRUE(showing(2));

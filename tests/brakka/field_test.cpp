@@ -6,7 +6,7 @@
 #include "engine/render/camera/camera.hpp"
 #include "engine/render/particles.hpp"
 #include "engine/storage/storage.hpp"
-#include "games/brakka/field_rules.hpp"
+#include "games/brakka/rules/field.hpp"
 #include "tests/brakka/brakka_fixture.hpp"
 
 namespace sextet::brakka::test {
@@ -107,7 +107,7 @@ TEST_F(Field, FewerThanFiveRowsLeaveTheRangeAtZeroBetweenStarts) {
         std::int64_t value;
         int band;
     };
-    const std::int64_t d = User_Brakka::Instance().getcurrentDifficult();
+    const std::int64_t d = User_Brakka::Instance().getCurrentDifficulty();
     const Case cases[] = {{d + 1, 4}, {d - 1, 1}, {d, 4}, {1, 1}};
     for (const auto& c : cases) {
         box.pointNumber = c.value;
@@ -149,7 +149,7 @@ TEST_F(Field, ColoursTellTheHitsABoxNeeds) {
     EXPECT_TRUE(BoxScript::bandsByValue);
     EXPECT_EQ(manager().bandsLabel->text, "COLOURS: VALUE RANGE");
     h().step();
-    EXPECT_EQ(box.colorIndex, colorBand(81, User_Brakka::Instance().getcurrentDifficult(), BoxScript::range));
+    EXPECT_EQ(box.colorIndex, colorBand(81, User_Brakka::Instance().getCurrentDifficulty(), BoxScript::range));
     BoxScript::bandsByValue = false;
     boot();
     EXPECT_TRUE(BoxScript::bandsByValue) << "kept for the next visit";
@@ -184,7 +184,7 @@ TEST_F(Field, ABonusIsNeverPlacedInTheLastColumn) {
     keepRunning();
     std::set<float> columns;
     for (int i = 0; i < 200; ++i) {
-        spawner().Spawnbonus();
+        spawner().SpawnBonus();
         h().step();
     }
     for (GameObject* go : GameObject::findGameObjectsWithTag(tags::BonusP)) columns.insert(go->transform().position().x);
@@ -327,7 +327,7 @@ TEST_F(Field, ABoxTakenAgainFromThePoolStartsOverAsANewBox) {
     holdRows();
     clearLane();
     h().step();
-    spawner().SpawnMovingbox(1, 0.5f, 0);
+    spawner().SpawnMovingBox(1, 0.5f, 0);
     h().step();
     GameObject* moving = GameObject::findWithTag(tags::Moving_Box);
     ASSERT_NE(moving, nullptr);

@@ -52,7 +52,7 @@ TEST_F(Pace, TheClearAllSweepTakesTheSameTime) {
     for (double fps : kRates) {
         SCOPED_TRACE(fps);
         runAt(fps);
-        BonusManager::INSTANCE()->setbonusDestroyAllBox();
+        BonusManager::INSTANCE()->setBonusDestroyAllBox();
         const float start = Time::time();
         ASSERT_TRUE(h().stepUntil([] { return !BonusManager::bonusDestroyAllBox; }, 200));
         EXPECT_GE(Time::time() - start, 14.0 / 60 - 1e-4);

@@ -8,7 +8,7 @@
 
 #include "engine/storage/file_faults.hpp"
 #include "engine/storage/storage.hpp"
-#include "games/brakka/saturating.hpp"
+#include "games/brakka/rules/saturating.hpp"
 #include "tests/brakka/brakka_fixture.hpp"
 
 namespace sextet::brakka::test {
@@ -45,7 +45,7 @@ TEST_F(Progress, ANewPlayer) {
     EXPECT_EQ(p.speedLevel, 1);
     EXPECT_EQ(p.getSpeedUpCost(), 8);
     EXPECT_EQ(p.getPowerUpCost(), 16);
-    EXPECT_EQ(p.getcurrentDifficult(), 1);
+    EXPECT_EQ(p.getCurrentDifficulty(), 1);
     EXPECT_EQ(p.namePlayer, "Player_00");
     EXPECT_EQ(p.countShotPlayer, 1);
     EXPECT_EQ(p.nameBall, "Ball_0");

@@ -6,11 +6,11 @@
 #include <limits>
 #include <set>
 
-#include "games/brakka/field_rules.hpp"
-#include "games/brakka/price_lists.hpp"
-#include "games/brakka/progress_rules.hpp"
-#include "games/brakka/saturating.hpp"
-#include "games/brakka/turret_rules.hpp"
+#include "games/brakka/rules/field.hpp"
+#include "games/brakka/rules/price_lists.hpp"
+#include "games/brakka/rules/progress.hpp"
+#include "games/brakka/rules/saturating.hpp"
+#include "games/brakka/rules/turret.hpp"
 
 namespace sextet::brakka {
 namespace {
@@ -64,9 +64,9 @@ TEST(BrakkaDifficulty, ByLevels) {
     };
     const Case cases[] = {{1, 1, 1}, {4, 1, 1}, {5, 1, 2}, {2, 4, 2}, {10, 10, 15}, {3, 3, 2}, {20, 30, 80}};
     for (const auto& c : cases)
-        EXPECT_EQ(currentDifficult(c.power, c.speed), c.difficulty) << c.power << " x " << c.speed;
+        EXPECT_EQ(currentDifficulty(c.power, c.speed), c.difficulty) << c.power << " x " << c.speed;
     // The product saturates instead of wrapping negative.
-    EXPECT_EQ(currentDifficult(kInt64Max, kInt64Max), kInt64Max / 5 + kInt64Max / 8 + 1);
+    EXPECT_EQ(currentDifficulty(kInt64Max, kInt64Max), kInt64Max / 5 + kInt64Max / 8 + 1);
 }
 
 TEST(BrakkaConventer, ShortForms) {
@@ -77,7 +77,7 @@ TEST(BrakkaConventer, ShortForms) {
     const Case cases[] = {{0, "0"},         {999, "999"},        {1000, "1.00K"},   {1050, "1.05K"},
                           {12345, "12.34K"}, {999999, "999.99K"}, {1000000, "1MLN"}, {2500000, "2MLN"},
                           {-5, "-5"},       {-12345, "-12345"},  {kInt64Max, "9223372036854MLN"}};
-    for (const auto& c : cases) EXPECT_EQ(Conventer(c.n), c.text) << c.n;
+    for (const auto& c : cases) EXPECT_EQ(formatNumber(c.n), c.text) << c.n;
 }
 
 TEST(BrakkaPalette, IndicesAndWhiteOutside) {

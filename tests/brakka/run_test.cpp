@@ -1,12 +1,12 @@
 // The game flow of "Game_Brakka": menu state, a run from PLAY to game over with its banking,
 // best score and leaderboard post, the back key, the second chance, the upgrade panel, the
 // keyboard controls and the bloom by graphics quality.
+#include "engine/core/time.hpp"
 #include "engine/render/effects.hpp"
 #include "engine/services/leaderboard.hpp"
 #include "engine/storage/storage.hpp"
 #include "engine/ui/ui.hpp"
-#include "games/brakka/progress_rules.hpp"
-#include "engine/core/time.hpp"
+#include "games/brakka/rules/progress.hpp"
 #include "tests/brakka/brakka_fixture.hpp"
 
 namespace sextet::brakka::test {
@@ -30,7 +30,7 @@ TEST_F(GameFlow, TheSceneOpensInTheMenuState) {
     EXPECT_TRUE(shown(m.buttonShop));
     EXPECT_TRUE(shown(m.buttonUpgrade));
     EXPECT_FALSE(shown(m.panelUpgrade));
-    EXPECT_FALSE(shown(m.hightScoreText));
+    EXPECT_FALSE(shown(m.highScoreText));
     EXPECT_FALSE(shown(m.lastScoreText));
     EXPECT_EQ(m.scoreText->text, "12.34K");
     EXPECT_EQ(player(), nullptr) << "no turret before PLAY";
@@ -76,16 +76,16 @@ TEST_F(GameFlow, FromPlayToGameOverAndBackToTheMenu) {
     // First the moment: the points banked and the new best, over the field.
     EXPECT_TRUE(shown(m.gameOverMoment));
     EXPECT_FALSE(shown(m.gameOver));
-    EXPECT_EQ(m.momentPoints->text, std::string("+").append(Conventer(run)).append(" banked"));
+    EXPECT_EQ(m.momentPoints->text, std::string("+").append(formatNumber(run)).append(" banked"));
     EXPECT_TRUE(shown(m.momentBest));
     EXPECT_EQ(m.momentBest->text, "New best!");
     h().stepSeconds(m.momentSeconds);
     EXPECT_FALSE(shown(m.gameOverMoment));
     EXPECT_TRUE(shown(m.gameOver));
-    EXPECT_TRUE(shown(m.hightScoreText));
-    EXPECT_EQ(m.hightScoreText->text, "Hight Score \n" + Conventer(run));
-    EXPECT_EQ(m.lastScoreText->text, "Last Score \n" + Conventer(run));
-    EXPECT_EQ(m.scoreText->text, Conventer(run));
+    EXPECT_TRUE(shown(m.highScoreText));
+    EXPECT_EQ(m.highScoreText->text, "Hight Score \n" + formatNumber(run));
+    EXPECT_EQ(m.lastScoreText->text, "Last Score \n" + formatNumber(run));
+    EXPECT_EQ(m.scoreText->text, formatNumber(run));
     ASSERT_EQ(posts().size(), 1u);
     EXPECT_EQ(posts()[0].score, run);
     EXPECT_FALSE(GameManager_Brakka::canAdd);
@@ -138,7 +138,7 @@ TEST_F(GameFlow, LeavingARunWithTheBackKeyBanksNothingUntilTheNextVisit) {
     ASSERT_EQ(posts().size(), 1u);
     EXPECT_EQ(posts()[0].score, 0);
     EXPECT_EQ(User_Brakka::Instance().overallScore, 0);
-    EXPECT_TRUE(shown(manager().hightScoreText));
+    EXPECT_TRUE(shown(manager().highScoreText));
     EXPECT_TRUE(shown(manager().lastScoreText));
 }
 

@@ -6,8 +6,10 @@
 #include "engine/render/camera/camera.hpp"
 #include "engine/storage/storage.hpp"
 #include "engine/ui/ui.hpp"
-#include "games/brakka/shop.hpp"
-#include "games/brakka/shop_rules.hpp"
+#include "games/brakka/item_carousel.hpp"
+#include "games/brakka/rules/shop.hpp"
+#include "games/brakka/shop_manager.hpp"
+#include "games/brakka/variant_carousel.hpp"
 #include "tests/brakka/brakka_fixture.hpp"
 
 namespace sextet::brakka::test {
@@ -28,7 +30,7 @@ protected:
     std::string down() { return m().buttonToBuyDown->text; }
     std::string up() { return m().buttonToBuyUp->text; }
     std::string selected() { return MovePlayers::tempPlayer ? MovePlayers::tempPlayer->name() : ""; }
-    std::string variant() { return MoveColor::temoColor ? MoveColor::temoColor->name() : ""; }
+    std::string variant() { return MoveColor::tempColor ? MoveColor::tempColor->name() : ""; }
     // Steps until both carousels rest on a slot.
     void settle() { h().step(240); }
     // A fresh start with `bank` points, the 10000-point Player_01 selected.
@@ -344,7 +346,7 @@ TEST_F(ShopScene, BallModeNeedsASwatchForTheVariantButtonAndForChoosing) {
     auto* r = MovePlayers::tempPlayer->getComponent<MeshRenderer>();
     EXPECT_EQ(r->sharedMaterial()->color(), User_Brakka::GetColor(0));
     // With no swatch selected the variant button and choosing do nothing.
-    MoveColor::temoColor = nullptr;
+    MoveColor::tempColor = nullptr;
     const std::string before = up();
     m().ButtonToBuyUp();
     m().ChoosePlayer();

@@ -1,4 +1,4 @@
-#include "games/brakka/price_lists.hpp"
+#include "games/brakka/rules/price_lists.hpp"
 
 namespace sextet::brakka {
 

@@ -1,10 +1,11 @@
-#include "games/brakka/keyboard_controls.hpp"
+#include "games/brakka/keyboard.hpp"
 
 #include <initializer_list>
 
 #include "engine/input/input.hpp"
 #include "engine/ui/ui.hpp"
 #include "games/brakka/game_manager.hpp"
+#include "games/brakka/shop_manager.hpp"
 
 namespace sextet::brakka {
 namespace {
@@ -55,6 +56,22 @@ void KeyboardControls::showFocus(GameManager_Brakka& m) {
     const ui::RectTransform& target = ui::rectOf(card->gameObject());
     ring.anchoredPosition = target.anchoredPosition;
     ring.sizeDelta = target.sizeDelta + Vec2(28, 28);
+}
+
+void ShopKeys::update() {
+    if (!manager) return;
+    ManagerChangePlayer& m = *manager;
+    if (Input::getKeyDown(Key::Left) || Input::getKeyDown(Key::A)) m.stepItems(-1);
+    if (Input::getKeyDown(Key::Right) || Input::getKeyDown(Key::D)) m.stepItems(1);
+    if (Input::getKeyDown(Key::Up) || Input::getKeyDown(Key::W)) m.stepVariants(-1);
+    if (Input::getKeyDown(Key::Down) || Input::getKeyDown(Key::S)) m.stepVariants(1);
+    if (Input::getKeyDown(Key::Return)) m.ButtonToBuyDown();
+    if (Input::getKeyDown(Key::Space)) m.ButtonToBuyUp();
+    if (Input::getKeyDown(Key::Tab)) {
+        if (m.thingsToBuy == ThingsToBuy::player) m.BallShowButton();
+        else m.PlayerShowButton();
+    }
+    if (Input::getKeyDown(Key::Backspace)) m.ExitButton();
 }
 
 }  // namespace sextet::brakka

@@ -22,10 +22,10 @@ std::int64_t speedUpCost(std::int64_t level);   // 2 t
 std::int64_t powerUpCost(std::int64_t level);   // 4 t
 
 // floor(power / 5) + floor(power * speed / 8) + 1, in 64-bit integers.
-std::int64_t currentDifficult(std::int64_t powerLevel, std::int64_t speedLevel);
+std::int64_t currentDifficulty(std::int64_t powerLevel, std::int64_t speedLevel);
 
 // 1000..999999 as "12.34K", a million and more as "2MLN", anything else in plain decimal.
-std::string Conventer(std::int64_t n);
+std::string formatNumber(std::int64_t n);
 
 // Ball colours by palette index; any other index is white.
 Color paletteColor(int index);

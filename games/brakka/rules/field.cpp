@@ -1,9 +1,9 @@
-#include "games/brakka/field_rules.hpp"
+#include "games/brakka/rules/field.hpp"
 
 #include <cmath>
 #include <limits>
 
-#include "games/brakka/saturating.hpp"
+#include "games/brakka/rules/saturating.hpp"
 
 namespace sextet::brakka {
 namespace {

@@ -1,8 +1,8 @@
-#include "games/brakka/progress_rules.hpp"
+#include "games/brakka/rules/progress.hpp"
 
 #include <cstdio>
 
-#include "games/brakka/saturating.hpp"
+#include "games/brakka/rules/saturating.hpp"
 
 namespace sextet::brakka {
 namespace {
@@ -37,11 +37,11 @@ std::int64_t speedUpCost(std::int64_t level) { return saturatingMul(basePrice(sp
 
 std::int64_t powerUpCost(std::int64_t level) { return saturatingMul(basePrice(damagePriceFactor(level), level), 4); }
 
-std::int64_t currentDifficult(std::int64_t powerLevel, std::int64_t speedLevel) {
+std::int64_t currentDifficulty(std::int64_t powerLevel, std::int64_t speedLevel) {
     return saturatingAdd(saturatingAdd(powerLevel / 5, saturatingMul(powerLevel, speedLevel) / 8), 1);
 }
 
-std::string Conventer(std::int64_t n) {
+std::string formatNumber(std::int64_t n) {
     char out[32];
     if (n >= 1000 && n <= 999999) {
         std::snprintf(out, sizeof out, "%lld.%02lldK", static_cast<long long>(n / 1000),

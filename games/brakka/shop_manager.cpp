@@ -1,81 +1,26 @@
-#include "games/brakka/shop.hpp"
+#include "games/brakka/shop_manager.hpp"
 
-#include <cmath>
 #include <functional>
 #include <string>
 
 #include "engine/core/gameobject.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
-#include "engine/math/pacing.hpp"
-#include "engine/render/camera/camera.hpp"
-#include "engine/render/renderer.hpp"
 #include "engine/ui/selectable.hpp"
-#include "games/brakka/shop_rules.hpp"
+#include "games/brakka/item_carousel.hpp"
+#include "games/brakka/rules/shop.hpp"
 #include "games/brakka/user_brakka.hpp"
+#include "games/brakka/variant_carousel.hpp"
 #include "shell/user.hpp"
 
 namespace sextet::brakka {
 
-whichMoveType ManagerChangePlayer::whichMove = whichMoveType::player;
-Ref<GameObject> MovePlayers::tempPlayer;
-Ref<GameObject> MoveColor::temoColor;
+WhichMove ManagerChangePlayer::whichMove = WhichMove::player;
 
 namespace {
 
 User_Brakka& progress() { return User_Brakka::Instance(); }
-
-// ---- Carousels ---------------------------------------------------------------------------
-
-// The finger's world x at the carousel's depth, through the main camera.
-float fingerX(const Transform& carousel) {
-    Camera* cam = Camera::main();
-    if (!cam) return 0;
-    const float depth = carousel.position().z - cam->transform().position().z;
-    return cam->screenToWorldPoint({Input::mousePosition().x, Input::mousePosition().y, depth}).x;
-}
-
-// Touch-down, hold and snap of a carousel whose x runs from -last to 0.
-void drive(Transform& t, Vec3& tempPos, Vec3& tempX, bool ours, float last, float hight) {
-    if (Input::getMouseButtonDown(0)) {
-        tempPos = t.position();
-        tempX = Vec3(fingerX(t), 0, 0);
-    }
-    if (Input::getMouseButton(0) && ours) {
-        float x = fingerX(t) - (tempX.x - tempPos.x);
-        if (x <= -last) x = -last;
-        else if (x >= 0) x = 0;
-        t.setPosition({x, hight, 0});
-    }
-    Vec3 p = t.position();
-    if (std::fmod(p.x, kSlotSpacing) != 0) {
-        p.x = Mathf::lerp(p.x, -nearestSlot(-p.x, last), 2 * Time::deltaTime());
-        t.setPosition(p);
-    }
-}
-
-void showArrowPair(std::array<Ref<GameObject>, 2>& arrows, bool previous, bool next) {
-    if (arrows[0]) arrows[0]->setActive(previous);
-    if (arrows[1]) arrows[1]->setActive(next);
-}
-
-Color colourOf(const Ref<GameObject>& go) {
-    if (!go) return Color::clear();
-    auto* r = go->getComponent<MeshRenderer>();
-    return r && r->sharedMaterial() ? r->sharedMaterial()->color() : Color::clear();
-}
-
-void setColour(GameObject& go, const Color& c) {
-    if (auto* r = go.getComponent<MeshRenderer>()) r->material().setColor(c);
-}
-
-// Tipped toward the camera, as the shop shows its items.
-void tip(Transform& t, Vec3 base) {
-    t.setEulerAngles(base);
-    t.rotate({-14, 0, 0});
-}
 
 template <class Entry, class Pred> const Entry& firstOr(const std::vector<Entry>& list, Pred pred) {
     for (const Entry& e : list)
@@ -85,172 +30,12 @@ template <class Entry, class Pred> const Entry& firstOr(const std::vector<Entry>
 
 }  // namespace
 
-// ---- Item carousel -----------------------------------------------------------------------
-
-int MovePlayers::chosenSlot() const {
-    const std::string& name = ballModels ? progress().nameBall : progress().namePlayer;
-    const auto slot = ballModels ? ballSlot(name) : characterSlot(name);
-    if (slot) return *slot;
-    Log::warning("Brakka shop: no ", ballModels ? "ball" : "character", " named '", name, "'; showing the first");
-    return 0;
-}
-
-void MovePlayers::start() {
-    transform().setPosition({-kSlotSpacing * static_cast<float>(chosenSlot()), hight, 0});
-    index = tempIndex = -1;   // so the first selection runs its look-up
-    showArrowPair(arrow, true, true);
-}
-
-void MovePlayers::update() {
-    drive(transform(), tempPos, tempX, ManagerChangePlayer::whichMove == whichMoveType::player, countModel, hight);
-    TransformZ(transform().position());
-}
-
-void ShopCarousel::findParked(std::string_view tag) {
-    if (taggedFound_) return;
-    taggedFound_ = true;
-    for (const auto& o : gameObject().scene().objects())
-        if (!o->isDestroying() && o->compareTag(tag)) tagged_.emplace_back(o.get());
-}
-
-void ShopCarousel::parkOthers(std::string_view tag, const GameObject* chosen, float y, float z) {
-    findParked(tag);
-    for (const Ref<GameObject>& item : tagged_) {
-        GameObject* go = item.get();
-        if (!go || !go->activeInHierarchy() || go == chosen) continue;
-        Transform& t = go->transform();
-        t.setPosition({t.position().x, y, z});
-    }
-}
-
-void ShopCarousel::ButtonMoveLeft() { transform().translate({kSlotSpacing, 0, 0}, true); }
-void ShopCarousel::ButtonMoveRight() { transform().translate({-kSlotSpacing, 0, 0}, true); }
-
-float MovePlayers::PositionChange(float x, float last) { return nearestSlot(-x, last); }
-
-GameObject* MovePlayers::child(const std::string& name) const {
-    Transform* t = transform().find(name);
-    return t ? &t->gameObject() : nullptr;
-}
-
-void MovePlayers::TransformZ(const Vec3& position) {
-    const float a = -PositionChange(position.x, countModel);
-    tempIndex = index;
-    index = a / -kSlotSpacing;
-    const int i = static_cast<int>(std::lround(index));
-    if (ballModels) selectBall(i);
-    else selectCharacter(i);
-    const int lastIndex = ballModels ? kBallCount - 1 : kCharacterCount - 1;
-    showArrowPair(arrow, i != 0, i != lastIndex);
-    refreshOtherPosytion();
-    if (!tempPlayer) return;
-    const float d = itemFocus(position.x, a);
-    Transform& t = tempPlayer->transform();
-    t.setPosition({t.position().x, (std::abs(d) + 0.5f) * -1.4f + 4 + hight, ballModels ? 6 * d + 1 : 6 * d});
-    t.rotate({0, stepOver(1, Time::deltaTime()), 0}, true);
-}
-
-void MovePlayers::selectCharacter(int i) {
-    const int barrels = MoveColor::temoColor ? MoveColor::temoColor->transform().childCount() : 0;
-    if (index != tempIndex) {
-        if (tempPlayer) {
-            if (Transform* gun = tempPlayer->transform().find("Gun/Gun_" + std::to_string(barrels)))
-                gun->gameObject().setActive(false);
-            else
-                Log::debug("Brakka shop: ", tempPlayer->name(), " has no gun of ", barrels, " barrels");
-            tip(tempPlayer->transform(), {-10, 0, 0});
-        }
-        indexShot = barrels;
-        tempPlayer = child(characterName(i));
-    }
-    if (!tempPlayer || !tempPlayer->compareTag("Shop_player") || barrels == 0) return;
-    for (int k = 1; k <= kGunCount; ++k) {
-        Transform* gun = tempPlayer->transform().find("Gun/Gun_" + std::to_string(k));
-        if (!gun) continue;
-        gun->gameObject().setActive(k == barrels);
-        if (k == barrels) activSpawn = &gun->gameObject();
-    }
-}
-
-void MovePlayers::selectBall(int i) {
-    if (index == tempIndex) return;
-    if (tempPlayer) setColour(*tempPlayer, Color32(0, 255, 0));
-    tempPlayer = child(ballName(i));
-    if (!tempPlayer) Log::debug("Brakka shop: no ball model ", ballName(i));
-}
-
-// Every item but the selected one waits in the row behind.
-void MovePlayers::refreshOtherPosytion() { parkOthers("Shop_player", tempPlayer.get(), hight + 2.85f, -1.75f); }
-
-// The ball models are recoloured as the selection passes them: each gets its own material now.
-void MovePlayers::prepare() {
-    findParked("Shop_player");
-    if (!ballModels) return;
-    for (Transform* model : transform().children())
-        if (auto* r = model->gameObject().getComponent<MeshRenderer>()) r->material();
-}
-
-// ---- Variant carousel --------------------------------------------------------------------
-
-int MoveColor::chosenSlot() const {
-    if (swatches) return ManagerChangePlayer::GetIndexBallColorBall();
-    const int barrels = progress().countShotPlayer;
-    if (barrels >= 1 && barrels <= kGunCount) return barrels - 1;
-    Log::warning("Brakka shop: no gun of ", barrels, " barrels; showing the first");
-    return 0;
-}
-
-void MoveColor::start() {
-    transform().setPosition({-kSlotSpacing * static_cast<float>(chosenSlot()), hight, 0});
-    showArrowPair(arrow, true, true);
-}
-
-void MoveColor::update() {
-    drive(transform(), tempPos, tempX, ManagerChangePlayer::whichMove == whichMoveType::color, length, hight);
-    TransformZ(transform().position());
-}
-
-
-void MoveColor::TransformZ(const Vec3& position) {
-    const float e = nearestSlot(-position.x, length);
-    const float f = e / -kSlotSpacing;
-    const int i = static_cast<int>(std::lround(-f));
-    Transform* card = transform().find((swatches ? "ColorBall_" : "Gun_") + std::to_string(i));
-    temoColor = card ? &card->gameObject() : nullptr;
-    const int last = swatches ? 3 : 4;
-    showArrowPair(arrow, i != 0, i != last);
-    refreshOtherPosytion();
-    if (!temoColor) return;
-    const float g = variantFocus(position.x, e);
-    Transform& t = temoColor->transform();
-    t.setPosition({t.position().x, (std::abs(g) - 0.5f) * 2 - 2.5f, swatches ? 6 * g + 0.5f : 6 * g});
-    if (swatches) colourTheBall();
-}
-
-void MoveColor::refreshOtherPosytion() {
-    parkOthers(swatches ? "Shop_color" : "Shop_Gun", temoColor.get(), hight + 0.5f, -1.924f);
-}
-
-void MoveColor::prepare() { findParked(swatches ? "Shop_color" : "Shop_Gun"); }
-
-// The selected ball model takes the selected swatch's colour, and spins.
-void MoveColor::colourTheBall() {
-    GameObject* ball = MovePlayers::tempPlayer.get();
-    if (!ball || !temoColor) return;
-    const Color swatch = colourOf(temoColor);
-    if (colourOf(ball) != swatch) {
-        setColour(*ball, swatch);
-        tip(ball->transform(), {0, 0, 0});
-    }
-    ball->transform().rotate({0, stepOver(1, Time::deltaTime()), 0}, true);
-}
-
 // ---- Manager -----------------------------------------------------------------------------
 
 void ManagerChangePlayer::awake() {
     progress().loadUser();
     MovePlayers::tempPlayer = GameObject::find("Players/Player_00");
-    MoveColor::temoColor = nullptr;
+    MoveColor::tempColor = nullptr;
 }
 
 void ManagerChangePlayer::start() {
@@ -261,7 +46,7 @@ void ManagerChangePlayer::start() {
         if (c) c->prepare();
     if (playerSelect) playerSelect->setActive(true);
     if (ballSelect) ballSelect->setActive(false);
-    whichMove = whichMoveType::player;
+    whichMove = WhichMove::player;
     thingsToBuy = ThingsToBuy::player;
     refreshScore();
     showArrows();
@@ -316,7 +101,7 @@ void ManagerChangePlayer::PlayerShowButton() {
 
 void ManagerChangePlayer::BallShowButton() {
     for (const Ref<GameObject>& go : shopPlayers_)
-        if (go) tip(go->transform(), {-10, 0, 0});
+        if (go) tipTowardCamera(go->transform(), {-10, 0, 0});
     if (playerSelect) playerSelect->setActive(false);
     if (ballSelect) ballSelect->setActive(true);
     showArrows();
@@ -325,8 +110,8 @@ void ManagerChangePlayer::BallShowButton() {
     showKeys();
 }
 
-void ManagerChangePlayer::DragButtonPlayer() { whichMove = whichMoveType::player; }
-void ManagerChangePlayer::DragButtonColor() { whichMove = whichMoveType::color; }
+void ManagerChangePlayer::DragButtonPlayer() { whichMove = WhichMove::player; }
+void ManagerChangePlayer::DragButtonColor() { whichMove = WhichMove::color; }
 void ManagerChangePlayer::ExitButton() { SceneManager::loadScene("Game_Brakka"); }
 
 void ManagerChangePlayer::stepItems(int slots) {
@@ -345,7 +130,7 @@ void ManagerChangePlayer::stepVariants(int slots) {
     slots > 0 ? carousel->ButtonMoveRight() : carousel->ButtonMoveLeft();
 }
 
-bool ManagerChangePlayer::swatchSelected() const { return MoveColor::temoColor && MoveColor::temoColor->compareTag("Shop_color"); }
+bool ManagerChangePlayer::swatchSelected() const { return MoveColor::tempColor && MoveColor::tempColor->compareTag("Shop_color"); }
 
 // ---- Look-ups ----------------------------------------------------------------------------
 
@@ -360,12 +145,12 @@ const ItemToBuy& ManagerChangePlayer::getBall() const {
 }
 
 const ShootToBuy& ManagerChangePlayer::GetPlayerColor() const {
-    const int barrels = MoveColor::temoColor ? MoveColor::temoColor->transform().childCount() : -1;
+    const int barrels = MoveColor::tempColor ? MoveColor::tempColor->transform().childCount() : -1;
     return firstOr(progress().Player_0, [&](const ShootToBuy& g) { return g.countShot == barrels; });
 }
 
 const ColorToBuy& ManagerChangePlayer::GetBallColor() const {
-    const Color swatch = colourOf(MoveColor::temoColor);
+    const Color swatch = colourOf(MoveColor::tempColor);
     return firstOr(progress().listBallColor, [&](const ColorToBuy& c) { return User_Brakka::GetColor(c.color) == swatch; });
 }
 

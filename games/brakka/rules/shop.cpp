@@ -1,4 +1,4 @@
-#include "games/brakka/shop_rules.hpp"
+#include "games/brakka/rules/shop.hpp"
 
 #include <cctype>
 #include <cmath>

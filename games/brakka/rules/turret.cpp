@@ -1,8 +1,8 @@
-#include "games/brakka/turret_rules.hpp"
+#include "games/brakka/rules/turret.hpp"
 
 #include <algorithm>
 
-#include "games/brakka/saturating.hpp"
+#include "games/brakka/rules/saturating.hpp"
 
 namespace sextet::brakka {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "games/brakka/price_lists.hpp"
+#include "games/brakka/rules/price_lists.hpp"
 
 namespace sextet::brakka {
 

@@ -13,7 +13,7 @@ struct CharacterToBuy {
     std::int32_t cost = 0;
     CharacterToBuy() = default;
     CharacterToBuy(std::string n, std::int32_t c) : name(std::move(n)), cost(c) {}
-    std::int32_t Getcost() const { return cost; }
+    std::int32_t GetCost() const { return cost; }
     template <class Fields> void describe(Fields& f) { f.field("name", name).field("cost", cost); }
     bool operator==(const CharacterToBuy&) const = default;
 };
@@ -35,8 +35,8 @@ struct ItemToBuy {
     std::vector<ColorToBuy> listColor;
     ItemToBuy() = default;
     ItemToBuy(std::string n, std::int32_t c) : name(std::move(n)), cost(c) {}
-    std::int32_t Getcost() const { return cost; }
-    const std::vector<ColorToBuy>& GetlistColor() const { return listColor; }
+    std::int32_t GetCost() const { return cost; }
+    const std::vector<ColorToBuy>& GetListColor() const { return listColor; }
     template <class Fields> void describe(Fields& f) {
         f.field("name", name).field("type", type).field("cost", cost).field("listColor", listColor);
     }
