@@ -5,7 +5,7 @@
 #include "fuzz/fuzz_target.hpp"
 #include "games/brakka/user_brakka.hpp"
 #include "games/lintaro/level_record.hpp"
-#include "games/numora/board.hpp"
+#include "games/numora/rules/board.hpp"
 #include "games/numora/saved_game.hpp"
 #include "shell/user.hpp"
 

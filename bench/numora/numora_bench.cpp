@@ -9,9 +9,9 @@
 #include <random>
 
 #include "engine/core/core.hpp"
-#include "games/numora/board.hpp"
 #include "games/numora/game_manager.hpp"
 #include "games/numora/numora.hpp"
+#include "games/numora/rules/board.hpp"
 #include "shell/user.hpp"
 #include "tests/harness/harness.hpp"
 

@@ -3,7 +3,7 @@
 #include "engine/render/animator.hpp"
 #include "engine/render/renderer.hpp"
 #include "games/numora/tile_controller.hpp"
-#include "games/numora/translate_script.hpp"
+#include "games/numora/tile_mover.hpp"
 
 namespace sextet::numora::look {
 namespace {
@@ -57,9 +57,9 @@ Template tileTemplate() {
 
                 auto& controller = root.addComponent<TileController>();
                 controller.value = &text;
-                controller.tilemesh = &square;
+                controller.tileMesh = &square;
                 controller.animator = &anim;
-                root.addComponent<translateScript>();
+                root.addComponent<TileMover>();
             }};
 }
 

@@ -6,17 +6,16 @@
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
-#include "engine/input/input.hpp"
+#include "engine/math/saturate.hpp"
 #include "engine/render/draw2d.hpp"
-#include "engine/ui/rect_transform.hpp"
 #include "engine/services/config.hpp"
 #include "engine/services/leaderboard.hpp"
-#include "games/numora/rules_input.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "games/numora/end_panel.hpp"
 #include "games/numora/saved_game.hpp"
 #include "games/numora/tile_controller.hpp"
-#include "games/numora/translate_script.hpp"
+#include "games/numora/tile_mover.hpp"
 #include "shell/user.hpp"
-#include "engine/math/saturate.hpp"
 
 namespace sextet::numora {
 namespace {
@@ -45,18 +44,17 @@ void GameManagerNumora::awake() {
     grid = Board(sizeBoard);
     setActive(Grid_x5, sizeBoard == 5);
     setText(ModeButtonText, sizeBoard == 5 ? "Mode 4x4" : "Mode 5x5");
-    if (GameObject* cam = Camera.get()) cam->transform().setPosition(sizeBoard == 5 ? kCamera5 : kCamera4);
+    if (GameObject* cam = sceneCamera.get()) cam->transform().setPosition(sizeBoard == 5 ? kCamera5 : kCamera4);
 }
 
 // New game, or the game the player left (never in the menu demo).
 void GameManagerNumora::start() {
     transformXForMiniGame = 0;
-    nextMove = 0;
-    demoTicks_.restart();
-    timeMove = kDemoMoveSeconds;
     if (SceneManager::activeSceneName() == kMenuScene) transformXForMiniGame = kDemoOffsetX;
-    setActive(menuPanel, false);
-    setActive(newBestMark, false);
+    if (EndPanel* panel = endPanel.get()) {
+        panel->hide();
+        panel->hideNewBest();
+    }
     bestAtStart_ = bestScore();
     slideClip_ = AudioClip::blip(330.0f, 0.05f);
     mergeClip_ = AudioClip::blip(660.0f, 0.09f);
@@ -125,34 +123,9 @@ void GameManagerNumora::rebuildTiles() {
     UpdateTiles();
 }
 
-void GameManagerNumora::update() {
-    if (isDemo()) {
-        // The menu owns the back key there (a double press quits); the demo leaves it alone.
-        demoTick();
-        return;
-    }
-    if (inputAllowed()) {
-        handleSwipe();
-        handleKeys();
-    } else {
-        pressCounts_ = false;
-    }
-    if (Input::getKeyDown(Key::Backspace) || Input::getKeyDownWithCtrl(Key::Z)) ButtonUndo();
-    animateScorePop();
-    if (Input::getKeyDown(Key::Escape)) SceneManager::loadScene(kMenuScene);
-}
-
-void GameManagerNumora::demoTick() {
-    // Each tick timeMove after the last one fell due, not after the frame that saw it.
-    demoTicks_.advance(Time::deltaTime());
-    if (!demoTicks_.take(timeMove)) return;
-    nextMove = Time::time() + static_cast<float>(demoTicks_.left());
-    const int pick = Random::range(0, sizeBoard);
-    if (pick > 3) return;   // only on the 5x5 board: a tick without a move
-    static constexpr Direction kOrder[] = {Direction::Up, Direction::Down, Direction::Right, Direction::Left};
-    makeMove(kOrder[pick]);
-    makeCheck();
-}
+// After the frame's input (swipe_controls, keyboard), so a pop shown by a move rises from
+// the same frame on.
+void GameManagerNumora::lateUpdate() { animateScorePop(); }
 
 void GameManagerNumora::ButtonNewGame() {
     discardSavedGame_ = true;
@@ -171,7 +144,7 @@ void GameManagerNumora::ModeButton() {
 void GameManagerNumora::ButtonKeepGoing() {
     if (!win || lose) return;
     keep = true;
-    setActive(menuPanel, false);
+    if (EndPanel* panel = endPanel.get()) panel->hide();
 }
 
 // The best score is the player's for good: an undo takes back the board and the score only.
@@ -182,8 +155,10 @@ void GameManagerNumora::ButtonUndo() {
     undo_.valid = false;
     lose = false;
     if (win && grid.largestTile() < kWinningTile) win = keep = false;
-    setActive(menuPanel, false);
-    setActive(newBestMark, false);
+    if (EndPanel* panel = endPanel.get()) {
+        panel->hide();
+        panel->hideNewBest();
+    }
     rebuildTiles();
     updateLabels();
     playSound(slideClip_, 0.6f);
@@ -211,7 +186,7 @@ void GameManagerNumora::tilesMerged(Cell kept, Cell emptied, int value) {
     score = saturatingAdd(score, points);
     pointsThisMove_ = saturatingAdd(pointsThisMove_, points);
     DeleteTile(emptied.row, emptied.column);
-    AminateTile(kept.row, kept.column);
+    AnimateTile(kept.row, kept.column);
 }
 
 void GameManagerNumora::makeCheck() {
@@ -326,50 +301,11 @@ void GameManagerNumora::rebuildAfterDemoLoss() {
 
 void GameManagerNumora::showPanel(bool won) {
     if (won) playSound(winClip_, 0.9f);
-    setActive(newBestMark, score > bestAtStart_ && score > 0);
-    setActive(keepGoingButton, won);
-    if (ui::Text* t = panelScore.get()) t->gameObject().setActive(!won);
-    setText(panelScore, "Score: " + std::to_string(score));
-    setText(panelTitle, won ? std::string("You made ") + std::to_string(kWinningTile) + "!" : "No moves left");
-    setActive(menuPanel, true);
+    if (EndPanel* panel = endPanel.get()) panel->show(won, score, score > bestAtStart_ && score > 0);
 }
 
 void GameManagerNumora::addRandomTile() {
     if (auto cell = numora::addRandomTile(grid, Random::shared())) AddTile(cell->row, cell->column);
-}
-
-void GameManagerNumora::handleSwipe() {
-    if (Input::getMouseButtonDown(0)) {
-        firstPressPos = Input::mousePosition();
-        // A press that a button took is that button's, however far the finger drifted.
-        pressCounts_ = !Input::pointerOverWidget();
-    }
-    if (!Input::getMouseButtonUp(0)) return;
-    secondPressPos = Input::mousePosition();
-    const Vec2 drag = secondPressPos - firstPressPos;
-    const float length = glm::length(drag);
-    currentSwipe = length > 0 ? drag / length : Vec2{0, 0};
-    const bool counts = pressCounts_;
-    pressCounts_ = false;
-    if (!counts) return;
-    if (auto d = swipeDirection(firstPressPos, secondPressPos)) {
-        Log::debug("Numora swipe ", toString(*d));
-        makeMove(*d);
-        makeCheck();
-    }
-}
-
-void GameManagerNumora::handleKeys() {
-    static constexpr std::pair<Key, Direction> kKeys[] = {
-        {Key::Up, Direction::Up}, {Key::Down, Direction::Down},
-        {Key::Right, Direction::Right}, {Key::Left, Direction::Left}};
-    if (!inputAllowed()) return;   // the swipe of this frame may have ended the game
-    for (const auto& [key, d] : kKeys) {
-        if (!Input::getKeyDown(key)) continue;
-        makeMove(d);
-        makeCheck();
-        return;
-    }
 }
 
 }  // namespace sextet::numora

@@ -1,23 +1,25 @@
 #pragma once
-// The Numora board component: the board model, score and best scores, the tile views, input,
-// the end panel, and the self-playing demo when it sits in the main menu.
+// The Numora board component: the board model, its moves, score and best scores, the tile
+// views (tile_views.cpp) and the game in progress kept as the scene is left. Its input
+// (swipe_controls.hpp, keyboard.hpp), the end panel (end_panel.hpp) and the menu's demo
+// (menu_preview.hpp) are components of their own that act through it.
 #include <optional>
 #include <span>
 
+#include "engine/audio/audio.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/resources.hpp"
-#include "engine/audio/audio.hpp"
-#include "engine/math/pacing.hpp"
 #include "engine/ui/graphic.hpp"
 #include "games/common/pool.hpp"
-#include "games/numora/board.hpp"
-#include "games/numora/tile_queue.hpp"
+#include "games/numora/rules/board.hpp"
+#include "games/numora/rules/tile_queue.hpp"
 
 namespace sextet::numora {
 
+class EndPanel;
 class TileController;
-class translateScript;
+class TileMover;
 
 // One visible tile and its cell: `x` is the row and `y` the column.
 struct TileObject {
@@ -27,33 +29,27 @@ struct TileObject {
     // The tile's own components, looked up once when it is made; reached only through
     // controllerOf/moverOf, which check that the tile still exists.
     TileController* controller = nullptr;
-    translateScript* mover = nullptr;
+    TileMover* mover = nullptr;
 };
 
 TileController* controllerOf(const TileObject& t);
-translateScript* moverOf(const TileObject& t);
+TileMover* moverOf(const TileObject& t);
 
 inline constexpr int kWinningTile = 2048;   // 2^11
-inline constexpr float kDemoOffsetX = 30;
-inline constexpr float kDemoMoveSeconds = 2;
+inline constexpr float kDemoOffsetX = 30;   // the menu's board, apart from the game's
 
 class GameManagerNumora final : public Component, private BoardListener {
 public:
     // Set by the scene builder; any may be left unset (the menu demo has no labels).
     Ref<ui::Text> ModeButtonText;
     Ref<GameObject> Grid_x5;
-    Ref<GameObject> Camera;
-    Ref<GameObject> menuPanel;
+    Ref<GameObject> sceneCamera;
+    Ref<EndPanel> endPanel;
     Ref<ui::Text> scoreLabel;
     Ref<ui::Text> scoreBest;
     Template Tile;
-    // The end panel's heading, the final score (on a loss) and "Keep going" (on a win).
-    Ref<ui::Text> panelTitle;
-    Ref<ui::Text> panelScore;
-    Ref<GameObject> keepGoingButton;
-    // Player comforts: the "New best!" mark on the end panel, the "+N" that rises from the
-    // score at each merging move, and the source the move sounds play on.
-    Ref<GameObject> newBestMark;
+    // Player comforts: the "+N" that rises from the score at each merging move, and the
+    // source the move sounds play on.
     Ref<ui::Text> scorePop;
     Ref<AudioSource> sounds;
     float popBaseY = 0;   // the pop's resting height in its canvas
@@ -66,12 +62,7 @@ public:
     bool keep = false;
     bool checking = false;
     TileQueue<TileObject> tilegrid;
-    float nextMove = 0;
-    float timeMove = kDemoMoveSeconds;
     float transformXForMiniGame = 0;
-    Vec2 firstPressPos{0, 0};
-    Vec2 secondPressPos{0, 0};
-    Vec2 currentSwipe{0, 0};
     int movesPlayed = 0;   // moves made by the player or the demo this game
 
     void ButtonNewGame();
@@ -95,11 +86,13 @@ public:
     std::optional<TileObject> FindTile(int row, int column);
     void MoveTile(int row, int column, std::optional<TileObject> t);
     void DeleteTile(int row, int column);
-    void AminateTile(int row, int column);
+    void AnimateTile(int row, int column);
     void UpdateTiles();
     void checkLose();
 
     bool isDemo() const { return transformXForMiniGame != 0; }
+    // Moves are taken while the game is on: not lost, and not stopped at a win.
+    bool inputAllowed() const { return !lose && (!win || keep); }
     int bestScore() const;
     // Where a tile of the cell stands, in world units.
     Vec3 cellPosition(int row, int column) const;
@@ -107,7 +100,7 @@ public:
 protected:
     void awake() override;
     void start() override;
-    void update() override;
+    void lateUpdate() override;
     void onDestroy() override;
     void onApplicationPause(bool paused) override;
     void onApplicationQuit() override;
@@ -116,13 +109,9 @@ private:
     void lineSlid(std::span<const Cell> from, std::span<const Cell> to) override;
     void tilesMerged(Cell kept, Cell emptied, int value) override;
 
-    void demoTick();
-    void handleSwipe();
-    void handleKeys();
     void updateLabels();
     void storeBestScore();
     void showPanel(bool won);
-    bool inputAllowed() const { return !lose && (!win || keep); }
     void newGame();
     void rebuildAfterDemoLoss();
     bool restoreGame();
@@ -141,13 +130,9 @@ private:
         bool valid = false;
     };
     Snapshot undo_, beforeMove_;
-    // A drag counts only if its press landed on the board while moves were allowed; a press
-    // on a button or under the end panel is never read as a swipe when it is let go.
-    bool pressCounts_ = false;
     bool discardSavedGame_ = false;   // a new game was asked for: leaving stores nothing
     bool dealt_ = false;              // the first frame dealt or restored the board
     int bestAtStart_ = 0;
-    Cadence demoTicks_;   // the demo's moves, timeMove apart; nextMove shows the next one's time
     int pointsThisMove_ = 0;
     float popAge_ = -1;
     ClipRef slideClip_, mergeClip_, winClip_, loseClip_;

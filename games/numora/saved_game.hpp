@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "games/numora/stored_keys.hpp"
+
 namespace sextet::numora {
 
 struct SavedGame {
@@ -16,8 +18,6 @@ struct SavedGame {
     bool win = false;
     bool keep = false;
 };
-
-inline constexpr const char* kSavedGameFile = "numoraGame";
 
 std::string savedGamePath();
 // The saved board of that size, if one is stored and sound. A damaged file or board logs one

@@ -1,16 +1,20 @@
-// Builds the scene "Game_Numora" and the menu demo: the values a scene editor would set.
+// Builds the scene "Game_Numora" and the board the menu's demo shares: the values a scene
+// editor would set.
 #include <string>
 
 #include "engine/audio/audio.hpp"
 #include "engine/core/core.hpp"
 #include "engine/ui/ui.hpp"
 #include "games/numora/board_view.hpp"
+#include "games/numora/end_panel.hpp"
 #include "games/numora/game_manager.hpp"
+#include "games/numora/keyboard.hpp"
 #include "games/numora/numora.hpp"
-#include "shell/menu/menu.hpp"
-#include "shell/user.hpp"
 #include "games/numora/scene_camera.hpp"
+#include "games/numora/scene_parts.hpp"
+#include "games/numora/swipe_controls.hpp"
 #include "shell/components/pause_card.hpp"
+#include "shell/menu/menu.hpp"
 
 namespace sextet::numora {
 namespace {
@@ -118,29 +122,36 @@ void buildEndPanel(GameObject& canvas, GameManagerNumora& board) {
     ui::Text& markText = ui::makeText(mark.gameObject(), "Text", "New best!", 44, Color::white());
     markText.bold = true;
     ui::rectOf(markText.gameObject()).stretch(0, 0, 0, 0);
-    board.newBestMark = &mark.gameObject();
-    board.panelScore = &final;
-    board.menuPanel = &panel;
-    board.panelTitle = &heading;
-    board.keepGoingButton = &keep.gameObject();
+    auto& end = panel.addComponent<EndPanel>();
+    end.newBest = &mark.gameObject();
+    end.score = &final;
+    end.title = &heading;
+    end.keepGoing = &keep.gameObject();
+    board.endPanel = &end;
 }
 
-// The board object with its backgrounds, the tile template and the board component.
+}  // namespace
+
 GameManagerNumora& buildBoard(Transform* parent, float offsetX, GameObject* camera) {
     GameObject& root = GameObject::create("GameManager", parent);
     look::makeBoardBackground(root.transform(), "Grid", 4, offsetX, look::kOrderGrid);
     GameObject& x5 = look::makeBoardBackground(root.transform(), "Grid_x5", 5, offsetX, look::kOrderGridX5);
     auto& board = root.addComponent<GameManagerNumora>();
     board.Grid_x5 = &x5;
-    board.Camera = camera;
+    board.sceneCamera = camera;
     board.Tile = look::tileTemplate();
     board.sounds = &root.addComponent<AudioSource>();
     return board;
 }
 
+namespace {
+
 void buildGameScene(Scene&) {
     GameObject& camera = makeSceneCamera(look::kPageColor);
     GameManagerNumora& board = buildBoard(nullptr, 0, &camera);
+    // The swipe before the keys, as a frame plays them.
+    board.gameObject().addComponent<SwipeControls>().board = &board;
+    board.gameObject().addComponent<KeyboardControls>().board = &board;
     GameObject& canvas = ui::makeCanvas("Canvas");
     const Hud hud = buildHud(canvas, board);
     board.ModeButtonText = hud.modeText;
@@ -151,23 +162,6 @@ void buildGameScene(Scene&) {
 }
 
 }  // namespace
-
-GameObject& addNumoraMenuDemo(Transform* parent, GameObject* camera) {
-    return buildBoard(parent, kDemoOffsetX, camera).gameObject();
-}
-
-void addMenuPreview(Transform& area, Vec2 size) {
-    // The board decides its size from the profile when it is made; read it the same way here.
-    User::Instance().loadUser();
-    const int n = User::Instance().modeNumora == ModeNumora::x5 ? 5 : 4;
-    const float middle = static_cast<float>(n - 1) * 0.5f;
-    const float scale = std::min(size.x, size.y) / (static_cast<float>(n) + 0.4f);
-    GameObject& holder = GameObject::create("NumoraDemo", &area);
-    holder.transform().setLocalScale({scale, scale, scale});
-    holder.transform().setLocalPosition({-(kDemoOffsetX + middle) * scale, middle * scale, -0.01f});
-    addNumoraMenuDemo(&holder.transform());
-}
-
 }  // namespace sextet::numora
 
 void register_numora_scenes() {

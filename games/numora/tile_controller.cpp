@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "games/numora/tile_look.hpp"
+#include "games/numora/look.hpp"
 
 namespace sextet::numora {
 
 // The tile's own material, taken when it is made rather than at its first colour, so a kept
 // tile shown again changes colour without allocating.
 void TileController::awake() {
-    if (Renderer* r = tilemesh.get()) r->material();
+    if (Renderer* r = tileMesh.get()) r->makeMaterialOwn();
 }
 
 void TileController::SetValue(int val) {
@@ -24,7 +24,7 @@ void TileController::SetValue(int val) {
 }
 
 void TileController::SetColorValue(int val) {
-    if (Renderer* r = tilemesh.get()) r->material().setColor(SetColorValueOf(val));
+    if (Renderer* r = tileMesh.get()) r->material().setColor(tileColor(val));
 }
 
 void TileController::Born() {

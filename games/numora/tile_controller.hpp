@@ -10,7 +10,7 @@ namespace sextet::numora {
 class TileController final : public Component {
 public:
     Ref<TextMesh> value;
-    Ref<Renderer> tilemesh;   // its material colour shows the value
+    Ref<Renderer> tileMesh;   // its material colour shows the value
     Ref<Animator> animator;
 
     void SetValue(int val);

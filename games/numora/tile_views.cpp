@@ -3,12 +3,12 @@
 #include "engine/core/resources.hpp"
 #include "games/numora/game_manager.hpp"
 #include "games/numora/tile_controller.hpp"
-#include "games/numora/translate_script.hpp"
+#include "games/numora/tile_mover.hpp"
 
 namespace sextet::numora {
 
 TileController* controllerOf(const TileObject& t) { return t.tile ? t.controller : nullptr; }
-translateScript* moverOf(const TileObject& t) { return t.tile ? t.mover : nullptr; }
+TileMover* moverOf(const TileObject& t) { return t.tile ? t.mover : nullptr; }
 
 // In the board's own space: the game's board sits at the origin, the menu's rides a carousel box.
 Vec3 GameManagerNumora::cellPosition(int row, int column) const {
@@ -21,7 +21,7 @@ void GameManagerNumora::AddTile(int row, int column) {
     GameObject* tile = pooledTile(at);
     if (!tile) return;
     tilegrid.push({Ref<GameObject>(*tile), row, column, tile->getComponent<TileController>(),
-                   tile->getComponent<translateScript>()});
+                   tile->getComponent<TileMover>()});
 }
 
 // A hidden tile shown again as if new: standing, and born once more. The pool holds a full
@@ -36,7 +36,7 @@ GameObject* GameManagerNumora::pooledTile(const Vec3& at) {
     tile->transform().setPosition(at);
     tile->transform().setRotation(transform().rotation());
     tile->setActive(true);
-    if (auto* mover = tile->getComponent<translateScript>()) mover->reset();
+    if (auto* mover = tile->getComponent<TileMover>()) mover->reset();
     if (auto* look = tile->getComponent<TileController>()) look->Born();
     return tile;
 }
@@ -47,7 +47,7 @@ std::optional<TileObject> GameManagerNumora::FindTile(int row, int column) { ret
 
 void GameManagerNumora::MoveTile(int row, int column, std::optional<TileObject> t) {
     if (!t) return;
-    if (translateScript* mover = moverOf(*t)) mover->MoveTo(cellPosition(row, column));
+    if (TileMover* mover = moverOf(*t)) mover->MoveTo(cellPosition(row, column));
     t->x = row;
     t->y = column;
     tilegrid.push(std::move(*t));
@@ -58,7 +58,7 @@ void GameManagerNumora::DeleteTile(int row, int column) {
         if (GameObject* go = t->tile.get()) removeTileObject(*go);
 }
 
-void GameManagerNumora::AminateTile(int row, int column) {
+void GameManagerNumora::AnimateTile(int row, int column) {
     tilegrid.forEachAt(row, column, [](const TileObject& t) {
         if (TileController* c = controllerOf(t)) c->Fusion();
     });

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "games/numora/board.hpp"
+#include "games/numora/rules/board.hpp"
 
 namespace sextet::numora {
 namespace {

@@ -16,7 +16,9 @@ protected:
         ASSERT_TRUE(h->loadScene("MainMenu"));
         h->step();
         ASSERT_NE(board(), nullptr);
+        ASSERT_NE(demo(), nullptr);
     }
+    MenuDemo* demo() const { return h->findComponent<MenuDemo>(); }
 };
 
 TEST_F(Demo, PlaysARandomMoveEveryTwoSecondsAtTheOffset) {
@@ -25,15 +27,16 @@ TEST_F(Demo, PlaysARandomMoveEveryTwoSecondsAtTheOffset) {
     EXPECT_TRUE(b.isDemo());
     EXPECT_EQ(b.transformXForMiniGame, 30);
     EXPECT_EQ(b.cellPosition(2, 1), Vec3(31, -2, 0));
-    const float firstTick = b.nextMove;
+    const MenuDemo& d = *demo();
+    const float firstTick = d.nextMove;
     EXPECT_NEAR(firstTick, Time::time() + 2.0f, 1e-3f) << "the first tick came on the first frame";
     h->step(4);
     b.tilegrid.forEach([&](const TileObject& t) { EXPECT_EQ(t.tile->transform().position(), b.cellPosition(t.x, t.y)); });
 
     h->stepSeconds(1.8);
-    EXPECT_EQ(b.nextMove, firstTick) << "no tick before two seconds";
+    EXPECT_EQ(d.nextMove, firstTick) << "no tick before two seconds";
     h->stepSeconds(0.2);
-    EXPECT_NEAR(b.nextMove, firstTick + 2.0f, 0.02f);
+    EXPECT_NEAR(d.nextMove, firstTick + 2.0f, 0.02f);
     EXPECT_TRUE(queueMatchesGrid());
 }
 
@@ -73,13 +76,14 @@ TEST_F(Demo, OnTheLargeBoardAboutOneTickInFiveMakesNoMove) {
     for (const auto& c : cases) {
         bootMenu(c.mode, 11);
         GameManagerNumora& b = *board();
+        const MenuDemo& d = *demo();
         int ticks = 0;
-        float lastTick = b.nextMove;
+        float lastTick = d.nextMove;
         const int movesBefore = b.movesPlayed;
         for (int frame = 0; frame < 60 * 2 * 400; ++frame) {
             h->step();
-            if (b.nextMove != lastTick) ++ticks;
-            lastTick = b.nextMove;
+            if (d.nextMove != lastTick) ++ticks;
+            lastTick = d.nextMove;
         }
         EXPECT_EQ(ticks, 400);   // each two seconds after the last was due: 800 s, 400 ticks
         const double idle = 1.0 - (b.movesPlayed - movesBefore) / double(ticks);

@@ -21,7 +21,7 @@ TEST_F(Game, NewGameShowsTwoTilesWithTheirNumbersAndEmptyScore) {
         });
         EXPECT_EQ(b.scoreLabel->text, "Score: 0");
         EXPECT_EQ(b.scoreBest->text, "Best: 0");
-        EXPECT_FALSE(b.menuPanel->activeSelf());
+        EXPECT_FALSE(b.endPanel->gameObject().activeSelf());
     }
 }
 
@@ -80,12 +80,12 @@ TEST_F(Game, LoseCheckAfterTheSpawnThatFillsTheBoard) {
         h->key(Key::Right);
         EXPECT_EQ(occupied(), 16) << c.name;
         EXPECT_EQ(board()->lose, c.lost) << c.name;
-        EXPECT_EQ(board()->menuPanel->activeSelf(), c.lost) << c.name;
+        EXPECT_EQ(board()->endPanel->gameObject().activeSelf(), c.lost) << c.name;
         EXPECT_EQ(h->log().contains("LOST!"), c.lost) << c.name;
         if (c.lost) {
             EXPECT_FALSE(h->find("Canvas/menuPanel/Card/ButtonKeepGoing")) << "no keep going after a loss";
-            EXPECT_EQ(board()->panelScore->text, "Score: 0");
-            EXPECT_TRUE(board()->panelScore->gameObject().activeInHierarchy());
+            EXPECT_EQ(board()->endPanel->score->text, "Score: 0");
+            EXPECT_TRUE(board()->endPanel->score->gameObject().activeInHierarchy());
             const std::vector<int> before = cells();
             h->key(Key::Left);   // a lost board takes no more input
             EXPECT_EQ(cells(), before);
@@ -196,10 +196,10 @@ TEST_F(Game, WinningTileShowsThePanelOnceAndKeepGoingPlaysOn) {
     GameManagerNumora& b = *board();
     EXPECT_TRUE(b.win);
     EXPECT_FALSE(b.keep);
-    EXPECT_TRUE(b.menuPanel->activeSelf());
-    EXPECT_EQ(b.panelTitle->text, "You made 2048!");
+    EXPECT_TRUE(b.endPanel->gameObject().activeSelf());
+    EXPECT_EQ(b.endPanel->title->text, "You made 2048!");
     ASSERT_NE(h->find("Canvas/menuPanel/Card/ButtonKeepGoing"), nullptr);
-    EXPECT_FALSE(b.panelScore->gameObject().activeSelf()) << "keep going takes the score's place";
+    EXPECT_FALSE(b.endPanel->score->gameObject().activeSelf()) << "keep going takes the score's place";
 
     const std::vector<int> before = cells();
     h->key(Key::Right);   // the panel holds play
@@ -207,7 +207,7 @@ TEST_F(Game, WinningTileShowsThePanelOnceAndKeepGoingPlaysOn) {
 
     click("Canvas/menuPanel/Card/ButtonKeepGoing");
     EXPECT_TRUE(b.keep);
-    EXPECT_FALSE(b.menuPanel->activeSelf());
+    EXPECT_FALSE(b.endPanel->gameObject().activeSelf());
     h->key(Key::Right);
     EXPECT_NE(cells(), before);
     EXPECT_EQ(b.grid.largestTile(), 2048);
@@ -217,7 +217,7 @@ TEST_F(Game, WinningTileShowsThePanelOnceAndKeepGoingPlaysOn) {
     h->key(Key::Left);
     EXPECT_EQ(b.grid.at(0, 0), 2048);
     EXPECT_EQ(b.grid.at(0, 1), 2048);
-    EXPECT_FALSE(b.menuPanel->activeSelf());
+    EXPECT_FALSE(b.endPanel->gameObject().activeSelf());
 }
 
 TEST_F(Game, EscapeReturnsToTheMenu) {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "games/numora/rules_input.hpp"
+#include "games/numora/rules/swipe.hpp"
 
 namespace sextet::numora {
 namespace {

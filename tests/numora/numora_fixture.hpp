@@ -10,10 +10,12 @@
 #include "engine/render/renderer.hpp"
 #include "engine/services/leaderboard.hpp"
 #include "engine/ui/ui.hpp"
+#include "games/numora/end_panel.hpp"
 #include "games/numora/game_manager.hpp"
+#include "games/numora/menu_preview.hpp"
 #include "games/numora/numora.hpp"
 #include "games/numora/tile_controller.hpp"
-#include "games/numora/translate_script.hpp"
+#include "games/numora/tile_mover.hpp"
 #include "shell/user.hpp"
 #include "tests/harness/harness.hpp"
 

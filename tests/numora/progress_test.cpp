@@ -231,7 +231,7 @@ TEST_F(Progress, UndoFromTheLossPanelPlaysOnAndKeepsTheBest) {
     click("Canvas/menuPanel/Card/ButtonUndo");
     h->step();
     EXPECT_FALSE(board()->lose);
-    EXPECT_FALSE(board()->menuPanel->activeSelf());
+    EXPECT_FALSE(board()->endPanel->gameObject().activeSelf());
     EXPECT_EQ(cells(), nearlyFull);
     EXPECT_EQ(User::Instance().hightScoreNumora_x4, 50) << "an undo never lowers the best";
 }
@@ -312,7 +312,7 @@ TEST_F(Progress, TheEndPanelMarksANewBest) {
         board()->score = 40;
         h->key(Key::Right);
         ASSERT_TRUE(board()->lose);
-        EXPECT_EQ(board()->newBestMark->activeSelf(), c.mark) << "stored best " << c.storedBest;
+        EXPECT_EQ(board()->endPanel->newBest->activeSelf(), c.mark) << "stored best " << c.storedBest;
     }
 }
 

@@ -8,7 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/storage/file_faults.hpp"
 #include "engine/storage/storage.hpp"
-#include "games/numora/board.hpp"
+#include "games/numora/rules/board.hpp"
 #include "games/numora/saved_game.hpp"
 #include "tests/harness/harness.hpp"
 

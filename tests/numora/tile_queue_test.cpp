@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "games/numora/tile_queue.hpp"
+#include "games/numora/rules/tile_queue.hpp"
 
 namespace sextet::numora {
 namespace {

@@ -2,7 +2,7 @@
 #include <random>
 
 #include "engine/render/animator.hpp"
-#include "games/numora/tile_look.hpp"
+#include "games/numora/look.hpp"
 #include "tests/numora/numora_fixture.hpp"
 
 namespace sextet::numora::testing {
@@ -53,7 +53,7 @@ TEST_F(Tiles, SlideTakesAtwentiethOfASecondWhateverTheDistance) {
         ASSERT_NE(tile, nullptr);
         h->keyDown(Key::Left);
         h->step();   // the tile updates after the board: its slide starts in the move's frame
-        auto* mover = tile->getComponent<translateScript>();
+        auto* mover = tile->getComponent<TileMover>();
         EXPECT_TRUE(mover->translating);
         EXPECT_NEAR(tile->transform().position().x, length * 2 / 3, 1e-3f) << "a third after 1/60 s";
         h->step();
@@ -110,7 +110,7 @@ TEST_F(Tiles, ValuesAndColoursShowInTheFrameTheyAreMade) {
         h->step();
         auto* tile = tileAt(0, 0)->getComponent<TileController>();
         EXPECT_EQ(tile->value->text, c.text);
-        EXPECT_EQ(tile->tilemesh->material().color(), c.color) << c.text;
+        EXPECT_EQ(tile->tileMesh->material().color(), c.color) << c.text;
         // The spawned tile of this very move already shows its number and colour.
         GameManagerNumora& b = *board();
         int fresh = 0;
@@ -119,7 +119,7 @@ TEST_F(Tiles, ValuesAndColoursShowInTheFrameTheyAreMade) {
             ++fresh;
             auto* s = t.tile->getComponent<TileController>();
             EXPECT_EQ(s->value->text, std::to_string(b.grid.at(t.x, t.y)));
-            EXPECT_EQ(s->tilemesh->material().color(), SetColorValueOf(b.grid.at(t.x, t.y)));
+            EXPECT_EQ(s->tileMesh->material().color(), tileColor(b.grid.at(t.x, t.y)));
         });
         EXPECT_EQ(fresh, 1);
         h->keyUp(Key::Left);

@@ -1,4 +1,4 @@
-#include "games/numora/board.hpp"
+#include "games/numora/rules/board.hpp"
 
 #include <algorithm>
 #include <cassert>

@@ -4,7 +4,7 @@
 
 namespace sextet::numora {
 
-class translateScript final : public Component {
+class TileMover final : public Component {
 public:
     static constexpr float kSlideSeconds = 0.05f;
 

@@ -1,4 +1,4 @@
-#include "games/numora/rules_input.hpp"
+#include "games/numora/rules/swipe.hpp"
 
 #include <cmath>
 

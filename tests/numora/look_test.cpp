@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "games/numora/tile_look.hpp"
+#include "games/numora/look.hpp"
 
 namespace sextet::numora {
 namespace {
@@ -21,14 +21,14 @@ TEST(NumoraTileLook, ColourTable) {
         {8192, {1, 1, 1}},              {16384, Color::black()},
         {32768, Color::black()},         {3, Color::black()},
     };
-    for (const auto& c : cases) EXPECT_EQ(SetColorValueOf(c.value), c.color) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(tileColor(c.value), c.color) << c.value;
 }
 
 TEST(NumoraTileLook, NumbersContrastWithTheirTileAndShrinkWithDigits) {
     auto luminance = [](Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
     float previousSize = 1;
     for (int v = 2; v <= (1 << 20); v *= 2) {
-        const float contrast = std::abs(luminance(SetColorValueOf(v)) - luminance(numberColor(v)));
+        const float contrast = std::abs(luminance(tileColor(v)) - luminance(numberColor(v)));
         // White on the warm yellows is the genre's look; dark on pale and light on dark tiles.
         EXPECT_GT(contrast, 0.15f) << v;
         EXPECT_LE(numberSize(v), previousSize) << v;
@@ -42,8 +42,8 @@ TEST(NumoraTileLook, NumbersContrastWithTheirTileAndShrinkWithDigits) {
 // from 8 to 2048 once carried light numbers at 1.4 to 3:1.
 TEST(NumoraTileLook, EveryNumberMeetsTheTextContrastOfTheAccessibilityGuidelines) {
     for (int v = 2; v <= (1 << 20); v *= 2)
-        EXPECT_GE(contrastRatio(numberColor(v), SetColorValueOf(v)), 4.5f) << v;
-    EXPECT_GE(contrastRatio(numberColor(0), SetColorValueOf(0)), 4.5f) << "the black of any other value";
+        EXPECT_GE(contrastRatio(numberColor(v), tileColor(v)), 4.5f) << v;
+    EXPECT_GE(contrastRatio(numberColor(0), tileColor(0)), 4.5f) << "the black of any other value";
 }
 
 }  // namespace

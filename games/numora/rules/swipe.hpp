@@ -1,9 +1,9 @@
 #pragma once
-// Which move a lifted pointer asks for. No runtime header here.
+// Which move a lifted pointer asks for (a swipe). No runtime header here.
 #include <optional>
 
 #include "engine/math/math.hpp"
-#include "games/numora/board.hpp"
+#include "games/numora/rules/board.hpp"
 
 namespace sextet::numora {
 

@@ -1,4 +1,4 @@
-#include "games/numora/tile_look.hpp"
+#include "games/numora/look.hpp"
 
 #include <array>
 #include <utility>
@@ -32,14 +32,14 @@ int digits(int value) {
 }
 }  // namespace
 
-Color SetColorValueOf(int value) {
+Color tileColor(int value) {
     for (const auto& [v, c] : kColors)
         if (v == value) return c;
     return Color::black();
 }
 
 Color numberColor(int value) {
-    const Color tile = SetColorValueOf(value);
+    const Color tile = tileColor(value);
     return contrastRatio(kDarkNumber, tile) >= contrastRatio(kLightNumber, tile) ? kDarkNumber : kLightNumber;
 }
 

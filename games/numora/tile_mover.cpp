@@ -1,4 +1,4 @@
-#include "games/numora/translate_script.hpp"
+#include "games/numora/tile_mover.hpp"
 
 #include "engine/core/time.hpp"
 
@@ -7,9 +7,9 @@ namespace sextet::numora {
 // The reset happens when the tile is made rather than on its first frame: a tile spawned by
 // one move can be sent on by a second move in the same frame (a swipe and a key), before it
 // has had a frame, and that slide must not be cancelled.
-void translateScript::awake() { reset(); }
+void TileMover::awake() { reset(); }
 
-void translateScript::reset() {
+void TileMover::reset() {
     lerpTime = kSlideSeconds;
     lerpPosition = 0;
     translating = false;
@@ -19,14 +19,14 @@ void translateScript::reset() {
 
 // The tile cannot move between this call and its next update, so its position is read there:
 // a move sends every tile twice (once per slide), and the second call would read the same.
-void translateScript::MoveTo(Vec3 where) {
+void TileMover::MoveTo(Vec3 where) {
     end = where;
     lerpPosition = 0;
     translating = true;
     startPending_ = true;
 }
 
-void translateScript::update() {
+void TileMover::update() {
     if (!translating) return;
     if (startPending_) {
         start = transform().localPosition();

@@ -1,0 +1,13 @@
+#pragma once
+// Pieces of the Numora scene builder shared with the menu's demo.
+#include "engine/core/gameobject.hpp"
+
+namespace sextet::numora {
+
+class GameManagerNumora;
+
+// The board object with its backgrounds, the tile template and the board component, the
+// top-left cell at x = offsetX. `camera`, if given, is placed for the board size.
+GameManagerNumora& buildBoard(Transform* parent, float offsetX, GameObject* camera);
+
+}  // namespace sextet::numora
