@@ -94,11 +94,11 @@ public:
         // The effects of a busy run: a shake and a screen wave every second, a slow motion
         // with its zoom every five.
         if (n % 60 == 30) {
-            if (auto* shaker = bl_Shaker::Existing()) shaker->Do(4);
-            if (auto* wave = bl_Showwave::Existing()) wave->Play("middle", Color::black(), bl_Showwave::Type::Vignette);
+            if (auto* shaker = bl_Shaker::instance()) shaker->Do(4);
+            if (auto* wave = bl_Showwave::instance()) wave->Play("middle", Color::black(), bl_Showwave::Type::Vignette);
         }
         if (n % 300 == 150)
-            if (auto* slow = bl_SlowMotion::Existing()) slow->DoSlow(1.0f, 0.3f, true);
+            if (auto* slow = bl_SlowMotion::instance()) slow->DoSlow(1.0f, 0.3f, true);
     }
 
 private:
@@ -274,7 +274,7 @@ int shots(const std::string& out, const std::string& dir) {
             options->setActive(true);
             step(30);
             shoot("vindrel_options.png");
-            bl_MenuManager::Existing()->LoadOption();
+            bl_MenuManager::instance()->LoadOption();
             step(30);
             shoot("vindrel_modes.png");
             options->setActive(false);

@@ -64,7 +64,7 @@ void bl_CameraController::lateUpdate() {
     if (!Target) return;
     Transform& rig = transform();
     const float now = Time::time();
-    const auto* changer = bl_ChangerManager::Existing();
+    const auto* changer = bl_ChangerManager::instance();
     const LevelSides side = changer ? changer->Side() : LevelSides::Down;
     if (now > RateWaitFollow) {
         const Vec3 goal = isPlay ? followGoal(Target->transform().position(), side, distance, verticalDif)
@@ -77,7 +77,7 @@ void bl_CameraController::lateUpdate() {
         rig.setRotation(slerp(rig.rotation(), euler(goal), Time::deltaTime() * easeFraction(LerpRot)));
     }
     if (m_Camera) {
-        const auto* gm = bl_GameManager::Existing();
+        const auto* gm = bl_GameManager::instance();
         const float d = gm ? gm->deltaTime() : Time::unscaledDeltaTime();
         const float fov = m_Camera->fieldOfView;
         m_Camera->fieldOfView = inZoom ? Mathf::lerp(fov, FoVTarget, d) : Mathf::lerp(fov, DefaultFoV, 4 * d);

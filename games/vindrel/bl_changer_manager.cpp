@@ -34,21 +34,21 @@ void bl_ChangerManager::Change(LevelSides side, bool isFlip, bool smooth) {
     CurrentSide = GetSide(side);
     Log::debug("Vindrel: the box goes to the ", sideName(CurrentSide.Side), isFlip ? " wall by a flip" : " wall");
     bl_GlobalEvents::OnChangeSide changed(CurrentSide.Side, isFlip);
-    if (auto* player = bl_PlayerController::Instance()) player->DoChanger(smooth);
+    if (auto* player = bl_PlayerController::findOrCreate()) player->DoChanger(smooth);
 }
 
 void bl_ChangeDetector::onTriggerEnter(Collider& other) {
     if (!other.compareTag("Player")) return;
-    if (auto* cm = bl_ChangerManager::Instance()) cm->Change(*this);
+    if (auto* cm = bl_ChangerManager::findOrCreate()) cm->Change(*this);
 }
 
 void bl_SideLimitDetector::start() {
-    if (!CM) CM = bl_ChangerManager::Instance();
+    if (!CM) CM = bl_ChangerManager::findOrCreate();
 }
 
 void bl_SideLimitDetector::onTriggerStay(Collider& other) {
     if (!other.compareTag("Player") || !CM) return;
-    auto* player = bl_PlayerController::Instance();
+    auto* player = bl_PlayerController::findOrCreate();
     if (!player) return;
     for (TouchZone push : player->pushesThisStep()) {
         const LevelSides now = CM->Side();

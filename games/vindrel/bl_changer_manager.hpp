@@ -3,14 +3,14 @@
 // hand-overs at the corners.
 #include <vector>
 
-#include "games/vindrel/singleton.hpp"
+#include "games/common/scene_singleton.hpp"
 #include "games/vindrel/types.hpp"
 
 namespace sextet::vindrel {
 
 class bl_ChangeDetector;
 
-class bl_ChangerManager final : public Singleton<bl_ChangerManager> {
+class bl_ChangerManager final : public SceneSingleton<bl_ChangerManager, SingletonRule::FoundOnFirstUse> {
 public:
     std::vector<bl_SidesInfo> Sides;   // one per wall, the floor at index 3
     bl_SidesInfo CurrentSide;

@@ -84,14 +84,14 @@ Routine bl_SlowMotion::slow(float duration, float timeScale, bool shake) {
     Time::setTimeScale(timeScale);
     co_await WaitSecondsRealtime{duration};
     // Paused meanwhile: the run comes back at full speed when the pause ends.
-    auto* gm = bl_GameManager::Existing();
+    auto* gm = bl_GameManager::instance();
     if (gm && gm->isPause) gm->setResumeScale(1.0f);
     else Time::setTimeScale(1.0f);
     currentSlowMo = 1.0f;
     play(SlowOutAudio);
     isAuto = false;
     if (shake)
-        if (auto* shaker = bl_Shaker::Instance()) shaker->Do(kEndShake);
+        if (auto* shaker = bl_Shaker::findOrCreate()) shaker->Do(kEndShake);
 }
 
 // ---- screen wave ----------------------------------------------------------------------

@@ -10,13 +10,13 @@
 #include "engine/render/material.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/ui/graphic.hpp"
-#include "games/vindrel/singleton.hpp"
+#include "games/common/scene_singleton.hpp"
 
 namespace sextet::vindrel {
 
 class bl_TextGradient;
 
-class bl_Shaker final : public Singleton<bl_Shaker> {
+class bl_Shaker final : public SceneSingleton<bl_Shaker, SingletonRule::FoundOnFirstUse> {
 public:
     struct Info {
         std::string Name = "Shake Name";
@@ -46,7 +46,7 @@ private:
     bool warned_ = false;
 };
 
-class bl_SlowMotion final : public Singleton<bl_SlowMotion> {
+class bl_SlowMotion final : public SceneSingleton<bl_SlowMotion, SingletonRule::FoundOnFirstUse> {
 public:
     float SlowTarget = 0.3f;
     float slowTimeAllowed = 2.0f;
@@ -69,7 +69,7 @@ private:
 };
 
 // A full-screen image flashed by its animator: a vignette or a plain fill.
-class bl_Showwave final : public Singleton<bl_Showwave> {
+class bl_Showwave final : public SceneSingleton<bl_Showwave, SingletonRule::FoundOnFirstUse> {
 public:
     enum class Type { Vignette = 0, Full = 1 };
     std::shared_ptr<Texture> Vignette;   // null: the plain fill
@@ -89,7 +89,7 @@ protected:
     void lateUpdate() override;
 };
 
-class bl_Stylish final : public Singleton<bl_Stylish> {
+class bl_Stylish final : public SceneSingleton<bl_Stylish, SingletonRule::FoundOnFirstUse> {
 public:
     struct Palette {
         Color PlayerColor, PlayerRimColor;

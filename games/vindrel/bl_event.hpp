@@ -20,7 +20,7 @@
 
 #include "engine/core/object.hpp"
 #include "engine/core/signal.hpp"
-#include "games/vindrel/type_name.hpp"
+#include "games/common/type_name.hpp"
 
 namespace sextet::vindrel {
 

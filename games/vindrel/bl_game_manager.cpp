@@ -119,7 +119,7 @@ void bl_GameManager::StartGame() {
     NormalSnap.transitionTo(1.5f);
     if (player) player->setActive(true);
     bl_Event::Global().DispatchEvent(OnStartPlay{});
-    if (auto* changer = bl_ChangerManager::Instance()) changer->Change(LevelSides::Down, false, false);
+    if (auto* changer = bl_ChangerManager::findOrCreate()) changer->Change(LevelSides::Down, false, false);
     _point = PointByLevel = progresiveScore = 0;
     if (const bl_LevelInfo* first = levelAt(levels(), 0)) playVoice(first->m_AudioClip);
     if (m_GameMode == GameMode::Free) {
@@ -130,7 +130,7 @@ void bl_GameManager::StartGame() {
     }
     OnPoint start(0);
     isGameOver = false;
-    if (auto* style = bl_Stylish::Instance()) style->ChangeStyle(0);
+    if (auto* style = bl_Stylish::findOrCreate()) style->ChangeStyle(0);
     PlayTimes += 1;
     ShowLevelText(1.5f);
     Log::debug("Vindrel: run ", PlayTimes, " starts in ", m_GameMode == GameMode::Free ? "Free" : "PickUp", " mode");
@@ -143,14 +143,14 @@ void bl_GameManager::setPoint(int p) {
     OnPoint message(p * User::Instance().bonusPoint);
     playSfx(pointSound);
     PointByLevel += 1;
-    if (auto* wave = bl_Showwave::Instance()) wave->Play("middle", kWaveBlack, bl_Showwave::Type::Vignette);
+    if (auto* wave = bl_Showwave::findOrCreate()) wave->Play("middle", kWaveBlack, bl_Showwave::Type::Vignette);
     if (leavesLevelByItems(levels(), lastLevel, _point)) {
         lastLevel += 1;
         levelUp();
     }
     // After the level check: the bar shows the way to the next level as it now stands.
     if (FilledScoreImg) FilledScoreImg->fillAmount = progressFill(PointByLevel, NextScoreByLevel);
-    if (auto* shaker = bl_Shaker::Instance()) shaker->Do(m_GameMode == GameMode::PickUp ? kShakeItem : kShakeFree);
+    if (auto* shaker = bl_Shaker::findOrCreate()) shaker->Do(m_GameMode == GameMode::PickUp ? kShakeItem : kShakeFree);
 }
 
 Routine bl_GameManager::timedScore() {
@@ -174,8 +174,8 @@ void bl_GameManager::SetProgresivePoint(int points) {
     if (isGameOver) return;
     playSfx(progresivePointSound);
     progresiveScore += points;
-    if (auto* shaker = bl_Shaker::Instance()) shaker->Do(kShakeFree);
-    if (auto* wave = bl_Showwave::Instance()) wave->Play("little", kWaveBlack, bl_Showwave::Type::Vignette);
+    if (auto* shaker = bl_Shaker::findOrCreate()) shaker->Do(kShakeFree);
+    if (auto* wave = bl_Showwave::findOrCreate()) wave->Play("little", kWaveBlack, bl_Showwave::Type::Vignette);
 }
 
 void bl_GameManager::levelUp() {
@@ -183,14 +183,14 @@ void bl_GameManager::levelUp() {
     if (!level) return;
     if (currentObstacleLevel < level->ObstaclesLevel) currentObstacleLevel = level->ObstaclesLevel;
     ShowLevelText(3.0f);
-    if (auto* slow = bl_SlowMotion::Instance()) slow->DoSlow(kSlowDuration, kSlowScale, true);
+    if (auto* slow = bl_SlowMotion::findOrCreate()) slow->DoSlow(kSlowDuration, kSlowScale, true);
     if (m_GameMode == GameMode::PickUp) {
         PointByLevel = 0;
         NextScoreByLevel = itemsForLevel(levels(), lastLevel);
     }
     if (level->isNewLevel) {
         CurrentCompleteLevel += 1;
-        if (auto* style = bl_Stylish::Instance()) style->ChangeStyle(CurrentCompleteLevel);
+        if (auto* style = bl_Stylish::findOrCreate()) style->ChangeStyle(CurrentCompleteLevel);
     }
     if (level->m_AudioClip) playVoice(level->m_AudioClip);
 }
@@ -236,11 +236,11 @@ void bl_GameManager::GameOver() {
     if (isPause) Pause();
     isGameOver = true;
     storeScores();
-    if (auto* wave = bl_Showwave::Instance()) wave->Play("full", kWaveWhite, bl_Showwave::Type::Full);
+    if (auto* wave = bl_Showwave::findOrCreate()) wave->Play("full", kWaveWhite, bl_Showwave::Type::Full);
     PauseSnap.transitionTo(1.0f);
     Log::debug("Vindrel: game over, score ", CacheScore, " at level ", CurrentLevel());
     OnFailGame failed;
-    if (auto* shaker = bl_Shaker::Instance()) shaker->Do(kShakeGameOver);
+    if (auto* shaker = bl_Shaker::findOrCreate()) shaker->Do(kShakeGameOver);
     Reset();
     // The title routine went with the others; a title still showing fades out.
     if (LevelText) faderOf(LevelText->gameObject()).FadeTo(0, 0.5f);

@@ -11,7 +11,7 @@
 #include "engine/render/material.hpp"
 #include "engine/ui/graphic.hpp"
 #include "games/vindrel/level_rules.hpp"
-#include "games/vindrel/singleton.hpp"
+#include "games/common/scene_singleton.hpp"
 #include "games/vindrel/types.hpp"
 
 namespace sextet::vindrel {
@@ -21,7 +21,7 @@ bool soundOn();
 // The listener volume the settings ask for: the stored volume, 0 with the sound disabled.
 float soundVolume();
 
-class bl_GameManager final : public Singleton<bl_GameManager> {
+class bl_GameManager final : public SceneSingleton<bl_GameManager, SingletonRule::FoundOnFirstUse> {
 public:
     // Scene values.
     GameMode m_GameMode = GameMode::PickUp;

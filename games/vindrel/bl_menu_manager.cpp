@@ -114,14 +114,14 @@ void bl_MenuManager::ChangeQuality(bool low) {
     if (QualityText) QualityText->text = low ? "LOW" : "GOOD";
     KeyMasters::Quality.set(low ? 1 : 0);
     // Applied at once too, so the change shows behind the menu.
-    if (auto* gm = bl_GameManager::Existing()) gm->ChangeQualityGame(low);
+    if (auto* gm = bl_GameManager::instance()) gm->ChangeQualityGame(low);
 }
 
 void bl_MenuManager::ChangeAudio(bool on) {
     audio_ = on;
     if (AudioText) AudioText->text = on ? "ENABLE" : "DISABLE";
     KeyMasters::Sound.set(on ? 1 : 0);
-    if (auto* gm = bl_GameManager::Existing()) gm->ApplySound();
+    if (auto* gm = bl_GameManager::instance()) gm->ApplySound();
     else AudioListener::setVolume(soundVolume());
 }
 
@@ -134,7 +134,7 @@ void bl_MenuManager::ChangeHoldFlip(bool on) {
     holdFlip_ = on;
     if (HoldFlipText) HoldFlipText->text = on ? "ON" : "OFF";
     KeyMasters::HoldFlip.set(on ? 1 : 0);
-    if (auto* player = bl_PlayerController::Existing()) player->HoldRepeatFlip = on;
+    if (auto* player = bl_PlayerController::instance()) player->HoldRepeatFlip = on;
 }
 
 void bl_MenuManager::Quit() { SceneManager::loadScene("MainMenu"); }
@@ -157,12 +157,12 @@ void bl_MenuKeys::update() {
         if (Input::getKeyDown(k) && (overlay->activeSelf() || k == Key::Tab)) bl_KeyFocus::setKeyboardInUse(true);
     if (!overlay->activeSelf()) {
         // Only while waiting for a run: the prompt still fades out as a run begins.
-        const auto* gm = bl_GameManager::Existing();
+        const auto* gm = bl_GameManager::instance();
         if (Input::getKeyDown(Key::Tab) && startPrompt && startPrompt->activeInHierarchy() && (!gm || gm->isGameOver))
             overlay->setActive(true);
         return;
     }
-    auto* m = bl_MenuManager::Existing();
+    auto* m = bl_MenuManager::instance();
     if (!m) return;
     if (Input::getKeyDown(Key::Tab)) {
         overlay->setActive(false);

@@ -8,11 +8,11 @@
 #include "engine/render/animator.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/selectable.hpp"
-#include "games/vindrel/singleton.hpp"
+#include "games/common/scene_singleton.hpp"
 
 namespace sextet::vindrel {
 
-class bl_MenuManager final : public Singleton<bl_MenuManager> {
+class bl_MenuManager final : public SceneSingleton<bl_MenuManager, SingletonRule::FoundOnFirstUse> {
 public:
     enum class MenuStates { PLAY = 0, OPTIONS = 1, CREDITS = 2, INFO = 3, QUIT = 4 };
 

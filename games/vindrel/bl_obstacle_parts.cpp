@@ -32,13 +32,13 @@ void bl_ObstacleRoot::onEnable() {
     PassPlayer = false;
     ActiveObstacle = nullptr;
     // Copies built for the pool are shown once while they are made; only a spawn selects.
-    auto* om = bl_ObstaclesManager::Existing();
+    auto* om = bl_ObstaclesManager::instance();
     if (!om || om->isGameOver) return;
     selectVariant();
 }
 
 void bl_ObstacleRoot::selectVariant() {
-    auto* om = bl_ObstaclesManager::Existing();
+    auto* om = bl_ObstaclesManager::instance();
     variants_.clear();
     for (auto& o : AllObstacles)
         if (o) variants_.push_back(o.get());
@@ -55,7 +55,7 @@ void bl_ObstacleRoot::selectVariant() {
 }
 
 void bl_ObstacleRoot::update() {
-    auto* om = bl_ObstaclesManager::Existing();
+    auto* om = bl_ObstaclesManager::instance();
     const float speed = om ? om->currentSpeed() : 0.0f;
     Transform& t = transform();
     t.translate(-t.forward() * (speed * Time::deltaTime() * bl_ObstaclesManager::kTravelFactor), true);
@@ -63,7 +63,7 @@ void bl_ObstacleRoot::update() {
     distance = t.position().z - (cam ? cam->transform().position().z : 0.0f);
     if (distance < kPassDistance) PassPlayer = true;
     if (PassPlayer && distance < kRetireDistance) {
-        auto* gm = bl_GameManager::Existing();
+        auto* gm = bl_GameManager::instance();
         if (gm && om && gm->m_GameMode == GameMode::Free) gm->SetProgresivePoint(om->ProgresivePointsPerObstacles);
         Destroy();
     }
@@ -101,14 +101,14 @@ void bl_Obstacle::update() { PlaceItemIfDue(); }
 void bl_Obstacle::PlaceItemIfDue() {
     if (!needsItem_) return;
     needsItem_ = false;
-    auto* gm = bl_GameManager::Existing();
+    auto* gm = bl_GameManager::instance();
     if (gm && gm->m_GameMode == GameMode::PickUp) placeItem();
 }
 
 void bl_Obstacle::placeItem() {
     bl_ObstacleRoot* root = m_Root.get();
     if (!root) return;
-    auto* om = bl_ObstaclesManager::Existing();
+    auto* om = bl_ObstaclesManager::instance();
     // An item left from an earlier showing goes back to the pool first.
     if (cacheObject && cacheObject->transform().parent() == &transform()) {
         cacheObject->setActive(false);
@@ -144,12 +144,12 @@ void bl_Obstacle::placeItem() {
 void bl_ObstacleCollision::onTriggerEnter(Collider& other) {
     if (!isPlayer(other)) return;
     if (auto* root = getComponentInParent<bl_ObstacleRoot>()) root->DoExplosion(other.transform().position());
-    if (auto* gm = bl_GameManager::Instance()) gm->GameOver();
+    if (auto* gm = bl_GameManager::findOrCreate()) gm->GameOver();
 }
 
 void bl_ItemPickUp::onTriggerEnter(Collider& other) {
     if (!isPlayer(other) || !gameObject().activeInHierarchy()) return;
-    if (auto* gm = bl_GameManager::Instance()) gm->setPoint(gm->point() + 1);
+    if (auto* gm = bl_GameManager::findOrCreate()) gm->setPoint(gm->point() + 1);
     Transform* variant = transform().parent();
     Transform* holder = variant ? variant->parent() : nullptr;
     if (holder)

@@ -10,7 +10,7 @@
 #include "games/common/pool.hpp"
 #include "games/vindrel/bl_global_events.hpp"
 #include "games/vindrel/obstacle_rules.hpp"
-#include "games/vindrel/singleton.hpp"
+#include "games/common/scene_singleton.hpp"
 
 namespace sextet {
 class BoxCollider;
@@ -23,7 +23,7 @@ class bl_Obstacle;
 class bl_ObstacleDynamic;
 class bl_ObstacleRoot;
 
-class bl_ObstaclesManager final : public Singleton<bl_ObstaclesManager> {
+class bl_ObstaclesManager final : public SceneSingleton<bl_ObstaclesManager, SingletonRule::FoundOnFirstUse> {
 public:
     bool StartObstacles = true;
     bool UsePoolMethod = true;

@@ -18,7 +18,7 @@ int randomRange(int a, int b) { return Random::range(a, b); }
 }  // namespace
 
 void bl_ObstaclesManager::awake() {
-    m_GameManager = bl_GameManager::Instance();
+    m_GameManager = bl_GameManager::findOrCreate();
     const GameMode mode = KeyMasters::readGameMode();
     selection.DefaultSpaceBetwwenSecuences =
         selection.CurrentSecuence - (mode == GameMode::Free ? SpaceBetweenSecuences : SpaceBetweenSecuencesInfinity);

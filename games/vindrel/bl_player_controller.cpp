@@ -39,9 +39,9 @@ bool rightKey() { return Input::getKey(Key::Right) || Input::getKey(Key::D); }
 
 void bl_PlayerScale::Init(Transform& box) {
     m_Transform = &box;
-    if (auto* gm = bl_GameManager::Existing()) DefaultScale = gm->CacheDefaultPlayerScale;
+    if (auto* gm = bl_GameManager::instance()) DefaultScale = gm->CacheDefaultPlayerScale;
     else DefaultScale = box.localScale();
-    Changer = bl_ChangerManager::Instance();
+    Changer = bl_ChangerManager::findOrCreate();
 }
 
 Vec3 bl_PlayerScale::target() const {
@@ -67,7 +67,7 @@ void bl_PlayerScale::OnUpdate() {
 
 void bl_PlayerController::awake() {
     if (!m_Anim) m_Anim = getComponentInChildren<Animator>(true);
-    ChangerManager = bl_ChangerManager::Instance();
+    ChangerManager = bl_ChangerManager::findOrCreate();
     m_Transform = &transform();
     HoldRepeatFlip = KeyMasters::readHoldFlip();
     QualitySettings::antiAliasing = 1;
@@ -129,7 +129,7 @@ void bl_PlayerController::OnChangeSide(const bl_GlobalEvents::OnChangeSide& e) {
 }
 
 void bl_PlayerController::update() {
-    const auto* gm = bl_GameManager::Existing();
+    const auto* gm = bl_GameManager::instance();
     if (CanControll && !(gm && gm->isPause)) {
         readInput();
         const LevelSides side = ChangerManager ? ChangerManager->Side() : LevelSides::Down;
@@ -175,7 +175,7 @@ void bl_PlayerController::readInput() {
 }
 
 void bl_PlayerController::Flip() {
-    if (auto* cm = bl_ChangerManager::Instance()) cm->Flip();
+    if (auto* cm = bl_ChangerManager::findOrCreate()) cm->Flip();
     ChangeScaleState(bl_PlayerScale::State::Flip);
 }
 

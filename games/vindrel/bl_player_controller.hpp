@@ -7,7 +7,7 @@
 #include "engine/render/animator.hpp"
 #include "games/vindrel/bl_global_events.hpp"
 #include "games/vindrel/player_rules.hpp"
-#include "games/vindrel/singleton.hpp"
+#include "games/common/scene_singleton.hpp"
 
 namespace sextet::vindrel {
 
@@ -35,7 +35,7 @@ public:
     Vec3 target() const;
 };
 
-class bl_PlayerController final : public Singleton<bl_PlayerController> {
+class bl_PlayerController final : public SceneSingleton<bl_PlayerController, SingletonRule::FoundOnFirstUse> {
 public:
     float MoveSpeed = 2.0f;   // per frame, times the time scale
     float FlipLerp = 6.0f;    // units per second

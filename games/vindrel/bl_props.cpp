@@ -24,8 +24,8 @@ void bl_StreakManager::onDisable() {
 float bl_StreakManager::window() const {
     // Items come a holder or more apart: the window lasts until the next one reaches the box,
     // so taking every item in a row makes a combo at any speed and missing one ends it.
-    auto* om = bl_ObstaclesManager::Existing();
-    const auto* gm = bl_GameManager::Existing();
+    auto* om = bl_ObstaclesManager::instance();
+    const auto* gm = bl_GameManager::instance();
     const float boxZ = gm && gm->player ? gm->player->transform().position().z : 0.0f;
     const float next = om ? om->nextItemIn(boxZ) : -1.0f;
     return std::max(TimeToCombo, next >= 0 ? next + kSpacingSlack : 0.0f);

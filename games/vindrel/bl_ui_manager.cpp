@@ -57,11 +57,11 @@ void bl_UIManager::start() {
     audioEnable = User::Instance().volume;
     AudioListener::setPause(!audioEnable);
     // The toggle starts from the setting in force, so its first press always changes it.
-    auto* manager = bl_GameManager::Existing();
+    auto* manager = bl_GameManager::instance();
     quality = manager ? manager->LowSettings : KeyMasters::readLowQuality(false);
     AudioListener::setVolume(soundVolume());
     ShowPauseSettings();
-    if (auto* gm = bl_GameManager::Existing()) {
+    if (auto* gm = bl_GameManager::instance()) {
         const bool endless = gm->m_GameMode == GameMode::Free;
         if (ModeText) ModeText->text = endless ? "MODE: ENDLESS" : "MODE: COLLECT";
         // The endless run has no gems to grab.
@@ -76,7 +76,7 @@ void bl_UIManager::start() {
 // leaves for the main menu only from the bare game screen.
 void bl_UIManager::backKey(bl_GameManager* gm) {
     if (Options && Options->activeSelf()) {
-        auto* menu = bl_MenuManager::Existing();
+        auto* menu = bl_MenuManager::instance();
         if (!menu || !menu->CloseTopPanel()) Options->setActive(false);
         return;
     }
@@ -88,7 +88,7 @@ void bl_UIManager::backKey(bl_GameManager* gm) {
 }
 
 void bl_UIManager::update() {
-    auto* gm = bl_GameManager::Existing();
+    auto* gm = bl_GameManager::instance();
     if (Input::getKeyDown(Key::Escape)) {
         backKey(gm);
         return;
@@ -109,7 +109,7 @@ void bl_UIManager::update() {
 }
 
 void bl_UIManager::fillScoreTexts() {
-    auto* gm = bl_GameManager::Existing();
+    auto* gm = bl_GameManager::instance();
     if (!gm) return;
     const GameMode mode = gm->m_GameMode;
     if (mode == GameMode::PickUp) {
@@ -136,7 +136,7 @@ void bl_UIManager::fillScoreTexts() {
 void bl_UIManager::OnPlayAgain() {
     show(StartPrompt, true);
     takesTouches(StartPrompt, true);
-    auto* gm = bl_GameManager::Existing();
+    auto* gm = bl_GameManager::instance();
     if (gm && gm->m_GameMode == GameMode::PickUp) show(ScoreUI, true);
     if (BeginAnim) BeginAnim->setBool("show", true);
     if (MenuAnim) MenuAnim->setBool("show", false);
@@ -145,7 +145,7 @@ void bl_UIManager::OnPlayAgain() {
 }
 
 void bl_UIManager::Retry() {
-    auto* gm = bl_GameManager::Existing();
+    auto* gm = bl_GameManager::instance();
     if (!gm || !gm->isGameOver) return;
     // Straight into the next run: the card goes at once, with no start prompt between.
     show(Results, false);
@@ -164,7 +164,7 @@ void bl_UIManager::OnStartPlay(const bl_GlobalEvents::OnStartPlay&) {
     show(NewBest, false);
     if (ScoreText) ScoreText->gameObject().setActive(true);
     show(PauseHud, true);
-    auto* gm = bl_GameManager::Existing();
+    auto* gm = bl_GameManager::instance();
     if (gm && gm->m_GameMode == GameMode::PickUp) show(ScoreUI, true);
     // Faded in at its own colour: black text would not read on the dark tunnel.
     if (InstructionText) faderOf(InstructionText->gameObject()).FadeTo(1, 2.0f);
@@ -213,7 +213,7 @@ Routine bl_UIManager::pauseWindow(int id) {
 }
 
 void bl_UIManager::OpenPause() {
-    auto* gm = bl_GameManager::Existing();
+    auto* gm = bl_GameManager::instance();
     if (!gm || gm->isGameOver || gm->isPause) return;
     gm->Pause();
     ShowPauseSettings();
@@ -222,7 +222,7 @@ void bl_UIManager::OpenPause() {
 
 void bl_UIManager::ClosePause() {
     for (auto& w : PauseWindows) show(w, false);
-    if (auto* gm = bl_GameManager::Existing(); gm && gm->isPause) gm->Pause();
+    if (auto* gm = bl_GameManager::instance(); gm && gm->isPause) gm->Pause();
 }
 
 void bl_UIManager::ShowPauseSettings() {
@@ -237,7 +237,7 @@ void bl_UIManager::ShowPauseSettings() {
 
 void bl_UIManager::SetQuality() {
     quality = !quality;
-    if (auto* gm = bl_GameManager::Existing()) gm->ChangeQualityGame(quality);
+    if (auto* gm = bl_GameManager::instance()) gm->ChangeQualityGame(quality);
     KeyMasters::Quality.set(quality ? 1 : 0);
     ShowPauseSettings();
 }
@@ -249,7 +249,7 @@ void bl_UIManager::SetVolume(float v) {
 }
 
 void bl_UIManager::Share() {
-    auto* gm = bl_GameManager::Existing();
+    auto* gm = bl_GameManager::instance();
     if (!gm) return;
     gm->ShareScreenshot();
     if (gameObject().activeInHierarchy()) startRoutine(shareNote());
@@ -259,7 +259,7 @@ Routine bl_UIManager::shareNote() {
     // The capture finishes at the end of the frame; the note follows on the next one.
     co_await WaitNextFrame{};
     co_await WaitNextFrame{};
-    auto* gm = bl_GameManager::Existing();
+    auto* gm = bl_GameManager::instance();
     if (!ShareText || !gm) co_return;
     // The path on a line of its own, so the note stays inside the card.
     std::string note = gm->shareMessage;
@@ -268,7 +268,7 @@ Routine bl_UIManager::shareNote() {
 }
 
 void bl_ProgresiveScore::update() {
-    auto* gm = bl_GameManager::Existing();
+    auto* gm = bl_GameManager::instance();
     if (!gm || !label || gm->progresiveScore == shown_) return;
     shown_ = gm->progresiveScore;
     label->text = std::to_string(shown_);

@@ -7,7 +7,7 @@
 #include "engine/core/core.hpp"
 #include "games/vindrel/bl_event.hpp"
 #include "games/vindrel/bl_global_events.hpp"
-#include "games/vindrel/singleton.hpp"
+#include "games/common/scene_singleton.hpp"
 #include "tests/harness/harness.hpp"
 
 namespace sextet::vindrel {
@@ -37,7 +37,7 @@ protected:
     void onDisable() override { bl_Event::Global().RemoveListener(this, &PointListener::OnPoint); }
 };
 
-class Manager final : public Singleton<Manager> {};
+class Manager final : public SceneSingleton<Manager, SingletonRule::FoundOnFirstUse> {};
 
 class BusTest : public ::testing::Test {
 protected:
@@ -122,10 +122,10 @@ TEST_F(BusTest, TheBusOutlivesTheScene) {
 }
 
 TEST_F(BusTest, InstanceCreatesANamedObjectOnce) {
-    Manager* made = Manager::Instance();
+    Manager* made = Manager::findOrCreate();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->gameObject().name(), "Manager");
-    EXPECT_EQ(Manager::Instance(), made);
+    EXPECT_EQ(Manager::findOrCreate(), made);
     int found = 0;
     for (auto& o : SceneManager::activeScene().objects())
         if (o->getComponent<Manager>()) ++found;
@@ -134,17 +134,17 @@ TEST_F(BusTest, InstanceCreatesANamedObjectOnce) {
 
 TEST_F(BusTest, InstanceFindsTheOneInTheScene) {
     Manager& placed = GameObject::create("Placed").addComponent<Manager>();
-    Manager::setInstance(nullptr);
-    EXPECT_EQ(Manager::Instance(), &placed);
+    Manager::forgetInstance();
+    EXPECT_EQ(Manager::findOrCreate(), &placed);
 }
 
 TEST_F(BusTest, TwoInTheSceneAreAnErrorAndBothGo) {
-    Manager::setInstance(nullptr);
+    Manager::forgetInstance();
     GameObject& a = GameObject::create("A");
     a.addComponent<Manager>();
     GameObject& b = GameObject::create("B");
     b.addComponent<Manager>();
-    EXPECT_EQ(Manager::Instance(), nullptr);
+    EXPECT_EQ(Manager::findOrCreate(), nullptr);
     EXPECT_TRUE(h.log().contains("You have more than one Manager in the scene. You only need 1, it's a singleton!"));
     h.step();
     EXPECT_EQ(h.findAny("A"), nullptr);
@@ -152,9 +152,9 @@ TEST_F(BusTest, TwoInTheSceneAreAnErrorAndBothGo) {
 }
 
 TEST_F(BusTest, AManagerOfAnUnloadedSceneIsFoundAgain) {
-    Manager* first = Manager::Instance();
+    Manager* first = Manager::findOrCreate();
     ASSERT_TRUE(h.loadScene("BusTest"));
-    Manager* second = Manager::Instance();
+    Manager* second = Manager::findOrCreate();
     ASSERT_NE(second, nullptr);
     EXPECT_NE(Ref<Manager>(second), Ref<Manager>(nullptr));
     EXPECT_TRUE(second->isActiveAndEnabled());

@@ -22,7 +22,7 @@ TEST_F(VindrelTest, ALevelUpSlowsTimeInRealSecondsZoomsThenShakes) {
     boot();
     startQuiet();
     const float fov = camera().fieldOfView;
-    auto* shaker = bl_Shaker::Existing();
+    auto* shaker = bl_Shaker::instance();
     ASSERT_NE(shaker, nullptr);
     for (int i = 0; i <= gm().Levels[0].PointsNeeded; ++i) takeItem();
     ASSERT_EQ(gm().CurrentLevel(), 2);
@@ -164,7 +164,7 @@ TEST_F(VindrelTest, BlocksReadAtSpeedInEveryQuality) {
             }
         EXPECT_GT(parts, 10);
     }
-    bl_Stylish& style = *bl_Stylish::Existing();
+    bl_Stylish& style = *bl_Stylish::instance();
     for (std::size_t i = 0; i < style.Palettes.size(); ++i) {
         style.ChangeStyle(static_cast<int>(i));
         const Color box = style.PlayerMat->color(), block = style.ObstaclesMat->color();
@@ -176,7 +176,7 @@ TEST_F(VindrelTest, BlocksReadAtSpeedInEveryQuality) {
 
 TEST_F(VindrelTest, APaletteForEveryLevelCount) {
     boot();
-    auto* style = bl_Stylish::Existing();
+    auto* style = bl_Stylish::instance();
     ASSERT_NE(style, nullptr);
     const int count = static_cast<int>(style->Palettes.size());
     int newLevels = 0;
@@ -195,7 +195,7 @@ TEST_F(VindrelTest, APaletteForEveryLevelCount) {
 TEST_F(VindrelTest, EveryNewLevelTakesTheNextPaletteAndARunStartsAtTheFirst) {
     boot();
     startQuiet();
-    auto* style = bl_Stylish::Existing();
+    auto* style = bl_Stylish::instance();
     int expected = 0;
     for (std::size_t i = 1; i < gm().Levels.size(); ++i) {
         while (gm().CurrentLevel() <= static_cast<int>(i)) takeItem();
@@ -212,7 +212,7 @@ TEST_F(VindrelTest, EveryNewLevelTakesTheNextPaletteAndARunStartsAtTheFirst) {
 TEST_F(VindrelTest, TheScreenWavesPlayAndLeaveNothingDrawn) {
     boot();
     startQuiet();
-    auto* wave = bl_Showwave::Existing();
+    auto* wave = bl_Showwave::instance();
     ASSERT_NE(wave, nullptr);
     EXPECT_FALSE(wave->m_Image->enabled());
     takeItem();
@@ -229,7 +229,7 @@ TEST_F(VindrelTest, TheScreenWavesPlayAndLeaveNothingDrawn) {
 
 TEST_F(VindrelTest, ShakesRestoreThePoseAndAMissingPresetIsSkipped) {
     boot();
-    auto* shaker = bl_Shaker::Existing();
+    auto* shaker = bl_Shaker::instance();
     Transform& t = shaker->ShakeObject->transform();
     const Vec3 origin = t.localPosition();
     shaker->Do(1);

@@ -105,7 +105,7 @@ TEST_F(VindrelTest, ADisabledSoundSilencesEverythingWhicheverScreenOpensFirst) {
         silent("level-up");
     }
     // Enabled again from the options: the stored volume and the music come back.
-    bl_MenuManager::Existing()->ChangeAudio(true);
+    bl_MenuManager::instance()->ChangeAudio(true);
     EXPECT_FLOAT_EQ(AudioListener::volume(), KeyMasters::readVolume());
     EXPECT_FALSE(Audio::voices().empty());
 }

@@ -11,7 +11,7 @@
 namespace sextet::vindrel::test {
 namespace {
 
-bl_MenuManager& menu() { return *bl_MenuManager::Existing(); }
+bl_MenuManager& menu() { return *bl_MenuManager::instance(); }
 
 TEST_F(VindrelTest, TapsOnTheOptionsMenuReachTheFreeMode) {
     boot(GameMode::PickUp);

@@ -62,7 +62,7 @@ TEST_F(VindrelPlayer, AHeldPressFlipsOnceUntilTheOptionsTurnTheRepeatOn) {
     const Case cases[] = {{9, 1, 1}, {18, 1, 2}, {27, 1, 3}, {60, 1, 5}};
     EXPECT_FALSE(player().HoldRepeatFlip);
     for (bool repeat : {false, true}) {
-        bl_MenuManager::Existing()->ChangeHoldFlip(repeat);
+        bl_MenuManager::instance()->ChangeHoldFlip(repeat);
         for (const Case& c : cases)
             for (bool byKey : {false, true}) {
                 h().step(30);   // past any repeat time

@@ -45,7 +45,7 @@ protected:
     }
     sextet::test::Harness& h() { return *harness_; }
 
-    bl_GameManager& gm() { return *bl_GameManager::Existing(); }
+    bl_GameManager& gm() { return *bl_GameManager::instance(); }
     bl_ObstaclesManager& om() { return *h().findComponent<bl_ObstaclesManager>(); }
     bl_PlayerController& player() { return *h().findComponent<bl_PlayerController>(); }
     bl_ChangerManager& changer() { return *h().findComponent<bl_ChangerManager>(); }

@@ -1,11 +1,11 @@
-#include "games/vindrel/type_name.hpp"
+#include "games/common/type_name.hpp"
 
 #include <cxxabi.h>
 
 #include <cstdlib>
 #include <memory>
 
-namespace sextet::vindrel {
+namespace sextet {
 
 std::string readableTypeName(const std::type_info& type) {
     int status = 0;
@@ -18,4 +18,4 @@ std::string readableTypeName(const std::type_info& type) {
     return cut == std::string::npos ? name : name.substr(cut + 2);
 }
 
-}  // namespace sextet::vindrel
+}  // namespace sextet

@@ -1,9 +1,9 @@
 #pragma once
-// The unqualified, readable name of a type ("bl_GameManager"), for object names and log lines.
+// The unqualified, readable name of a type ("GameManager"), for object names and log lines.
 #include <string>
 #include <typeinfo>
 
-namespace sextet::vindrel {
+namespace sextet {
 
 std::string readableTypeName(const std::type_info& type);
 template <class T> const std::string& typeNameOf() {
@@ -11,4 +11,4 @@ template <class T> const std::string& typeNameOf() {
     return name;
 }
 
-}  // namespace sextet::vindrel
+}  // namespace sextet
