@@ -9,12 +9,12 @@
 #include "engine/math/math.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
-#include "games/vindrel/bl_effects.hpp"
-#include "games/vindrel/types.hpp"
+#include "games/vindrel/effects.hpp"
+#include "games/vindrel/rules/types.hpp"
 
 namespace sextet::vindrel {
 
-class bl_GameManager;
+class GameManager;
 
 // World layout, in world units. The tunnel is a square of side 2 x kHalf around the z axis;
 // obstacles come from kSpawnZ down towards the camera behind the box at z = 0.
@@ -52,8 +52,8 @@ std::shared_ptr<const Mesh> shadedCube();
 std::shared_ptr<const Mesh> edgeFrame(Vec3 size);
 
 // One palette per reachable level count, and a few more.
-std::vector<bl_Stylish::Palette> makePalettes();
-std::vector<bl_LevelInfo> makeLevels();
+std::vector<Stylish::Palette> makePalettes();
+std::vector<LevelInfo> makeLevels();
 
 // Holder templates: entry 0 holds every variant (the pool copies it); entry 1 the moving and
 // tight ones.
@@ -66,6 +66,6 @@ GameObject& buildOptionsMenu(GameObject& canvas, GameObject& startPrompt);
 struct SceneUi {
     Ref<GameObject> canvas;
 };
-SceneUi buildUi(bl_GameManager& manager, bl_Stylish& style);
+SceneUi buildUi(GameManager& manager, Stylish& style);
 
 }  // namespace sextet::vindrel

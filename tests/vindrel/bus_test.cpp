@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "engine/core/core.hpp"
-#include "games/vindrel/bl_event.hpp"
-#include "games/vindrel/bl_global_events.hpp"
+#include "games/vindrel/event_bus.hpp"
+#include "games/vindrel/events.hpp"
 #include "games/common/scene_singleton.hpp"
 #include "tests/harness/harness.hpp"
 
 namespace sextet::vindrel {
 namespace {
 
-using bl_GlobalEvents::OnPoint;
+using events::OnPoint;
 
 std::vector<std::string>& journal() {
     static std::vector<std::string> j;
@@ -26,15 +26,15 @@ public:
     std::string label;
     Ref<GameObject> destroyOnPoint;
     int heard = 0;
-    void OnPoint(const bl_GlobalEvents::OnPoint& e) {
+    void OnPoint(const events::OnPoint& e) {
         ++heard;
         journal().push_back(label + ":" + std::to_string(e.Point));
         if (destroyOnPoint) Object::destroy(destroyOnPoint.get());
     }
 
 protected:
-    void onEnable() override { bl_Event::Global().AddListener(this, &PointListener::OnPoint); }
-    void onDisable() override { bl_Event::Global().RemoveListener(this, &PointListener::OnPoint); }
+    void onEnable() override { EventBus::Global().AddListener(this, &PointListener::OnPoint); }
+    void onDisable() override { EventBus::Global().RemoveListener(this, &PointListener::OnPoint); }
 };
 
 class Manager final : public SceneSingleton<Manager, SingletonRule::FoundOnFirstUse> {};
@@ -42,7 +42,7 @@ class Manager final : public SceneSingleton<Manager, SingletonRule::FoundOnFirst
 class BusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        bl_Event::Global().Clear();
+        EventBus::Global().Clear();
         journal().clear();
         SceneManager::registerScene("BusTest", [](Scene&) {});
         ASSERT_TRUE(h.loadScene("BusTest"));
@@ -56,23 +56,23 @@ protected:
 };
 
 TEST_F(BusTest, AMessageNobodyListensToIsDropped) {
-    EXPECT_EQ(bl_Event::Global().ListenerCount<OnPoint>(), 0);
+    EXPECT_EQ(EventBus::Global().ListenerCount<OnPoint>(), 0);
     OnPoint nobody(3);
     EXPECT_TRUE(journal().empty());
-    EXPECT_FALSE(bl_Event::Global().RemoveListener<OnPoint>("never added"));
+    EXPECT_FALSE(EventBus::Global().RemoveListener<OnPoint>("never added"));
 }
 
 TEST_F(BusTest, TheSameListenerTwiceIsOneAndOneRemovalTakesItOut) {
     PointListener& a = listener("a");
     PointListener& b = listener("b");
-    auto& bus = bl_Event::Global();
+    auto& bus = EventBus::Global();
     EXPECT_FALSE(bus.AddListener(&a, &PointListener::OnPoint));   // already added by onEnable
     EXPECT_EQ(bus.ListenerCount<OnPoint>(), 2);
     EXPECT_TRUE(bus.RemoveListener(&a, &PointListener::OnPoint));
     OnPoint p(1);
     EXPECT_EQ(a.heard, 0);
     EXPECT_EQ(b.heard, 1);   // removing a's listener left b's alone
-    EXPECT_NE(bl_Event::ListenerId(&a, &PointListener::OnPoint), bl_Event::ListenerId(&b, &PointListener::OnPoint));
+    EXPECT_NE(EventBus::ListenerId(&a, &PointListener::OnPoint), EventBus::ListenerId(&b, &PointListener::OnPoint));
 }
 
 TEST_F(BusTest, ListenersRunInTheOrderTheyWereAdded) {
@@ -93,7 +93,7 @@ TEST_F(BusTest, AListenerDestroyedMidDispatchIsNotReached) {
     // The victim's object goes at the end of the frame; the same dispatch already skips it.
     EXPECT_EQ(journal(), (std::vector<std::string>{"killer:2"}));
     h.step();
-    EXPECT_EQ(bl_Event::Global().ListenerCount<OnPoint>(), 1);
+    EXPECT_EQ(EventBus::Global().ListenerCount<OnPoint>(), 1);
     journal().clear();
     OnPoint again(5);
     EXPECT_EQ(journal(), (std::vector<std::string>{"killer:5"}));
@@ -101,7 +101,7 @@ TEST_F(BusTest, AListenerDestroyedMidDispatchIsNotReached) {
 
 TEST_F(BusTest, AListenerAddedDuringADispatchHearsOnlyLaterOnes) {
     int late = 0;
-    auto& bus = bl_Event::Global();
+    auto& bus = EventBus::Global();
     bus.AddListener<OnPoint>("adder", [&](const OnPoint&) {
         bus.AddListener<OnPoint>("late", [&](const OnPoint&) { ++late; });
     });
@@ -113,7 +113,7 @@ TEST_F(BusTest, AListenerAddedDuringADispatchHearsOnlyLaterOnes) {
 
 TEST_F(BusTest, TheBusOutlivesTheScene) {
     int heard = 0;
-    bl_Event::Global().AddListener<OnPoint>("process", [&](const OnPoint&) { ++heard; });
+    EventBus::Global().AddListener<OnPoint>("process", [&](const OnPoint&) { ++heard; });
     listener("scene");
     ASSERT_TRUE(h.loadScene("BusTest"));   // the scene's listener goes with its component
     OnPoint p(1);

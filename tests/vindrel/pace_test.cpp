@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "games/vindrel/bl_obstacles.hpp"
+#include "games/vindrel/obstacles_manager.hpp"
 #include "tests/vindrel/vindrel_fixture.hpp"
 
 namespace sextet::vindrel::test {
@@ -72,13 +72,13 @@ TEST(VindrelParts, TheSpinningCrossTurnsByTheSecond) {
             GameObject& spin = GameObject::create("Spinner");
             GameObject& hub = GameObject::create("Hub", &spin.transform());
             spin.setActive(false);
-            bl_DynamicInfo turn;
+            DynamicInfo turn;
             turn.Transform = &hub;
             turn.Rotation.Enable = true;
             turn.Rotation.AutoRotate = true;
             turn.Rotation.To = {0, 0, 1.5f};
             turn.Rotation.Lerp = 1.0f;
-            spin.addComponent<bl_ObstacleDynamic>().Objects.push_back(turn);
+            spin.addComponent<ObstacleDynamic>().Objects.push_back(turn);
             spin.setActive(true);
             Time::setTimeScale(scale);
             h.step(static_cast<int>(std::lround(fps / 3)));   // a third of a real second
@@ -96,12 +96,12 @@ TEST(VindrelParts, SlowMotionSlowsTheSweepingBarOnce) {
         GameObject& sweep = GameObject::create("Sweeper");
         GameObject& bar = GameObject::create("Bar", &sweep.transform());
         sweep.setActive(false);
-        bl_DynamicInfo info;
+        DynamicInfo info;
         info.Transform = &bar;
         info.Position.Enable = true;
         info.Position.To = {4, 0, 0};
         info.Position.Lerp = 2.5f;
-        sweep.addComponent<bl_ObstacleDynamic>().Objects.push_back(info);
+        sweep.addComponent<ObstacleDynamic>().Objects.push_back(info);
         sweep.setActive(true);
         Time::setTimeScale(scale);
         h.step(static_cast<int>(std::lround(30 / scale)));   // half a second of game time

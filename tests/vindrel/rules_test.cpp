@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "games/vindrel/effect_rules.hpp"
-#include "games/vindrel/level_rules.hpp"
-#include "games/vindrel/obstacle_rules.hpp"
-#include "games/vindrel/player_rules.hpp"
+#include "games/vindrel/rules/effect.hpp"
+#include "games/vindrel/rules/level.hpp"
+#include "games/vindrel/rules/obstacle.hpp"
+#include "games/vindrel/rules/player.hpp"
 
 namespace sextet::vindrel {
 namespace {
@@ -200,7 +200,7 @@ TEST(VindrelSlide, CornerHandOver) {
 }
 
 TEST(VindrelSlide, SideRecordFallsBackToTheFirst) {
-    const std::vector<bl_SidesInfo> sides{{LevelSides::Left, LevelSides::Right, -2},
+    const std::vector<SideInfo> sides{{LevelSides::Left, LevelSides::Right, -2},
                                           {LevelSides::Down, LevelSides::Up, -3}};
     EXPECT_EQ(sideInfo(sides, LevelSides::Down)->YOffSet, -3);
     EXPECT_EQ(sideInfo(sides, LevelSides::Up)->Side, LevelSides::Left);
@@ -209,8 +209,8 @@ TEST(VindrelSlide, SideRecordFallsBackToTheFirst) {
 
 // ---- levels and scores ----------------------------------------------------------------
 
-std::vector<bl_LevelInfo> table() {
-    std::vector<bl_LevelInfo> l(3);
+std::vector<LevelInfo> table() {
+    std::vector<LevelInfo> l(3);
     l[0].Speed = 2, l[0].PointsNeeded = 5, l[0].ProgresiveNeeded = 100;
     l[1].Speed = 3, l[1].PointsNeeded = 12, l[1].ProgresiveNeeded = 200;
     l[2].Speed = 5, l[2].PointsNeeded = 20, l[2].ProgresiveNeeded = 300;
@@ -256,7 +256,7 @@ TEST(VindrelLevels, ProgressFill) {
 // A level is left at PointsNeeded + 1 items: the first asks for 6 when its threshold is 5,
 // each later one for the difference of the thresholds.
 TEST(VindrelLevels, ItemsEachLevelAsksFor) {
-    std::vector<bl_LevelInfo> levels(3);
+    std::vector<LevelInfo> levels(3);
     levels[0].PointsNeeded = 5;
     levels[1].PointsNeeded = 12;
     levels[2].PointsNeeded = 20;
