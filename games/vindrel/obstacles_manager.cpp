@@ -5,6 +5,9 @@
 #include "engine/core/time.hpp"
 #include "games/vindrel/event_bus.hpp"
 #include "games/vindrel/game_manager.hpp"
+#include "games/vindrel/item_pick_up.hpp"
+#include "games/vindrel/obstacle.hpp"
+#include "games/vindrel/obstacle_root.hpp"
 #include "games/vindrel/obstacles_manager.hpp"
 #include "games/vindrel/stored_keys.hpp"
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "games/vindrel/auto_rotate.hpp"
+#include "games/vindrel/obstacle_dynamic.hpp"
 #include "games/vindrel/obstacles_manager.hpp"
 #include "tests/vindrel/vindrel_fixture.hpp"
 

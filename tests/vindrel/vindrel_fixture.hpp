@@ -7,13 +7,19 @@
 #include <vector>
 
 #include "engine/storage/storage.hpp"
+#include "games/vindrel/auto_rotate.hpp"
 #include "games/vindrel/changer_manager.hpp"
 #include "games/vindrel/event_bus.hpp"
 #include "games/vindrel/game_manager.hpp"
+#include "games/vindrel/item_pick_up.hpp"
+#include "games/vindrel/obstacle.hpp"
+#include "games/vindrel/obstacle_collision.hpp"
+#include "games/vindrel/obstacle_dynamic.hpp"
+#include "games/vindrel/obstacle_root.hpp"
 #include "games/vindrel/obstacles_manager.hpp"
 #include "games/vindrel/player_controller.hpp"
-#include "games/vindrel/ui_manager.hpp"
 #include "games/vindrel/stored_keys.hpp"
+#include "games/vindrel/ui_manager.hpp"
 #include "shell/user.hpp"
 #include "tests/harness/harness.hpp"
 
