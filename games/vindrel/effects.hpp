@@ -1,6 +1,5 @@
 #pragma once
-// The feel of a run: camera shakes from presets, slow motion at level-ups, the screen wave,
-// colour palettes on the shared materials.
+// The feel of a run: camera shakes from presets, slow motion at level-ups, and the screen wave.
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,32 +86,6 @@ public:
 protected:
     void awake() override;
     void lateUpdate() override;
-};
-
-class Stylish final : public SceneSingleton<Stylish, SingletonRule::FoundOnFirstUse> {
-public:
-    struct Palette {
-        Color PlayerColor, PlayerRimColor;
-        Color WallHorizontal, WallHorizontalRim;
-        Color WallVertical, WallVerticalRim;
-        Color Obstacles;
-        Color ItemColor;
-        Color LevelText;
-        Color FillImageColor, FillImageColorBottom;
-    };
-    std::vector<Palette> Palettes;
-    bool ApplyNewStyles = true;
-    std::shared_ptr<Material> WallHorizonatalMat, WallVerticalMat, ObstaclesMat, PlayerMat, ItemMat;
-    std::shared_ptr<Material> ObstacleEdgesMat;   // painted a bright form of the obstacles' colour
-    std::shared_ptr<Material> PlayerEdgesMat;     // painted the player's rim colour
-    Ref<ui::Text> LevelText;
-    Ref<ui::Image> FillImage, FillImageBack;
-    int SetID = 0;
-    int applied = -1;   // the palette index last applied
-
-    // Past the last palette the list starts over, so every level count has one.
-    void ChangeStyle(int id);
-    void Set() { ChangeStyle(SetID); }
 };
 
 }  // namespace sextet::vindrel

@@ -15,6 +15,7 @@
 #include "games/vindrel/event_bus.hpp"
 #include "games/vindrel/events.hpp"
 #include "games/vindrel/fader.hpp"
+#include "games/vindrel/look.hpp"
 #include "games/vindrel/stored_keys.hpp"
 #include "shell/user.hpp"
 

@@ -3,6 +3,8 @@
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/ui.hpp"
+#include "games/vindrel/game_manager.hpp"
+#include "games/vindrel/menu_manager.hpp"
 
 namespace sextet::vindrel {
 
@@ -109,6 +111,59 @@ KeyFocus& addKeyFocus(GameObject& panel, std::vector<Ref<ui::Selectable>> contro
     focus.Ring = &ring;
     focus.firstFocus = firstFocus;
     return focus;
+}
+
+// ---- the options menu -----------------------------------------------------------------
+
+bool MenuKeys::anyPanelOpen(const MenuManager& m) const {
+    for (const auto& p : m.Menus)
+        if (p && p->activeSelf()) return true;
+    return false;
+}
+
+void MenuKeys::update() {
+    if (!overlay) return;
+    for (Key k : {Key::Tab, Key::Left, Key::Right, Key::Return, Key::Backspace})
+        if (Input::getKeyDown(k) && (overlay->activeSelf() || k == Key::Tab)) KeyFocus::setKeyboardInUse(true);
+    if (!overlay->activeSelf()) {
+        // Only while waiting for a run: the prompt still fades out as a run begins.
+        const auto* gm = GameManager::instance();
+        if (Input::getKeyDown(Key::Tab) && startPrompt && startPrompt->activeInHierarchy() && (!gm || gm->isGameOver))
+            overlay->setActive(true);
+        return;
+    }
+    auto* m = MenuManager::instance();
+    if (!m) return;
+    if (Input::getKeyDown(Key::Tab)) {
+        overlay->setActive(false);
+        return;
+    }
+    if (m->GameModeUI && m->GameModeUI->activeSelf()) onModes(*m);
+    else if (anyPanelOpen(*m)) {
+        // The page's own focus takes the arrows and Return; Backspace leaves it.
+        if (Input::getKeyDown(Key::Backspace)) m->ActiveMenu(-1);
+    } else {
+        onMenuRow(*m);
+    }
+}
+
+void MenuKeys::onMenuRow(MenuManager& m) {
+    if (Input::getKeyDown(Key::Left)) m.ChangeMenu(false);
+    if (Input::getKeyDown(Key::Right)) m.ChangeMenu(true);
+    if (Input::getKeyDown(Key::Return)) m.LoadOption();
+    if (Input::getKeyDown(Key::Backspace)) overlay->setActive(false);
+}
+
+void MenuKeys::onModes(MenuManager& m) {
+    const bool left = Input::getKeyDown(Key::Left), right = Input::getKeyDown(Key::Right);
+    if (left || right) {
+        modeChoice = left ? static_cast<int>(GameMode::PickUp) : static_cast<int>(GameMode::Free);
+        const auto index = static_cast<std::size_t>(modeChoice - 1);
+        if (index < m.GameModesButtons.size() && m.GameModesButtons[index]) m.SelectGameModeButton(*m.GameModesButtons[index]);
+        m.SelectGameMode(modeChoice);
+    }
+    if (Input::getKeyDown(Key::Return)) m.LoadScene();
+    if (Input::getKeyDown(Key::Backspace)) m.CloseSelectGM();
 }
 
 }  // namespace sextet::vindrel

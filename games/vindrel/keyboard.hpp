@@ -1,4 +1,6 @@
 #pragma once
+// Vindrel's key controls of the screens (the box's own keys are read by the player controller).
+//
 // The keyboard's way through a panel: Up and Down (Left and Right too, except on a slider)
 // move a bright ring from control to control, Return or Space presses the one in focus, Left
 // and Right step a slider. The ring shows once a key is used and hides at the next touch, so
@@ -10,6 +12,8 @@
 #include "engine/ui/selectable.hpp"
 
 namespace sextet::vindrel {
+
+class MenuManager;
 
 class KeyFocus final : public Component {
 public:
@@ -41,5 +45,22 @@ private:
 
 // A ring of four bars under `panel`, drawn over its other widgets, and the focus on it.
 KeyFocus& addKeyFocus(GameObject& panel, std::vector<Ref<ui::Selectable>> controls, int firstFocus = 0);
+
+// The options menu from the keyboard: Tab opens and closes it, Left/Right step through the
+// menus (or the modes), Return selects, Backspace goes back.
+class MenuKeys final : public Component {
+public:
+    Ref<GameObject> overlay;      // the whole options menu
+    Ref<GameObject> startPrompt;  // Tab opens the menu only from here
+    int modeChoice = 0;           // 0 none yet, else the GameMode last chosen by key
+
+protected:
+    void update() override;
+
+private:
+    void onMenuRow(MenuManager& m);
+    void onModes(MenuManager& m);
+    bool anyPanelOpen(const MenuManager& m) const;
+};
 
 }  // namespace sextet::vindrel

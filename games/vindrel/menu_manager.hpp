@@ -64,24 +64,3 @@ private:
 };
 
 }  // namespace sextet::vindrel
-
-namespace sextet::vindrel {
-
-// The options menu from the keyboard: Tab opens and closes it, Left/Right step through the
-// menus (or the modes), Return selects, Backspace goes back.
-class MenuKeys final : public Component {
-public:
-    Ref<GameObject> overlay;      // the whole options menu
-    Ref<GameObject> startPrompt;  // Tab opens the menu only from here
-    int modeChoice = 0;           // 0 none yet, else the GameMode last chosen by key
-
-protected:
-    void update() override;
-
-private:
-    void onMenuRow(MenuManager& m);
-    void onModes(MenuManager& m);
-    bool anyPanelOpen(const MenuManager& m) const;
-};
-
-}  // namespace sextet::vindrel

@@ -5,6 +5,7 @@
 #include "engine/core/gameobject.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/renderer.hpp"
+#include "games/vindrel/look.hpp"
 #include "games/vindrel/scene_parts.hpp"
 
 namespace sextet::vindrel {

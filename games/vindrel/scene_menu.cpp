@@ -6,9 +6,10 @@
 #include "engine/render/animator.hpp"
 #include "engine/ui/ui.hpp"
 #include "games/vindrel/keyboard.hpp"
+#include "games/vindrel/look.hpp"
 #include "games/vindrel/menu_manager.hpp"
-#include "games/vindrel/stored_keys.hpp"
 #include "games/vindrel/scene_parts.hpp"
+#include "games/vindrel/stored_keys.hpp"
 
 namespace sextet::vindrel {
 namespace {

@@ -10,14 +10,16 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/texture.hpp"
 #include "games/vindrel/auto_rotate.hpp"
+#include "games/vindrel/deactivate_in_time.hpp"
 #include "games/vindrel/item_pick_up.hpp"
+#include "games/vindrel/look.hpp"
 #include "games/vindrel/obstacle.hpp"
 #include "games/vindrel/obstacle_collision.hpp"
 #include "games/vindrel/obstacle_dynamic.hpp"
 #include "games/vindrel/obstacle_root.hpp"
 #include "games/vindrel/obstacles_manager.hpp"
-#include "games/vindrel/props.hpp"
 #include "games/vindrel/scene_parts.hpp"
+#include "games/vindrel/streak_manager.hpp"
 
 namespace sextet::vindrel {
 

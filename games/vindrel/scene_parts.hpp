@@ -1,6 +1,5 @@
 #pragma once
-// Pieces of the "Game_Vindrel" scene builder: the tunnel's measures, the neon palette, and
-// the templates and widgets the builder wires together.
+// Pieces of the "Game_Vindrel" scene builder: the tunnel's measures, and the templates and widgets the builder wires together.
 #include <memory>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
 #include "games/vindrel/effects.hpp"
+#include "games/vindrel/look.hpp"
 #include "games/vindrel/rules/types.hpp"
 
 namespace sextet::vindrel {
@@ -30,15 +30,6 @@ inline constexpr float kCameraLift = 1.45f;   // above the box, towards the tunn
 inline constexpr float kItemInset = 0.45f;    // item centres sit this far off the walls
 inline constexpr float kPartDepth = 2.5f;     // obstacles are deep enough to be hit at top speed
 }  // namespace layout
-
-namespace palette {
-inline constexpr Color background{0.012f, 0.006f, 0.035f, 1};
-inline constexpr Color ink{0.93f, 0.97f, 1.0f, 1};
-inline constexpr Color cyan{0.20f, 0.95f, 1.0f, 1};
-inline constexpr Color magenta{1.0f, 0.22f, 0.78f, 1};
-inline constexpr Color gold{1.0f, 0.84f, 0.22f, 1};
-inline constexpr Color panel{0.05f, 0.04f, 0.12f, 1.0f};
-}  // namespace palette
 
 // The materials the palettes paint (shared by every renderer that uses them).
 struct SceneMaterials {

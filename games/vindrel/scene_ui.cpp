@@ -9,10 +9,13 @@
 #include "games/vindrel/effects.hpp"
 #include "games/vindrel/game_manager.hpp"
 #include "games/vindrel/keyboard.hpp"
-#include "games/vindrel/props.hpp"
+#include "games/vindrel/look.hpp"
+#include "games/vindrel/play_audio.hpp"
+#include "games/vindrel/progressive_score.hpp"
+#include "games/vindrel/scene_parts.hpp"
+#include "games/vindrel/streak_manager.hpp"
 #include "games/vindrel/text_gradient.hpp"
 #include "games/vindrel/ui_manager.hpp"
-#include "games/vindrel/scene_parts.hpp"
 
 namespace sextet::vindrel {
 namespace {

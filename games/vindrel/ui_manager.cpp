@@ -267,11 +267,4 @@ Routine UIManager::shareNote() {
     ShareText->text = note;
 }
 
-void ProgressiveScore::update() {
-    auto* gm = GameManager::instance();
-    if (!gm || !label || gm->progresiveScore == shown_) return;
-    shown_ = gm->progresiveScore;
-    label->text = std::to_string(shown_);
-}
-
 }  // namespace sextet::vindrel

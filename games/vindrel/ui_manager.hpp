@@ -73,16 +73,4 @@ private:
     bool newBest_ = false;   // this run set a record
 };
 
-// The Free mode's live score: the run's timed score, rewritten only when it changes.
-class ProgressiveScore final : public Component {
-public:
-    Ref<ui::Text> label;
-
-protected:
-    void update() override;
-
-private:
-    int shown_ = -1;
-};
-
 }  // namespace sextet::vindrel

@@ -2,13 +2,14 @@
 // roll per wall, the combo label, the palettes per level count, the screen wave, the shakes.
 #include <set>
 
+#include "engine/physics3d/physics3d.hpp"
 #include "engine/render/camera/camera.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/texture.hpp"
 #include "games/vindrel/camera_rig.hpp"
 #include "games/vindrel/effects.hpp"
-#include "games/vindrel/props.hpp"
-#include "engine/physics3d/physics3d.hpp"
+#include "games/vindrel/look.hpp"
+#include "games/vindrel/streak_manager.hpp"
 #include "tests/vindrel/vindrel_fixture.hpp"
 
 namespace sextet::vindrel::test {

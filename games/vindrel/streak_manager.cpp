@@ -1,4 +1,4 @@
-#include "games/vindrel/props.hpp"
+#include "games/vindrel/streak_manager.hpp"
 
 #include <algorithm>
 
@@ -10,8 +10,6 @@
 #include "games/vindrel/fader.hpp"
 
 namespace sextet::vindrel {
-
-// ---- combo ----------------------------------------------------------------------------
 
 void StreakManager::onEnable() {
     EventBus::Global().AddListener(this, &StreakManager::OnPoint);
@@ -59,52 +57,6 @@ void StreakManager::OnPoint(const events::OnPoint& e) {
 Routine StreakManager::hideLater() {
     co_await WaitSeconds{TimeToHide};
     if (Anim) Anim->setBool("show", false);
-}
-
-// ---- colour cycling -------------------------------------------------------------------
-
-void ColorChanger::onEnable() {
-    if (!m_MeshRender) m_MeshRender = getComponent<MeshRenderer>();
-    if (StartInAwake && !ColorArray.empty()) startRoutine(pick());
-}
-
-Routine ColorChanger::pick() {
-    co_await WaitSeconds{1.0f};
-    for (;;) {
-        TargetColor = ColorArray[static_cast<std::size_t>(Random::range(0, static_cast<int>(ColorArray.size())))];
-        picking_ = true;
-        co_await WaitSeconds{ColorRate};
-    }
-}
-
-void ColorChanger::lateUpdate() {
-    if (!picking_ || !m_MeshRender) return;
-    Material& m = m_MeshRender->material();
-    const Color c = lerp(m.color(), TargetColor, sextet::Time::deltaTime() * Lerp);
-    m.setColor("_Color", c);
-    m.setColor("_RimColor", c);
-}
-
-// ---- timed hide -----------------------------------------------------------------------
-
-void DeactivateInTime::onEnable() {
-    if (FadeImage) faderOf(gameObject()).SetAlpha(1);
-    startRoutine(hide());
-}
-
-Routine DeactivateInTime::hide() {
-    co_await WaitSeconds{1.0f};
-    if (FadeImage) faderOf(gameObject()).FadeTo(0, Time);
-    co_await WaitSeconds{Time};
-    gameObject().setActive(false);
-}
-
-// ---- sounds ---------------------------------------------------------------------------
-
-void PlayAudio::Play(int id) {
-    if (id < 0 || id >= static_cast<int>(Clips.size()) || !Clips[static_cast<std::size_t>(id)]) return;
-    if (!soundOn()) return;
-    AudioSource::playClipAtPoint(Clips[static_cast<std::size_t>(id)], transform().position());
 }
 
 }  // namespace sextet::vindrel
