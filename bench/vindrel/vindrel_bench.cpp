@@ -75,7 +75,7 @@ public:
         gm_->lastLevel = static_cast<int>(gm_->Levels.size()) - 1;
         if (auto* box = find<PlayerController>()) {
             if (auto* c = box->getComponent<BoxCollider>()) c->setEnabled(false);
-            box->CanControll = true;
+            box->CanControl = true;
         }
         for (int i = 0; i < 10; ++i) spawn(static_cast<float>(i) * 15.0f);
     }

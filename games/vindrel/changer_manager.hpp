@@ -21,7 +21,7 @@ public:
 
     void Change(const ChangeDetector& detector);
     void Change(LevelSides side, bool isFlip, bool smooth);
-    void Flip() { Change(CurrentSide.Oposite, true, true); }
+    void Flip() { Change(CurrentSide.Opposite, true, true); }
     SideInfo GetSide(LevelSides side) const;
 
     // The four walls of a square tunnel whose box rests `offset` from the centre on each.

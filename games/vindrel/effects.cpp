@@ -21,12 +21,12 @@ void Shaker::start() {
 }
 
 void Shaker::Do(int index) {
-    if (index < 0 || index >= static_cast<int>(ShakesPresents.size())) {
+    if (index < 0 || index >= static_cast<int>(ShakePresets.size())) {
         if (!warned_) Log::warning("Vindrel: no shake preset ", index, "; the shake is skipped");
         warned_ = true;
         return;
     }
-    Do(ShakesPresents[static_cast<std::size_t>(index)]);
+    Do(ShakePresets[static_cast<std::size_t>(index)]);
 }
 
 void Shaker::Do(const Info& info) {

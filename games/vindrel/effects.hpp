@@ -28,7 +28,7 @@ public:
     Vec3 originPosition{0, 0, 0};
     Quat originRotation{1, 0, 0, 0};
     float shakeIntensity = 0;
-    std::vector<Info> ShakesPresents;
+    std::vector<Info> ShakePresets;
 
     void Do() { Do(0); }
     void Do(int index);   // an index without preset logs once and shakes nothing

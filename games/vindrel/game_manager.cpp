@@ -51,7 +51,7 @@ void GameManager::awake() {
     if (SubLevelText) faderOf(SubLevelText->gameObject()).SetAlpha(0);
     if (player) {
         CacheDefaultPlayerScale = player->transform().localScale();
-        cacheDeafultPlayerPosition = player->transform().localPosition();
+        cacheDefaultPlayerPosition = player->transform().localPosition();
     }
     thisRealTime = prevRealTime = Time::realtimeSinceStartup();
 }
@@ -121,7 +121,7 @@ void GameManager::StartGame() {
     if (player) player->setActive(true);
     EventBus::Global().DispatchEvent(OnStartPlay{});
     if (auto* changer = ChangerManager::findOrCreate()) changer->Change(LevelSides::Down, false, false);
-    _point = PointByLevel = progresiveScore = 0;
+    _point = PointByLevel = progressiveScore = 0;
     if (const LevelInfo* first = levelAt(levels(), 0)) playVoice(first->m_AudioClip);
     if (m_GameMode == GameMode::Free) {
         stopRoutine(timedRoutine_);
@@ -164,17 +164,17 @@ Routine GameManager::timedScore() {
 }
 
 void GameManager::timedScoreStep() {
-    progresiveScore += timedStepPoints(Random::range(PerSecondPoints.x, PerSecondPoints.y));
-    if (leavesLevelByScore(levels(), lastLevel, progresiveScore)) {
+    progressiveScore += timedStepPoints(Random::range(PerSecondPoints.x, PerSecondPoints.y));
+    if (leavesLevelByScore(levels(), lastLevel, progressiveScore)) {
         lastLevel += 1;
         levelUp();
     }
 }
 
-void GameManager::SetProgresivePoint(int points) {
+void GameManager::SetProgressivePoint(int points) {
     if (isGameOver) return;
-    playSfx(progresivePointSound);
-    progresiveScore += points;
+    playSfx(progressivePointSound);
+    progressiveScore += points;
     if (auto* shaker = Shaker::findOrCreate()) shaker->Do(kShakeFree);
     if (auto* wave = Shockwave::findOrCreate()) wave->Play("little", kWaveBlack, Shockwave::Type::Vignette);
 }
@@ -249,7 +249,7 @@ void GameManager::GameOver() {
 }
 
 void GameManager::storeScores() {
-    const int score = m_GameMode == GameMode::Free ? progresiveScore : _point;
+    const int score = m_GameMode == GameMode::Free ? progressiveScore : _point;
     const PrefKey<int>& best = stored::bestKey(m_GameMode);
     const PrefKey<int>& last = stored::lastKey(m_GameMode);
     const ScoreStorage s =
@@ -267,7 +267,7 @@ void GameManager::storeScores() {
 void GameManager::Reset() {
     if (FilledScoreImg) FilledScoreImg->fillAmount = 0;
     lastLevel = _point = PointByLevel = CurrentCompleteLevel = 0;
-    if (player) player->transform().setLocalPosition(cacheDeafultPlayerPosition);
+    if (player) player->transform().setLocalPosition(cacheDefaultPlayerPosition);
 }
 
 void GameManager::Pause() {

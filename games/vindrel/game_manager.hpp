@@ -28,7 +28,7 @@ public:
     std::vector<LevelInfo> Levels;
     float RateTimeScore = 0.25f;
     Vec2 PerSecondPoints{3, 7};
-    ClipRef pointSound, progresivePointSound;
+    ClipRef pointSound, progressivePointSound;
     std::vector<ClipRef> musics;
     AudioMixerSnapshot NormalSnap{"Normal", 1.0f};
     AudioMixerSnapshot PauseSnap{"Pause", 0.35f};
@@ -42,7 +42,7 @@ public:
     // Run state.
     int PointByLevel = 0;
     int NextScoreByLevel = 0;
-    int progresiveScore = 0;
+    int progressiveScore = 0;
     int lastLevel = 0;
     int currentObstacleLevel = 0;
     int CurrentCompleteLevel = 0;
@@ -54,7 +54,7 @@ public:
     bool LowSettings = true;
     float prevRealTime = 0, thisRealTime = 0;
     Vec3 CacheDefaultPlayerScale{1, 1, 1};
-    Vec3 cacheDeafultPlayerPosition{0, 0, 0};
+    Vec3 cacheDefaultPlayerPosition{0, 0, 0};
     RgbImage cacheScreenShot;
     bool takeInProgress = false;
     std::string path;
@@ -71,7 +71,7 @@ public:
     void Pause();
     // What the scale returns to when the pause ends (a slow motion that ends meanwhile sets 1).
     void setResumeScale(float scale) { resumeScale_ = scale; }
-    void SetProgresivePoint(int points);
+    void SetProgressivePoint(int points);
     int GetLevelSpeed() const;
     int GetNextScoreNeeded() const { return nextScoreNeeded(levels(), lastLevel); }
     int GetLastScoreNeeded() const { return lastScoreNeeded(levels(), lastLevel); }

@@ -19,7 +19,7 @@ void Stylish::ChangeStyle(int id) {
     const Palette& p = Palettes[static_cast<std::size_t>(applied)];
     paint(PlayerMat, p.PlayerColor, p.PlayerRimColor);
     if (PlayerEdgesMat) PlayerEdgesMat->setColor("_Color", p.PlayerRimColor);
-    paint(WallHorizonatalMat, p.WallHorizontal, p.WallHorizontalRim);
+    paint(WallHorizontalMat, p.WallHorizontal, p.WallHorizontalRim);
     paint(WallVerticalMat, p.WallVertical, p.WallVerticalRim);
     paint(ObstaclesMat, p.Obstacles, p.Obstacles);
     if (ObstacleEdgesMat) ObstacleEdgesMat->setColor("_Color", edgeColor(p.Obstacles));

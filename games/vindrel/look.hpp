@@ -36,7 +36,7 @@ public:
     };
     std::vector<Palette> Palettes;
     bool ApplyNewStyles = true;
-    std::shared_ptr<Material> WallHorizonatalMat, WallVerticalMat, ObstaclesMat, PlayerMat, ItemMat;
+    std::shared_ptr<Material> WallHorizontalMat, WallVerticalMat, ObstaclesMat, PlayerMat, ItemMat;
     std::shared_ptr<Material> ObstacleEdgesMat;   // painted a bright form of the obstacles' colour
     std::shared_ptr<Material> PlayerEdgesMat;     // painted the player's rim colour
     Ref<ui::Text> LevelText;

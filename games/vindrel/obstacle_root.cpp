@@ -56,7 +56,7 @@ void ObstacleRoot::update() {
     if (distance < kPassDistance) PassPlayer = true;
     if (PassPlayer && distance < kRetireDistance) {
         auto* gm = GameManager::instance();
-        if (gm && om && gm->m_GameMode == GameMode::Free) gm->SetProgresivePoint(om->ProgresivePointsPerObstacles);
+        if (gm && om && gm->m_GameMode == GameMode::Free) gm->SetProgressivePoint(om->ProgressivePointsPerObstacles);
         Destroy();
     }
 }

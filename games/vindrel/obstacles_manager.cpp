@@ -23,8 +23,8 @@ int randomRange(int a, int b) { return Random::range(a, b); }
 void ObstaclesManager::awake() {
     m_GameManager = GameManager::findOrCreate();
     const GameMode mode = stored::readGameMode();
-    selection.DefaultSpaceBetwwenSecuences =
-        selection.CurrentSecuence - (mode == GameMode::Free ? SpaceBetweenSecuences : SpaceBetweenSecuencesInfinity);
+    selection.DefaultSpaceBetweenSequences =
+        selection.CurrentSequence - (mode == GameMode::Free ? SpaceBetweenSequences : SpaceBetweenSequencesInfinity);
     ids_.reserve(16);
     selection.candidates.reserve(16);
     if (ObstacleTemplates.empty()) Log::error("Vindrel: the obstacle manager has no holder template; nothing spawns");
@@ -36,7 +36,7 @@ void ObstaclesManager::start() {
     holders_.init(ObstacleTemplates[0], count, count);
     for (const Ref<GameObject>& copy : holders_.objects()) {
         if (!copy) continue;
-        if (SpawnObtacles) copy->transform().setParent(&SpawnObtacles->transform(), false);
+        if (SpawnObstacles) copy->transform().setParent(&SpawnObstacles->transform(), false);
         auto* root = copy->getComponent<ObstacleRoot>();
         if (root) root->pooled = true;
         // Each variant takes an item as it is shown: room for it now.
@@ -96,8 +96,8 @@ int ObstaclesManager::SelectNext(const std::vector<Obstacle*>& all) {
 
 GameObject* ObstaclesManager::GetItem() {
     if (PoolItemArray.empty()) return nullptr;
-    CurrenItemObject = (CurrenItemObject + 1) % static_cast<int>(PoolItemArray.size());
-    return PoolItemArray[static_cast<std::size_t>(CurrenItemObject)].get();
+    CurrentItemObject = (CurrentItemObject + 1) % static_cast<int>(PoolItemArray.size());
+    return PoolItemArray[static_cast<std::size_t>(CurrentItemObject)].get();
 }
 
 void ObstaclesManager::RemoveAllObstacles() {
@@ -106,8 +106,8 @@ void ObstaclesManager::RemoveAllObstacles() {
             if (root && root->gameObject().activeSelf()) root->Destroy();
         return;
     }
-    if (!SpawnObtacles) return;
-    for (Transform* child : SpawnObtacles->transform().children())
+    if (!SpawnObstacles) return;
+    for (Transform* child : SpawnObstacles->transform().children())
         if (auto* root = child->gameObject().getComponent<ObstacleRoot>()) root->Destroy();
 }
 
@@ -121,10 +121,10 @@ float ObstaclesManager::nextItemIn(float boxZ) {
     };
     if (UsePoolMethod) {
         for (const auto& root : PoolArray) add(root.get());
-    } else if (SpawnObtacles) {
-        for (Transform* child : SpawnObtacles->transform().children()) add(child->gameObject().getComponent<ObstacleRoot>());
+    } else if (SpawnObstacles) {
+        for (Transform* child : SpawnObstacles->transform().children()) add(child->gameObject().getComponent<ObstacleRoot>());
     }
-    const float spawnZ = SpawnObtacles ? SpawnObtacles->transform().position().z : boxZ;
+    const float spawnZ = SpawnObstacles ? SpawnObstacles->transform().position().z : boxZ;
     return timeToNextItem({depths_.data(), n}, boxZ, spawnZ, unitsPerSecond());
 }
 
@@ -133,12 +133,12 @@ float ObstaclesManager::currentSpeed() const {
 }
 
 ObstacleRoot* ObstaclesManager::SpawnOne() {
-    const Vec3 at = SpawnObtacles ? SpawnObtacles->transform().position() : Vec3(0, 0, 0);
-    Transform* parent = SpawnObtacles ? &SpawnObtacles->transform() : nullptr;
+    const Vec3 at = SpawnObstacles ? SpawnObstacles->transform().position() : Vec3(0, 0, 0);
+    Transform* parent = SpawnObstacles ? &SpawnObstacles->transform() : nullptr;
     if (UsePoolMethod) {
         if (PoolArray.empty()) return nullptr;
-        CurrenPoolObject = (CurrenPoolObject + 1) % static_cast<int>(PoolArray.size());
-        ObstacleRoot* root = PoolArray[static_cast<std::size_t>(CurrenPoolObject)].get();
+        CurrentPoolObject = (CurrentPoolObject + 1) % static_cast<int>(PoolArray.size());
+        ObstacleRoot* root = PoolArray[static_cast<std::size_t>(CurrentPoolObject)].get();
         if (!root) return nullptr;
         // Taken whether or not it is still in the tunnel: a shown one keeps its variant.
         root->transform().setPosition(at);
@@ -166,7 +166,7 @@ float ObstaclesManager::nextWait() const {
 float ObstaclesManager::FillTunnel() {
     const float speed = unitsPerSecond();
     if (!(speed > 0)) return nextWait();
-    const float spawnZ = SpawnObtacles ? SpawnObtacles->transform().position().z : 0.0f;
+    const float spawnZ = SpawnObstacles ? SpawnObstacles->transform().position().z : 0.0f;
     const float boxZ = m_GameManager && m_GameManager->player ? m_GameManager->player->transform().position().z : 0.0f;
     // Nearest first, each one a spawn wait further back, as they would have come.
     float z = boxZ + speed * kFirstArrival;
@@ -188,8 +188,8 @@ Routine ObstaclesManager::spawnLoop(float firstWait) {
         // The frame the loop waited after each wait is a 60 fps frame: the spawns keep their
         // phase at any frame rate.
         co_await WaitSeconds{nextWait() + kLoopFrame};
-        if (!UsePoolMethod && SpawnObtacles)
-            while (SpawnObtacles->transform().childCount() >= maxObstacles) co_await WaitNextFrame{};
+        if (!UsePoolMethod && SpawnObstacles)
+            while (SpawnObstacles->transform().childCount() >= maxObstacles) co_await WaitNextFrame{};
         if (isGameOver) co_return;
     }
 }

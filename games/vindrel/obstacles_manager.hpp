@@ -23,15 +23,15 @@ public:
     bool StartObstacles = true;
     bool UsePoolMethod = true;
     float SpeedMultiplier = 2.0f;
-    int SpaceBetweenSecuences = 4;
-    int SpaceBetweenSecuencesInfinity = 4;
+    int SpaceBetweenSequences = 4;
+    int SpaceBetweenSequencesInfinity = 4;
     int maxObstacles = 5;
     float maxWaitBetweenObstacles = 2.0f;
     float maxWaitBetweenObstaclesInfinity = 2.0f;
-    int ProgresivePointsPerObstacles = 5;
+    int ProgressivePointsPerObstacles = 5;
     std::vector<Template> ObstacleTemplates;
     Template ItemTemplate;
-    Ref<GameObject> SpawnObtacles;
+    Ref<GameObject> SpawnObstacles;
     Ref<GameObject> ItemParent;
 
     Ref<Obstacle> LastObstacle;
@@ -39,15 +39,15 @@ public:
     int Score = 0;
     SelectionState selection;
     std::vector<Ref<ObstacleRoot>> PoolArray;
-    int CurrenPoolObject = 0;
+    int CurrentPoolObject = 0;
     std::vector<Ref<GameObject>> PoolItemArray;
-    int CurrenItemObject = 0;
+    int CurrentItemObject = 0;
     Ref<GameManager> m_GameManager;
 
     static constexpr int kItemPoolSize = 10;
 
     int LastObstacleID() const;
-    bool CanSecuence() const { return selection.CanSecuence(); }
+    bool CanSequence() const { return selection.CanSequence(); }
     int SelectNext(const std::vector<Obstacle*>& all);
     void SetLastObstacle(Obstacle* o) { LastObstacle = o; }
     GameObject* GetItem();

@@ -98,8 +98,8 @@ void PlayerController::onDestroy() {
 void PlayerController::OnStartPlay(const events::OnStartPlay&) {
     stopAllRoutines();
     scaleRoutine_ = {};
-    CanControll = true;
-    CanControll = false;
+    CanControl = true;
+    CanControl = false;
     if (m_Anim) m_Anim->setEnabled(true);
     if (gameObject().activeInHierarchy()) startRoutine(intro());
 }
@@ -114,12 +114,12 @@ Routine PlayerController::intro() {
     }
     co_await WaitSeconds{seconds};
     if (m_Anim) m_Anim->setEnabled(false);
-    CanControll = true;
+    CanControl = true;
 }
 
 void PlayerController::OnFailGame(const events::OnFailGame&) {
     MoveDirection = 0;
-    CanControll = false;
+    CanControl = false;
     gameObject().setActive(false);
 }
 
@@ -130,7 +130,7 @@ void PlayerController::OnChangeSide(const events::OnChangeSide& e) {
 
 void PlayerController::update() {
     const auto* gm = GameManager::instance();
-    if (CanControll && !(gm && gm->isPause)) {
+    if (CanControl && !(gm && gm->isPause)) {
         readInput();
         const LevelSides side = SideChanger ? SideChanger->Side() : LevelSides::Down;
         Vec3 p = m_Transform->position();
@@ -191,24 +191,24 @@ std::span<const TouchZone> PlayerController::pushesThisStep() {
 }
 
 void PlayerController::DoChanger(bool smooth) {
-    const float v = SideChanger ? SideChanger->CurrentSide.YOffSet : 0.0f;
+    const float v = SideChanger ? SideChanger->CurrentSide.YOffset : 0.0f;
     if (smooth) {
         stopAllRoutines();
         scaleRoutine_ = {};
-        SetYOffSetSmooth(v);
+        SetYOffsetSmooth(v);
     } else {
-        SetYOffSet(v);
+        SetYOffset(v);
     }
 }
 
-void PlayerController::SetYOffSet(float v) {
+void PlayerController::SetYOffset(float v) {
     const LevelSides side = SideChanger ? SideChanger->Side() : LevelSides::Down;
     m_Transform->setPosition(placeOnWall(m_Transform->position(), side, v));
 }
 
-void PlayerController::SetYOffSetSmooth(float v) {
+void PlayerController::SetYOffsetSmooth(float v) {
     if (!gameObject().activeInHierarchy()) {
-        SetYOffSet(v);
+        SetYOffset(v);
         return;
     }
     const LevelSides side = SideChanger ? SideChanger->Side() : LevelSides::Down;

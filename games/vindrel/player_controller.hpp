@@ -45,7 +45,7 @@ public:
     PlayerScale m_Scale;
     Transform* m_Transform = nullptr;
     float MoveDirection = 0;
-    bool CanControll = false;
+    bool CanControl = false;
     Ref<ChangerManager> SideChanger;
     Cadence buttonRate;   // when a held finger or key flips again
     // A held press flips again every 0.2 s (the options' "HOLD TO REPEAT FLIP"); off, a
@@ -57,8 +57,8 @@ public:
 
     float MovementValue() const { return MoveDirection; }
     void DoChanger(bool smooth);
-    void SetYOffSet(float v);
-    void SetYOffSetSmooth(float v);
+    void SetYOffset(float v);
+    void SetYOffsetSmooth(float v);
     void ChangeScaleState(PlayerScale::State state);
 
     // What pushes towards a corner this physics step: every held touch's zone, then the

@@ -8,8 +8,8 @@ namespace sextet::vindrel {
 
 void ProgressiveScore::update() {
     auto* gm = GameManager::instance();
-    if (!gm || !label || gm->progresiveScore == shown_) return;
-    shown_ = gm->progresiveScore;
+    if (!gm || !label || gm->progressiveScore == shown_) return;
+    shown_ = gm->progressiveScore;
     label->text = std::to_string(shown_);
 }
 

@@ -185,7 +185,7 @@ void buildCamera(GameObject& player) {
 
     auto& shaker = GameObject::create("Shaker").addComponent<Shaker>();
     shaker.ShakeObject = &shake;
-    shaker.ShakesPresents = {{"Free point", 0.004f, 0.03f, 0.15f, 0},
+    shaker.ShakePresets = {{"Free point", 0.004f, 0.03f, 0.15f, 0},
                              {"Game over", 0.004f, 0.22f, 0.35f, 0},
                              {"Unused", 0.002f, 0.02f, 0.2f, 0},
                              {"Slow motion end", 0.006f, 0.14f, 0.3f, 0},
@@ -218,7 +218,7 @@ GameManager& buildManagers(GameObject& player, const SceneMaterials& m) {
     gm.player = &player;
     gm.LevelMats = {m.wallHorizontal, m.wallVertical};
     gm.pointSound = AudioClip::chime(740.0f);
-    gm.progresivePointSound = AudioClip::blip(980.0f, 0.08f);
+    gm.progressivePointSound = AudioClip::blip(980.0f, 0.08f);
     for (int i = 0; i < AudioClip::kMusicVariants; ++i) gm.musics.push_back(AudioClip::musicLoop(i));
     go.addComponent<AudioSource>();
     gm.SfxSource = &GameObject::create("Sfx", &go.transform()).addComponent<AudioSource>();
@@ -231,7 +231,7 @@ GameManager& buildManagers(GameObject& player, const SceneMaterials& m) {
     auto& om = GameObject::create("ObstaclesManager").addComponent<ObstaclesManager>();
     om.ObstacleTemplates = makeHolderTemplates(m);
     om.ItemTemplate = makeItemTemplate(m);
-    om.SpawnObtacles = &spawn;
+    om.SpawnObstacles = &spawn;
     om.ItemParent = &items;
     return gm;
 }
@@ -239,7 +239,7 @@ GameManager& buildManagers(GameObject& player, const SceneMaterials& m) {
 Stylish& buildStyle(const SceneMaterials& m) {
     auto& style = GameObject::create("Stylish").addComponent<Stylish>();
     style.Palettes = makePalettes();
-    style.WallHorizonatalMat = m.wallHorizontal;
+    style.WallHorizontalMat = m.wallHorizontal;
     style.WallVerticalMat = m.wallVertical;
     style.ObstaclesMat = m.obstacles;
     style.ObstacleEdgesMat = m.obstacleEdges;

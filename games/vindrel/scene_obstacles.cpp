@@ -156,7 +156,7 @@ std::vector<LevelInfo> makeLevels() {
     struct Row {
         const char* name;
         const char* sub;
-        int speed, points, progresive, obstacles;
+        int speed, points, progressive, obstacles;
         bool newLevel;
         float voice;   // the cue's pitch
     };
@@ -177,7 +177,7 @@ std::vector<LevelInfo> makeLevels() {
         l.SubName = r.sub;
         l.Speed = r.speed;
         l.PointsNeeded = r.points;
-        l.ProgresiveNeeded = r.progresive;
+        l.ProgressiveNeeded = r.progressive;
         l.ObstaclesLevel = r.obstacles;
         l.isNewLevel = r.newLevel;
         l.m_AudioClip = AudioClip::chime(r.voice);
@@ -238,8 +238,8 @@ void staticVariants(GameObject& root, const SceneMaterials& m) {
     GameObject& floor = variant(root, "Floor", 3);
     block(floor, m, -H, -H, H, -H + 1.2f);
     auto& f = *floor.getComponent<Obstacle>();
-    f.UseSecuence = true;
-    f.Secuence = {4, 3, 4, 0};
+    f.UseSequence = true;
+    f.Sequence = {4, 3, 4, 0};
     f.Possibilities = 3;
     f.ExtraSpaceTime = 2;
 

@@ -79,10 +79,10 @@ float readVolume() {
 int readScore(const PrefKey<int>& key) { return inRange(key, 0, kMaxScore); }
 
 const PrefKey<int>& bestKey(vindrel::GameMode mode) {
-    return mode == vindrel::GameMode::Free ? BestScoreProgresive : BestScore;
+    return mode == vindrel::GameMode::Free ? BestScoreProgressive : BestScore;
 }
 const PrefKey<int>& lastKey(vindrel::GameMode mode) {
-    return mode == vindrel::GameMode::Free ? LastScoreProgresive : LastScore;
+    return mode == vindrel::GameMode::Free ? LastScoreProgressive : LastScore;
 }
 
 void resetWarnings() { warned().clear(); }

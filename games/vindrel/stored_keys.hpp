@@ -10,8 +10,8 @@ namespace sextet::vindrel::stored {
 
 inline constexpr PrefKey<int> BestScore{"KT-RV-BestScore", 0};
 inline constexpr PrefKey<int> LastScore{"KT-RV-LastScore", 0};
-inline constexpr PrefKey<int> BestScoreProgresive{"KT-RV-BestScore-Progresive", 0};
-inline constexpr PrefKey<int> LastScoreProgresive{"KT-RV-LastScore-Progresive", 0};
+inline constexpr PrefKey<int> BestScoreProgressive{"KT-RV-BestScore-Progresive", 0};
+inline constexpr PrefKey<int> LastScoreProgressive{"KT-RV-LastScore-Progresive", 0};
 inline constexpr PrefKey<int> Sound{"KT-RV-Sound", 1};
 inline constexpr PrefKey<int> Quality{"KT-VR-Quality", 1};   // 1 = low quality
 inline constexpr PrefKey<float> Volume{"KT-VR-Volume", 1.0f};

@@ -187,7 +187,7 @@ TEST_F(VindrelTest, APaletteForEveryLevelCount) {
         style->ChangeStyle(id);
         EXPECT_EQ(style->applied, id % count) << id;
         const auto& p = style->Palettes[static_cast<std::size_t>(style->applied)];
-        EXPECT_EQ(style->WallHorizonatalMat->getColor("_Color"), p.WallHorizontal);
+        EXPECT_EQ(style->WallHorizontalMat->getColor("_Color"), p.WallHorizontal);
         EXPECT_EQ(style->ObstaclesMat->getColor("_RimColor"), p.Obstacles);
         EXPECT_EQ(style->PlayerMat->getColor("_RimColor"), p.PlayerRimColor);
     }

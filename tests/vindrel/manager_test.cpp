@@ -207,9 +207,9 @@ TEST_F(VindrelTest, FreeModeTimedScore) {
     int last = 0;
     while (Time::time() < started + 2.2f) {
         h().step();
-        if (gm().progresiveScore != last) {
-            steps.emplace_back(Time::time() - started, gm().progresiveScore - last);
-            last = gm().progresiveScore;
+        if (gm().progressiveScore != last) {
+            steps.emplace_back(Time::time() - started, gm().progressiveScore - last);
+            last = gm().progressiveScore;
         }
     }
     ASSERT_GE(steps.size(), 4u);
@@ -224,13 +224,13 @@ TEST_F(VindrelTest, FreeModeTimedScore) {
 
 TEST_F(VindrelTest, FreeModeLevelsRiseWithTheTimedScore) {
     boot(GameMode::Free);
-    gm().Levels[0].ProgresiveNeeded = 10;
+    gm().Levels[0].ProgressiveNeeded = 10;
     om().StartObstacles = false;
     gm().StartGame();
     ASSERT_TRUE(h().stepUntil([&] { return gm().CurrentLevel() == 2; }, 300));
-    EXPECT_GT(gm().progresiveScore, 10);
+    EXPECT_GT(gm().progressiveScore, 10);
     gm().GameOver();
-    EXPECT_EQ(stored::BestScoreProgresive.get(), gm().progresiveScore);
+    EXPECT_EQ(stored::BestScoreProgressive.get(), gm().progressiveScore);
     EXPECT_FALSE(stored::BestScore.exists());
 }
 

@@ -35,7 +35,7 @@ TEST_F(VindrelTest, TapsOnTheOptionsMenuReachTheFreeMode) {
     EXPECT_EQ(screen().ModeText->text, "MODE: ENDLESS");
     startQuiet();
     h().stepSeconds(1.5);
-    EXPECT_GT(gm().progresiveScore, 0);
+    EXPECT_GT(gm().progressiveScore, 0);
 }
 
 TEST_F(VindrelTest, TheKeyboardReachesTheModesToo) {

@@ -82,7 +82,7 @@ TEST_F(VindrelTest, RejectsAreHonouredInTheTunnel) {
         ObstacleRoot* root = om().SpawnOne();
         const std::set<int> ids = shownIds(*root);
         const int id = ids.empty() ? -1 : *ids.begin();
-        if (!om().selection.isInSecuence && previous >= 0) {
+        if (!om().selection.isInSequence && previous >= 0) {
             if (previous == 1) { EXPECT_NE(id, 2); }
             if (previous == 2) { EXPECT_NE(id, 1); }
             if (previous == 7) { EXPECT_NE(id, 6); }
@@ -135,10 +135,10 @@ TEST_F(VindrelTest, FreeModePassingBonusAndNoItems) {
     ObstacleRoot* root = om().SpawnOne();
     h().step(2);
     for (auto& v : root->AllObstacles) EXPECT_FALSE(v->cacheObject) << "no items in Free mode";
-    const int before = gm().progresiveScore;
+    const int before = gm().progressiveScore;
     ASSERT_TRUE(h().stepUntil([&] { return !root->gameObject().activeSelf(); }, 2000));
     // The timed score moves too; the bonus is the jump of 5 on the retiring frame.
-    EXPECT_GE(gm().progresiveScore - before, om().ProgresivePointsPerObstacles);
+    EXPECT_GE(gm().progressiveScore - before, om().ProgressivePointsPerObstacles);
 }
 
 TEST_F(VindrelTest, APooledHolderStillInTheTunnelKeepsItsVariant) {

@@ -27,9 +27,9 @@ TEST_F(VindrelTest, FreeModeScoreStepsEveryQuarterSecondAtAnyFrameRate) {
         int last = 0;
         while (Time::time() < started + 10.1) {
             h().step();
-            if (gm().progresiveScore == last) continue;
+            if (gm().progressiveScore == last) continue;
             steps.push_back(Time::time() - started);
-            last = gm().progresiveScore;
+            last = gm().progressiveScore;
         }
         ASSERT_EQ(steps.size(), 37u);
         for (std::size_t k = 0; k < steps.size(); ++k) {
@@ -48,13 +48,13 @@ TEST_F(VindrelTest, SpawnsKeepTheirScheduleAtAnyFrameRate) {
         bootAt(fps);
         gm().StartGame();
         box().gameObject().setActive(false);   // nothing ends the run
-        int slot = om().CurrenPoolObject;
+        int slot = om().CurrentPoolObject;
         double first = -1, due = 0;
         int spawns = 0;
         for (int frame = 0; spawns < 8 && frame < 30 * static_cast<int>(fps); ++frame) {
             h().step();
-            if (om().CurrenPoolObject == slot) continue;
-            slot = om().CurrenPoolObject;
+            if (om().CurrentPoolObject == slot) continue;
+            slot = om().CurrentPoolObject;
             if (first < 0) first = Time::time();
             EXPECT_NEAR(Time::time() - first, due, 1 / fps + 1e-4) << "spawn " << spawns;
             due += om().nextWait() + 1.0 / 60;   // the wait the loop took after this spawn

@@ -146,7 +146,7 @@ TEST_F(VindrelPlayer, AFlipMovesSmoothlyAndAFlipDuringItTurnsBack) {
     h().key(Key::Up);   // Up -> Down while still moving up
     EXPECT_EQ(changer().Side(), LevelSides::Down);
     ASSERT_TRUE(h().stepUntil([&] { return y() == -layout::kRest; }, 120));
-    const float wall = changer().GetSideInfo().YOffSet;
+    const float wall = changer().GetSideInfo().YOffset;
     EXPECT_EQ(y(), wall);
 }
 
@@ -157,7 +157,7 @@ TEST_F(VindrelPlayer, TheCornerHandsTheBoxOverWithTheChangeScale) {
     ASSERT_TRUE(h().stepUntil([&] { return changer().Side() == LevelSides::Left; }, 240));
     ASSERT_GE(sides.count(), 1);
     EXPECT_FALSE(sides.messages.back().byFlip);
-    EXPECT_EQ(x(), changer().GetSideInfo().YOffSet);   // at once, no smoothing
+    EXPECT_EQ(x(), changer().GetSideInfo().YOffset);   // at once, no smoothing
     EXPECT_EQ(player().m_Scale.m_State, PlayerScale::State::Change);
     h().release({100, 100});
     h().stepSeconds(player().m_Scale.TimeMaintain + 0.05);
@@ -189,12 +189,12 @@ TEST_F(VindrelPlayer, AFlipStretchesTheBoxThenItSettles) {
 TEST_F(VindrelPlayer, TheBoxHidesAtGameOverAndStillHearsTheNextStart) {
     gm().GameOver();
     EXPECT_FALSE(box().gameObject().activeSelf());
-    EXPECT_FALSE(player().CanControll);
+    EXPECT_FALSE(player().CanControl);
     om().StartObstacles = false;
     gm().StartGame();
     EXPECT_TRUE(box().gameObject().activeSelf());
     EXPECT_EQ(changer().Side(), LevelSides::Down);
-    EXPECT_FALSE(player().CanControll);   // the intro first
+    EXPECT_FALSE(player().CanControl);   // the intro first
     waitForControl();
 }
 

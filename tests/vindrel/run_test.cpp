@@ -140,7 +140,7 @@ TEST_F(VindrelTest, TheBestOnThePromptAndANewBestOnTheCard) {
     for (const Case& c : {Case{GameMode::PickUp, "BEST: 2"}, Case{GameMode::Free, "BEST: 900"}}) {
         boot(c.mode, [] {
             stored::BestScore.set(2);
-            stored::BestScoreProgresive.set(900);
+            stored::BestScoreProgressive.set(900);
         });
         EXPECT_TRUE(screen().PromptBestText->gameObject().activeInHierarchy());
         EXPECT_EQ(screen().PromptBestText->text, c.best);

@@ -30,7 +30,7 @@ void VindrelTest::boot(GameMode mode, const std::function<void()>& prepare) {
 }
 
 void VindrelTest::waitForControl() {
-    ASSERT_TRUE(h().stepUntil([&] { return player().CanControll; }, 300));
+    ASSERT_TRUE(h().stepUntil([&] { return player().CanControl; }, 300));
 }
 
 void VindrelTest::startQuiet() {

@@ -49,8 +49,8 @@ bool leavesLevelByItems(LevelTable levels, int lastLevel, int points) {
     return haveMoreLevels(levels, lastLevel) && points > levelAt(levels, lastLevel)->PointsNeeded;
 }
 
-bool leavesLevelByScore(LevelTable levels, int lastLevel, int progresiveScore) {
-    return haveMoreLevels(levels, lastLevel) && progresiveScore > levelAt(levels, lastLevel)->ProgresiveNeeded;
+bool leavesLevelByScore(LevelTable levels, int lastLevel, int progressiveScore) {
+    return haveMoreLevels(levels, lastLevel) && progressiveScore > levelAt(levels, lastLevel)->ProgressiveNeeded;
 }
 
 float progressFill(int pointByLevel, int nextScoreByLevel) {

@@ -27,7 +27,7 @@ std::int32_t lastScoreNeeded(LevelTable levels, int lastLevel);
 // True when the item count `points` leaves the current entry (PickUp).
 bool leavesLevelByItems(LevelTable levels, int lastLevel, int points);
 // True when the timed score leaves the current entry (Free).
-bool leavesLevelByScore(LevelTable levels, int lastLevel, int progresiveScore);
+bool leavesLevelByScore(LevelTable levels, int lastLevel, int progressiveScore);
 
 // Fill of the progress bar: whole percent of the items counted since the last level-up, as
 // 0..1 (0 when the step is 0; integer division truncates towards zero; full past the step).

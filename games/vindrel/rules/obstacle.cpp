@@ -26,29 +26,29 @@ std::int32_t nextNormal(SelectionState& state, const ObstacleRule* last, const s
 std::int32_t nextSequence(SelectionState& state, const ObstacleRule& last, const std::vector<std::int32_t>& all,
                           const RandomRange& range) {
     // An empty sequence list could not be entered; it counts as a refused draw.
-    if (range(0, std::max(1, last.Possibilities)) != 0 || last.Secuence.empty())
+    if (range(0, std::max(1, last.Possibilities)) != 0 || last.Sequence.empty())
         return nextNormal(state, &last, all, range);
-    state.SecuenceArray.assign(last.Secuence.begin(), last.Secuence.end());
-    state.CurrentSecuence = 0;
-    state.isInSecuence = true;
-    return state.SecuenceArray[0];
+    state.SequenceArray.assign(last.Sequence.begin(), last.Sequence.end());
+    state.CurrentSequence = 0;
+    state.isInSequence = true;
+    return state.SequenceArray[0];
 }
 
 }  // namespace
 
 std::int32_t SelectNext(SelectionState& state, const ObstacleRule* last, const std::vector<std::int32_t>& all,
                         const RandomRange& range) {
-    if (state.isInSecuence) {
-        state.CurrentSecuence += 1;
+    if (state.isInSequence) {
+        state.CurrentSequence += 1;
         // The last entry of a sequence list is never played: the holder after it shows id 0.
-        if (state.CurrentSecuence >= static_cast<std::int32_t>(state.SecuenceArray.size()) - 1) {
-            state.CurrentSecuence = 0;
-            state.isInSecuence = false;
+        if (state.CurrentSequence >= static_cast<std::int32_t>(state.SequenceArray.size()) - 1) {
+            state.CurrentSequence = 0;
+            state.isInSequence = false;
             return 0;
         }
-        return state.SecuenceArray[static_cast<std::size_t>(state.CurrentSecuence)];
+        return state.SequenceArray[static_cast<std::size_t>(state.CurrentSequence)];
     }
-    if (state.CanSecuence() && last && last->UseSecuence) return nextSequence(state, *last, all, range);
+    if (state.CanSequence() && last && last->UseSequence) return nextSequence(state, *last, all, range);
     return nextNormal(state, last, all, range);
 }
 

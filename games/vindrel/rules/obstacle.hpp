@@ -15,8 +15,8 @@ namespace sextet::vindrel {
 struct ObstacleRule {
     std::int32_t ID = 0;
     float ExtraSpaceTime = 0;          // pooled spawning waits ExtraSpaceTime / 10 s more after it
-    bool UseSecuence = false;          // a sequence may start after it
-    std::vector<std::int32_t> Secuence;
+    bool UseSequence = false;          // a sequence may start after it
+    std::vector<std::int32_t> Sequence;
     std::int32_t Possibilities = 2;    // a sequence starts with probability 1 / Possibilities
     bool ApplyRejects = false;
     std::vector<std::int32_t> Rejects; // ids that may not follow it
@@ -27,16 +27,16 @@ using RandomRange = std::function<int(int, int)>;
 
 // The manager's sequence state; it carries over from run to run.
 struct SelectionState {
-    std::vector<std::int32_t> SecuenceArray;
-    std::int32_t CurrentSecuence = 0;   // position while a sequence runs, else a countdown of point events
-    bool isInSecuence = false;
-    std::int32_t DefaultSpaceBetwwenSecuences = 0;
+    std::vector<std::int32_t> SequenceArray;
+    std::int32_t CurrentSequence = 0;   // position while a sequence runs, else a countdown of point events
+    bool isInSequence = false;
+    std::int32_t DefaultSpaceBetweenSequences = 0;
     std::vector<std::int32_t> candidates;   // scratch, kept to spare allocations
 
-    bool CanSecuence() const { return CurrentSecuence <= DefaultSpaceBetwwenSecuences; }
+    bool CanSequence() const { return CurrentSequence <= DefaultSpaceBetweenSequences; }
     // A point message: the countdown moves on while no sequence runs.
     void onPoint() {
-        if (!isInSecuence) CurrentSecuence -= 1;
+        if (!isInSequence) CurrentSequence -= 1;
     }
 };
 

@@ -26,7 +26,7 @@ struct LevelInfo {
     std::string SubName;             // empty: no second line
     std::int32_t Speed = 1;          // tunnel speed (the obstacles multiply it)
     std::int32_t PointsNeeded = 0;   // PickUp: left when the item count exceeds this
-    std::int32_t ProgresiveNeeded = 0;   // Free: left when the timed score exceeds this
+    std::int32_t ProgressiveNeeded = 0;   // Free: left when the timed score exceeds this
     std::int32_t ObstaclesLevel = 0;
     bool isNewLevel = false;         // switches to the next colour palette
     std::shared_ptr<const AudioClip> m_AudioClip;   // voice line 1 s after reaching it; may be empty
@@ -35,8 +35,8 @@ struct LevelInfo {
 // One wall of the tunnel.
 struct SideInfo {
     LevelSides Side = LevelSides::Down;
-    LevelSides Oposite = LevelSides::Up;
-    float YOffSet = 0;   // the box's x on Left/Right, its y on Up/Down
+    LevelSides Opposite = LevelSides::Up;
+    float YOffset = 0;   // the box's x on Left/Right, its y on Up/Down
 };
 
 }  // namespace sextet::vindrel
