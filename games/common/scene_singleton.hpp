@@ -30,7 +30,7 @@ public:
         if (live()) return static_cast<T*>(published_);
         if constexpr (Rule == SingletonRule::FoundOnFirstUse) {
             std::vector<T*> found = findAll();
-            if (found.size() == 1) return publish(found[0]);
+            if (found.size() == 1) return remember(found[0]);
         }
         return nullptr;
     }
@@ -40,7 +40,7 @@ public:
         if (live()) return static_cast<T*>(published_);
         if constexpr (Rule == SingletonRule::FoundOnFirstUse) {
             std::vector<T*> found = findAll();
-            if (found.size() == 1) return publish(found[0]);
+            if (found.size() == 1) return remember(found[0]);
             if (found.size() > 1) {
                 Log::error("You have more than one ", typeNameOf<T>(), " in the scene. You only need 1, it's a singleton!");
                 for (T* t : found) Object::destroy(t->gameObject());
@@ -48,7 +48,7 @@ public:
             }
         }
         GameObject& go = GameObject::create(typeNameOf<T>());
-        return publish(&go.template addComponent<T>());
+        return remember(&go.template addComponent<T>());
     }
 
     // Drops the one in use without destroying it; the next lookup chooses again (tests).
@@ -72,7 +72,7 @@ protected:
 
 private:
     static bool live() { return published_ && !published_->isDestroying(); }
-    static T* publish(T* t) {
+    static T* remember(T* t) {
         published_ = t;
         return t;
     }
