@@ -33,7 +33,7 @@ void ChangerManager::Change(const ChangeDetector& detector) { Change(detector.Si
 void ChangerManager::Change(LevelSides side, bool isFlip, bool smooth) {
     CurrentSide = GetSide(side);
     Log::debug("Vindrel: the box goes to the ", sideName(CurrentSide.Side), isFlip ? " wall by a flip" : " wall");
-    events::OnChangeSide changed(CurrentSide.Side, isFlip);
+    publish(events::OnChangeSide{CurrentSide.Side, isFlip});
     if (auto* player = PlayerController::findOrCreate()) player->DoChanger(smooth);
 }
 

@@ -62,7 +62,7 @@ Routine Shaker::shake(Info info) {
 
 void SlowMotion::DoSlow(float duration, float timeScale, bool shake) {
     stopRoutine(routine_);
-    events::OnSlowMotion started(duration);
+    publish(events::OnSlowMotion{duration});
     if (!gameObject().activeInHierarchy()) return;
     routine_ = startRoutine(slow(duration, timeScale, shake));
 }

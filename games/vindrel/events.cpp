@@ -4,13 +4,12 @@
 
 namespace sextet::vindrel::events {
 
-OnFailGame::OnFailGame() { EventBus::Global().DispatchEvent(*this); }
-OnPoint::OnPoint(std::int32_t points) : Point(points) { EventBus::Global().DispatchEvent(*this); }
-OnChangeSide::OnChangeSide(LevelSides side, bool flip) : Side(side), byFlip(flip) {
-    EventBus::Global().DispatchEvent(*this);
-}
-OnSlowMotion::OnSlowMotion(float duration) : Duration(duration) { EventBus::Global().DispatchEvent(*this); }
-OnNewHighScore::OnNewHighScore(bool finish) : OnFinish(finish) { EventBus::Global().DispatchEvent(*this); }
-OnPause::OnPause(bool pause) : Pause(pause) { EventBus::Global().DispatchEvent(*this); }
+void publish(const OnStartPlay& message) { EventBus::Global().DispatchEvent(message); }
+void publish(const OnFailGame& message) { EventBus::Global().DispatchEvent(message); }
+void publish(const OnPoint& message) { EventBus::Global().DispatchEvent(message); }
+void publish(const OnChangeSide& message) { EventBus::Global().DispatchEvent(message); }
+void publish(const OnSlowMotion& message) { EventBus::Global().DispatchEvent(message); }
+void publish(const OnNewHighScore& message) { EventBus::Global().DispatchEvent(message); }
+void publish(const OnPause& message) { EventBus::Global().DispatchEvent(message); }
 
 }  // namespace sextet::vindrel::events

@@ -119,7 +119,7 @@ void GameManager::ChangeQualityGame(bool low) {
 void GameManager::StartGame() {
     NormalSnap.transitionTo(1.5f);
     if (player) player->setActive(true);
-    EventBus::Global().DispatchEvent(OnStartPlay{});
+    publish(OnStartPlay{});
     if (auto* changer = ChangerManager::findOrCreate()) changer->Change(LevelSides::Down, false, false);
     _point = PointByLevel = progressiveScore = 0;
     if (const LevelInfo* first = levelAt(levels(), 0)) playVoice(first->m_AudioClip);
@@ -129,7 +129,7 @@ void GameManager::StartGame() {
     } else {
         NextScoreByLevel = itemsForLevel(levels(), 0);
     }
-    OnPoint start(0);
+    publish(OnPoint{0});
     isGameOver = false;
     if (auto* style = Stylish::findOrCreate()) style->ChangeStyle(0);
     PlayTimes += 1;
@@ -141,7 +141,7 @@ void GameManager::setPoint(int p) {
     _point = p;
     CacheScore = p;
     if (isGameOver) return;
-    OnPoint message(p * User::Instance().bonusPoint);
+    publish(OnPoint{p * User::Instance().bonusPoint});
     playSfx(pointSound);
     PointByLevel += 1;
     if (auto* wave = Shockwave::findOrCreate()) wave->Play("middle", kWaveBlack, Shockwave::Type::Vignette);
@@ -240,7 +240,7 @@ void GameManager::GameOver() {
     if (auto* wave = Shockwave::findOrCreate()) wave->Play("full", kWaveWhite, Shockwave::Type::Full);
     PauseSnap.transitionTo(1.0f);
     Log::debug("Vindrel: game over, score ", CacheScore, " at level ", CurrentLevel());
-    OnFailGame failed;
+    publish(OnFailGame{});
     if (auto* shaker = Shaker::findOrCreate()) shaker->Do(kShakeGameOver);
     Reset();
     // The title routine went with the others; a title still showing fades out.
@@ -259,7 +259,7 @@ void GameManager::storeScores() {
     if (s.writeLast) last.set(s.lastToWrite);
     if (s.writeBest) {
         best.set(score);
-        OnNewHighScore record(true);
+        publish(OnNewHighScore{true});
     }
     Prefs::save();
 }
@@ -272,7 +272,7 @@ void GameManager::Reset() {
 
 void GameManager::Pause() {
     isPause = !isPause;
-    OnPause message(isPause);
+    publish(OnPause{isPause});
     if (isPause) {
         PauseSnap.transitionTo(0.01f);
         resumeScale_ = Time::timeScale();

@@ -57,7 +57,7 @@ protected:
 
 TEST_F(BusTest, AMessageNobodyListensToIsDropped) {
     EXPECT_EQ(EventBus::Global().ListenerCount<OnPoint>(), 0);
-    OnPoint nobody(3);
+    publish(OnPoint{3});
     EXPECT_TRUE(journal().empty());
     EXPECT_FALSE(EventBus::Global().RemoveListener<OnPoint>("never added"));
 }
@@ -69,7 +69,7 @@ TEST_F(BusTest, TheSameListenerTwiceIsOneAndOneRemovalTakesItOut) {
     EXPECT_FALSE(bus.AddListener(&a, &PointListener::OnPoint));   // already added by onEnable
     EXPECT_EQ(bus.ListenerCount<OnPoint>(), 2);
     EXPECT_TRUE(bus.RemoveListener(&a, &PointListener::OnPoint));
-    OnPoint p(1);
+    publish(OnPoint{1});
     EXPECT_EQ(a.heard, 0);
     EXPECT_EQ(b.heard, 1);   // removing a's listener left b's alone
     EXPECT_NE(EventBus::ListenerId(&a, &PointListener::OnPoint), EventBus::ListenerId(&b, &PointListener::OnPoint));
@@ -81,7 +81,7 @@ TEST_F(BusTest, ListenersRunInTheOrderTheyWereAdded) {
     PointListener& third = listener("third");
     third.setEnabled(false);
     third.setEnabled(true);   // back at the end
-    OnPoint p(4);
+    publish(OnPoint{4});
     EXPECT_EQ(journal(), (std::vector<std::string>{"first:4", "second:4", "third:4"}));
 }
 
@@ -89,13 +89,13 @@ TEST_F(BusTest, AListenerDestroyedMidDispatchIsNotReached) {
     PointListener& killer = listener("killer");
     PointListener& victim = listener("victim");
     killer.destroyOnPoint = &victim.gameObject();
-    OnPoint p(2);
+    publish(OnPoint{2});
     // The victim's object goes at the end of the frame; the same dispatch already skips it.
     EXPECT_EQ(journal(), (std::vector<std::string>{"killer:2"}));
     h.step();
     EXPECT_EQ(EventBus::Global().ListenerCount<OnPoint>(), 1);
     journal().clear();
-    OnPoint again(5);
+    publish(OnPoint{5});
     EXPECT_EQ(journal(), (std::vector<std::string>{"killer:5"}));
 }
 
@@ -105,9 +105,9 @@ TEST_F(BusTest, AListenerAddedDuringADispatchHearsOnlyLaterOnes) {
     bus.AddListener<OnPoint>("adder", [&](const OnPoint&) {
         bus.AddListener<OnPoint>("late", [&](const OnPoint&) { ++late; });
     });
-    OnPoint first(1);
+    publish(OnPoint{1});
     EXPECT_EQ(late, 0);
-    OnPoint second(2);
+    publish(OnPoint{2});
     EXPECT_EQ(late, 1);
 }
 
@@ -116,7 +116,7 @@ TEST_F(BusTest, TheBusOutlivesTheScene) {
     EventBus::Global().AddListener<OnPoint>("process", [&](const OnPoint&) { ++heard; });
     listener("scene");
     ASSERT_TRUE(h.loadScene("BusTest"));   // the scene's listener goes with its component
-    OnPoint p(1);
+    publish(OnPoint{1});
     EXPECT_EQ(heard, 1);
     EXPECT_TRUE(journal().empty());
 }
