@@ -5,10 +5,10 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
-#include "games/vindrel/game_manager.hpp"
 #include "games/vindrel/events.hpp"
-#include "games/vindrel/text_gradient.hpp"
+#include "games/vindrel/game_manager.hpp"
 #include "games/vindrel/rules/effect.hpp"
+#include "games/vindrel/text_gradient.hpp"
 
 namespace sextet::vindrel {
 

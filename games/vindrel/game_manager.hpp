@@ -10,8 +10,8 @@
 #include "engine/render/capture.hpp"
 #include "engine/render/material.hpp"
 #include "engine/ui/graphic.hpp"
-#include "games/vindrel/rules/level.hpp"
 #include "games/common/scene_singleton.hpp"
+#include "games/vindrel/rules/level.hpp"
 #include "games/vindrel/rules/types.hpp"
 
 namespace sextet::vindrel {

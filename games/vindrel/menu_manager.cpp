@@ -4,10 +4,10 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
+#include "games/vindrel/fader.hpp"
 #include "games/vindrel/game_manager.hpp"
 #include "games/vindrel/keyboard.hpp"
 #include "games/vindrel/player_controller.hpp"
-#include "games/vindrel/fader.hpp"
 #include "games/vindrel/stored_keys.hpp"
 
 namespace sextet::vindrel {

@@ -5,9 +5,9 @@
 #include <span>
 
 #include "engine/render/animator.hpp"
+#include "games/common/scene_singleton.hpp"
 #include "games/vindrel/events.hpp"
 #include "games/vindrel/rules/player.hpp"
-#include "games/common/scene_singleton.hpp"
 
 namespace sextet::vindrel {
 

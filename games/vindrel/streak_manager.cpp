@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "games/vindrel/event_bus.hpp"
 #include "games/vindrel/game_manager.hpp"
 #include "games/vindrel/obstacles_manager.hpp"
-#include "games/vindrel/fader.hpp"
 
 namespace sextet::vindrel {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/core/core.hpp"
+#include "games/common/scene_singleton.hpp"
 #include "games/vindrel/event_bus.hpp"
 #include "games/vindrel/events.hpp"
-#include "games/common/scene_singleton.hpp"
 #include "tests/harness/harness.hpp"
 
 namespace sextet::vindrel {
