@@ -30,12 +30,14 @@
 #include "engine/storage/prefs.hpp"
 #include "engine/window/window.hpp"
 #include "games/vindrel/changer_manager.hpp"
-#include "games/vindrel/effects.hpp"
 #include "games/vindrel/game_manager.hpp"
 #include "games/vindrel/menu_manager.hpp"
 #include "games/vindrel/obstacle_root.hpp"
 #include "games/vindrel/obstacles_manager.hpp"
 #include "games/vindrel/player_controller.hpp"
+#include "games/vindrel/shaker.hpp"
+#include "games/vindrel/shockwave.hpp"
+#include "games/vindrel/slow_motion.hpp"
 #include "games/vindrel/stored_keys.hpp"
 
 void register_vindrel_scenes();

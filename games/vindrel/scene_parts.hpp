@@ -8,7 +8,6 @@
 #include "engine/math/math.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
-#include "games/vindrel/effects.hpp"
 #include "games/vindrel/look.hpp"
 #include "games/vindrel/rules/types.hpp"
 

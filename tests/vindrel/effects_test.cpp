@@ -7,8 +7,10 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/texture.hpp"
 #include "games/vindrel/camera_rig.hpp"
-#include "games/vindrel/effects.hpp"
 #include "games/vindrel/look.hpp"
+#include "games/vindrel/shaker.hpp"
+#include "games/vindrel/shockwave.hpp"
+#include "games/vindrel/slow_motion.hpp"
 #include "games/vindrel/streak_manager.hpp"
 #include "tests/vindrel/vindrel_fixture.hpp"
 
