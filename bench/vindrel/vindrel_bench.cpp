@@ -23,19 +23,22 @@
 #include "engine/core/core.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics3d/physics3d.hpp"
-#include "engine/render/effects.hpp"
 #include "engine/render/capture.hpp"
+#include "engine/render/effects.hpp"
 #include "engine/render/light.hpp"
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/prefs.hpp"
 #include "engine/window/window.hpp"
-#include "games/vindrel/bl_changer_manager.hpp"
-#include "games/vindrel/bl_effects.hpp"
-#include "games/vindrel/bl_game_manager.hpp"
-#include "games/vindrel/bl_menu_manager.hpp"
-#include "games/vindrel/bl_obstacles.hpp"
-#include "games/vindrel/bl_player_controller.hpp"
-#include "games/vindrel/key_masters.hpp"
+#include "games/vindrel/changer_manager.hpp"
+#include "games/vindrel/game_manager.hpp"
+#include "games/vindrel/menu_manager.hpp"
+#include "games/vindrel/obstacle_root.hpp"
+#include "games/vindrel/obstacles_manager.hpp"
+#include "games/vindrel/player_controller.hpp"
+#include "games/vindrel/shaker.hpp"
+#include "games/vindrel/shockwave.hpp"
+#include "games/vindrel/slow_motion.hpp"
+#include "games/vindrel/stored_keys.hpp"
 
 void register_vindrel_scenes();
 
@@ -63,8 +66,8 @@ T* find() {
 class Driver {
 public:
     void start() {
-        gm_ = find<bl_GameManager>();
-        om_ = find<bl_ObstaclesManager>();
+        gm_ = find<GameManager>();
+        om_ = find<ObstaclesManager>();
         om_->StartObstacles = false;
         gm_->StartGame();
         // The fastest level: the item count past every threshold, without the level-ups.
@@ -72,9 +75,9 @@ public:
         gm_->setPoint(1000);
         gm_->isGameOver = false;
         gm_->lastLevel = static_cast<int>(gm_->Levels.size()) - 1;
-        if (auto* box = find<bl_PlayerController>()) {
+        if (auto* box = find<PlayerController>()) {
             if (auto* c = box->getComponent<BoxCollider>()) c->setEnabled(false);
-            box->CanControll = true;
+            box->CanControl = true;
         }
         for (int i = 0; i < 10; ++i) spawn(static_cast<float>(i) * 15.0f);
     }
@@ -94,16 +97,16 @@ public:
         // The effects of a busy run: a shake and a screen wave every second, a slow motion
         // with its zoom every five.
         if (n % 60 == 30) {
-            if (auto* shaker = bl_Shaker::Existing()) shaker->Do(4);
-            if (auto* wave = bl_Showwave::Existing()) wave->Play("middle", Color::black(), bl_Showwave::Type::Vignette);
+            if (auto* shaker = Shaker::instance()) shaker->Do(4);
+            if (auto* wave = Shockwave::instance()) wave->Play("middle", Color::black(), Shockwave::Type::Vignette);
         }
         if (n % 300 == 150)
-            if (auto* slow = bl_SlowMotion::Existing()) slow->DoSlow(1.0f, 0.3f, true);
+            if (auto* slow = SlowMotion::instance()) slow->DoSlow(1.0f, 0.3f, true);
     }
 
 private:
     void spawn(float back) {
-        bl_ObstacleRoot* root = om_->SpawnOne();
+        ObstacleRoot* root = om_->SpawnOne();
         if (!root) return;
         root->transform().setPosition(root->transform().position() - Vec3(0, 0, back));
         // Force a moving variant, alternating the sweeper and the spinner.
@@ -111,8 +114,8 @@ private:
         for (auto& v : root->AllObstacles)
             if (v) v->gameObject().setActive(v->ID == want);
     }
-    bl_GameManager* gm_ = nullptr;
-    bl_ObstaclesManager* om_ = nullptr;
+    GameManager* gm_ = nullptr;
+    ObstaclesManager* om_ = nullptr;
     float next_ = 0;
     int moving_ = 0;
 };
@@ -121,8 +124,8 @@ void prepare(const std::string& dir) {
     Log::setQuiet(true);
     setDataFolderOverride(dir);
     Prefs::reloadForTests();
-    KeyMasters::GameMode.set(static_cast<int>(GameMode::PickUp));
-    KeyMasters::Quality.set(1);  // the stored default: low quality
+    stored::GameMode.set(static_cast<int>(GameMode::PickUp));
+    stored::Quality.set(1);  // the stored default: low quality
     register_vindrel_scenes();
 }
 
@@ -167,7 +170,7 @@ int headless(int frames, const std::string& dir) {
         bench::AllocCounter::countThisThread(false);
         const double allocs = static_cast<double>(bench::AllocCounter::count() - allocs0) / frames;
         int live = 0;
-        for (auto& r : find<bl_ObstaclesManager>()->PoolArray) live += r->gameObject().activeSelf() ? 1 : 0;
+        for (auto& r : find<ObstaclesManager>()->PoolArray) live += r->gameObject().activeSelf() ? 1 : 0;
         double load[3] = {0, 0, 0};
         getloadavg(load, 3);
         std::printf("load average %.1f on %ld cores\n", load[0], sysconf(_SC_NPROCESSORS_ONLN));
@@ -176,7 +179,7 @@ int headless(int frames, const std::string& dir) {
             "headless sim: median %.3f ms (target < %.1f), worst %.3f ms at frame %d (target < %.1f), p99 %.3f ms, "
             "allocations %.2f per frame, %d holders live, speed %d, %d frames\n",
             percentile(ms, 0.5), kTargetMedianMs, percentile(ms, 1.0), static_cast<int>(worst), kTargetWorstMs,
-            percentile(ms, 0.99), allocs, live, find<bl_GameManager>()->GetLevelSpeed(), frames);
+            percentile(ms, 0.99), allocs, live, find<GameManager>()->GetLevelSpeed(), frames);
         return 0;
     });
 }
@@ -225,7 +228,7 @@ int windowed(int frames, const std::string& dir, const std::string& off, const L
         step();
         Driver driver;
         driver.start();
-        find<bl_GameManager>()->ChangeQualityGame(look.low);
+        find<GameManager>()->ChangeQualityGame(look.low);
         if (auto* b = find<Bloom>()) b->setEnabled(look.bloom);
         switchOff(off);
         for (int i = 0; i < kWarmUp; ++i) {
@@ -274,12 +277,12 @@ int shots(const std::string& out, const std::string& dir) {
             options->setActive(true);
             step(30);
             shoot("vindrel_options.png");
-            bl_MenuManager::Existing()->LoadOption();
+            MenuManager::instance()->LoadOption();
             step(30);
             shoot("vindrel_modes.png");
             options->setActive(false);
         }
-        auto* gm = find<bl_GameManager>();
+        auto* gm = find<GameManager>();
         gm->ChangeQualityGame(false);
         gm->StartGame();
         step(150);
@@ -287,7 +290,7 @@ int shots(const std::string& out, const std::string& dir) {
         step(40);
         shoot("vindrel_levelup.png");
         step(200);
-        find<bl_ChangerManager>()->Flip();
+        find<ChangerManager>()->Flip();
         step(90);
         shoot("vindrel_ceiling.png");
         gm->GameOver();

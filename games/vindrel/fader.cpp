@@ -6,22 +6,22 @@
 
 namespace sextet::vindrel {
 
-float bl_Fader::alpha() const {
+float Fader::alpha() const {
     const auto* g = getComponent<ui::Graphic>();
     return g ? g->color.a : to_;
 }
 
-void bl_Fader::write(float a) {
+void Fader::write(float a) {
     if (auto* g = getComponent<ui::Graphic>()) g->color.a = a;
 }
 
-void bl_Fader::SetAlpha(float a) {
+void Fader::SetAlpha(float a) {
     remaining_ = 0;
     to_ = a;
     write(a);
 }
 
-void bl_Fader::FadeTo(float a, float seconds) {
+void Fader::FadeTo(float a, float seconds) {
     if (seconds <= 0) {
         SetAlpha(a);
         return;
@@ -31,16 +31,16 @@ void bl_Fader::FadeTo(float a, float seconds) {
     duration_ = remaining_ = seconds;
 }
 
-void bl_Fader::update() {
+void Fader::update() {
     if (remaining_ <= 0) return;
     remaining_ -= Time::unscaledDeltaTime();
     const float t = remaining_ <= 0 ? 1.0f : 1.0f - remaining_ / duration_;
     write(Mathf::lerp(from_, to_, t));
 }
 
-bl_Fader& faderOf(GameObject& go) {
-    if (auto* f = go.getComponent<bl_Fader>()) return *f;
-    return go.addComponent<bl_Fader>();
+Fader& faderOf(GameObject& go) {
+    if (auto* f = go.getComponent<Fader>()) return *f;
+    return go.addComponent<Fader>();
 }
 
 }  // namespace sextet::vindrel

@@ -5,7 +5,7 @@
 
 namespace sextet::vindrel {
 
-class bl_Fader final : public Component {
+class Fader final : public Component {
 public:
     // Starts from the current opacity; 0 seconds jumps at once.
     void FadeTo(float alpha, float seconds);
@@ -22,6 +22,6 @@ private:
 };
 
 // The fader of an object (added when it has none).
-bl_Fader& faderOf(GameObject& go);
+Fader& faderOf(GameObject& go);
 
 }  // namespace sextet::vindrel

@@ -5,6 +5,7 @@
 #include "engine/core/gameobject.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/renderer.hpp"
+#include "games/vindrel/look.hpp"
 #include "games/vindrel/scene_parts.hpp"
 
 namespace sextet::vindrel {
@@ -14,10 +15,10 @@ constexpr int kFrames = 7;
 constexpr float kLine = 0.035f;
 }  // namespace
 
-void bl_MenuPreview::build(Transform& area, Vec2 size) {
+void MenuPreview::build(Transform& area, Vec2 size) {
     GameObject& root = GameObject::create("VindrelPreview", &area);
     root.transform().setLocalPosition({0, 0, -0.01f});
-    auto& preview = root.addComponent<bl_MenuPreview>();
+    auto& preview = root.addComponent<MenuPreview>();
     preview.size = size;
     GameObject& back = GameObject::create("Back", &root.transform());
     auto& dark = back.addComponent<SpriteRenderer>();
@@ -46,7 +47,7 @@ void bl_MenuPreview::build(Transform& area, Vec2 size) {
 }
 
 // A frame at depth d covers d^2 of the area (perspective), fading in from the far end.
-void bl_MenuPreview::place(Frame& f) const {
+void MenuPreview::place(Frame& f) const {
     const float k = 0.06f + 0.94f * f.depth * f.depth;
     const Vec2 half = size * 0.5f * k;
     const float alpha = std::min(1.0f, f.depth * 3.0f);
@@ -59,7 +60,7 @@ void bl_MenuPreview::place(Frame& f) const {
     }
 }
 
-void bl_MenuPreview::update() {
+void MenuPreview::update() {
     for (Frame& f : frames) {
         f.depth += Time::deltaTime() * speed / kFrames * 2.0f;
         if (f.depth >= 1) f.depth -= 1;

@@ -12,7 +12,7 @@ class SpriteRenderer;
 
 namespace sextet::vindrel {
 
-class bl_MenuPreview final : public Component {
+class MenuPreview final : public Component {
 public:
     Vec2 size{4, 2};        // the preview area, in its transform's units
     float speed = 0.45f;    // frames passed per second

@@ -9,16 +9,21 @@
 #include "engine/render/camera/camera.hpp"
 #include "engine/render/effects.hpp"
 #include "engine/render/light.hpp"
+#include "engine/render/particles.hpp"
 #include "engine/render/renderer.hpp"
-#include "games/vindrel/bl_camera.hpp"
-#include "games/vindrel/bl_changer_manager.hpp"
-#include "games/vindrel/bl_effects.hpp"
-#include "games/vindrel/bl_game_manager.hpp"
-#include "games/vindrel/bl_obstacles.hpp"
-#include "games/vindrel/bl_player_controller.hpp"
-#include "games/vindrel/bl_props.hpp"
+#include "games/vindrel/auto_rotate.hpp"
+#include "games/vindrel/camera_rig.hpp"
+#include "games/vindrel/changer_manager.hpp"
+#include "games/vindrel/color_changer.hpp"
+#include "games/vindrel/game_manager.hpp"
+#include "games/vindrel/look.hpp"
 #include "games/vindrel/menu_preview.hpp"
+#include "games/vindrel/obstacles_manager.hpp"
+#include "games/vindrel/player_controller.hpp"
 #include "games/vindrel/scene_parts.hpp"
+#include "games/vindrel/shaker.hpp"
+#include "games/vindrel/slow_motion.hpp"
+#include "games/vindrel/streak_manager.hpp"
 #include "shell/components/pause_card.hpp"
 #include "shell/menu/menu.hpp"
 
@@ -72,7 +77,7 @@ void buildGates() {
     for (float z : {95.0f, 135.0f}) {
         GameObject& gate = GameObject::create("Gate");
         gate.transform().setPosition({0, 0, z});
-        gate.addComponent<bl_AutoRotate>().Speed = z > 100 ? -12.0f : 12.0f;
+        gate.addComponent<AutoRotate>().Speed = z > 100 ? -12.0f : 12.0f;
         auto material = Material::create(palette::cyan, Shading::Unlit);
         for (int side = 0; side < 4; ++side) {
             GameObject& bar = GameObject::create("Bar", &gate.transform());
@@ -80,7 +85,7 @@ void buildGates() {
             bar.transform().setLocalPosition(euler(0, 0, 90.0f * static_cast<float>(side)) * Vec3(0, kHalf - 0.08f, 0));
             bar.transform().setLocalScale({2 * kHalf, 0.08f, 0.08f});
             auto& r = bar.addComponent<MeshRenderer>(Mesh::cube(), material);
-            auto& cycle = bar.addComponent<bl_ColorChanger>();
+            auto& cycle = bar.addComponent<ColorChanger>();
             cycle.ColorArray = colours;
             cycle.m_MeshRender = &r;
         }
@@ -103,7 +108,7 @@ void buildCorners() {
         auto& box = zone.addComponent<BoxCollider>();
         box.size = {0.3f, 0.3f, 2.0f};
         box.isTrigger = true;
-        auto& limit = zone.addComponent<bl_SideLimitDetector>();
+        auto& limit = zone.addComponent<SideLimitDetector>();
         limit.LeftChange = c.left;
         limit.RightChange = c.right;
     }
@@ -139,14 +144,14 @@ GameObject& buildPlayer(const SceneMaterials& m) {
     trail.coneAngle = 6;
     trail.blend = BlendMode::Additive;
 
-    auto& controller = box.addComponent<bl_PlayerController>();
+    auto& controller = box.addComponent<PlayerController>();
     controller.MoveSpeed = 0.095f;
     controller.FlipLerp = 22.0f;
     controller.HorizontalClamp = {-kRest, kRest};
     controller.VerticalClamp = {-kRest, kRest};
     controller.m_Anim = &intro;
     controller.Trail = &trail.gameObject();
-    bl_PlayerScale& s = controller.m_Scale;
+    PlayerScale& s = controller.m_Scale;
     s.FlipScaleVertical = {kBox * 0.7f, kBox * 1.45f, kBox};
     s.FlipScaleHorizontal = {kBox * 1.45f, kBox * 0.7f, kBox};
     s.OnChangeSide = {kBox * 1.2f, kBox * 1.2f, kBox * 0.7f};
@@ -173,15 +178,15 @@ void buildCamera(GameObject& player) {
     bloom.threshold = 0.55f;
     bloom.intensity = 0.9f;
 
-    auto& controller = rig.addComponent<bl_CameraController>();
+    auto& controller = rig.addComponent<CameraController>();
     controller.Target = &player;
     controller.m_Camera = &camera;
-    auto& tilter = tilt.addComponent<bl_CameraTil>();
-    tilter.PlayerC = player.getComponent<bl_PlayerController>();
+    auto& tilter = tilt.addComponent<CameraTilt>();
+    tilter.PlayerC = player.getComponent<PlayerController>();
 
-    auto& shaker = GameObject::create("Shaker").addComponent<bl_Shaker>();
+    auto& shaker = GameObject::create("Shaker").addComponent<Shaker>();
     shaker.ShakeObject = &shake;
-    shaker.ShakesPresents = {{"Free point", 0.004f, 0.03f, 0.15f, 0},
+    shaker.ShakePresets = {{"Free point", 0.004f, 0.03f, 0.15f, 0},
                              {"Game over", 0.004f, 0.22f, 0.35f, 0},
                              {"Unused", 0.002f, 0.02f, 0.2f, 0},
                              {"Slow motion end", 0.006f, 0.14f, 0.3f, 0},
@@ -198,23 +203,23 @@ void buildCamera(GameObject& player) {
 }
 
 void buildEffects() {
-    auto& slow = GameObject::create("SlowMotion").addComponent<bl_SlowMotion>();
+    auto& slow = GameObject::create("SlowMotion").addComponent<SlowMotion>();
     slow.Source = &slow.gameObject().addComponent<AudioSource>();
     slow.SlowInAudio = AudioClip::sawHum(70.0f, 0.5f);
     slow.SlowOutAudio = AudioClip::blip(520.0f, 0.18f);
 }
 
-bl_GameManager& buildManagers(GameObject& player, const SceneMaterials& m) {
+GameManager& buildManagers(GameObject& player, const SceneMaterials& m) {
     GameObject& changer = GameObject::create("ChangerManager");
-    changer.addComponent<bl_ChangerManager>().Sides = bl_ChangerManager::squareTunnel(kRest);
+    changer.addComponent<ChangerManager>().Sides = ChangerManager::squareTunnel(kRest);
 
     GameObject& go = GameObject::create("GameManager");
-    auto& gm = go.addComponent<bl_GameManager>();
+    auto& gm = go.addComponent<GameManager>();
     gm.Levels = makeLevels();
     gm.player = &player;
     gm.LevelMats = {m.wallHorizontal, m.wallVertical};
     gm.pointSound = AudioClip::chime(740.0f);
-    gm.progresivePointSound = AudioClip::blip(980.0f, 0.08f);
+    gm.progressivePointSound = AudioClip::blip(980.0f, 0.08f);
     for (int i = 0; i < AudioClip::kMusicVariants; ++i) gm.musics.push_back(AudioClip::musicLoop(i));
     go.addComponent<AudioSource>();
     gm.SfxSource = &GameObject::create("Sfx", &go.transform()).addComponent<AudioSource>();
@@ -224,18 +229,18 @@ bl_GameManager& buildManagers(GameObject& player, const SceneMaterials& m) {
     spawn.transform().setPosition({0, 0, kSpawnZ});
     GameObject& items = GameObject::create("ItemParent");
     items.setActive(true);
-    auto& om = GameObject::create("ObstaclesManager").addComponent<bl_ObstaclesManager>();
+    auto& om = GameObject::create("ObstaclesManager").addComponent<ObstaclesManager>();
     om.ObstacleTemplates = makeHolderTemplates(m);
     om.ItemTemplate = makeItemTemplate(m);
-    om.SpawnObtacles = &spawn;
+    om.SpawnObstacles = &spawn;
     om.ItemParent = &items;
     return gm;
 }
 
-bl_Stylish& buildStyle(const SceneMaterials& m) {
-    auto& style = GameObject::create("Stylish").addComponent<bl_Stylish>();
+Stylish& buildStyle(const SceneMaterials& m) {
+    auto& style = GameObject::create("Stylish").addComponent<Stylish>();
     style.Palettes = makePalettes();
-    style.WallHorizonatalMat = m.wallHorizontal;
+    style.WallHorizontalMat = m.wallHorizontal;
     style.WallVerticalMat = m.wallVertical;
     style.ObstaclesMat = m.obstacles;
     style.ObstacleEdgesMat = m.obstacleEdges;
@@ -254,8 +259,8 @@ void buildScene(Scene&) {
     GameObject& player = buildPlayer(m);
     buildCamera(player);
     buildEffects();
-    bl_Stylish& style = buildStyle(m);
-    bl_GameManager& gm = buildManagers(player, m);
+    Stylish& style = buildStyle(m);
+    GameManager& gm = buildManagers(player, m);
     buildUi(gm, style);
     style.ChangeStyle(0);
     shell::makePauseCard();
@@ -267,5 +272,5 @@ void buildScene(Scene&) {
 void register_vindrel_scenes() {
     sextet::SceneManager::registerScene("Game_Vindrel", sextet::vindrel::buildScene);
     sextet::SceneManager::registerScene("Vindrel", sextet::vindrel::buildScene);
-    sextet::menu::registerGame({.title = "Vindrel", .preview = sextet::vindrel::bl_MenuPreview::build});
+    sextet::menu::registerGame({.title = "Vindrel", .preview = sextet::vindrel::MenuPreview::build});
 }

@@ -5,10 +5,11 @@
 #include "engine/core/core.hpp"
 #include "engine/render/animator.hpp"
 #include "engine/ui/ui.hpp"
-#include "games/vindrel/bl_key_focus.hpp"
-#include "games/vindrel/bl_menu_manager.hpp"
-#include "games/vindrel/key_masters.hpp"
+#include "games/vindrel/keyboard.hpp"
+#include "games/vindrel/look.hpp"
+#include "games/vindrel/menu_manager.hpp"
 #include "games/vindrel/scene_parts.hpp"
+#include "games/vindrel/stored_keys.hpp"
 
 namespace sextet::vindrel {
 namespace {
@@ -40,8 +41,8 @@ GameObject& card(GameObject& overlay, const std::string& name) {
 const Color kAccent{0.1f, 0.75f, 0.9f, 1};
 const Color kPlain{0.32f, 0.34f, 0.45f, 1};
 
-void buildModes(GameObject& overlay, bl_MenuManager& m) {
-    Ref<bl_MenuManager> menu(m);
+void buildModes(GameObject& overlay, MenuManager& m) {
+    Ref<MenuManager> menu(m);
     GameObject& modes = card(overlay, "GameModeUI");
     text(modes, "Title", "CHOOSE A MODE", 76, palette::cyan, {0, -70}, {860, 110});
     struct Mode {
@@ -82,8 +83,8 @@ void buildModes(GameObject& overlay, bl_MenuManager& m) {
     m.GameModeUI = &modes;
 }
 
-void buildSettings(GameObject& overlay, bl_MenuManager& m) {
-    Ref<bl_MenuManager> menu(m);
+void buildSettings(GameObject& overlay, MenuManager& m) {
+    Ref<MenuManager> menu(m);
     GameObject& settings = card(overlay, "OptionsPanel");
     text(settings, "Title", "OPTIONS", 76, palette::cyan, {0, -70}, {860, 110});
     // One row per setting: caption and value on the left, the button that changes it on the right.
@@ -124,9 +125,9 @@ void buildSettings(GameObject& overlay, bl_MenuManager& m) {
     m.Menus[1] = &settings;
 }
 
-void buildPage(GameObject& overlay, bl_MenuManager& m, int index, const std::string& name, const std::string& title,
+void buildPage(GameObject& overlay, MenuManager& m, int index, const std::string& name, const std::string& title,
                const std::string& body) {
-    Ref<bl_MenuManager> menu(m);
+    Ref<MenuManager> menu(m);
     GameObject& page = card(overlay, name);
     text(page, "Title", title, 76, palette::cyan, {0, -70}, {860, 110});
     Text& t = text(page, "Body", body, 40, palette::ink, {0, -200}, {820, 600}, false);
@@ -138,8 +139,8 @@ void buildPage(GameObject& overlay, bl_MenuManager& m, int index, const std::str
     m.Menus[static_cast<std::size_t>(index)] = &page;
 }
 
-void buildQuit(GameObject& overlay, bl_MenuManager& m) {
-    Ref<bl_MenuManager> menu(m);
+void buildQuit(GameObject& overlay, MenuManager& m) {
+    Ref<MenuManager> menu(m);
     GameObject& page = card(overlay, "QuitPanel");
     text(page, "Title", "LEAVE VINDREL?", 76, palette::magenta, {0, -200}, {860, 110});
     Button& yes = button(page, "ButtonQuitYes", "YES", {-160, -450}, {300, 140}, Color(0.9f, 0.25f, 0.5f, 1), [menu] {
@@ -157,8 +158,8 @@ void buildQuit(GameObject& overlay, bl_MenuManager& m) {
 GameObject& buildOptionsMenu(GameObject& canvas, GameObject& startPrompt) {
     // Opaque: the start prompt underneath must not show through the menu.
     GameObject& overlay = makePanel(canvas, "OptionsMenu", {}, Color(0.01f, 0.005f, 0.03f, 1));
-    auto& m = overlay.addComponent<bl_MenuManager>();
-    Ref<bl_MenuManager> menu(m);
+    auto& m = overlay.addComponent<MenuManager>();
+    Ref<MenuManager> menu(m);
     Ref<GameObject> self(overlay);
     m.MenuNames = {"PLAY", "OPTIONS", "CREDITS", "INFO", "QUIT"};
     m.Menus.resize(5);
@@ -205,7 +206,7 @@ GameObject& buildOptionsMenu(GameObject& canvas, GameObject& startPrompt) {
               "climb onto the next wall.\n\nCOLLECT: take the gems. ENDLESS: survive; every block passed scores.");
     buildQuit(overlay, m);
 
-    auto& keysDriver = canvas.addComponent<bl_MenuKeys>();   // awake while the menu is hidden
+    auto& keysDriver = canvas.addComponent<MenuKeys>();   // awake while the menu is hidden
     keysDriver.overlay = &overlay;
     keysDriver.startPrompt = &startPrompt;
     overlay.setActive(false);

@@ -9,9 +9,17 @@
 #include "engine/render/particles.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/texture.hpp"
-#include "games/vindrel/bl_obstacles.hpp"
-#include "games/vindrel/bl_props.hpp"
+#include "games/vindrel/auto_rotate.hpp"
+#include "games/vindrel/deactivate_in_time.hpp"
+#include "games/vindrel/item_pick_up.hpp"
+#include "games/vindrel/look.hpp"
+#include "games/vindrel/obstacle.hpp"
+#include "games/vindrel/obstacle_collision.hpp"
+#include "games/vindrel/obstacle_dynamic.hpp"
+#include "games/vindrel/obstacle_root.hpp"
+#include "games/vindrel/obstacles_manager.hpp"
 #include "games/vindrel/scene_parts.hpp"
+#include "games/vindrel/streak_manager.hpp"
 
 namespace sextet::vindrel {
 
@@ -113,9 +121,9 @@ SceneMaterials makeMaterials() {
     return m;
 }
 
-std::vector<bl_Stylish::Palette> makePalettes() {
+std::vector<Stylish::Palette> makePalettes() {
     auto p = [](Color player, Color rim, Color floor, Color side, Color obstacles, Color item, Color text) {
-        bl_Stylish::Palette out;
+        Stylish::Palette out;
         out.PlayerColor = player;
         out.PlayerRimColor = rim;
         out.WallHorizontal = floor;
@@ -144,11 +152,11 @@ std::vector<bl_Stylish::Palette> makePalettes() {
     };
 }
 
-std::vector<bl_LevelInfo> makeLevels() {
+std::vector<LevelInfo> makeLevels() {
     struct Row {
         const char* name;
         const char* sub;
-        int speed, points, progresive, obstacles;
+        int speed, points, progressive, obstacles;
         bool newLevel;
         float voice;   // the cue's pitch
     };
@@ -162,14 +170,14 @@ std::vector<bl_LevelInfo> makeLevels() {
         {"LEVEL 7", "OVERDRIVE", 7, 72, 3800, 1, true, 988.0f},
         {"LEVEL 8", "LIGHT SPEED", 8, 90, 5000, 1, true, 1047.0f},
     };
-    std::vector<bl_LevelInfo> levels;
+    std::vector<LevelInfo> levels;
     for (const Row& r : rows) {
-        bl_LevelInfo l;
+        LevelInfo l;
         l.Name = r.name;
         l.SubName = r.sub;
         l.Speed = r.speed;
         l.PointsNeeded = r.points;
-        l.ProgresiveNeeded = r.progresive;
+        l.ProgressiveNeeded = r.progressive;
         l.ObstaclesLevel = r.obstacles;
         l.isNewLevel = r.newLevel;
         l.m_AudioClip = AudioClip::chime(r.voice);
@@ -192,13 +200,13 @@ GameObject& block(GameObject& variant, const SceneMaterials& m, float x0, float 
     edges.addComponent<MeshRenderer>(edgeFrame(size), m.obstacleEdges);
     auto& box = part.addComponent<BoxCollider>();
     box.isTrigger = true;
-    part.addComponent<bl_ObstacleCollision>();
+    part.addComponent<ObstacleCollision>();
     return part;
 }
 
 GameObject& variant(GameObject& root, const std::string& name, int id) {
     GameObject& v = GameObject::create(name, &root.transform());
-    v.addComponent<bl_Obstacle>().ID = id;
+    v.addComponent<Obstacle>().ID = id;
     return v;
 }
 
@@ -216,22 +224,22 @@ void staticVariants(GameObject& root, const SceneMaterials& m) {
     GameObject& left = variant(root, "HalfLeft", 1);
     block(left, m, -H, -H, 0.2f, -H + 1.1f);
     block(left, m, -H, H - 1.1f, 0.2f, H);
-    auto& l = *left.getComponent<bl_Obstacle>();
+    auto& l = *left.getComponent<Obstacle>();
     l.ApplyRejects = true;
     l.Rejects = {2};
     GameObject& right = variant(root, "HalfRight", 2);
     block(right, m, -0.2f, -H, H, -H + 1.1f);
     block(right, m, -0.2f, H - 1.1f, H, H);
-    auto& r = *right.getComponent<bl_Obstacle>();
+    auto& r = *right.getComponent<Obstacle>();
     r.ApplyRejects = true;
     r.Rejects = {1};
 
     // 3: a floor slab; may open the floor-and-sides sequence.
     GameObject& floor = variant(root, "Floor", 3);
     block(floor, m, -H, -H, H, -H + 1.2f);
-    auto& f = *floor.getComponent<bl_Obstacle>();
-    f.UseSecuence = true;
-    f.Secuence = {4, 3, 4, 0};
+    auto& f = *floor.getComponent<Obstacle>();
+    f.UseSequence = true;
+    f.Sequence = {4, 3, 4, 0};
     f.Possibilities = 3;
     f.ExtraSpaceTime = 2;
 
@@ -252,15 +260,15 @@ void movingVariants(GameObject& root, const SceneMaterials& m) {
     // 6: a bar sweeping from one side wall to the other along the floor.
     GameObject& sweep = variant(root, "Sweeper", 6);
     GameObject& bar = block(sweep, m, -H, -H, -H + 2.0f, -H + 1.0f);
-    auto& d = sweep.addComponent<bl_ObstacleDynamic>();
-    bl_DynamicInfo info;
+    auto& d = sweep.addComponent<ObstacleDynamic>();
+    DynamicInfo info;
     info.Transform = &bar;
     info.Position.Enable = true;
     info.Position.To = {H - 1.0f, -H + 0.5f, 0};
     info.Position.Lerp = 2.5f;
     info.Position.Delay = 0.15f;
     d.Objects.push_back(info);
-    sweep.getComponent<bl_Obstacle>()->ExtraSpaceTime = 3;
+    sweep.getComponent<Obstacle>()->ExtraSpaceTime = 3;
 
     // 7: a spinning cross through the middle; the corners stay clear.
     GameObject& spin = variant(root, "Spinner", 7);
@@ -269,15 +277,15 @@ void movingVariants(GameObject& root, const SceneMaterials& m) {
         GameObject& arm = block(hub, m, -H + 0.35f, -0.3f, H - 0.35f, 0.3f);
         arm.transform().setLocalEulerAngles({0, 0, angle});
     }
-    auto& s = spin.addComponent<bl_ObstacleDynamic>();
-    bl_DynamicInfo turn;
+    auto& s = spin.addComponent<ObstacleDynamic>();
+    DynamicInfo turn;
     turn.Transform = &hub;
     turn.Rotation.Enable = true;
     turn.Rotation.AutoRotate = true;
     turn.Rotation.To = {0, 0, 1.5f};
     turn.Rotation.Lerp = 1.0f;
     s.Objects.push_back(turn);
-    auto& o = *spin.getComponent<bl_Obstacle>();
+    auto& o = *spin.getComponent<Obstacle>();
     o.ApplyRejects = true;
     o.Rejects = {6};
     o.ExtraSpaceTime = 3;
@@ -296,7 +304,7 @@ Template explosionTemplate() {
                     }};
 }
 
-void pickupEffect(GameObject& root, bl_ObstacleRoot& holder) {
+void pickupEffect(GameObject& root, ObstacleRoot& holder) {
     GameObject& fx = GameObject::create("PickupEffect", &root.transform());
     auto& p = fx.addComponent<ParticleSystem>();
     p.playOnAwake = false;
@@ -306,13 +314,13 @@ void pickupEffect(GameObject& root, bl_ObstacleRoot& holder) {
     p.startSpeed = 5;
     p.startLifetime = 0.45f;
     p.blend = BlendMode::Additive;
-    fx.addComponent<bl_DesactiveInTime>().Time = 0.2f;
+    fx.addComponent<DeactivateInTime>().Time = 0.2f;
     holder.PickupEffect = &fx;
 }
 
 Template holderTemplate(const std::string& name, const SceneMaterials& m, bool withStatic) {
     return Template{name, [m, withStatic](GameObject& root) {
-                        auto& holder = root.addComponent<bl_ObstacleRoot>();
+                        auto& holder = root.addComponent<ObstacleRoot>();
                         const float reach = H - kItemInset;
                         holder.HorizontalLimit = {-reach, reach};
                         holder.VerticalLimit = {-reach, reach};
@@ -335,11 +343,11 @@ Template makeItemTemplate(const SceneMaterials& m) {
                         auto& box = root.addComponent<BoxCollider>();
                         box.size = {0.9f, 0.9f, kPartDepth};
                         box.isTrigger = true;
-                        root.addComponent<bl_ItemPickUp>();
+                        root.addComponent<ItemPickUp>();
                         GameObject& gem = GameObject::create("Gem", &root.transform());
                         gem.transform().setLocalScale(Vec3(0.42f));
                         gem.addComponent<MeshRenderer>(Mesh::cube(), m.item);
-                        gem.addComponent<bl_AutoRotate>().Speed = 220;
+                        gem.addComponent<AutoRotate>().Speed = 220;
                         gem.transform().setLocalEulerAngles({35, 0, 45});
                     }};
 }

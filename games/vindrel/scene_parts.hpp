@@ -1,6 +1,5 @@
 #pragma once
-// Pieces of the "Game_Vindrel" scene builder: the tunnel's measures, the neon palette, and
-// the templates and widgets the builder wires together.
+// Pieces of the "Game_Vindrel" scene builder: the tunnel's measures, and the templates and widgets the builder wires together.
 #include <memory>
 #include <vector>
 
@@ -9,12 +8,12 @@
 #include "engine/math/math.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
-#include "games/vindrel/bl_effects.hpp"
-#include "games/vindrel/types.hpp"
+#include "games/vindrel/look.hpp"
+#include "games/vindrel/rules/types.hpp"
 
 namespace sextet::vindrel {
 
-class bl_GameManager;
+class GameManager;
 
 // World layout, in world units. The tunnel is a square of side 2 x kHalf around the z axis;
 // obstacles come from kSpawnZ down towards the camera behind the box at z = 0.
@@ -31,15 +30,6 @@ inline constexpr float kItemInset = 0.45f;    // item centres sit this far off t
 inline constexpr float kPartDepth = 2.5f;     // obstacles are deep enough to be hit at top speed
 }  // namespace layout
 
-namespace palette {
-inline constexpr Color background{0.012f, 0.006f, 0.035f, 1};
-inline constexpr Color ink{0.93f, 0.97f, 1.0f, 1};
-inline constexpr Color cyan{0.20f, 0.95f, 1.0f, 1};
-inline constexpr Color magenta{1.0f, 0.22f, 0.78f, 1};
-inline constexpr Color gold{1.0f, 0.84f, 0.22f, 1};
-inline constexpr Color panel{0.05f, 0.04f, 0.12f, 1.0f};
-}  // namespace palette
-
 // The materials the palettes paint (shared by every renderer that uses them).
 struct SceneMaterials {
     std::shared_ptr<Material> wallHorizontal, wallVertical, obstacles, obstacleEdges, player, playerEdges, item;
@@ -52,8 +42,8 @@ std::shared_ptr<const Mesh> shadedCube();
 std::shared_ptr<const Mesh> edgeFrame(Vec3 size);
 
 // One palette per reachable level count, and a few more.
-std::vector<bl_Stylish::Palette> makePalettes();
-std::vector<bl_LevelInfo> makeLevels();
+std::vector<Stylish::Palette> makePalettes();
+std::vector<LevelInfo> makeLevels();
 
 // Holder templates: entry 0 holds every variant (the pool copies it); entry 1 the moving and
 // tight ones.
@@ -66,6 +56,6 @@ GameObject& buildOptionsMenu(GameObject& canvas, GameObject& startPrompt);
 struct SceneUi {
     Ref<GameObject> canvas;
 };
-SceneUi buildUi(bl_GameManager& manager, bl_Stylish& style);
+SceneUi buildUi(GameManager& manager, Stylish& style);
 
 }  // namespace sextet::vindrel

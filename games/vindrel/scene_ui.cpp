@@ -6,13 +6,16 @@
 #include "engine/core/core.hpp"
 #include "engine/render/animator.hpp"
 #include "engine/ui/ui.hpp"
-#include "games/vindrel/bl_effects.hpp"
-#include "games/vindrel/bl_game_manager.hpp"
-#include "games/vindrel/bl_key_focus.hpp"
-#include "games/vindrel/bl_props.hpp"
-#include "games/vindrel/bl_text_gradient.hpp"
-#include "games/vindrel/bl_ui_manager.hpp"
+#include "games/vindrel/game_manager.hpp"
+#include "games/vindrel/keyboard.hpp"
+#include "games/vindrel/look.hpp"
+#include "games/vindrel/play_audio.hpp"
+#include "games/vindrel/progressive_score.hpp"
 #include "games/vindrel/scene_parts.hpp"
+#include "games/vindrel/shockwave.hpp"
+#include "games/vindrel/streak_manager.hpp"
+#include "games/vindrel/text_gradient.hpp"
+#include "games/vindrel/ui_manager.hpp"
 
 namespace sextet::vindrel {
 namespace {
@@ -35,8 +38,8 @@ Animator& showAnimator(GameObject& go, AnimEffect in, AnimEffect out) {
 }
 
 // The screen's click sound, set before any button is built.
-Ref<bl_PlayAudio>& clicks() {
-    static Ref<bl_PlayAudio> sound;
+Ref<PlayAudio>& clicks() {
+    static Ref<PlayAudio> sound;
     return sound;
 }
 
@@ -52,7 +55,7 @@ Button& button(GameObject& parent, const std::string& name, const std::string& t
 }
 
 // The PickUp score with its bar towards the next level, and the Free mode's score.
-void buildScores(GameObject& canvas, bl_GameManager& gm, bl_UIManager& screen, bl_Stylish& style) {
+void buildScores(GameObject& canvas, GameManager& gm, UIManager& screen, Stylish& style) {
     GameObject& pick = GameObject::create("ScorePickUp", &canvas.transform());
     rectOf(pick).stretch();
     GameObject& scoreUi = GameObject::create("ScoreUI", &pick.transform());
@@ -66,7 +69,7 @@ void buildScores(GameObject& canvas, bl_GameManager& gm, bl_UIManager& screen, b
     fill.type = Image::Type::Filled;
     fill.cornerRadius = 18;
     fill.fillAmount = 0;
-    fill.gameObject().addComponent<bl_TextGradient>().GradientType = bl_TextGradient::Type::Horizontal;
+    fill.gameObject().addComponent<TextGradient>().GradientType = TextGradient::Type::Horizontal;
     gm.FilledScoreImg = &fill;
     style.FillImage = &fill;
     style.FillImageBack = &back;
@@ -82,11 +85,11 @@ void buildScores(GameObject& canvas, bl_GameManager& gm, bl_UIManager& screen, b
     GameObject& free = GameObject::create("ScoreFree", &canvas.transform());
     rectOf(free).stretch();
     Text& timed = label(free, "ProgresiveText", "0", 150, palette::ink, kTop, {0, -110}, {900, 180});
-    free.addComponent<bl_ProgresiveScore>().label = &timed;
+    free.addComponent<ProgressiveScore>().label = &timed;
     gm.GameModeScore = {&pick, &free};
 }
 
-void buildLevelTitle(GameObject& canvas, bl_GameManager& gm, bl_Stylish& style) {
+void buildLevelTitle(GameObject& canvas, GameManager& gm, Stylish& style) {
     Text& title = label(canvas, "LevelText", "LEVEL 1", 120, palette::cyan, kCenter, {0, 430}, {1000, 160});
     Text& sub = label(canvas, "SubLevelText", "", 60, palette::ink, kCenter, {0, 320}, {1000, 90});
     gm.LevelText = &title;
@@ -101,7 +104,7 @@ void buildCombo(GameObject& canvas) {
     auto& anim = root.addComponent<Animator>();
     anim.addFlagStates("show", {"Shown", 0.2f, 1, AnimEffect::PopIn}, {"Hidden", 0.2f, 1, AnimEffect::FadeOut});
     anim.addTriggeredState("pum", {"Pum", 0.22f, 1, AnimEffect::ScalePulse, 0.3f}, "Shown");
-    auto& streak = root.addComponent<bl_StreakManager>();
+    auto& streak = root.addComponent<StreakManager>();
     streak.ComboText = &text;
     streak.Anim = &anim;
 }
@@ -119,8 +122,8 @@ void zoneHints(GameObject& prompt) {
         if (auto* img = z->getComponent<Image>()) img->raycastTarget = false;
 }
 
-void buildStartPrompt(GameObject& canvas, bl_GameManager& gm, bl_UIManager& screen) {
-    Ref<bl_GameManager> manager(gm);
+void buildStartPrompt(GameObject& canvas, GameManager& gm, UIManager& screen) {
+    Ref<GameManager> manager(gm);
     GameObject& prompt = GameObject::create("StartPrompt", &canvas.transform());
     rectOf(prompt).stretch();
     // The whole screen starts the run.
@@ -157,9 +160,9 @@ void buildOptionsButton(GameObject& canvas, GameObject& prompt, GameObject& opti
     (void)b;
 }
 
-void buildResults(GameObject& canvas, bl_GameManager& gm, bl_UIManager& screen) {
-    Ref<bl_GameManager> manager(gm);
-    Ref<bl_UIManager> ui(screen);
+void buildResults(GameObject& canvas, GameManager& gm, UIManager& screen) {
+    Ref<GameManager> manager(gm);
+    Ref<UIManager> ui(screen);
     GameObject& results = makePanel(canvas, "Results", {}, Color(0, 0, 0, 0.55f));
     GameObject& card = makePanel(results, "Card", {{0.08f, 0.16f}, {0.92f, 0.84f}}, palette::panel);
     label(card, "Title", "GAME OVER", 96, palette::magenta, kTop, {0, -70}, {860, 130});
@@ -195,9 +198,9 @@ void buildResults(GameObject& canvas, bl_GameManager& gm, bl_UIManager& screen) 
 }
 
 // The pause button of a run, and its window: resume, quality, the menu and the volume.
-void buildPause(GameObject& canvas, bl_GameManager& gm, bl_UIManager& screen) {
-    Ref<bl_GameManager> manager(gm);
-    Ref<bl_UIManager> ui(screen);
+void buildPause(GameObject& canvas, GameManager& gm, UIManager& screen) {
+    Ref<GameManager> manager(gm);
+    Ref<UIManager> ui(screen);
     GameObject& hud = GameObject::create("PauseHud", &canvas.transform());
     rectOf(hud).stretch();
     GameObject& window = makePanel(canvas, "PauseWindow", {}, Color(0, 0, 0, 0.7f));
@@ -251,17 +254,17 @@ void buildWave(GameObject& canvas) {
     anim.addState({"middle", 0.45f, 1, AnimEffect::FadeOut});
     anim.addState({"little", 0.3f, 1, AnimEffect::FadeOut});
     anim.addState({"full", 0.9f, 1, AnimEffect::FadeOut});
-    auto& wave = go.addComponent<bl_Showwave>();
+    auto& wave = go.addComponent<Shockwave>();
     wave.m_Image = &img;
     wave.Anim = &anim;
 }
 
 }  // namespace
 
-SceneUi buildUi(bl_GameManager& gm, bl_Stylish& style) {
+SceneUi buildUi(GameManager& gm, Stylish& style) {
     GameObject& canvas = makeCanvas("Canvas");
-    auto& screen = canvas.addComponent<bl_UIManager>();
-    auto& sounds = canvas.addComponent<bl_PlayAudio>();
+    auto& screen = canvas.addComponent<UIManager>();
+    auto& sounds = canvas.addComponent<PlayAudio>();
     sounds.Clips = {AudioClip::click()};
     clicks() = &sounds;
     buildWave(canvas);

@@ -37,6 +37,22 @@ TEST(SceneSingleton, PublishedWhileItLivesAndClearedWhenDestroyed) {
     EXPECT_EQ(Board::instance(), nullptr) << "nothing of an unloaded scene is reached";
 }
 
+TEST(SceneSingleton, FindOrCreateMakesOneNamedAfterTheTypeOnlyWhenNoneIsInUse) {
+    Harness h;
+    SceneManager::registerScene("Placed", [](Scene&) { GameObject::create("Placed").addComponent<Board>(); });
+    SceneManager::registerScene("Empty", [](Scene&) {});
+
+    ASSERT_TRUE(h.loadScene("Placed"));
+    EXPECT_EQ(Board::findOrCreate()->name(), "Placed") << "the one built is in use";
+
+    ASSERT_TRUE(h.loadScene("Empty"));
+    Board* made = Board::findOrCreate();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->name(), "Board");
+    EXPECT_EQ(Board::findOrCreate(), made);
+    EXPECT_EQ(Board::instance(), made);
+}
+
 TEST(PrefKey, TypedValuesWithTheirDefaults) {
     Harness h;
     constexpr PrefKey<int> best{"best", 10};

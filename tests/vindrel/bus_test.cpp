@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "engine/core/core.hpp"
-#include "games/vindrel/bl_event.hpp"
-#include "games/vindrel/bl_global_events.hpp"
-#include "games/vindrel/singleton.hpp"
+#include "games/common/scene_singleton.hpp"
+#include "games/vindrel/event_bus.hpp"
+#include "games/vindrel/events.hpp"
 #include "tests/harness/harness.hpp"
 
 namespace sextet::vindrel {
 namespace {
 
-using bl_GlobalEvents::OnPoint;
+using events::OnPoint;
 
 std::vector<std::string>& journal() {
     static std::vector<std::string> j;
@@ -26,23 +26,23 @@ public:
     std::string label;
     Ref<GameObject> destroyOnPoint;
     int heard = 0;
-    void OnPoint(const bl_GlobalEvents::OnPoint& e) {
+    void OnPoint(const events::OnPoint& e) {
         ++heard;
         journal().push_back(label + ":" + std::to_string(e.Point));
         if (destroyOnPoint) Object::destroy(destroyOnPoint.get());
     }
 
 protected:
-    void onEnable() override { bl_Event::Global().AddListener(this, &PointListener::OnPoint); }
-    void onDisable() override { bl_Event::Global().RemoveListener(this, &PointListener::OnPoint); }
+    void onEnable() override { EventBus::Global().AddListener(this, &PointListener::OnPoint); }
+    void onDisable() override { EventBus::Global().RemoveListener(this, &PointListener::OnPoint); }
 };
 
-class Manager final : public Singleton<Manager> {};
+class Manager final : public SceneSingleton<Manager, SingletonRule::FoundOnFirstUse> {};
 
 class BusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        bl_Event::Global().Clear();
+        EventBus::Global().Clear();
         journal().clear();
         SceneManager::registerScene("BusTest", [](Scene&) {});
         ASSERT_TRUE(h.loadScene("BusTest"));
@@ -56,23 +56,23 @@ protected:
 };
 
 TEST_F(BusTest, AMessageNobodyListensToIsDropped) {
-    EXPECT_EQ(bl_Event::Global().ListenerCount<OnPoint>(), 0);
-    OnPoint nobody(3);
+    EXPECT_EQ(EventBus::Global().ListenerCount<OnPoint>(), 0);
+    publish(OnPoint{3});
     EXPECT_TRUE(journal().empty());
-    EXPECT_FALSE(bl_Event::Global().RemoveListener<OnPoint>("never added"));
+    EXPECT_FALSE(EventBus::Global().RemoveListener<OnPoint>("never added"));
 }
 
 TEST_F(BusTest, TheSameListenerTwiceIsOneAndOneRemovalTakesItOut) {
     PointListener& a = listener("a");
     PointListener& b = listener("b");
-    auto& bus = bl_Event::Global();
+    auto& bus = EventBus::Global();
     EXPECT_FALSE(bus.AddListener(&a, &PointListener::OnPoint));   // already added by onEnable
     EXPECT_EQ(bus.ListenerCount<OnPoint>(), 2);
     EXPECT_TRUE(bus.RemoveListener(&a, &PointListener::OnPoint));
-    OnPoint p(1);
+    publish(OnPoint{1});
     EXPECT_EQ(a.heard, 0);
     EXPECT_EQ(b.heard, 1);   // removing a's listener left b's alone
-    EXPECT_NE(bl_Event::ListenerId(&a, &PointListener::OnPoint), bl_Event::ListenerId(&b, &PointListener::OnPoint));
+    EXPECT_NE(EventBus::ListenerId(&a, &PointListener::OnPoint), EventBus::ListenerId(&b, &PointListener::OnPoint));
 }
 
 TEST_F(BusTest, ListenersRunInTheOrderTheyWereAdded) {
@@ -81,7 +81,7 @@ TEST_F(BusTest, ListenersRunInTheOrderTheyWereAdded) {
     PointListener& third = listener("third");
     third.setEnabled(false);
     third.setEnabled(true);   // back at the end
-    OnPoint p(4);
+    publish(OnPoint{4});
     EXPECT_EQ(journal(), (std::vector<std::string>{"first:4", "second:4", "third:4"}));
 }
 
@@ -89,43 +89,43 @@ TEST_F(BusTest, AListenerDestroyedMidDispatchIsNotReached) {
     PointListener& killer = listener("killer");
     PointListener& victim = listener("victim");
     killer.destroyOnPoint = &victim.gameObject();
-    OnPoint p(2);
+    publish(OnPoint{2});
     // The victim's object goes at the end of the frame; the same dispatch already skips it.
     EXPECT_EQ(journal(), (std::vector<std::string>{"killer:2"}));
     h.step();
-    EXPECT_EQ(bl_Event::Global().ListenerCount<OnPoint>(), 1);
+    EXPECT_EQ(EventBus::Global().ListenerCount<OnPoint>(), 1);
     journal().clear();
-    OnPoint again(5);
+    publish(OnPoint{5});
     EXPECT_EQ(journal(), (std::vector<std::string>{"killer:5"}));
 }
 
 TEST_F(BusTest, AListenerAddedDuringADispatchHearsOnlyLaterOnes) {
     int late = 0;
-    auto& bus = bl_Event::Global();
+    auto& bus = EventBus::Global();
     bus.AddListener<OnPoint>("adder", [&](const OnPoint&) {
         bus.AddListener<OnPoint>("late", [&](const OnPoint&) { ++late; });
     });
-    OnPoint first(1);
+    publish(OnPoint{1});
     EXPECT_EQ(late, 0);
-    OnPoint second(2);
+    publish(OnPoint{2});
     EXPECT_EQ(late, 1);
 }
 
 TEST_F(BusTest, TheBusOutlivesTheScene) {
     int heard = 0;
-    bl_Event::Global().AddListener<OnPoint>("process", [&](const OnPoint&) { ++heard; });
+    EventBus::Global().AddListener<OnPoint>("process", [&](const OnPoint&) { ++heard; });
     listener("scene");
     ASSERT_TRUE(h.loadScene("BusTest"));   // the scene's listener goes with its component
-    OnPoint p(1);
+    publish(OnPoint{1});
     EXPECT_EQ(heard, 1);
     EXPECT_TRUE(journal().empty());
 }
 
 TEST_F(BusTest, InstanceCreatesANamedObjectOnce) {
-    Manager* made = Manager::Instance();
+    Manager* made = Manager::findOrCreate();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->gameObject().name(), "Manager");
-    EXPECT_EQ(Manager::Instance(), made);
+    EXPECT_EQ(Manager::findOrCreate(), made);
     int found = 0;
     for (auto& o : SceneManager::activeScene().objects())
         if (o->getComponent<Manager>()) ++found;
@@ -134,17 +134,17 @@ TEST_F(BusTest, InstanceCreatesANamedObjectOnce) {
 
 TEST_F(BusTest, InstanceFindsTheOneInTheScene) {
     Manager& placed = GameObject::create("Placed").addComponent<Manager>();
-    Manager::setInstance(nullptr);
-    EXPECT_EQ(Manager::Instance(), &placed);
+    Manager::forgetInstance();
+    EXPECT_EQ(Manager::findOrCreate(), &placed);
 }
 
 TEST_F(BusTest, TwoInTheSceneAreAnErrorAndBothGo) {
-    Manager::setInstance(nullptr);
+    Manager::forgetInstance();
     GameObject& a = GameObject::create("A");
     a.addComponent<Manager>();
     GameObject& b = GameObject::create("B");
     b.addComponent<Manager>();
-    EXPECT_EQ(Manager::Instance(), nullptr);
+    EXPECT_EQ(Manager::findOrCreate(), nullptr);
     EXPECT_TRUE(h.log().contains("You have more than one Manager in the scene. You only need 1, it's a singleton!"));
     h.step();
     EXPECT_EQ(h.findAny("A"), nullptr);
@@ -152,9 +152,9 @@ TEST_F(BusTest, TwoInTheSceneAreAnErrorAndBothGo) {
 }
 
 TEST_F(BusTest, AManagerOfAnUnloadedSceneIsFoundAgain) {
-    Manager* first = Manager::Instance();
+    Manager* first = Manager::findOrCreate();
     ASSERT_TRUE(h.loadScene("BusTest"));
-    Manager* second = Manager::Instance();
+    Manager* second = Manager::findOrCreate();
     ASSERT_NE(second, nullptr);
     EXPECT_NE(Ref<Manager>(second), Ref<Manager>(nullptr));
     EXPECT_TRUE(second->isActiveAndEnabled());

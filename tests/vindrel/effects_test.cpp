@@ -2,19 +2,22 @@
 // roll per wall, the combo label, the palettes per level count, the screen wave, the shakes.
 #include <set>
 
+#include "engine/physics3d/physics3d.hpp"
 #include "engine/render/camera/camera.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/texture.hpp"
-#include "games/vindrel/bl_camera.hpp"
-#include "games/vindrel/bl_effects.hpp"
-#include "games/vindrel/bl_props.hpp"
-#include "engine/physics3d/physics3d.hpp"
+#include "games/vindrel/camera_rig.hpp"
+#include "games/vindrel/look.hpp"
+#include "games/vindrel/shaker.hpp"
+#include "games/vindrel/shockwave.hpp"
+#include "games/vindrel/slow_motion.hpp"
+#include "games/vindrel/streak_manager.hpp"
 #include "tests/vindrel/vindrel_fixture.hpp"
 
 namespace sextet::vindrel::test {
 namespace {
 
-using namespace bl_GlobalEvents;
+using namespace events;
 
 Camera& camera() { return *Camera::main(); }
 
@@ -22,7 +25,7 @@ TEST_F(VindrelTest, ALevelUpSlowsTimeInRealSecondsZoomsThenShakes) {
     boot();
     startQuiet();
     const float fov = camera().fieldOfView;
-    auto* shaker = bl_Shaker::Existing();
+    auto* shaker = Shaker::instance();
     ASSERT_NE(shaker, nullptr);
     for (int i = 0; i <= gm().Levels[0].PointsNeeded; ++i) takeItem();
     ASSERT_EQ(gm().CurrentLevel(), 2);
@@ -31,7 +34,7 @@ TEST_F(VindrelTest, ALevelUpSlowsTimeInRealSecondsZoomsThenShakes) {
     h().step(30);   // half a real second
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.1f);
     EXPECT_GT(camera().fieldOfView, fov + 20);   // zooming out towards 160
-    EXPECT_TRUE(h().findComponent<bl_CameraController>()->inZoom);
+    EXPECT_TRUE(h().findComponent<CameraController>()->inZoom);
     ASSERT_TRUE(h().stepUntil([] { return Time::timeScale() == 1.0f; }, 400));
     EXPECT_NEAR(Time::realtimeSinceStartup() - realStart, 2.0f, 0.05f);
     // The view is back before the new speed bites (it was still zoomed out past 130 degrees).
@@ -45,7 +48,7 @@ TEST_F(VindrelTest, ALevelUpSlowsTimeInRealSecondsZoomsThenShakes) {
 TEST_F(VindrelTest, TheCameraRollsToTheWallAfterItsPause) {
     boot();
     startQuiet();
-    Transform& rig = h().findComponent<bl_CameraController>()->transform();
+    Transform& rig = h().findComponent<CameraController>()->transform();
     struct Case {
         LevelSides side;
         float roll;
@@ -64,7 +67,7 @@ TEST_F(VindrelTest, TheCameraRollsToTheWallAfterItsPause) {
 TEST_F(VindrelTest, ComboLabelShowsOnTheThirdQuickItem) {
     boot();
     startQuiet();
-    auto* streak = h().findComponent<bl_StreakManager>();
+    auto* streak = h().findComponent<StreakManager>();
     ASSERT_NE(streak, nullptr);
     Animator& anim = *streak->Anim;
     struct Step {
@@ -91,7 +94,7 @@ TEST_F(VindrelTest, ComboLabelShowsOnTheThirdQuickItem) {
 TEST_F(VindrelTest, TakingEveryItemInARowMakesACombo) {
     boot();
     startRun();
-    auto* streak = h().findComponent<bl_StreakManager>();
+    auto* streak = h().findComponent<StreakManager>();
     ASSERT_NE(streak, nullptr);
     Animator& anim = *streak->Anim;
     box().gameObject().getComponent<BoxCollider>()->setEnabled(false);   // the blocks pass through
@@ -139,13 +142,13 @@ float luminance(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f
 // gives its blocks a colour near the box's (the teal blocks of levels 3-4 were).
 TEST_F(VindrelTest, BlocksReadAtSpeedInEveryQuality) {
     for (bool low : {true, false}) {
-        boot(GameMode::PickUp, [low] { KeyMasters::Quality.set(low ? 1 : 0); });
+        boot(GameMode::PickUp, [low] { stored::Quality.set(low ? 1 : 0); });
         ASSERT_EQ(gm().LowSettings, low);
         startQuiet();
-        bl_ObstacleRoot* root = om().SpawnOne();
+        ObstacleRoot* root = om().SpawnOne();
         int parts = 0;
         for (auto& v : root->AllObstacles)
-            for (auto* part : v->gameObject().getComponentsInChildren<bl_ObstacleCollision>(true)) {
+            for (auto* part : v->gameObject().getComponentsInChildren<ObstacleCollision>(true)) {
                 ++parts;
                 auto* body = part->getComponent<MeshRenderer>();
                 Transform* edges = part->transform().find("Edges");
@@ -164,7 +167,7 @@ TEST_F(VindrelTest, BlocksReadAtSpeedInEveryQuality) {
             }
         EXPECT_GT(parts, 10);
     }
-    bl_Stylish& style = *bl_Stylish::Existing();
+    Stylish& style = *Stylish::instance();
     for (std::size_t i = 0; i < style.Palettes.size(); ++i) {
         style.ChangeStyle(static_cast<int>(i));
         const Color box = style.PlayerMat->color(), block = style.ObstaclesMat->color();
@@ -176,7 +179,7 @@ TEST_F(VindrelTest, BlocksReadAtSpeedInEveryQuality) {
 
 TEST_F(VindrelTest, APaletteForEveryLevelCount) {
     boot();
-    auto* style = bl_Stylish::Existing();
+    auto* style = Stylish::instance();
     ASSERT_NE(style, nullptr);
     const int count = static_cast<int>(style->Palettes.size());
     int newLevels = 0;
@@ -186,7 +189,7 @@ TEST_F(VindrelTest, APaletteForEveryLevelCount) {
         style->ChangeStyle(id);
         EXPECT_EQ(style->applied, id % count) << id;
         const auto& p = style->Palettes[static_cast<std::size_t>(style->applied)];
-        EXPECT_EQ(style->WallHorizonatalMat->getColor("_Color"), p.WallHorizontal);
+        EXPECT_EQ(style->WallHorizontalMat->getColor("_Color"), p.WallHorizontal);
         EXPECT_EQ(style->ObstaclesMat->getColor("_RimColor"), p.Obstacles);
         EXPECT_EQ(style->PlayerMat->getColor("_RimColor"), p.PlayerRimColor);
     }
@@ -195,7 +198,7 @@ TEST_F(VindrelTest, APaletteForEveryLevelCount) {
 TEST_F(VindrelTest, EveryNewLevelTakesTheNextPaletteAndARunStartsAtTheFirst) {
     boot();
     startQuiet();
-    auto* style = bl_Stylish::Existing();
+    auto* style = Stylish::instance();
     int expected = 0;
     for (std::size_t i = 1; i < gm().Levels.size(); ++i) {
         while (gm().CurrentLevel() <= static_cast<int>(i)) takeItem();
@@ -212,7 +215,7 @@ TEST_F(VindrelTest, EveryNewLevelTakesTheNextPaletteAndARunStartsAtTheFirst) {
 TEST_F(VindrelTest, TheScreenWavesPlayAndLeaveNothingDrawn) {
     boot();
     startQuiet();
-    auto* wave = bl_Showwave::Existing();
+    auto* wave = Shockwave::instance();
     ASSERT_NE(wave, nullptr);
     EXPECT_FALSE(wave->m_Image->enabled());
     takeItem();
@@ -229,7 +232,7 @@ TEST_F(VindrelTest, TheScreenWavesPlayAndLeaveNothingDrawn) {
 
 TEST_F(VindrelTest, ShakesRestoreThePoseAndAMissingPresetIsSkipped) {
     boot();
-    auto* shaker = bl_Shaker::Existing();
+    auto* shaker = Shaker::instance();
     Transform& t = shaker->ShakeObject->transform();
     const Vec3 origin = t.localPosition();
     shaker->Do(1);
@@ -250,7 +253,7 @@ TEST_F(VindrelTest, TheInvertedCameraFlipsTheView) {
     Camera& cam = camera();
     const Vec3 ahead = cam.transform().position() + cam.transform().forward() * 20.0f + cam.transform().up() * 3.0f;
     const float upright = cam.worldToScreenPoint(ahead).y;
-    auto& invert = cam.gameObject().addComponent<bl_InvertCamera>();
+    auto& invert = cam.gameObject().addComponent<InvertCamera>();
     h().step();
     EXPECT_NEAR(cam.worldToScreenPoint(ahead).y, static_cast<float>(Screen::height()) - upright, 1.0f);
     invert.setEnabled(false);
@@ -290,7 +293,7 @@ TEST_F(VindrelTest, PauseHoldsTheRunAndASlowMotionEndingMeanwhileResumesAtFullSp
     EXPECT_TRUE(gm().LowSettings);
     tapWidget("ButtonQualityToggle");   // the first press changes the setting in force
     EXPECT_FALSE(gm().LowSettings);
-    EXPECT_EQ(KeyMasters::Quality.get(), 0);
+    EXPECT_EQ(stored::Quality.get(), 0);
     tapWidget("ButtonResume");
     EXPECT_FALSE(gm().isPause);
     EXPECT_EQ(Time::timeScale(), 1.0f);

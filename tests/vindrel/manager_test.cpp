@@ -10,13 +10,13 @@
 #include "engine/storage/data_folder.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "games/vindrel/bl_menu_manager.hpp"
+#include "games/vindrel/menu_manager.hpp"
 #include "tests/vindrel/vindrel_fixture.hpp"
 
 namespace sextet::vindrel::test {
 namespace {
 
-using namespace bl_GlobalEvents;
+using namespace events;
 
 TEST_F(VindrelTest, AnEmptyStoreGivesTheDefaults) {
     boot(GameMode::PickUp, [] { Prefs::deleteAll(); });
@@ -25,7 +25,7 @@ TEST_F(VindrelTest, AnEmptyStoreGivesTheDefaults) {
     EXPECT_EQ(QualitySettings::masterTextureLimit, 2);
     EXPECT_FALSE(RenderSettings::fog);
     EXPECT_FLOAT_EQ(AudioListener::volume(), 1.0f);
-    EXPECT_TRUE(KeyMasters::readSoundOn());
+    EXPECT_TRUE(stored::readSoundOn());
     EXPECT_TRUE(gm().isGameOver);
     EXPECT_EQ(h().log().count(LogLevel::Warning), 0);
 }
@@ -37,13 +37,13 @@ TEST_F(VindrelTest, BadStoredValuesFallBackWithOneLineEach) {
         const char* key;
     };
     const Case cases[] = {
-        {"mode 0", [] { KeyMasters::GameMode.set(0); }, "KT-VR-GameMode"},
-        {"mode 9", [] { KeyMasters::GameMode.set(9); }, "KT-VR-GameMode"},
+        {"mode 0", [] { stored::GameMode.set(0); }, "KT-VR-GameMode"},
+        {"mode 9", [] { stored::GameMode.set(9); }, "KT-VR-GameMode"},
         {"mode as text", [] { Prefs::setString("KT-VR-GameMode", "Free"); }, "KT-VR-GameMode"},
-        {"volume 3", [] { KeyMasters::Volume.set(3.0f); }, "KT-VR-Volume"},
+        {"volume 3", [] { stored::Volume.set(3.0f); }, "KT-VR-Volume"},
         {"volume as int", [] { Prefs::setInt("KT-VR-Volume", 1); }, "KT-VR-Volume"},
-        {"quality 5", [] { KeyMasters::Quality.set(5); }, "KT-VR-Quality"},
-        {"sound 4", [] { KeyMasters::Sound.set(4); }, "KT-RV-Sound"},
+        {"quality 5", [] { stored::Quality.set(5); }, "KT-VR-Quality"},
+        {"sound 4", [] { stored::Sound.set(4); }, "KT-RV-Sound"},
     };
     for (const Case& c : cases) {
         boot(GameMode::PickUp, c.store);
@@ -59,7 +59,7 @@ TEST_F(VindrelTest, BadStoredValuesFallBackWithOneLineEach) {
 }
 
 TEST_F(VindrelTest, StoredSoundOffSilencesTheRun) {
-    boot(GameMode::PickUp, [] { KeyMasters::Sound.set(0); });
+    boot(GameMode::PickUp, [] { stored::Sound.set(0); });
     startQuiet();
     takeItem();
     h().step();
@@ -87,8 +87,8 @@ TEST_F(VindrelTest, ADisabledSoundSilencesEverythingWhicheverScreenOpensFirst) {
     };
     for (const Case& c : cases) {
         boot(GameMode::PickUp, [] {
-            KeyMasters::Sound.set(0);
-            KeyMasters::Volume.set(0.3f);
+            stored::Sound.set(0);
+            stored::Volume.set(0.3f);
         });
         auto silent = [&](const char* when) {
             EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f) << c.what << ", " << when;
@@ -105,21 +105,21 @@ TEST_F(VindrelTest, ADisabledSoundSilencesEverythingWhicheverScreenOpensFirst) {
         silent("level-up");
     }
     // Enabled again from the options: the stored volume and the music come back.
-    bl_MenuManager::Existing()->ChangeAudio(true);
-    EXPECT_FLOAT_EQ(AudioListener::volume(), KeyMasters::readVolume());
+    MenuManager::instance()->ChangeAudio(true);
+    EXPECT_FLOAT_EQ(AudioListener::volume(), stored::readVolume());
     EXPECT_FALSE(Audio::voices().empty());
 }
 
 TEST_F(VindrelTest, BadStoredScoresReadAsZero) {
     boot(GameMode::PickUp, [] {
-        KeyMasters::BestScore.set(-5);
-        KeyMasters::LastScore.set(2000000000);
+        stored::BestScore.set(-5);
+        stored::LastScore.set(2000000000);
     });
     startQuiet();
     takeItem();
     takeItem();
     gm().GameOver();
-    EXPECT_EQ(KeyMasters::BestScore.get(), 2);   // -5 was no best score to keep
+    EXPECT_EQ(stored::BestScore.get(), 2);   // -5 was no best score to keep
     EXPECT_TRUE(h().log().contains("KT-RV-BestScore"));
 }
 
@@ -134,7 +134,7 @@ TEST_F(VindrelTest, BonusPointMultipliesThePointMessagesNotTheStoredBest) {
     ASSERT_EQ(points.count(), 5);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(points.messages[static_cast<std::size_t>(i)].Point, (i + 1) * 3);
     gm().GameOver();
-    EXPECT_EQ(KeyMasters::BestScore.get(), 5);
+    EXPECT_EQ(stored::BestScore.get(), 5);
 }
 
 TEST_F(VindrelTest, RunsOfFourSevenAndTwoStoreTheLastScoreOneRunLate) {
@@ -145,11 +145,11 @@ TEST_F(VindrelTest, RunsOfFourSevenAndTwoStoreTheLastScoreOneRunLate) {
         startQuiet();
         for (int k = 0; k < runs[i]; ++k) takeItem();
         gm().GameOver();
-        if (i == 0) { EXPECT_FALSE(KeyMasters::LastScore.exists()) << "the first run stores no last score"; }
+        if (i == 0) { EXPECT_FALSE(stored::LastScore.exists()) << "the first run stores no last score"; }
         h().step();
     }
-    EXPECT_EQ(KeyMasters::LastScore.get(), 7);
-    EXPECT_EQ(KeyMasters::BestScore.get(), 7);
+    EXPECT_EQ(stored::LastScore.get(), 7);
+    EXPECT_EQ(stored::BestScore.get(), 7);
     EXPECT_EQ(records.count(), 2);
     EXPECT_EQ(gm().PlayTimes, 3);
 }
@@ -207,9 +207,9 @@ TEST_F(VindrelTest, FreeModeTimedScore) {
     int last = 0;
     while (Time::time() < started + 2.2f) {
         h().step();
-        if (gm().progresiveScore != last) {
-            steps.emplace_back(Time::time() - started, gm().progresiveScore - last);
-            last = gm().progresiveScore;
+        if (gm().progressiveScore != last) {
+            steps.emplace_back(Time::time() - started, gm().progressiveScore - last);
+            last = gm().progressiveScore;
         }
     }
     ASSERT_GE(steps.size(), 4u);
@@ -224,14 +224,14 @@ TEST_F(VindrelTest, FreeModeTimedScore) {
 
 TEST_F(VindrelTest, FreeModeLevelsRiseWithTheTimedScore) {
     boot(GameMode::Free);
-    gm().Levels[0].ProgresiveNeeded = 10;
+    gm().Levels[0].ProgressiveNeeded = 10;
     om().StartObstacles = false;
     gm().StartGame();
     ASSERT_TRUE(h().stepUntil([&] { return gm().CurrentLevel() == 2; }, 300));
-    EXPECT_GT(gm().progresiveScore, 10);
+    EXPECT_GT(gm().progressiveScore, 10);
     gm().GameOver();
-    EXPECT_EQ(KeyMasters::BestScoreProgresive.get(), gm().progresiveScore);
-    EXPECT_FALSE(KeyMasters::BestScore.exists());
+    EXPECT_EQ(stored::BestScoreProgressive.get(), gm().progressiveScore);
+    EXPECT_FALSE(stored::BestScore.exists());
 }
 
 TEST_F(VindrelTest, TheBackKeyLeavesWithoutStoringScores) {
@@ -240,8 +240,8 @@ TEST_F(VindrelTest, TheBackKeyLeavesWithoutStoringScores) {
     for (int i = 0; i < 3; ++i) takeItem();
     h().key(Key::Escape);
     EXPECT_EQ(h().sceneName(), "MainMenu");
-    EXPECT_FALSE(KeyMasters::BestScore.exists());
-    EXPECT_FALSE(KeyMasters::LastScore.exists());
+    EXPECT_FALSE(stored::BestScore.exists());
+    EXPECT_FALSE(stored::LastScore.exists());
 }
 
 TEST_F(VindrelTest, ASecondGameOverIsIgnored) {

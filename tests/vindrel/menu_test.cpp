@@ -5,13 +5,13 @@
 #include "engine/audio/audio.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "games/vindrel/bl_menu_manager.hpp"
+#include "games/vindrel/menu_manager.hpp"
 #include "tests/vindrel/vindrel_fixture.hpp"
 
 namespace sextet::vindrel::test {
 namespace {
 
-bl_MenuManager& menu() { return *bl_MenuManager::Existing(); }
+MenuManager& menu() { return *MenuManager::instance(); }
 
 TEST_F(VindrelTest, TapsOnTheOptionsMenuReachTheFreeMode) {
     boot(GameMode::PickUp);
@@ -35,7 +35,7 @@ TEST_F(VindrelTest, TapsOnTheOptionsMenuReachTheFreeMode) {
     EXPECT_EQ(screen().ModeText->text, "MODE: ENDLESS");
     startQuiet();
     h().stepSeconds(1.5);
-    EXPECT_GT(gm().progresiveScore, 0);
+    EXPECT_GT(gm().progressiveScore, 0);
 }
 
 TEST_F(VindrelTest, TheKeyboardReachesTheModesToo) {
@@ -78,14 +78,14 @@ TEST_F(VindrelTest, SettingsAreStoredAndShown) {
     EXPECT_EQ(menu().AudioText->text, "ENABLE");
     menu().ChangeQuality(false);
     EXPECT_EQ(menu().QualityText->text, "GOOD");
-    EXPECT_EQ(KeyMasters::Quality.get(), 0);
+    EXPECT_EQ(stored::Quality.get(), 0);
     EXPECT_FALSE(gm().LowSettings);
     menu().ChangeAudio(false);
     EXPECT_EQ(menu().AudioText->text, "DISABLE");
-    EXPECT_EQ(KeyMasters::Sound.get(), 0);
+    EXPECT_EQ(stored::Sound.get(), 0);
     EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f);
     menu().Volume(0.4f);
-    EXPECT_FLOAT_EQ(KeyMasters::Volume.get(), 0.4f);
+    EXPECT_FLOAT_EQ(stored::Volume.get(), 0.4f);
 }
 
 TEST_F(VindrelTest, TheHoldRepeatIsAnOptionOffByDefaultAndKept) {
@@ -98,7 +98,7 @@ TEST_F(VindrelTest, TheHoldRepeatIsAnOptionOffByDefaultAndKept) {
     EXPECT_EQ(menu().HoldFlipText->text, "OFF");
     tapWidget("ButtonHoldFlip");
     EXPECT_EQ(menu().HoldFlipText->text, "ON");
-    EXPECT_EQ(KeyMasters::HoldFlip.get(), 1);
+    EXPECT_EQ(stored::HoldFlip.get(), 1);
     EXPECT_TRUE(player().HoldRepeatFlip);
     Prefs::save();
     harness_->loadScene("Game_Vindrel");   // a new visit reads it back
@@ -141,7 +141,7 @@ TEST_F(VindrelTest, TheOptionsPageFromTheKeyboard) {
     EXPECT_TRUE(ringAround(h(), "OptionsPanel", "ButtonAudio"));
     h().key(Key::Space);
     EXPECT_EQ(menu().AudioText->text, "DISABLE");
-    EXPECT_EQ(KeyMasters::Sound.get(), 0);
+    EXPECT_EQ(stored::Sound.get(), 0);
     h().key(Key::Return);
     EXPECT_EQ(menu().AudioText->text, "ENABLE");
     h().key(Key::Down);
@@ -151,7 +151,7 @@ TEST_F(VindrelTest, TheOptionsPageFromTheKeyboard) {
     EXPECT_TRUE(ringAround(h(), "OptionsPanel", "VolumeSlider"));
     h().key(Key::Left);
     h().key(Key::Left);
-    EXPECT_NEAR(KeyMasters::Volume.get(), 0.8f, 1e-5f);
+    EXPECT_NEAR(stored::Volume.get(), 0.8f, 1e-5f);
     EXPECT_NEAR(menu().VolumeSlider->value(), 0.8f, 1e-5f);
     h().key(Key::Down);
     EXPECT_TRUE(ringAround(h(), "OptionsPanel", "ButtonBack"));
@@ -169,7 +169,7 @@ TEST_F(VindrelTest, TheOptionsPageFromTheKeyboard) {
 // The pause window answers keys too, and says what is in force: the stored volume, the
 // quality, a slider that cannot move while the sound is disabled; a touch hides the ring.
 TEST_F(VindrelTest, ThePauseWindowShowsTheSettingsAndAnswersKeys) {
-    boot(GameMode::PickUp, [] { KeyMasters::Volume.set(0.3f); });
+    boot(GameMode::PickUp, [] { stored::Volume.set(0.3f); });
     startQuiet();
     h().key(Key::Tab);
     ASSERT_TRUE(gm().isPause);
@@ -186,7 +186,7 @@ TEST_F(VindrelTest, ThePauseWindowShowsTheSettingsAndAnswersKeys) {
     h().key(Key::Down);
     EXPECT_TRUE(ringAround(h(), "PauseWindow", "PauseVolume"));
     h().key(Key::Right);
-    EXPECT_NEAR(KeyMasters::Volume.get(), 0.4f, 1e-5f);
+    EXPECT_NEAR(stored::Volume.get(), 0.4f, 1e-5f);
     EXPECT_NEAR(AudioListener::volume(), 0.4f, 1e-5f);
     h().tap(at(100, 1800));   // a touch: the ring goes
     EXPECT_FALSE(ringOf(h().findAny("PauseWindow")->transform())->gameObject().activeSelf());
@@ -194,14 +194,14 @@ TEST_F(VindrelTest, ThePauseWindowShowsTheSettingsAndAnswersKeys) {
     EXPECT_FALSE(gm().isPause);
 
     // With the sound disabled the slider shows the stored volume and cannot be moved.
-    KeyMasters::Sound.set(0);
+    stored::Sound.set(0);
     gm().ApplySound();
     tapWidget("ButtonPause");
     EXPECT_FALSE(slider->interactable);
     EXPECT_EQ(screen().VolumeCaption->text, "VOLUME: SOUND IS DISABLED IN OPTIONS");
     const Rect r = ui::rectOf(slider->gameObject()).screenRect();
     h().drag({r.xMin() + 4, r.center().y}, {r.xMax() - 4, r.center().y});
-    EXPECT_NEAR(KeyMasters::Volume.get(), 0.4f, 1e-5f);
+    EXPECT_NEAR(stored::Volume.get(), 0.4f, 1e-5f);
     EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f);
     for (int i = 0; i < 3; ++i) h().key(Key::Down);   // the slider is skipped: round in three
     EXPECT_TRUE(ringAround(h(), "PauseWindow", "ButtonResume"));
@@ -228,9 +228,9 @@ TEST_F(VindrelTest, TheTextsSayWhatTheModeAndTheKeysDo) {
 
 TEST_F(VindrelTest, BadStoredSettingsShowTheDefaultsInForce) {
     boot(GameMode::PickUp, [] {
-        KeyMasters::Quality.set(7);
+        stored::Quality.set(7);
         Prefs::setString("KT-VR-Volume", "loud");
-        KeyMasters::Sound.set(-3);
+        stored::Sound.set(-3);
     });
     EXPECT_EQ(menu().QualityText->text, "LOW");
     EXPECT_EQ(menu().AudioText->text, "ENABLE");

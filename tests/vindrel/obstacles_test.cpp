@@ -10,16 +10,16 @@
 namespace sextet::vindrel::test {
 namespace {
 
-using namespace bl_GlobalEvents;
+using namespace events;
 
-std::set<int> shownIds(const bl_ObstacleRoot& root) {
+std::set<int> shownIds(const ObstacleRoot& root) {
     std::set<int> ids;
     for (const auto& v : root.AllObstacles)
         if (v && v->gameObject().activeSelf()) ids.insert(v->ID);
     return ids;
 }
 
-int shownCount(const bl_ObstacleRoot& root) {
+int shownCount(const ObstacleRoot& root) {
     int n = 0;
     for (const auto& v : root.AllObstacles)
         if (v && v->gameObject().activeSelf()) ++n;
@@ -50,7 +50,7 @@ TEST_F(VindrelTest, SpawnIntervalAfterItems) {
 TEST_F(VindrelTest, PooledSpawningAddsTheVariantsExtraTime) {
     boot();
     startQuiet();
-    bl_ObstacleRoot* root = om().SpawnOne();
+    ObstacleRoot* root = om().SpawnOne();
     ASSERT_NE(root, nullptr);
     ASSERT_TRUE(om().LastObstacle);
     EXPECT_NEAR(om().nextWait(), 2.0f + om().LastObstacle->ExtraSpaceTime / 10.0f, 1e-4f);
@@ -61,7 +61,7 @@ TEST_F(VindrelTest, EveryHolderShowsOneIdAndSharedIdsShowTogether) {
     startQuiet();
     bool sawPair = false;
     for (int i = 0; i < 60; ++i) {
-        bl_ObstacleRoot* root = om().SpawnOne();
+        ObstacleRoot* root = om().SpawnOne();
         ASSERT_NE(root, nullptr);
         const std::set<int> ids = shownIds(*root);
         ASSERT_LE(ids.size(), 1u);
@@ -79,10 +79,10 @@ TEST_F(VindrelTest, RejectsAreHonouredInTheTunnel) {
     startQuiet();
     int previous = -1;
     for (int i = 0; i < 200; ++i) {
-        bl_ObstacleRoot* root = om().SpawnOne();
+        ObstacleRoot* root = om().SpawnOne();
         const std::set<int> ids = shownIds(*root);
         const int id = ids.empty() ? -1 : *ids.begin();
-        if (!om().selection.isInSecuence && previous >= 0) {
+        if (!om().selection.isInSequence && previous >= 0) {
             if (previous == 1) { EXPECT_NE(id, 2); }
             if (previous == 2) { EXPECT_NE(id, 1); }
             if (previous == 7) { EXPECT_NE(id, 6); }
@@ -96,8 +96,8 @@ TEST_F(VindrelTest, ASequenceShowsItsIdsThenZero) {
     boot();
     startQuiet();
     // Make the floor slab the last variant and its sequence certain.
-    bl_ObstacleRoot* first = om().SpawnOne();
-    bl_Obstacle* floor = nullptr;
+    ObstacleRoot* first = om().SpawnOne();
+    Obstacle* floor = nullptr;
     for (auto& v : first->AllObstacles)
         if (v->ID == 3) floor = v.get();
     ASSERT_NE(floor, nullptr);
@@ -106,7 +106,7 @@ TEST_F(VindrelTest, ASequenceShowsItsIdsThenZero) {
     for (int i = 0; i < 5; ++i) takeItem();   // the countdown passes the space between sequences
     std::vector<int> seen;
     for (int i = 0; i < 4; ++i) {
-        bl_ObstacleRoot* root = om().SpawnOne();
+        ObstacleRoot* root = om().SpawnOne();
         const std::set<int> ids = shownIds(*root);
         seen.push_back(ids.empty() ? -1 : *ids.begin());
     }
@@ -116,7 +116,7 @@ TEST_F(VindrelTest, ASequenceShowsItsIdsThenZero) {
 TEST_F(VindrelTest, AHolderMovesAtTheLevelSpeedAndRetiresAtTheCamera) {
     boot();
     startQuiet();
-    bl_ObstacleRoot* root = om().SpawnOne();
+    ObstacleRoot* root = om().SpawnOne();
     const float z0 = root->transform().position().z;
     h().step(60);
     const float expected = om().SpeedMultiplier * static_cast<float>(gm().GetLevelSpeed()) * 5.0f;
@@ -132,13 +132,13 @@ TEST_F(VindrelTest, FreeModePassingBonusAndNoItems) {
     boot(GameMode::Free);
     startQuiet();
     box().gameObject().setActive(false);
-    bl_ObstacleRoot* root = om().SpawnOne();
+    ObstacleRoot* root = om().SpawnOne();
     h().step(2);
     for (auto& v : root->AllObstacles) EXPECT_FALSE(v->cacheObject) << "no items in Free mode";
-    const int before = gm().progresiveScore;
+    const int before = gm().progressiveScore;
     ASSERT_TRUE(h().stepUntil([&] { return !root->gameObject().activeSelf(); }, 2000));
     // The timed score moves too; the bonus is the jump of 5 on the retiring frame.
-    EXPECT_GE(gm().progresiveScore - before, om().ProgresivePointsPerObstacles);
+    EXPECT_GE(gm().progressiveScore - before, om().ProgressivePointsPerObstacles);
 }
 
 TEST_F(VindrelTest, APooledHolderStillInTheTunnelKeepsItsVariant) {
@@ -146,12 +146,12 @@ TEST_F(VindrelTest, APooledHolderStillInTheTunnelKeepsItsVariant) {
     startQuiet();
     const int pool = static_cast<int>(om().PoolArray.size());
     ASSERT_EQ(pool, 2 * om().maxObstacles);
-    bl_ObstacleRoot* first = om().SpawnOne();
+    ObstacleRoot* first = om().SpawnOne();
     const std::set<int> ids = shownIds(*first);
     h().step(10);
     EXPECT_LT(first->transform().position().z, layout::kSpawnZ);
     for (int i = 1; i < pool; ++i) om().SpawnOne();
-    bl_ObstacleRoot* again = om().SpawnOne();   // the slot comes round while it travels
+    ObstacleRoot* again = om().SpawnOne();   // the slot comes round while it travels
     EXPECT_EQ(again, first);
     EXPECT_EQ(shownIds(*again), ids);
     EXPECT_NEAR(again->transform().position().z, layout::kSpawnZ, 1e-3f);
@@ -162,7 +162,7 @@ TEST_F(VindrelTest, ItemsSitOnFreeWallSpotsAndAreTaken) {
     startQuiet();
     int placed = 0;
     for (int i = 0; i < 40 && placed < 5; ++i) {
-        bl_ObstacleRoot* root = om().SpawnOne();
+        ObstacleRoot* root = om().SpawnOne();
         h().step();
         for (auto& v : root->AllObstacles) {
             if (!v || !v->gameObject().activeSelf() || !v->cacheObject) continue;
@@ -180,13 +180,13 @@ TEST_F(VindrelTest, ItemsSitOnFreeWallSpotsAndAreTaken) {
     // A pick-up: an item on the box counts one.
     GameObject* item = om().GetItem();
     ASSERT_NE(item, nullptr);
-    bl_ObstacleRoot* root = om().SpawnOne();
-    bl_Obstacle* shown = root->TheObstacle();
+    ObstacleRoot* root = om().SpawnOne();
+    Obstacle* shown = root->TheObstacle();
     ASSERT_NE(shown, nullptr);
     item->transform().setParent(&shown->transform(), true);
     item->transform().setPosition(box().position());
     for (auto& v : root->AllObstacles)
-        for (auto* part : v->gameObject().getComponentsInChildren<bl_ObstacleCollision>(true))
+        for (auto* part : v->gameObject().getComponentsInChildren<ObstacleCollision>(true))
             part->gameObject().setActive(false);   // no deadly part in the way
     item->setActive(true);
     const int before = gm().point();
@@ -199,9 +199,9 @@ TEST_F(VindrelTest, ItemsSitOnFreeWallSpotsAndAreTaken) {
 TEST_F(VindrelTest, AHolderTemplateWithoutVariantsLogsAndTravelsEmpty) {
     boot();
     om().UsePoolMethod = false;
-    om().ObstacleTemplates = {Template{"Bare", [](GameObject& r) { r.addComponent<bl_ObstacleRoot>(); }}};
+    om().ObstacleTemplates = {Template{"Bare", [](GameObject& r) { r.addComponent<ObstacleRoot>(); }}};
     startQuiet();
-    bl_ObstacleRoot* root = om().SpawnOne();
+    ObstacleRoot* root = om().SpawnOne();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->TheObstacle(), nullptr);
     EXPECT_TRUE(h().log().contains("has no variants"));
@@ -213,17 +213,17 @@ TEST_F(VindrelTest, AHolderTemplateWithoutVariantsLogsAndTravelsEmpty) {
 TEST_F(VindrelTest, MovingPartsGoBackAndForthAndStartOverWhenShownAgain) {
     boot();
     startQuiet();
-    bl_ObstacleRoot* root = nullptr;
+    ObstacleRoot* root = nullptr;
     std::string seen;
     for (int i = 0; i < 200 && !root; ++i) {
-        bl_ObstacleRoot* r = om().SpawnOne();
+        ObstacleRoot* r = om().SpawnOne();
         for (int id : shownIds(*r)) seen += std::to_string(id) + " ";
         if (shownIds(*r) == std::set<int>{6}) root = r;
         else r->Destroy();   // retired, so its slot draws anew
     }
     ASSERT_NE(root, nullptr) << seen;
     ASSERT_NE(root, nullptr);
-    auto* dyn = root->TheObstacle()->getComponent<bl_ObstacleDynamic>();
+    auto* dyn = root->TheObstacle()->getComponent<ObstacleDynamic>();
     ASSERT_NE(dyn, nullptr);
     Transform& bar = dyn->Objects[0].Transform->transform();
     const Vec3 home = dyn->Objects[0].Position.defaultPosition;
@@ -243,9 +243,9 @@ TEST_F(VindrelTest, ItemsOnMovingPartsStayOutOfTheirWay) {
     startQuiet();
     int checked[8] = {};
     for (int round = 0; round < 40 && (checked[6] < 12 || checked[7] < 12); ++round) {
-        std::vector<bl_ObstacleRoot*> moving;
+        std::vector<ObstacleRoot*> moving;
         for (std::size_t slot = 0; slot < om().PoolArray.size(); ++slot) {
-            bl_ObstacleRoot* r = om().SpawnOne();
+            ObstacleRoot* r = om().SpawnOne();
             const std::set<int> ids = shownIds(*r);
             if (ids == std::set<int>{6} || ids == std::set<int>{7}) moving.push_back(r);
             else r->Destroy();
@@ -253,8 +253,8 @@ TEST_F(VindrelTest, ItemsOnMovingPartsStayOutOfTheirWay) {
         for (std::size_t k = 0; k < moving.size(); ++k)   // apart, so none is in another's way
             moving[k]->transform().setPosition({0, 0, layout::kSpawnZ - 12.0f * static_cast<float>(k)});
         h().step();   // the items are placed
-        std::vector<std::pair<bl_ObstacleRoot*, GameObject*>> items;
-        for (bl_ObstacleRoot* r : moving)
+        std::vector<std::pair<ObstacleRoot*, GameObject*>> items;
+        for (ObstacleRoot* r : moving)
             if (GameObject* item = r->TheObstacle()->cacheObject.get(); item && item->activeSelf()) {
                 items.emplace_back(r, item);
                 ++checked[r->TheObstacle()->ID];
@@ -265,11 +265,11 @@ TEST_F(VindrelTest, ItemsOnMovingPartsStayOutOfTheirWay) {
             Physics::syncTransforms();
             for (auto [root, item] : items)
                 for (Collider* c : Physics::overlapBox(item->transform().position(), {0.45f, 0.45f, layout::kPartDepth / 2}))
-                    ASSERT_EQ(c->getComponent<bl_ObstacleCollision>(), nullptr)
+                    ASSERT_EQ(c->getComponent<ObstacleCollision>(), nullptr)
                         << "variant " << root->TheObstacle()->ID << ", item at " << item->transform().position().x
                         << "," << item->transform().position().y << ", frame " << frame;
         }
-        for (bl_ObstacleRoot* r : moving) r->Destroy();
+        for (ObstacleRoot* r : moving) r->Destroy();
     }
     EXPECT_GE(checked[6], 12);
     EXPECT_GE(checked[7], 12);

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "games/vindrel/bl_obstacles.hpp"
+#include "games/vindrel/auto_rotate.hpp"
+#include "games/vindrel/obstacle_dynamic.hpp"
+#include "games/vindrel/obstacles_manager.hpp"
 #include "tests/vindrel/vindrel_fixture.hpp"
 
 namespace sextet::vindrel::test {
@@ -25,9 +27,9 @@ TEST_F(VindrelTest, FreeModeScoreStepsEveryQuarterSecondAtAnyFrameRate) {
         int last = 0;
         while (Time::time() < started + 10.1) {
             h().step();
-            if (gm().progresiveScore == last) continue;
+            if (gm().progressiveScore == last) continue;
             steps.push_back(Time::time() - started);
-            last = gm().progresiveScore;
+            last = gm().progressiveScore;
         }
         ASSERT_EQ(steps.size(), 37u);
         for (std::size_t k = 0; k < steps.size(); ++k) {
@@ -46,13 +48,13 @@ TEST_F(VindrelTest, SpawnsKeepTheirScheduleAtAnyFrameRate) {
         bootAt(fps);
         gm().StartGame();
         box().gameObject().setActive(false);   // nothing ends the run
-        int slot = om().CurrenPoolObject;
+        int slot = om().CurrentPoolObject;
         double first = -1, due = 0;
         int spawns = 0;
         for (int frame = 0; spawns < 8 && frame < 30 * static_cast<int>(fps); ++frame) {
             h().step();
-            if (om().CurrenPoolObject == slot) continue;
-            slot = om().CurrenPoolObject;
+            if (om().CurrentPoolObject == slot) continue;
+            slot = om().CurrentPoolObject;
             if (first < 0) first = Time::time();
             EXPECT_NEAR(Time::time() - first, due, 1 / fps + 1e-4) << "spawn " << spawns;
             due += om().nextWait() + 1.0 / 60;   // the wait the loop took after this spawn
@@ -72,13 +74,13 @@ TEST(VindrelParts, TheSpinningCrossTurnsByTheSecond) {
             GameObject& spin = GameObject::create("Spinner");
             GameObject& hub = GameObject::create("Hub", &spin.transform());
             spin.setActive(false);
-            bl_DynamicInfo turn;
+            DynamicInfo turn;
             turn.Transform = &hub;
             turn.Rotation.Enable = true;
             turn.Rotation.AutoRotate = true;
             turn.Rotation.To = {0, 0, 1.5f};
             turn.Rotation.Lerp = 1.0f;
-            spin.addComponent<bl_ObstacleDynamic>().Objects.push_back(turn);
+            spin.addComponent<ObstacleDynamic>().Objects.push_back(turn);
             spin.setActive(true);
             Time::setTimeScale(scale);
             h.step(static_cast<int>(std::lround(fps / 3)));   // a third of a real second
@@ -96,12 +98,12 @@ TEST(VindrelParts, SlowMotionSlowsTheSweepingBarOnce) {
         GameObject& sweep = GameObject::create("Sweeper");
         GameObject& bar = GameObject::create("Bar", &sweep.transform());
         sweep.setActive(false);
-        bl_DynamicInfo info;
+        DynamicInfo info;
         info.Transform = &bar;
         info.Position.Enable = true;
         info.Position.To = {4, 0, 0};
         info.Position.Lerp = 2.5f;
-        sweep.addComponent<bl_ObstacleDynamic>().Objects.push_back(info);
+        sweep.addComponent<ObstacleDynamic>().Objects.push_back(info);
         sweep.setActive(true);
         Time::setTimeScale(scale);
         h.step(static_cast<int>(std::lround(30 / scale)));   // half a second of game time

@@ -2,14 +2,14 @@
 // placement, the corner zones and the scale states.
 #include "engine/input/input.hpp"
 #include "engine/render/camera/camera.hpp"
-#include "games/vindrel/bl_menu_manager.hpp"
+#include "games/vindrel/menu_manager.hpp"
 #include "games/vindrel/scene_parts.hpp"
 #include "tests/vindrel/vindrel_fixture.hpp"
 
 namespace sextet::vindrel::test {
 namespace {
 
-using namespace bl_GlobalEvents;
+using namespace events;
 
 class VindrelPlayer : public VindrelTest {
 protected:
@@ -62,7 +62,7 @@ TEST_F(VindrelPlayer, AHeldPressFlipsOnceUntilTheOptionsTurnTheRepeatOn) {
     const Case cases[] = {{9, 1, 1}, {18, 1, 2}, {27, 1, 3}, {60, 1, 5}};
     EXPECT_FALSE(player().HoldRepeatFlip);
     for (bool repeat : {false, true}) {
-        bl_MenuManager::Existing()->ChangeHoldFlip(repeat);
+        MenuManager::instance()->ChangeHoldFlip(repeat);
         for (const Case& c : cases)
             for (bool byKey : {false, true}) {
                 h().step(30);   // past any repeat time
@@ -146,7 +146,7 @@ TEST_F(VindrelPlayer, AFlipMovesSmoothlyAndAFlipDuringItTurnsBack) {
     h().key(Key::Up);   // Up -> Down while still moving up
     EXPECT_EQ(changer().Side(), LevelSides::Down);
     ASSERT_TRUE(h().stepUntil([&] { return y() == -layout::kRest; }, 120));
-    const float wall = changer().GetSideInfo().YOffSet;
+    const float wall = changer().GetSideInfo().YOffset;
     EXPECT_EQ(y(), wall);
 }
 
@@ -157,11 +157,11 @@ TEST_F(VindrelPlayer, TheCornerHandsTheBoxOverWithTheChangeScale) {
     ASSERT_TRUE(h().stepUntil([&] { return changer().Side() == LevelSides::Left; }, 240));
     ASSERT_GE(sides.count(), 1);
     EXPECT_FALSE(sides.messages.back().byFlip);
-    EXPECT_EQ(x(), changer().GetSideInfo().YOffSet);   // at once, no smoothing
-    EXPECT_EQ(player().m_Scale.m_State, bl_PlayerScale::State::Change);
+    EXPECT_EQ(x(), changer().GetSideInfo().YOffset);   // at once, no smoothing
+    EXPECT_EQ(player().m_Scale.m_State, PlayerScale::State::Change);
     h().release({100, 100});
     h().stepSeconds(player().m_Scale.TimeMaintain + 0.05);
-    EXPECT_EQ(player().m_Scale.m_State, bl_PlayerScale::State::Idle);
+    EXPECT_EQ(player().m_Scale.m_State, PlayerScale::State::Idle);
 }
 
 TEST_F(VindrelPlayer, TheCornerWorksFromTheKeyboard) {
@@ -179,22 +179,22 @@ TEST_F(VindrelPlayer, AFlipStretchesTheBoxThenItSettles) {
     const Vec3 rest = player().m_Scale.DefaultScale;
     h().key(Key::Up);
     h().step(6);
-    EXPECT_EQ(player().m_Scale.m_State, bl_PlayerScale::State::Flip);
+    EXPECT_EQ(player().m_Scale.m_State, PlayerScale::State::Flip);
     EXPECT_GT(box().localScale().y, rest.y * 1.1f);
     h().stepSeconds(player().m_Scale.TimeMaintain + 1.0);
-    EXPECT_EQ(player().m_Scale.m_State, bl_PlayerScale::State::Idle);
+    EXPECT_EQ(player().m_Scale.m_State, PlayerScale::State::Idle);
     EXPECT_NEAR(box().localScale().y, rest.y, 0.01f);
 }
 
 TEST_F(VindrelPlayer, TheBoxHidesAtGameOverAndStillHearsTheNextStart) {
     gm().GameOver();
     EXPECT_FALSE(box().gameObject().activeSelf());
-    EXPECT_FALSE(player().CanControll);
+    EXPECT_FALSE(player().CanControl);
     om().StartObstacles = false;
     gm().StartGame();
     EXPECT_TRUE(box().gameObject().activeSelf());
     EXPECT_EQ(changer().Side(), LevelSides::Down);
-    EXPECT_FALSE(player().CanControll);   // the intro first
+    EXPECT_FALSE(player().CanControl);   // the intro first
     waitForControl();
 }
 

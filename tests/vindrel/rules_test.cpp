@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "games/vindrel/effect_rules.hpp"
-#include "games/vindrel/level_rules.hpp"
-#include "games/vindrel/obstacle_rules.hpp"
-#include "games/vindrel/player_rules.hpp"
+#include "games/vindrel/rules/effect.hpp"
+#include "games/vindrel/rules/level.hpp"
+#include "games/vindrel/rules/obstacle.hpp"
+#include "games/vindrel/rules/player.hpp"
 
 namespace sextet::vindrel {
 namespace {
@@ -200,20 +200,20 @@ TEST(VindrelSlide, CornerHandOver) {
 }
 
 TEST(VindrelSlide, SideRecordFallsBackToTheFirst) {
-    const std::vector<bl_SidesInfo> sides{{LevelSides::Left, LevelSides::Right, -2},
+    const std::vector<SideInfo> sides{{LevelSides::Left, LevelSides::Right, -2},
                                           {LevelSides::Down, LevelSides::Up, -3}};
-    EXPECT_EQ(sideInfo(sides, LevelSides::Down)->YOffSet, -3);
+    EXPECT_EQ(sideInfo(sides, LevelSides::Down)->YOffset, -3);
     EXPECT_EQ(sideInfo(sides, LevelSides::Up)->Side, LevelSides::Left);
     EXPECT_EQ(sideInfo({}, LevelSides::Up), nullptr);
 }
 
 // ---- levels and scores ----------------------------------------------------------------
 
-std::vector<bl_LevelInfo> table() {
-    std::vector<bl_LevelInfo> l(3);
-    l[0].Speed = 2, l[0].PointsNeeded = 5, l[0].ProgresiveNeeded = 100;
-    l[1].Speed = 3, l[1].PointsNeeded = 12, l[1].ProgresiveNeeded = 200;
-    l[2].Speed = 5, l[2].PointsNeeded = 20, l[2].ProgresiveNeeded = 300;
+std::vector<LevelInfo> table() {
+    std::vector<LevelInfo> l(3);
+    l[0].Speed = 2, l[0].PointsNeeded = 5, l[0].ProgressiveNeeded = 100;
+    l[1].Speed = 3, l[1].PointsNeeded = 12, l[1].ProgressiveNeeded = 200;
+    l[2].Speed = 5, l[2].PointsNeeded = 20, l[2].ProgressiveNeeded = 300;
     return l;
 }
 
@@ -256,7 +256,7 @@ TEST(VindrelLevels, ProgressFill) {
 // A level is left at PointsNeeded + 1 items: the first asks for 6 when its threshold is 5,
 // each later one for the difference of the thresholds.
 TEST(VindrelLevels, ItemsEachLevelAsksFor) {
-    std::vector<bl_LevelInfo> levels(3);
+    std::vector<LevelInfo> levels(3);
     levels[0].PointsNeeded = 5;
     levels[1].PointsNeeded = 12;
     levels[2].PointsNeeded = 20;
@@ -315,36 +315,36 @@ TEST(VindrelSelection, RejectsAndTheLastIdNeverFollow) {
 TEST(VindrelSelection, ASequenceShowsItsIdsThenZero) {
     ObstacleRule last;
     last.ID = 3;
-    last.UseSecuence = true;
-    last.Secuence = {7, 8, 9};
+    last.UseSequence = true;
+    last.Sequence = {7, 8, 9};
     last.Possibilities = 1;
     SelectionState s;
-    s.DefaultSpaceBetwwenSecuences = -4;
+    s.DefaultSpaceBetweenSequences = -4;
     const std::vector<std::int32_t> ids{1, 2, 3, 7, 8, 9};
-    EXPECT_FALSE(s.CanSecuence());
+    EXPECT_FALSE(s.CanSequence());
     for (int i = 0; i < 4; ++i) s.onPoint();   // four point events
-    EXPECT_TRUE(s.CanSecuence());
+    EXPECT_TRUE(s.CanSequence());
     std::vector<int> shown;
     for (int i = 0; i < 4; ++i) shown.push_back(SelectNext(s, &last, ids, firstDraw));
     EXPECT_EQ(shown, (std::vector<int>{7, 8, 0, 1}));   // 9 is never shown; then a normal draw
-    EXPECT_FALSE(s.isInSecuence);
+    EXPECT_FALSE(s.isInSequence);
 }
 
 TEST(VindrelSelection, ARefusedDrawOrAnEarlyCountdownGoesNormal) {
     ObstacleRule last;
     last.ID = 3;
-    last.UseSecuence = true;
-    last.Secuence = {7, 8};
+    last.UseSequence = true;
+    last.Sequence = {7, 8};
     last.Possibilities = 2;
     SelectionState s;
-    s.DefaultSpaceBetwwenSecuences = 0;
+    s.DefaultSpaceBetweenSequences = 0;
     const std::vector<std::int32_t> ids{3, 4};
     int calls = 0;
     EXPECT_EQ(SelectNext(s, &last, ids, [&](int lo, int hi) { return ++calls == 1 ? hi - 1 : lo; }), 4);
-    EXPECT_FALSE(s.isInSecuence);
-    s.DefaultSpaceBetwwenSecuences = -1;   // the countdown has not reached it
+    EXPECT_FALSE(s.isInSequence);
+    s.DefaultSpaceBetweenSequences = -1;   // the countdown has not reached it
     EXPECT_EQ(SelectNext(s, &last, ids, firstDraw), 4);
-    EXPECT_FALSE(s.isInSecuence);
+    EXPECT_FALSE(s.isInSequence);
 }
 
 TEST(VindrelSpawn, WaitShrinksWithTheScore) {

@@ -10,14 +10,14 @@
 namespace sextet::vindrel::test {
 namespace {
 
-using namespace bl_GlobalEvents;
+using namespace events;
 
 class VindrelRun : public VindrelTest, public ::testing::WithParamInterface<GameMode> {};
 
 TEST_P(VindrelRun, FromPlayToGameOverAndARetry) {
     menu::registerMainMenuScene();
     harness_ = std::make_unique<sextet::test::Harness>();
-    KeyMasters::GameMode.set(static_cast<int>(GetParam()));
+    stored::GameMode.set(static_cast<int>(GetParam()));
     ASSERT_TRUE(h().loadScene("MainMenu"));
     h().step();
     menu::MoveBoxGameMenu::indexGameBox = 2;
@@ -116,7 +116,7 @@ TEST_F(VindrelTest, ANewRunClearsTheTunnel) {
 }
 
 TEST_F(VindrelTest, TheResultsScreenCarriesTheBestIntoTheProfile) {
-    boot(GameMode::PickUp, [] { KeyMasters::BestScore.set(40); });
+    boot(GameMode::PickUp, [] { stored::BestScore.set(40); });
     // Already on the first frame the stored best raises the profile's and is reported.
     EXPECT_EQ(User::Instance().hightScoreVindrel, 40);
     EXPECT_EQ(screen().BestScoreText->text, "BEST SCORE: 40");
@@ -139,13 +139,13 @@ TEST_F(VindrelTest, TheBestOnThePromptAndANewBestOnTheCard) {
     };
     for (const Case& c : {Case{GameMode::PickUp, "BEST: 2"}, Case{GameMode::Free, "BEST: 900"}}) {
         boot(c.mode, [] {
-            KeyMasters::BestScore.set(2);
-            KeyMasters::BestScoreProgresive.set(900);
+            stored::BestScore.set(2);
+            stored::BestScoreProgressive.set(900);
         });
         EXPECT_TRUE(screen().PromptBestText->gameObject().activeInHierarchy());
         EXPECT_EQ(screen().PromptBestText->text, c.best);
     }
-    boot(GameMode::PickUp, [] { KeyMasters::BestScore.set(2); });
+    boot(GameMode::PickUp, [] { stored::BestScore.set(2); });
     struct Run {
         int items;
         bool record;

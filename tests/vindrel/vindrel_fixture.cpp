@@ -23,14 +23,14 @@ void VindrelTest::TearDown() { harness_.reset(); }
 void VindrelTest::boot(GameMode mode, const std::function<void()>& prepare) {
     harness_.reset();
     harness_ = std::make_unique<sextet::test::Harness>(sextet::test::HarnessOptions{.frameTime = frameTime_});
-    KeyMasters::GameMode.set(static_cast<int>(mode));
+    stored::GameMode.set(static_cast<int>(mode));
     if (prepare) prepare();
     ASSERT_TRUE(harness_->loadScene("Game_Vindrel"));
     h().step();
 }
 
 void VindrelTest::waitForControl() {
-    ASSERT_TRUE(h().stepUntil([&] { return player().CanControll; }, 300));
+    ASSERT_TRUE(h().stepUntil([&] { return player().CanControl; }, 300));
 }
 
 void VindrelTest::startQuiet() {
@@ -45,14 +45,14 @@ void VindrelTest::startRun() {
 }
 
 void VindrelTest::killBox() {
-    bl_ObstacleRoot* root = om().SpawnOne();
+    ObstacleRoot* root = om().SpawnOne();
     ASSERT_NE(root, nullptr);
     root->transform().setPosition(box().position());
     Physics::syncTransforms();
     // Whatever variant it shows, its first part is moved onto the box.
     for (auto& v : root->AllObstacles)
         if (v && v->gameObject().activeSelf()) {
-            auto* part = v->getComponentInChildren<bl_ObstacleCollision>();
+            auto* part = v->getComponentInChildren<ObstacleCollision>();
             ASSERT_NE(part, nullptr);
             part->transform().setPosition(box().position());
             break;

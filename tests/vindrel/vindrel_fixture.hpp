@@ -7,13 +7,19 @@
 #include <vector>
 
 #include "engine/storage/storage.hpp"
-#include "games/vindrel/bl_changer_manager.hpp"
-#include "games/vindrel/bl_event.hpp"
-#include "games/vindrel/bl_game_manager.hpp"
-#include "games/vindrel/bl_obstacles.hpp"
-#include "games/vindrel/bl_player_controller.hpp"
-#include "games/vindrel/bl_ui_manager.hpp"
-#include "games/vindrel/key_masters.hpp"
+#include "games/vindrel/auto_rotate.hpp"
+#include "games/vindrel/changer_manager.hpp"
+#include "games/vindrel/event_bus.hpp"
+#include "games/vindrel/game_manager.hpp"
+#include "games/vindrel/item_pick_up.hpp"
+#include "games/vindrel/obstacle.hpp"
+#include "games/vindrel/obstacle_collision.hpp"
+#include "games/vindrel/obstacle_dynamic.hpp"
+#include "games/vindrel/obstacle_root.hpp"
+#include "games/vindrel/obstacles_manager.hpp"
+#include "games/vindrel/player_controller.hpp"
+#include "games/vindrel/stored_keys.hpp"
+#include "games/vindrel/ui_manager.hpp"
 #include "shell/user.hpp"
 #include "tests/harness/harness.hpp"
 
@@ -25,8 +31,8 @@ namespace sextet::vindrel::test {
 template <class T> struct Heard {
     std::vector<T> messages;
     std::string id = "test listener " + std::to_string(reinterpret_cast<std::uintptr_t>(this));
-    Heard() { bl_Event::Global().AddListener<T>(id, [this](const T& m) { messages.push_back(m); }); }
-    ~Heard() { bl_Event::Global().RemoveListener<T>(id); }
+    Heard() { EventBus::Global().AddListener<T>(id, [this](const T& m) { messages.push_back(m); }); }
+    ~Heard() { EventBus::Global().RemoveListener<T>(id); }
     int count() const { return static_cast<int>(messages.size()); }
 };
 
@@ -45,11 +51,11 @@ protected:
     }
     sextet::test::Harness& h() { return *harness_; }
 
-    bl_GameManager& gm() { return *bl_GameManager::Existing(); }
-    bl_ObstaclesManager& om() { return *h().findComponent<bl_ObstaclesManager>(); }
-    bl_PlayerController& player() { return *h().findComponent<bl_PlayerController>(); }
-    bl_ChangerManager& changer() { return *h().findComponent<bl_ChangerManager>(); }
-    bl_UIManager& screen() { return *h().findComponent<bl_UIManager>(); }
+    GameManager& gm() { return *GameManager::instance(); }
+    ObstaclesManager& om() { return *h().findComponent<ObstaclesManager>(); }
+    PlayerController& player() { return *h().findComponent<PlayerController>(); }
+    ChangerManager& changer() { return *h().findComponent<ChangerManager>(); }
+    UIManager& screen() { return *h().findComponent<UIManager>(); }
     Transform& box() { return player().transform(); }
 
     // Starts a run with the spawner off (the tunnel stays empty) and waits out the intro.
