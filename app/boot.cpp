@@ -2,6 +2,7 @@
 
 #include "app/assets_location.hpp"
 #include "app/icon.hpp"
+#include "app/lineup.hpp"
 
 #include <signal.h>
 
@@ -119,7 +120,7 @@ int run(const Options& options) {
         if (!options.sizeGiven && options.screenshot.empty()) rememberWindowSize(wc);
         wc.frames = options.frames;
         wc.iconSize = kWindowIconSize;
-        wc.iconRgba = drawIcon(kWindowIconSize);
+        wc.iconRgba = drawIcon(kWindowIconSize, iconTiles());
         return runWindow(engine, wc, options.scene);
     }
     catchStopSignals();

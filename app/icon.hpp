@@ -1,12 +1,17 @@
 #pragma once
 // The app icon, drawn by code so the window, the installed PNG and the package share one
-// picture: six rounded tiles in the carousel colours on a dark navy rounded square.
+// picture: a rounded tile per game in its carousel colour, on a dark navy rounded square.
 #include <cstdint>
 #include <vector>
 
 namespace sextet::app {
 
-// `size` x `size` RGBA pixels, rows from the top, edges anti-aliased.
-std::vector<std::uint8_t> drawIcon(int size);
+struct Rgb {
+    float r, g, b;
+};
+
+// `size` x `size` RGBA pixels, rows from the top, edges anti-aliased; `tiles` in carousel
+// order, three to a row.
+std::vector<std::uint8_t> drawIcon(int size, const std::vector<Rgb>& tiles);
 
 }  // namespace sextet::app

@@ -73,7 +73,8 @@ const char* usage() {
            "              [--monkey SECONDS] [--verbose] [--version] [--help]\n";
 }
 
-std::optional<Options> parseOptions(int argc, char** argv, std::string& message, int& exitCode) {
+std::optional<Options> parseOptions(int argc, char** argv, std::string& message, int& exitCode,
+                                    std::string (*gameControls)()) {
     Options o;
     auto fail = [&](std::string m) {
         message = std::move(m) + "\n" + usage();
@@ -83,7 +84,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& message,
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         if (a == "--help" || a == "-h") {
-            message = std::string(usage()) + desktopControls();
+            message = std::string(usage()) + desktopControls(gameControls ? gameControls() : std::string());
             exitCode = 0;
             return std::nullopt;
         } else if (a == "--version") {

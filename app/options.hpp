@@ -24,8 +24,10 @@ struct Options {
 };
 
 // Parses argv; on a bad or help request fills `message` and returns nullopt (exit code in
-// `exitCode`: 0 for --help, 2 for a usage error).
-std::optional<Options> parseOptions(int argc, char** argv, std::string& message, int& exitCode);
+// `exitCode`: 0 for --help, 2 for a usage error). --help asks `gameControls`, when given, for
+// the games' lines of the controls; the command line itself knows no game.
+std::optional<Options> parseOptions(int argc, char** argv, std::string& message, int& exitCode,
+                                    std::string (*gameControls)() = nullptr);
 const char* usage();
 
 }  // namespace sextet::app

@@ -29,6 +29,7 @@
 #include "games/brakka/user_brakka.hpp"
 #include "shell/components/pause_card.hpp"
 #include "shell/menu/menu.hpp"
+#include "shell/user.hpp"
 
 namespace sextet::brakka {
 namespace {
@@ -228,7 +229,16 @@ void register_brakka_scenes() {
     sextet::SceneManager::registerScene("Game_Brakka", sextet::brakka::buildScene);
     sextet::brakka::registerShopScene();
     // The menu reads Brakka's own progress file each time it loads, after the profile.
-    sextet::menu::registerGame({.title = "Brakka",
-                                 .preview = sextet::brakka::addMenuPreview,
-                                 .onMenuLoad = [] { sextet::brakka::User_Brakka::Instance().loadUser(); }});
+    sextet::menu::registerGame(
+        {.order = 0,
+         .title = "Brakka",
+         .color = {0.96f, 0.38f, 0.27f, 1},
+         .preview = sextet::brakka::addMenuPreview,
+         .onMenuLoad = [] { sextet::brakka::User_Brakka::Instance().loadUser(); },
+         .bestScore = [] { return sextet::menu::bestLine(sextet::User::Instance().hightScoreBrakka); },
+         .controls = "  Brakka   drag with the mouse, or Left/Right (A/D): move the turret; it fires by itself\n"
+                     "           Space/Enter: play   W: upgrades (Left/Right choose, Enter/Space buy)   Tab: shop\n"
+                     "           Escape in a run: asks first (Escape or Enter again leaves, Space stays)\n"
+                     "  Shop     drag the carousels, or Left/Right items, Up/Down guns or colours; Enter: the\n"
+                     "           item's button, Space: the gun's or colour's; Tab switches characters and balls\n"});
 }

@@ -24,6 +24,7 @@
 #include "games/dovrak/speed_controllers.hpp"
 #include "games/dovrak/tutorial_controller.hpp"
 #include "shell/menu/menu.hpp"
+#include "shell/user.hpp"
 #include "games/dovrak/pause_button.hpp"
 #include "shell/components/pause_card.hpp"
 #include "engine/ui/ui.hpp"
@@ -205,5 +206,11 @@ void buildScene(Scene&) {
 
 void register_dovrak_scenes() {
     sextet::SceneManager::registerScene("Game_Dovrak", sextet::dovrak::buildScene);
-    sextet::menu::registerGame({.title = "Dovrak"});
+    sextet::menu::registerGame(
+        {.order = 3,
+         .title = "Dovrak",
+         .color = {0.93f, 0.27f, 0.62f, 1},
+         .bestScore = [] { return sextet::menu::bestLine(sextet::User::Instance().hightScoreDovrak); },
+         .controls = "  Dovrak   hold the left/right half, or Left/Right: steer; Space, both arrows or the\n"
+                     "           right mouse button: split the blocks   P: pause\n"});
 }

@@ -172,5 +172,11 @@ void buildScene(Scene&) {
 
 void register_lintaro_scenes() {
     sextet::SceneManager::registerScene("Game_Lintaro", sextet::lintaro::buildScene);
-    sextet::menu::registerGame({.title = "Lintaro"});
+    sextet::menu::registerGame(
+        {.order = 5,
+         .title = "Lintaro",
+         .color = {0.58f, 0.42f, 0.97f, 1},
+         .bestScore = [] { return "Level " + std::to_string(sextet::User::Instance().levelUnlock + 1); },
+         .controls = "  Lintaro  click a piece, or move the outline with the arrows (W/A/S/D) and press\n"
+                     "           Space/Enter: turn it   PageUp/PageDown or < >: change the level   P: pause\n"});
 }

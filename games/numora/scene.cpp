@@ -1,5 +1,6 @@
 // Builds the scene "Game_Numora" and the board the menu's demo shares: the values a scene
 // editor would set.
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/audio.hpp"
@@ -15,6 +16,7 @@
 #include "games/numora/swipe_controls.hpp"
 #include "shell/components/pause_card.hpp"
 #include "shell/menu/menu.hpp"
+#include "shell/user.hpp"
 
 namespace sextet::numora {
 namespace {
@@ -171,5 +173,14 @@ void register_numora_scenes() {
     Resources::registerTemplate({"Numora/MenuDemo", [](GameObject& root) {
                                      numora::addNumoraMenuDemo(&root.transform());
                                  }});
-    menu::registerGame({.title = "Numora", .preview = numora::addMenuPreview});
+    menu::registerGame(
+        {.order = 4,
+         .title = "Numora",
+         .color = {0.33f, 0.84f, 0.47f, 1},
+         .preview = numora::addMenuPreview,
+         .bestScore = [] {
+             const User& u = User::Instance();   // the better of the two board sizes
+             return menu::bestLine(std::max(u.hightScoreNumora_x4, u.hightScoreNumora_x5));
+         },
+         .controls = "  Numora   drag, or the arrow keys: slide the tiles; Ctrl+Z or Backspace: undo one move\n"});
 }

@@ -118,5 +118,14 @@ void register_tollamo_scenes() {
     Resources::registerTemplate(tollamo::menuButtonTemplate());
     Resources::registerTemplate(tollamo::hitSplashTemplate());
     Resources::registerTemplate(tollamo::breakSplashTemplate());
-    menu::registerGame({.title = "Tollamo"});
+    // No best line: the game keeps no best score in the profile.
+    menu::registerGame(
+        {.order = 1,
+         .title = "Tollamo",
+         .color = {0.98f, 0.74f, 0.18f, 1},
+         .controls = "  Tollamo  click circles to tap them; drag the lower third to scroll the upgrades; click a\n"
+                     "           card to buy, hold it for more   Space: tap the ringed circle   Tab: next circle\n"
+                     "           C/Up: collect   Left/Right: choose a card   B/Enter: buy (hold for more) or watch\n"
+                     "           a booster video   Down: buy x1, x10 or max   1/2/3 or PageUp/PageDown: tabs; in\n"
+                     "           the welcome C/Enter: collect, 2: collect x2 with a video\n"});
 }

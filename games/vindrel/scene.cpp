@@ -26,6 +26,7 @@
 #include "games/vindrel/streak_manager.hpp"
 #include "shell/components/pause_card.hpp"
 #include "shell/menu/menu.hpp"
+#include "shell/user.hpp"
 
 namespace sextet::vindrel {
 namespace {
@@ -272,5 +273,13 @@ void buildScene(Scene&) {
 void register_vindrel_scenes() {
     sextet::SceneManager::registerScene("Game_Vindrel", sextet::vindrel::buildScene);
     sextet::SceneManager::registerScene("Vindrel", sextet::vindrel::buildScene);
-    sextet::menu::registerGame({.title = "Vindrel", .preview = sextet::vindrel::MenuPreview::build});
+    sextet::menu::registerGame(
+        {.order = 2,
+         .title = "Vindrel",
+         .color = {0.18f, 0.78f, 0.96f, 1},
+         .preview = sextet::vindrel::MenuPreview::build,
+         .bestScore = [] { return sextet::menu::bestLine(sextet::User::Instance().hightScoreVindrel); },
+         .controls = "  Vindrel  hold the lower left/right, or Left/Right (A/D): slide; click the upper screen,\n"
+                     "           or Up/Down (W/S) or Space: flip to the opposite wall; Space/Enter start a run\n"
+                     "           and retry; Tab: options, pause; P: pause\n"});
 }

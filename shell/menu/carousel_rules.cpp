@@ -2,21 +2,6 @@
 
 namespace sextet::menu {
 
-namespace {
-const char* const kTitles[kGameCount] = {"Brakka", "Tollamo", "Vindrel", "Dovrak", "Numora", "Lintaro"};
-}  // namespace
-
-std::string getNameGame(int index) {
-    if (index < 0 || index >= kGameCount) return "";
-    return kTitles[index];
-}
-
-int indexOfGame(const std::string& title) {
-    for (int i = 0; i < kGameCount; ++i)
-        if (title == kTitles[i]) return i;
-    return -1;
-}
-
 float PositionChange(float posY, float length) {
     for (float e = 0.0f; e <= length; e += kBoxSpacing) {
         if (posY >= e && posY < e + kBoxSpacing) {

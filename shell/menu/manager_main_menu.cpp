@@ -5,7 +5,6 @@
 #include "engine/render/particles.hpp"
 #include "engine/services/services.hpp"
 #include "engine/storage/prefs.hpp"
-#include "shell/menu/carousel_rules.hpp"
 #include "shell/menu/menu.hpp"
 #include "shell/menu/menu_widgets.hpp"
 #include "shell/menu/move_box_game_menu.hpp"
@@ -49,9 +48,8 @@ std::string ManagerMainMenu::getNameGame(int index) { return menu::getNameGame(i
 void ManagerMainMenu::awake() {
     User::Instance().loadUser();
     // Games that keep their own files read them here (Brakka's progress).
-    for (int i = 0; i < kGameCount; ++i)
-        if (const GameEntry* game = registeredGame(i); game && game->onMenuLoad)
-            guardedCall(game->onMenuLoad, "menu load of ", game->title);
+    for (const GameEntry* game : registeredGames())
+        if (game->onMenuLoad) guardedCall(game->onMenuLoad, "menu load of ", game->title);
 }
 
 void ManagerMainMenu::start() {
@@ -160,17 +158,7 @@ void ManagerMainMenu::wheel() {
 
 std::string ManagerMainMenu::bestScoreLabel(int index) {
     const GameEntry* game = registeredGame(index);
-    if (!game) return "";
-    if (game->bestScore) return game->bestScore();
-    const User& u = User::Instance();
-    switch (index) {
-    case 0: return "Best: " + std::to_string(u.hightScoreBrakka);
-    case 2: return "Best: " + std::to_string(u.hightScoreVindrel);
-    case 3: return "Best: " + std::to_string(u.hightScoreDovrak);
-    case 4: return "Best: " + std::to_string(std::max(u.hightScoreNumora_x4, u.hightScoreNumora_x5));
-    case 5: return "Level " + std::to_string(u.levelUnlock + 1);
-    default: return "";
-    }
+    return game && game->bestScore ? game->bestScore() : std::string();
 }
 
 // Rebuilt when the selection changes (scores change only in the games, and the menu is
@@ -244,7 +232,7 @@ void ManagerMainMenu::buttonPlay() {
     const int index = MoveBoxGameMenu::indexGameBox;
     std::string title = getNameGame(index);
     if (title.empty()) return;
-    if (!registeredGame(index)) {
+    if (!SceneManager::isRegistered(sceneOfGame(index))) {
         // Not in this build yet: say so on screen instead of trying to load it.
         Log::debug("Game_", title, " is not in this build");
         if (soonText) soonText->text = title + " is coming soon";

@@ -1,6 +1,4 @@
 // Builds "MainMenu": the carousel of game boxes in 3D, and the menu's widgets over it.
-#include <array>
-#include <optional>
 #include <vector>
 
 #include "engine/core/core.hpp"
@@ -17,32 +15,15 @@
 namespace sextet::menu {
 namespace {
 
-struct BoxLook {
-    const char* label;
-    Color color;
-};
-
-// Carousel order: Brakka, Tollamo, Vindrel, Dovrak, Numora, Lintaro, then the "More soon" box.
-const std::array<BoxLook, kBoxCount> kBoxes{{
-    {"BRAKKA", {0.96f, 0.38f, 0.27f, 1}},
-    {"TOLLAMO", {0.98f, 0.74f, 0.18f, 1}},
-    {"VINDREL", {0.18f, 0.78f, 0.96f, 1}},
-    {"DOVRAK", {0.93f, 0.27f, 0.62f, 1}},
-    {"NUMORA", {0.33f, 0.84f, 0.47f, 1}},
-    {"LINTARO", {0.58f, 0.42f, 0.97f, 1}},
-    {"MORE SOON", {0.42f, 0.45f, 0.54f, 1}},
-}};
+// The last box, below the games: no game, no preview.
+const char* const kMoreSoonLabel = "MORE SOON";
+const Color kMoreSoonColor{0.42f, 0.45f, 0.54f, 1};
 
 const Vec3 kBoxSize{5.4f, 3.5f, 1.0f};
 const Color kBackground{0.05f, 0.06f, 0.13f, 1};
 
 const Vec2 kPreviewSize{4.8f, 2.2f};
 const Vec3 kPreviewCentre{0, 0.35f, -0.52f};
-
-std::array<std::optional<GameEntry>, kGameCount>& games() {
-    static std::array<std::optional<GameEntry>, kGameCount> registered;
-    return registered;
-}
 
 // The unit cube stretched to a size; normals of an axis-aligned box survive the stretch.
 std::shared_ptr<const Mesh> boxMesh(const Vec3& size) {
@@ -66,10 +47,9 @@ void buildCamera() {
     RenderSettings::ambientLight = Color(0.32f, 0.34f, 0.45f, 1);
 }
 
-void buildBox(Transform& carousel, int index, const std::shared_ptr<const Mesh>& mesh) {
-    const BoxLook& look = kBoxes[static_cast<std::size_t>(index)];
-    const GameEntry* game = registeredGame(index);
-    const Color color = game && game->color ? *game->color : look.color;
+// A game's box, or the "More soon" box when `game` is null.
+void buildBox(Transform& carousel, int index, const GameEntry* game, const std::shared_ptr<const Mesh>& mesh) {
+    const Color color = game ? game->color : kMoreSoonColor;
     GameObject& box = GameObject::create("BoxGame_" + std::to_string(index), &carousel);
     box.setTag("BoxGame");
     box.transform().setLocalPosition({kParkX, -kBoxSpacing * static_cast<float>(index), kParkZ});
@@ -80,13 +60,13 @@ void buildBox(Transform& carousel, int index, const std::shared_ptr<const Mesh>&
     GameObject& title = GameObject::create("Title", &box.transform());
     title.transform().setLocalPosition({0, -1.15f, -0.52f});
     TextMesh& text = title.addComponent<TextMesh>();
-    text.text = look.label;
+    text.text = game ? game->label : kMoreSoonLabel;
     text.characterSize = 0.55f;
     text.bold = true;
     text.color = Color::white();
 
-    if (index >= kGameCount) return;   // the "More soon" box has no preview
-    if (game && game->preview) {
+    if (!game) return;
+    if (game->preview) {
         GameObject& area = GameObject::create("Preview", &box.transform());
         area.transform().setLocalPosition(kPreviewCentre);
         game->preview(area.transform(), kPreviewSize);
@@ -124,7 +104,9 @@ void buildCarousel() {
     GameObject& root = GameObject::create("Carousel");
     root.addComponent<MoveBoxGameMenu>();
     auto mesh = boxMesh(kBoxSize);
-    for (int i = 0; i < kBoxCount; ++i) buildBox(root.transform(), i, mesh);
+    const std::vector<const GameEntry*> games = registeredGames();
+    for (std::size_t i = 0; i <= games.size(); ++i)
+        buildBox(root.transform(), static_cast<int>(i), i < games.size() ? games[i] : nullptr, mesh);
     // The up arrow sits lower than the down one: the box above shows its label at its
     // bottom edge, right where a mirrored arrow would stand.
     buildArrow("ArrowUp", 1.75f, 0);
@@ -140,32 +122,6 @@ void buildScene(Scene&) {
 }
 
 }  // namespace
-
-int registerGame(GameEntry entry) {
-    const int index = indexOfGame(entry.title);
-    if (index < 0) {
-        Log::error("the carousel has no place for a game titled '", entry.title, "'");
-        return -1;
-    }
-    if (entry.scene.empty()) entry.scene = "Game_" + entry.title;
-    games()[static_cast<std::size_t>(index)] = std::move(entry);
-    return index;
-}
-
-const GameEntry* registeredGame(int index) {
-    if (index < 0 || index >= kGameCount) return nullptr;
-    const auto& slot = games()[static_cast<std::size_t>(index)];
-    return slot ? &*slot : nullptr;
-}
-
-void unregisterGamesForTests() {
-    for (auto& slot : games()) slot.reset();
-}
-
-std::string sceneOfGame(int index) {
-    if (const GameEntry* game = registeredGame(index)) return game->scene;
-    return "Game_" + getNameGame(index);
-}
 
 void registerMainMenuScene() { SceneManager::registerScene("MainMenu", buildScene); }
 

@@ -107,10 +107,11 @@ void buildPlayArea(GameObject& canvas, ManagerMainMenu& m) {
     m.quitHint = quit;
     quit.setActive(false);
 
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < gameCount(); ++i) {
         std::string suffix = std::to_string(i);
-        // A game not in this build still gets its button (play then logs and stays), but says so.
-        const bool built = registeredGame(i) != nullptr;
+        // A game whose scene is not in this build still gets its button (play then logs and
+        // stays), but says so.
+        const bool built = SceneManager::isRegistered(sceneOfGame(i));
         ui::Button& play = clickingButton(dock, "ButtonPlay_" + suffix, built ? "PLAY" : "COMING SOON",
                                           [&m] { m.buttonPlay(); });
         ui::place(play.gameObject(), ui::kTop, {0, -178}, {560, 150});
@@ -288,8 +289,8 @@ void buildLinks(GameObject& canvas, ManagerMainMenu& m) {
 
 void SelectedGameLeaderboard::start() {
     std::size_t longest = 0;
-    for (int i = 0; i < kGameCount; ++i) {
-        ids_.push_back(ServiceConfig::get().leaderboardId(getNameGame(i)));
+    for (const GameEntry* game : registeredGames()) {
+        ids_.push_back(ServiceConfig::get().leaderboardId(game->title));
         longest = std::max(longest, ids_.back().size());
     }
     if (button) button->liderboardID.reserve(longest);

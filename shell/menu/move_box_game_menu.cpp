@@ -11,6 +11,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/ui/ui.hpp"
 #include "shell/menu/carousel_rules.hpp"
+#include "shell/menu/menu.hpp"
 
 namespace sextet::menu {
 
@@ -24,8 +25,9 @@ GameObject* findBox(int index) { return GameObject::find("BoxGame_" + std::to_st
 Color MoveBoxGameMenu::boxColor(GameObject& box) {
     auto* r = box.getComponent<MeshRenderer>();
     if (!r) throw std::runtime_error("'" + box.name() + "' has no renderer to take a colour from");
-    // Read from the material it has; material() would make it a copy of its own.
-    return r->sharedMaterial() ? r->sharedMaterial()->color() : Material().color();
+    // Read from the material it shares; material() would make it a copy of its own.
+    if (const auto& shared = r->sharedMaterial()) return shared->color();
+    return Color::white();   // a renderer without a material draws in the default white
 }
 
 void MoveBoxGameMenu::start() {
@@ -39,7 +41,7 @@ void MoveBoxGameMenu::start() {
     if (BoxGame) changeColor(boxColor(*BoxGame));
     Vec3 p = transform().position();
     transform().setPosition({p.x, static_cast<float>(indexGameBox) * kBoxSpacing, p.z});
-    length = kCarouselLength;
+    length = carouselLength(gameCount() + 1);
 }
 
 Vec3 MoveBoxGameMenu::fingerWorldPoint() const {
@@ -74,7 +76,7 @@ void MoveBoxGameMenu::update() {
 
 void MoveBoxGameMenu::step(int delta) {
     const float from = stepTarget_ ? *stepTarget_ : static_cast<float>(indexGameBox) * kBoxSpacing;
-    stepTarget_ = std::clamp(from + static_cast<float>(delta) * kBoxSpacing, 0.0f, kCarouselLength);
+    stepTarget_ = std::clamp(from + static_cast<float>(delta) * kBoxSpacing, 0.0f, carouselLength(gameCount() + 1));
 }
 
 int MoveBoxGameMenu::arrowUnder(Vec2 screen) const {
@@ -93,7 +95,7 @@ int MoveBoxGameMenu::arrowUnder(Vec2 screen) const {
 }
 
 void MoveBoxGameMenu::showArrows() {
-    const int last = static_cast<int>(kCarouselLength / kBoxSpacing);
+    const int last = gameCount();   // the "More soon" box
     if (arrowUp && arrowUp->activeSelf() != (indexGameBox > 0)) arrowUp->setActive(indexGameBox > 0);
     if (arrowDown && arrowDown->activeSelf() != (indexGameBox < last)) arrowDown->setActive(indexGameBox < last);
 }
@@ -158,6 +160,7 @@ void MoveBoxGameMenu::changeColor(const Color& c) {
             if (go.name() == "Image") {
                 if (auto* img = go.getComponent<ui::Image>()) img->color = c;
                 if (auto* sprite = go.getComponent<SpriteRenderer>()) sprite->color = c;
+                // Each arrow takes the colour on a material of its own, leaving any it shares alone.
                 if (auto* mesh = go.getComponent<MeshRenderer>()) mesh->material().setColor(c);
             } else if (auto* ps = go.getComponent<ParticleSystem>()) {
                 ps->startColor = c;

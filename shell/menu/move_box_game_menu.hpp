@@ -18,7 +18,7 @@ public:
 
     std::vector<Ref<GameObject>> strzalki;   // the arrows, tagged "strzalki"
     Vec3 tempPos{0}, targetPos{0}, tempY{0};
-    float length = 0.0f;                     // set to 30 on the first frame
+    float length = 0.0f;                     // travel to the last box, set on the first frame: 30 for six games
     float speedMove = 1.5f;
     Ref<GameObject> arrowUp, arrowDown;      // clicked to step; hidden at the first and last box
 

@@ -6,10 +6,10 @@ using namespace sextet::menu;
 
 namespace {
 
-TEST(CarouselRules, TitlesByIndex) {
-    const char* expected[] = {"Brakka", "Tollamo", "Vindrel", "Dovrak", "Numora", "Lintaro"};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(getNameGame(i), expected[i]);
-    for (int i : {-1, 6, 7, 100}) EXPECT_EQ(getNameGame(i), "") << i;
+TEST(CarouselRules, TheTravelEndsAtTheLastBox) {
+    struct Case { int boxes; float length; };
+    for (auto c : {Case{7, 30}, Case{8, 35}, Case{2, 5}, Case{1, 0}, Case{0, 0}})
+        EXPECT_EQ(carouselLength(c.boxes), c.length) << c.boxes;
 }
 
 TEST(CarouselRules, SnapPointIsTheNearerEndAndTiesGoUp) {

@@ -1,10 +1,11 @@
-// Games put themselves on the carousel by registering; the menu takes titles, scenes, colours,
-// previews and load hooks from there.
+// Games put themselves on the carousel by registering; the menu takes order, titles, labels,
+// scenes, colours, previews, load hooks and best lines from there.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/boot.hpp"
 #include "engine/render/renderer.hpp"
 #include "shell/menu/carousel_rules.hpp"
 #include "shell/menu/manager_main_menu.hpp"
@@ -29,32 +30,69 @@ struct GameRegistry : ::testing::Test {
     Harness h;
 };
 
-TEST_F(GameRegistry, EachTitleGetsItsCarouselIndexWhateverTheOrderOfRegistration) {
+TEST_F(GameRegistry, EachTitleGetsItsCarouselIndexFromItsOrderWhateverTheOrderOfRegistration) {
     struct Case {
         const char* title;
+        int order;
         int index;
     };
-    // Registered in the order the build finds the folders, not the carousel's.
-    const Case cases[] = {{"Lintaro", 5}, {"Brakka", 0}, {"Numora", 4}, {"Dovrak", 3}, {"Vindrel", 2}, {"Tollamo", 1}};
-    for (const Case& c : cases) EXPECT_EQ(registerGame({.title = c.title}), c.index) << c.title;
+    // Registered in the order the build finds the folders, not the carousel's; a gap in the
+    // orders leaves no empty box.
+    const Case cases[] = {{"Lintaro", 9, 4}, {"Brakka", 0, 0}, {"Numora", 7, 3}, {"Dovrak", 3, 2}, {"Tollamo", 1, 1}};
+    for (const Case& c : cases) EXPECT_TRUE(registerGame({.order = c.order, .title = c.title})) << c.title;
+    EXPECT_EQ(gameCount(), 5);
     for (const Case& c : cases) {
         ASSERT_NE(registeredGame(c.index), nullptr);
         EXPECT_EQ(registeredGame(c.index)->title, c.title);
         EXPECT_EQ(sceneOfGame(c.index), std::string("Game_") + c.title) << "the default scene name";
         EXPECT_EQ(getNameGame(c.index), c.title);
+        EXPECT_EQ(indexOfGame(c.title), c.index);
     }
-    EXPECT_EQ(registerGame({.title = "Solitaire"}), -1);
-    EXPECT_TRUE(h.log().contains("no place for a game titled 'Solitaire'"));
-    EXPECT_EQ(registeredGame(6), nullptr) << "the last box is no game";
+    EXPECT_EQ(registeredGame(0)->label, "BRAKKA") << "the title in capitals by default";
+    EXPECT_EQ(registeredGame(5), nullptr) << "the last box is no game";
+    EXPECT_EQ(getNameGame(5), "");
+    EXPECT_EQ(sceneOfGame(-1), "");
+}
+
+TEST_F(GameRegistry, AnEntryWithoutATitleOrAPlaceOrOnAnothersPlaceIsRefused) {
+    ASSERT_TRUE(registerGame({.order = 2, .title = "Vindrel"}));
+    struct Case {
+        GameEntry entry;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {{.order = 0}, "needs a title and a carousel order"},
+        {{.title = "Solitaire"}, "carousel order to be registered ('Solitaire', -1)"},
+        {{.order = 2, .title = "Solitaire"}, "place 2 of 'Vindrel' is asked for by 'Solitaire'"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(registerGame(c.entry)) << c.logged;
+        EXPECT_TRUE(h.log().contains(c.logged)) << c.logged;
+    }
+    EXPECT_EQ(gameCount(), 1);
+    EXPECT_EQ(getNameGame(0), "Vindrel");
+}
+
+TEST_F(GameRegistry, RegisteringATitleAgainReplacesItsEntryAndItsPlace) {
+    registerGame({.order = 0, .title = "Brakka"});
+    registerGame({.order = 1, .title = "Tollamo"});
+    registerGame({.order = 2, .title = "Brakka", .label = "BRAKKA!"});
+    EXPECT_EQ(gameCount(), 2);
+    EXPECT_EQ(getNameGame(0), "Tollamo");
+    EXPECT_EQ(getNameGame(1), "Brakka");
+    EXPECT_EQ(registeredGame(1)->label, "BRAKKA!");
+    EXPECT_TRUE(registerGame({.order = 0, .title = "Dovrak"})) << "Brakka's old place is free again";
 }
 
 TEST_F(GameRegistry, TheMenuUsesTheRegisteredSceneColourPreviewAndLoadHook) {
     std::vector<std::string> order;
     int previews = 0;
     SceneManager::registerScene("Brakka_Entry", [](Scene&) { GameObject::create("BrakkaRoot"); });
-    registerGame({.title = "Brakka",
-                  .scene = "Brakka_Entry",
+    registerGame({.order = 0,
+                  .title = "Brakka",
+                  .label = "BRICKS",
                   .color = Color(0, 0, 1, 1),
+                  .scene = "Brakka_Entry",
                   .preview = [&](Transform& area, Vec2 size) {
                       ++previews;
                       EXPECT_GT(size.x, 0);
@@ -63,7 +101,9 @@ TEST_F(GameRegistry, TheMenuUsesTheRegisteredSceneColourPreviewAndLoadHook) {
                   .onMenuLoad = [&] {
                       // Runs after the profile is read: the stored best is already in memory.
                       order.push_back("brakka:" + std::to_string(User::Instance().hightScoreBrakka));
-                  }});
+                  },
+                  .bestScore = [] { return "Bricks " + std::to_string(User::Instance().hightScoreBrakka); }});
+    registerGame({.order = 1, .title = "Tollamo", .color = Color(1, 0, 0, 1)});
     User::Instance().hightScoreBrakka = 77;
     User::Instance().saveUser();
     User::Instance().hightScoreBrakka = 0;
@@ -75,6 +115,9 @@ TEST_F(GameRegistry, TheMenuUsesTheRegisteredSceneColourPreviewAndLoadHook) {
     EXPECT_NE(h.findAny("BrakkaPreview"), nullptr);
     auto* box = h.findAny("BoxGame_0")->getComponent<MeshRenderer>();
     EXPECT_EQ(box->sharedMaterial()->color(), Color(0, 0, 1, 1));
+    EXPECT_EQ(h.findAny("BoxGame_0")->transform().find("Title")->gameObject().getComponent<TextMesh>()->text, "BRICKS");
+    EXPECT_EQ(h.findComponent<ManagerMainMenu>()->bestText->text, "Bricks 77");
+    EXPECT_EQ(ManagerMainMenu::bestScoreLabel(1), "") << "a game without a best line shows none";
     EXPECT_EQ(h.findAny("BoxGame_1")->transform().find("Video") != nullptr, true) << "others keep the video";
 
     h.findComponent<ManagerMainMenu>()->buttonPlay();
@@ -87,11 +130,41 @@ TEST_F(GameRegistry, TheMenuUsesTheRegisteredSceneColourPreviewAndLoadHook) {
 }
 
 TEST_F(GameRegistry, AThrowingLoadHookIsLoggedAndTheMenuStillOpens) {
-    registerGame({.title = "Tollamo", .onMenuLoad = [] { throw std::runtime_error("damaged save"); }});
+    registerGame({.order = 1, .title = "Tollamo", .onMenuLoad = [] { throw std::runtime_error("damaged save"); }});
     ASSERT_TRUE(h.loadScene("MainMenu"));
     h.step(2);
     EXPECT_TRUE(h.log().contains("menu load of Tollamo failed: damaged save"));
     EXPECT_NE(h.findComponent<ManagerMainMenu>(), nullptr);
+}
+
+// The build's own games, as they register: the menu's order, captions and colours.
+TEST(BuiltinGames, StandInTheMenusOrderWithTheirCaptionsAndColours) {
+    unregisterGamesForTests();
+    app::registerBuiltinScenes();
+    struct Case {
+        const char* title;
+        const char* label;
+        Color color;
+    };
+    const Case cases[] = {
+        {"Brakka", "BRAKKA", {0.96f, 0.38f, 0.27f, 1}}, {"Tollamo", "TOLLAMO", {0.98f, 0.74f, 0.18f, 1}},
+        {"Vindrel", "VINDREL", {0.18f, 0.78f, 0.96f, 1}}, {"Dovrak", "DOVRAK", {0.93f, 0.27f, 0.62f, 1}},
+        {"Numora", "NUMORA", {0.33f, 0.84f, 0.47f, 1}},   {"Lintaro", "LINTARO", {0.58f, 0.42f, 0.97f, 1}},
+    };
+    ASSERT_EQ(gameCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        const Case& c = cases[i];
+        const GameEntry* game = registeredGame(i);
+        ASSERT_NE(game, nullptr) << c.title;
+        EXPECT_EQ(game->title, c.title);
+        EXPECT_EQ(game->label, c.label);
+        EXPECT_EQ(game->color, c.color) << c.title;
+        EXPECT_EQ(game->scene, std::string("Game_") + c.title);
+        EXPECT_TRUE(SceneManager::isRegistered(game->scene)) << c.title;
+        EXPECT_FALSE(game->controls.empty()) << c.title << " lists its controls for --help";
+    }
+    for (int i : {-1, 6, 7, 100}) EXPECT_EQ(getNameGame(i), "") << i;
+    unregisterGamesForTests();
 }
 
 }  // namespace

@@ -19,9 +19,8 @@ void press(Harness& h, PadButton b) {
 TEST_F(Gamepad, TheStickChoosesAPlaysAndBComesBackFromEveryGame) {
     InputEvents::padConnected(0);
     int games = 0;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < gameCount(); ++i) {
         const GameEntry* game = registeredGame(i);
-        if (!game) continue;
         ++games;
         SCOPED_TRACE(game->title);
         // Back to the first box, then down to this one with the stick.

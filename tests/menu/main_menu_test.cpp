@@ -71,8 +71,11 @@ TEST_F(MainMenu, PlayLogsTheEventOpensTheGameAndTheMenuReopensOnIt) {
 }
 
 TEST_F(MainMenu, AGameNotInTheBuildSaysSoOnScreenForAWhile) {
-    unregisterGamesForTests();   // as if no game had landed yet
+    // On the carousel, but its scene has not landed yet.
+    ASSERT_TRUE(registerGame({.order = 0, .title = "Brakka", .scene = "Game_BrakkaNotBuilt"}));
     reopen();
+    EXPECT_EQ(h.findAny("ButtonPlay_0")->transform().find("Text")->gameObject().getComponent<ui::Text>()->text,
+              "COMING SOON");
     EXPECT_FALSE(shown("ComingSoon"));
     tapWidget("ButtonPlay_0");
     h.step();
@@ -82,6 +85,36 @@ TEST_F(MainMenu, AGameNotInTheBuildSaysSoOnScreenForAWhile) {
     h.stepSeconds(ManagerMainMenu::kSoonSeconds + 0.2);
     EXPECT_FALSE(shown("ComingSoon"));
     EXPECT_EQ(h.log().count(LogLevel::Error), 0) << "no attempt to load a missing scene";
+}
+
+// A game more than the six needs nothing of the menu but its registration.
+TEST_F(MainMenu, ASeventhGameRegisteredBesideTheSixGetsItsBoxItsLineAndItsPlay) {
+    SceneManager::registerScene("Game_Sorrel", [](Scene&) { GameObject::create("SorrelRoot"); });
+    ASSERT_TRUE(registerGame({.order = 6,
+                              .title = "Sorrel",
+                              .color = Color(0.2f, 0.9f, 0.6f, 1),
+                              .bestScore = [] { return std::string("Best: 9"); }}));
+    reopen();
+    auto caption = [&](int box) {
+        return h.findAny("BoxGame_" + std::to_string(box))->transform().find("Title")->gameObject().getComponent<TextMesh>()->text;
+    };
+    EXPECT_EQ(caption(6), "SORREL");
+    EXPECT_EQ(caption(7), "MORE SOON") << "the last box moves one down";
+    EXPECT_EQ(h.findAny("BoxGame_6")->getComponent<MeshRenderer>()->sharedMaterial()->color(), Color(0.2f, 0.9f, 0.6f, 1));
+    dragBy(60);
+    settle();
+    EXPECT_EQ(carousel().position().y, 35.0f) << "the travel reaches the new last box";
+    EXPECT_EQ(index(), 7);
+    EXPECT_EQ(manager().nameGame->text, "");
+    EXPECT_FALSE(shown("ArrowDown"));
+    h.key(Key::Up);
+    settle();
+    ASSERT_EQ(index(), 6);
+    EXPECT_EQ(manager().nameGame->text, "Sorrel");
+    EXPECT_EQ(manager().bestText->text, "Best: 9");
+    EXPECT_TRUE(shown("ArrowDown"));
+    h.key(Key::Return);
+    EXPECT_EQ(h.sceneName(), "Game_Sorrel");
 }
 
 TEST_F(MainMenu, TheArrowsStepByOneBoxAndHideAtTheEnds) {

@@ -12,9 +12,8 @@ using GamesPause = MenuFixture;
 
 TEST_F(GamesPause, EveryGameWaitsBehindTheCardUntilATap) {
     int games = 0;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < gameCount(); ++i) {
         const GameEntry* game = registeredGame(i);
-        if (!game) continue;
         ++games;
         SCOPED_TRACE(game->title);
         SceneManager::loadScene(game->scene);

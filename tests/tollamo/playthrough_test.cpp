@@ -1,5 +1,6 @@
 // A visit as a player makes it: from the main menu's PLAY into the game, taps on circles, a
 // purchase, the Collect button, and back to the menu, all through pointer input.
+#include "engine/storage/prefs.hpp"
 #include "engine/ui/ui.hpp"
 #include "shell/menu/menu.hpp"
 #include "shell/menu/move_box_game_menu.hpp"
@@ -18,10 +19,11 @@ TEST(TollamoPlaythrough, MenuPlayTapsAPurchaseAndBack) {
     sextet::test::Harness h;
     register_tollamo_scenes();
     menu::registerMainMenuScene();
-    menu::MoveBoxGameMenu::indexGameBox = 1;
+    Prefs::setInt("HasPlayed10", 1);   // the consent card was answered on an earlier start
+    menu::MoveBoxGameMenu::indexGameBox = menu::indexOfGame("Tollamo");
     ASSERT_TRUE(h.loadScene("MainMenu"));
     h.step(30);
-    h.tap(centreOf(h, "ButtonPlay_1"));
+    h.tap(centreOf(h, "ButtonPlay_" + std::to_string(menu::indexOfGame("Tollamo"))));
     h.step();
     ASSERT_EQ(h.sceneName(), "Game_Tollamo");
 
@@ -67,7 +69,8 @@ TEST(TollamoPlaythrough, ThePowerUpsTabOpenedByATapShowsItsCards) {
     sextet::test::Harness h;
     register_tollamo_scenes();
     menu::registerMainMenuScene();
-    menu::MoveBoxGameMenu::indexGameBox = 1;
+    Prefs::setInt("HasPlayed10", 1);   // the consent card was answered on an earlier start
+    menu::MoveBoxGameMenu::indexGameBox = menu::indexOfGame("Tollamo");
     ASSERT_TRUE(h.loadScene("MainMenu"));
     h.step(30);
     if (GameObject* accept = h.find("ButtonAccept"); accept && accept->activeInHierarchy()) {
@@ -75,7 +78,7 @@ TEST(TollamoPlaythrough, ThePowerUpsTabOpenedByATapShowsItsCards) {
         h.step(30);
     }
   for (int visit = 0; visit < 2; ++visit) {
-    h.tap(centreOf(h, "ButtonPlay_1"));
+    h.tap(centreOf(h, "ButtonPlay_" + std::to_string(menu::indexOfGame("Tollamo"))));
     h.step();
     ASSERT_EQ(h.sceneName(), "Game_Tollamo");
     h.step(30);

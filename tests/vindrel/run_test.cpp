@@ -20,7 +20,7 @@ TEST_P(VindrelRun, FromPlayToGameOverAndARetry) {
     stored::GameMode.set(static_cast<int>(GetParam()));
     ASSERT_TRUE(h().loadScene("MainMenu"));
     h().step();
-    menu::MoveBoxGameMenu::indexGameBox = 2;
+    menu::MoveBoxGameMenu::indexGameBox = menu::indexOfGame("Vindrel");
     h().findComponent<menu::ManagerMainMenu>()->buttonPlay();
     h().step(2);
     ASSERT_EQ(h().sceneName(), "Game_Vindrel");

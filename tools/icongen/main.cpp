@@ -5,7 +5,9 @@
 
 #include <stb_image_write.h>
 
+#include "app/boot.hpp"
 #include "app/icon.hpp"
+#include "app/lineup.hpp"
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {
@@ -19,7 +21,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int n = static_cast<int>(size);
-    auto pixels = sextet::app::drawIcon(n);
+    // One tile per game, as the games register for the menu.
+    sextet::app::registerBuiltinScenes();
+    auto pixels = sextet::app::drawIcon(n, sextet::app::iconTiles());
     if (!stbi_write_png(argv[1], n, n, 4, pixels.data(), n * 4)) {
         std::fprintf(stderr, "sextet-icongen: cannot write %s\n", argv[1]);
         return 1;

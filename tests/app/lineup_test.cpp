@@ -1,0 +1,96 @@
+// The icon's tiles and the --help controls come from the games' registrations, so a game
+// more shows on both without either knowing it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/boot.hpp"
+#include "app/icon.hpp"
+#include "app/lineup.hpp"
+#include "app/options.hpp"
+#include "shell/menu/menu.hpp"
+
+using namespace sextet;
+
+namespace {
+
+struct Lineup : ::testing::Test {
+    void SetUp() override {
+        menu::unregisterGamesForTests();
+        app::registerBuiltinScenes();
+    }
+    void TearDown() override { menu::unregisterGamesForTests(); }
+    static void addSeventh() {
+        ASSERT_TRUE(menu::registerGame({.order = 6,
+                                        .title = "Sorrel",
+                                        .color = Color(0.1f, 0.5f, 0.2f, 1),
+                                        .controls = "  Sorrel   Space: sow\n"}));
+    }
+};
+
+std::string help() {
+    std::string arg0 = "sextet", arg1 = "--help";
+    char* argv[] = {arg0.data(), arg1.data()};
+    std::string message;
+    int exitCode = -1;
+    auto controls = [] { return app::gameControls(); };
+    EXPECT_FALSE(app::parseOptions(2, argv, message, exitCode, controls));
+    EXPECT_EQ(exitCode, 0);
+    return message;
+}
+
+TEST_F(Lineup, HelpListsTheMenuThenEveryGamesControlsInCarouselOrderThenTheController) {
+    addSeventh();
+    const std::string text = help();
+    std::size_t at = text.find("  Menu ");
+    ASSERT_NE(at, std::string::npos);
+    for (const char* heading : {"  Brakka ", "  Shop ", "  Tollamo ", "  Vindrel ", "  Dovrak ", "  Numora ",
+                                "  Lintaro ", "  Sorrel   Space: sow\n", "Game controller"}) {
+        const std::size_t next = text.find(heading, at);
+        ASSERT_NE(next, std::string::npos) << heading;
+        EXPECT_GT(next, at) << heading;
+        at = next;
+    }
+}
+
+TEST_F(Lineup, HelpWithoutTheGamesStillListsTheMenuAndTheController) {
+    std::string arg0 = "sextet", arg1 = "-h";
+    char* argv[] = {arg0.data(), arg1.data()};
+    std::string message;
+    int exitCode = -1;
+    EXPECT_FALSE(app::parseOptions(2, argv, message, exitCode));
+    EXPECT_NE(message.find("  Menu "), std::string::npos);
+    EXPECT_NE(message.find("Game controller"), std::string::npos);
+    EXPECT_EQ(message.find("  Brakka "), std::string::npos);
+}
+
+// Opaque pixels of exactly a tile's colour: the lower half of its tile (the upper half is lit).
+int pixelsOf(const std::vector<std::uint8_t>& rgba, const app::Rgb& c) {
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(v * 255.0f)); };
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+        n += rgba[i] == byte(c.r) && rgba[i + 1] == byte(c.g) && rgba[i + 2] == byte(c.b) && rgba[i + 3] == 255;
+    return n;
+}
+
+TEST_F(Lineup, TheIconHasATileOfEachGamesColourInsideItsSquare) {
+    for (bool seventh : {false, true}) {
+        SCOPED_TRACE(seventh ? "seven games" : "the six");
+        if (seventh) addSeventh();
+        const std::vector<app::Rgb> tiles = app::iconTiles();
+        ASSERT_EQ(tiles.size(), seventh ? 7u : 6u);
+        const auto rgba = app::drawIcon(256, tiles);
+        int fewest = 1 << 30, most = 0;
+        for (const app::Rgb& t : tiles) {
+            const int n = pixelsOf(rgba, t);
+            fewest = std::min(fewest, n);
+            most = std::max(most, n);
+        }
+        EXPECT_GT(fewest, 200) << "every tile shows";
+        EXPECT_LT(most, 2 * fewest) << "no tile hides another";
+    }
+}
+
+}  // namespace
