@@ -29,11 +29,12 @@ Pixel shade(float x, float y, float px, const std::vector<Rgb>& tiles) {
     p.alpha = coverage(roundedBox(x, y, 0.5f, 0.5f, 0.47f, 0.2f), px);
     p.colour = kBackground;
     // Three columns of tiles, the middle one a little higher for a playful offset. Two rows
-    // fill the square; more rows shrink the grid about its centre so it still fits.
+    // fill the square with the picture's own numbers; more rows shrink the grid about the
+    // same middle so it still fits.
     const int rows = std::max(2, (static_cast<int>(tiles.size()) + kColumns - 1) / kColumns);
     const float s = 2.0f / static_cast<float>(rows);
     const float left = 0.24f * s + (1.0f - s) * 0.5f;
-    const float top = 0.36f * s + (1.0f - s) * 0.505f;
+    const float top = rows == 2 ? 0.36f : 0.505f - 0.145f * s * static_cast<float>(rows - 1);
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         const int col = static_cast<int>(i) % kColumns;
         const int row = static_cast<int>(i) / kColumns;

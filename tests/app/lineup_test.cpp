@@ -22,11 +22,11 @@ struct Lineup : ::testing::Test {
         app::registerBuiltinScenes();
     }
     void TearDown() override { menu::unregisterGamesForTests(); }
-    static void addSeventh() {
-        ASSERT_TRUE(menu::registerGame({.order = 6,
-                                        .title = "Sorrel",
+    static void addGame() {
+        ASSERT_TRUE(menu::registerGame({.order = 99,
+                                        .title = "Yarrow",
                                         .color = Color(0.1f, 0.5f, 0.2f, 1),
-                                        .controls = "  Sorrel   Space: sow\n"}));
+                                        .controls = "  Yarrow   Space: sow\n"}));
     }
 };
 
@@ -42,12 +42,12 @@ std::string help() {
 }
 
 TEST_F(Lineup, HelpListsTheMenuThenEveryGamesControlsInCarouselOrderThenTheController) {
-    addSeventh();
+    addGame();
     const std::string text = help();
     std::size_t at = text.find("  Menu ");
     ASSERT_NE(at, std::string::npos);
     for (const char* heading : {"  Brakka ", "  Shop ", "  Tollamo ", "  Vindrel ", "  Dovrak ", "  Numora ",
-                                "  Lintaro ", "  Sorrel   Space: sow\n", "Game controller"}) {
+                                "  Lintaro ", "  Yarrow   Space: sow\n", "Game controller"}) {
         const std::size_t next = text.find(heading, at);
         ASSERT_NE(next, std::string::npos) << heading;
         EXPECT_GT(next, at) << heading;
@@ -76,11 +76,11 @@ int pixelsOf(const std::vector<std::uint8_t>& rgba, const app::Rgb& c) {
 }
 
 TEST_F(Lineup, TheIconHasATileOfEachGamesColourInsideItsSquare) {
-    for (bool seventh : {false, true}) {
-        SCOPED_TRACE(seventh ? "seven games" : "the six");
-        if (seventh) addSeventh();
+    for (bool more : {false, true}) {
+        SCOPED_TRACE(more ? "a game more" : "the build's");
+        if (more) addGame();
         const std::vector<app::Rgb> tiles = app::iconTiles();
-        ASSERT_EQ(tiles.size(), seventh ? 7u : 6u);
+        ASSERT_EQ(tiles.size(), static_cast<std::size_t>(menu::gameCount()));
         const auto rgba = app::drawIcon(256, tiles);
         int fewest = 1 << 30, most = 0;
         for (const app::Rgb& t : tiles) {

@@ -20,14 +20,14 @@ namespace {
 using MainMenu = MenuFixture;
 
 TEST_F(MainMenu, DraggingPastTheTopClampsAndSelectsTheEmptyBox) {
-    dragBy(20);
-    dragBy(20);
-    EXPECT_EQ(carousel().position(), Vec3(0, 30, 0));
+    dragBy(pastTheLastBox() / 2);
+    dragBy(pastTheLastBox() / 2);
+    EXPECT_EQ(carousel().position(), Vec3(0, carouselLength(gameCount() + 1), 0));
     h.step(3);
-    EXPECT_EQ(index(), 6);
+    EXPECT_EQ(index(), gameCount());
     EXPECT_EQ(manager().nameGame->text, "");
     EXPECT_FALSE(shown("ButtonName"));
-    dragBy(-45);
+    dragBy(-pastTheLastBox() - 5);
     EXPECT_EQ(carousel().position(), Vec3(0, 0, 0));
     h.step(3);
     EXPECT_TRUE(shown("ButtonName"));
@@ -128,9 +128,9 @@ TEST_F(MainMenu, TheArrowsStepByOneBoxAndHideAtTheEnds) {
     h.tap(arrowOnScreen("ArrowUp"));
     settle();
     EXPECT_EQ(index(), 0);
-    dragBy(40);
+    dragBy(pastTheLastBox());
     settle();
-    EXPECT_EQ(index(), 6);
+    EXPECT_EQ(index(), gameCount());
     EXPECT_FALSE(shown("ArrowDown")) << "nothing below the last box";
     EXPECT_TRUE(shown("ArrowUp"));
 }
@@ -169,7 +169,7 @@ TEST_F(MainMenu, TheSelectedGamesBestScoreStandsUnderItsTitle) {
     EXPECT_EQ(manager().bestText->text, "Best: 41");
     dragTo(5);
     EXPECT_EQ(manager().bestText->text, "Level 7");
-    dragTo(6);
+    dragTo(gameCount());
     EXPECT_EQ(manager().bestText->text, "") << "the last box is no game";
 }
 

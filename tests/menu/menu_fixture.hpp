@@ -8,6 +8,7 @@
 #include "engine/services/services.hpp"
 #include "engine/storage/storage.hpp"
 #include "engine/ui/ui.hpp"
+#include "shell/menu/carousel_rules.hpp"
 #include "shell/menu/manager_main_menu.hpp"
 #include "shell/menu/menu.hpp"
 #include "shell/menu/move_box_game_menu.hpp"
@@ -53,6 +54,8 @@ protected:
     ManagerMainMenu& manager() { return *h.findComponent<ManagerMainMenu>(); }
     Transform& carousel() { return h.find("Carousel")->transform(); }
     int index() const { return MoveBoxGameMenu::indexGameBox; }
+    // A drag's worth of height that ends past the last box from anywhere: 40 for six games.
+    static float pastTheLastBox() { return carouselLength(gameCount() + 1) + 10; }
 
     // Screen pixels for a drag that moves the carousel by `units` of height.
     float pixelsFor(float units) {
