@@ -10,11 +10,14 @@ set(dist "${CMAKE_SOURCE_DIR}/dist/linux")
 set(dist_out "${CMAKE_BINARY_DIR}/dist")
 set(docdir "${CMAKE_INSTALL_DATADIR}/doc/sextet")
 
-# The 256-pixel icon is drawn by our own tool at build time.
+# The icons, 256 pixels and scalable, are drawn by our own tool at build time from the games'
+# registered colours.
 set(icon_png "${dist_out}/${SEXTET_APP_ID}.png")
-add_custom_command(OUTPUT "${icon_png}"
+set(icon_svg "${dist_out}/${SEXTET_APP_ID}.svg")
+add_custom_command(OUTPUT "${icon_png}" "${icon_svg}"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${dist_out}"
   COMMAND sextet_icongen "${icon_png}" 256
+  COMMAND sextet_icongen "${icon_svg}"
   DEPENDS sextet_icongen
   COMMENT "Drawing the app icon")
 
@@ -60,14 +63,14 @@ foreach(doc sextet.6 changelog)
     COMMENT "Compressing ${doc}")
 endforeach()
 add_custom_target(sextet_dist_files ALL
-  DEPENDS "${icon_png}" "${dist_out}/gz/sextet.6.gz" "${dist_out}/gz/changelog.gz")
+  DEPENDS "${icon_png}" "${icon_svg}" "${dist_out}/gz/sextet.6.gz" "${dist_out}/gz/changelog.gz")
 
 install(TARGETS sextet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT sextet)
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/assets/" DESTINATION ${CMAKE_INSTALL_DATADIR}/sextet COMPONENT sextet)
 install(FILES "${dist}/${SEXTET_APP_ID}.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT sextet)
 install(FILES "${dist}/${SEXTET_APP_ID}.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT sextet)
 install(FILES "${icon_png}" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps COMPONENT sextet)
-install(FILES "${dist}/${SEXTET_APP_ID}.svg" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT sextet)
+install(FILES "${icon_svg}" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT sextet)
 install(FILES "${dist_out}/gz/sextet.6.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT sextet)
 install(FILES "${dist_out}/gz/changelog.gz" "${dist_out}/copyright" DESTINATION ${docdir} COMPONENT sextet)
 

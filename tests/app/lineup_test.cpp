@@ -93,4 +93,16 @@ TEST_F(Lineup, TheIconHasATileOfEachGamesColourInsideItsSquare) {
     }
 }
 
+TEST_F(Lineup, TheScalableIconHasTheSquareAndARectangleOfEachGamesColour) {
+    addGame();
+    const std::vector<app::Rgb> tiles = app::iconTiles();
+    const std::string svg = app::drawIconSvg(tiles);
+    std::size_t rects = 0;
+    for (std::size_t at = svg.find("<rect"); at != std::string::npos; at = svg.find("<rect", at + 1)) ++rects;
+    EXPECT_EQ(rects, tiles.size() + 1);
+    for (const char* fill : {"#0d0f21", "#f56145", "#fabd2e", "#2ec7f5", "#ed459e", "#54d678", "#946bf7", "#1a8033"})
+        EXPECT_NE(svg.find(std::string("fill=\"") + fill + "\""), std::string::npos) << fill;
+    EXPECT_TRUE(svg.ends_with("</svg>\n"));
+}
+
 }  // namespace
