@@ -7,7 +7,6 @@
 #include "engine/render/video.hpp"
 #include "engine/services/config.hpp"
 #include "shell/menu/activ_button.hpp"
-#include "shell/menu/carousel_rules.hpp"
 #include "shell/components/builders.hpp"
 #include "shell/menu/manager_main_menu.hpp"
 #include "shell/menu/menu.hpp"

@@ -560,7 +560,8 @@ TEST_F(MainMenu, OnlyTheSelectedBoxsPlayButtonIsLiveAndItsVideoPlaysInALoop) {
 }
 
 TEST_F(MainMenu, AMissingSelectedBoxLogsEveryStepAndTheArrowsKeepTheirColour) {
-    auto arrowColour = [&] { return h.find("ArrowDown/Image")->getComponent<MeshRenderer>()->material().color(); };
+    // Read without forking: material() would give the arrow a copy of its own to read.
+    auto arrowColour = [&] { return h.find("ArrowDown/Image")->getComponent<MeshRenderer>()->sharedMaterial()->color(); };
     const Color before = arrowColour();
     Object::destroy(h.find("BoxGame_0"));
     h.step(3);
