@@ -39,12 +39,12 @@ template <class E> void keepInRange(const char* name, E& value, E last, const st
 // An out-of-range field takes its default with one line; the other fields load as stored.
 void checkRanges(User& u, const std::string& path) {
     const User d;
-    keepInRange<std::int64_t>("hightScoreBrakka", u.hightScoreBrakka, 0, std::numeric_limits<std::int64_t>::max(),
-                              d.hightScoreBrakka, path);
-    keepInRange("hightScoreDovrak", u.hightScoreDovrak, 0, kMaxInt32, d.hightScoreDovrak, path);
-    keepInRange("hightScoreVindrel", u.hightScoreVindrel, 0, kMaxInt32, d.hightScoreVindrel, path);
-    keepInRange("hightScoreNumora_x4", u.hightScoreNumora_x4, 0, kMaxInt32, d.hightScoreNumora_x4, path);
-    keepInRange("hightScoreNumora_x5", u.hightScoreNumora_x5, 0, kMaxInt32, d.hightScoreNumora_x5, path);
+    keepInRange<std::int64_t>("hightScoreBrakka", u.highScoreBrakka, 0, std::numeric_limits<std::int64_t>::max(),
+                              d.highScoreBrakka, path);
+    keepInRange("hightScoreDovrak", u.highScoreDovrak, 0, kMaxInt32, d.highScoreDovrak, path);
+    keepInRange("hightScoreVindrel", u.highScoreVindrel, 0, kMaxInt32, d.highScoreVindrel, path);
+    keepInRange("hightScoreNumora_x4", u.highScoreNumoraX4, 0, kMaxInt32, d.highScoreNumoraX4, path);
+    keepInRange("hightScoreNumora_x5", u.highScoreNumoraX5, 0, kMaxInt32, d.highScoreNumoraX5, path);
     keepInRange("levelLintaro", u.levelLintaro, 0, kMaxLevel, d.levelLintaro, path);
     keepInRange("levelUnlock", u.levelUnlock, 0, kMaxLevel, d.levelUnlock, path);
     keepInRange("bonusPoint", u.bonusPoint, 1, kMaxBonusPoint, d.bonusPoint, path);

@@ -17,11 +17,12 @@ class User {
 public:
     // Every field is persisted. Callers read and write them directly and save when they want
     // a change kept.
-    std::int64_t hightScoreBrakka = 0;
-    std::int32_t hightScoreDovrak = 0;   // the game's score truncated
-    std::int32_t hightScoreVindrel = 0;
-    std::int32_t hightScoreNumora_x4 = 0;
-    std::int32_t hightScoreNumora_x5 = 0;
+    // The stored field names keep their spelling ("hightScore..."), the members do not.
+    std::int64_t highScoreBrakka = 0;
+    std::int32_t highScoreDovrak = 0;   // the game's score truncated
+    std::int32_t highScoreVindrel = 0;
+    std::int32_t highScoreNumoraX4 = 0;
+    std::int32_t highScoreNumoraX5 = 0;
     std::int32_t levelLintaro = 0;       // zero-based; shown as levelLintaro + 1
     std::int32_t levelUnlock = 0;        // highest selectable Lintaro level
     GraphicSettings graphicSettings = GraphicSettings::High;
@@ -34,11 +35,11 @@ public:
 
     // Every persisted field, once, for both reading and writing the record.
     template <class Fields> void describe(Fields& f) {
-        f.field("hightScoreNumora_x4", hightScoreNumora_x4)
-            .field("hightScoreNumora_x5", hightScoreNumora_x5)
-            .field("hightScoreBrakka", hightScoreBrakka)
-            .field("hightScoreVindrel", hightScoreVindrel)
-            .field("hightScoreDovrak", hightScoreDovrak)
+        f.field("hightScoreNumora_x4", highScoreNumoraX4)
+            .field("hightScoreNumora_x5", highScoreNumoraX5)
+            .field("hightScoreBrakka", highScoreBrakka)
+            .field("hightScoreVindrel", highScoreVindrel)
+            .field("hightScoreDovrak", highScoreDovrak)
             .field("bonusPoint", bonusPoint)
             .field("volume", volume)
             .field("modeNumora", modeNumora)

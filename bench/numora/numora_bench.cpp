@@ -49,7 +49,7 @@ struct SceneBoard {
     explicit SceneBoard(int size, int recordToBeat = 1 << 30) {
         register_numora_scenes();
         User::Instance().modeNumora = size == 5 ? ModeNumora::x5 : ModeNumora::x4;
-        User::Instance().hightScoreNumora_x4 = User::Instance().hightScoreNumora_x5 = recordToBeat;
+        User::Instance().highScoreNumoraX4 = User::Instance().highScoreNumoraX5 = recordToBeat;
         User::Instance().saveUser();
         h.loadScene("Game_Numora");
         h.step();
@@ -116,7 +116,7 @@ void BM_SceneNewBestMove(benchmark::State& state) {
     std::mt19937 pick(7);
     for (auto _ : state) {
         numora::GameManagerNumora& b = scene.board();
-        User::Instance().hightScoreNumora_x4 = User::Instance().hightScoreNumora_x5 = -1;
+        User::Instance().highScoreNumoraX4 = User::Instance().highScoreNumoraX5 = -1;
         const Direction d = kDirections[pick() % 4];
         const auto t0 = std::chrono::steady_clock::now();
         b.makeMove(d);

@@ -147,14 +147,14 @@ void GameManager_Brakka::endRun() {
     progress.saveUser();
     setText(scoreText, formatNumber(progress.overallScore));
     User& profile = User::Instance();
-    const bool best = profile.hightScoreBrakka < scoreUp;
+    const bool best = profile.highScoreBrakka < scoreUp;
     if (best) {
-        profile.hightScoreBrakka = scoreUp;
+        profile.highScoreBrakka = scoreUp;
         profile.saveUser();
     }
     // After the saves, so a kill between them never leaves the board ahead of the files.
     postBrakkaScore(scoreUp);
-    setText(highScoreText, "Hight Score \n" + formatNumber(profile.hightScoreBrakka));
+    setText(highScoreText, "Hight Score \n" + formatNumber(profile.highScoreBrakka));
     setText(lastScoreText, "Last Score \n" + formatNumber(scoreUp));
     // A run that ended before the player's eyes gets its moment; one left on an earlier
     // visit (banked on this one's first frame) goes straight to the card.
@@ -193,7 +193,7 @@ void GameManager_Brakka::SkipMoment() {
 
 GameManager_Brakka::Shown GameManager_Brakka::shownNow() {
     const User_Brakka& progress = User_Brakka::Instance();
-    return {progress.overallScore, progress.speedLevel, progress.powerLevel, User::Instance().hightScoreBrakka, scoreUp};
+    return {progress.overallScore, progress.speedLevel, progress.powerLevel, User::Instance().highScoreBrakka, scoreUp};
 }
 
 void GameManager_Brakka::Refresh() {
@@ -213,7 +213,7 @@ void GameManager_Brakka::Refresh() {
     setText(allScore, formatNumber(progress.overallScore));
     setText(speedEffect, speedGain(progress.speedLevel));
     setText(powerEffect, powerGain(progress.powerLevel));
-    setText(highScoreText, "Hight Score \n" + formatNumber(User::Instance().hightScoreBrakka));
+    setText(highScoreText, "Hight Score \n" + formatNumber(User::Instance().highScoreBrakka));
     setText(lastScoreText, "Last Score \n" + formatNumber(scoreUp));
 }
 

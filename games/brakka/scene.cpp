@@ -235,7 +235,7 @@ void register_brakka_scenes() {
          .color = {0.96f, 0.38f, 0.27f, 1},
          .preview = sextet::brakka::addMenuPreview,
          .onMenuLoad = [] { sextet::brakka::User_Brakka::Instance().loadUser(); },
-         .bestScore = [] { return sextet::menu::bestLine(sextet::User::Instance().hightScoreBrakka); },
+         .bestScore = [] { return sextet::menu::bestLine(sextet::User::Instance().highScoreBrakka); },
          .controls = "  Brakka   drag with the mouse, or Left/Right (A/D): move the turret; it fires by itself\n"
                      "           Space/Enter: play   W: upgrades (Left/Right choose, Enter/Space buy)   Tab: shop\n"
                      "           Escape in a run: asks first (Escape or Enter again leaves, Space stays)\n"

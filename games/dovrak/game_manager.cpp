@@ -69,15 +69,15 @@ void GameManager::fillGameOverPanel() {
     User& user = User::Instance();
     user.countGameDovrak = saturatingAdd(user.countGameDovrak, 1);
     if (user.countGameDovrak < 10) user.saveUser();
-    const bool newBest = score > static_cast<float>(user.hightScoreDovrak) && Score() > 0;
+    const bool newBest = score > static_cast<float>(user.highScoreDovrak) && Score() > 0;
     if (GameObject* mark = newBestMark.get()) mark->setActive(newBest);
-    if (score > static_cast<float>(user.hightScoreDovrak)) {
-        user.hightScoreDovrak = Score();
+    if (score > static_cast<float>(user.highScoreDovrak)) {
+        user.highScoreDovrak = Score();
         user.saveUser();   // before the post, so the board is never ahead of the profile
-        postDovrakScore(user.hightScoreDovrak);
+        postDovrakScore(user.highScoreDovrak);
     }
     if (gameOverG) gameOverG->setActive(true);
-    if (bestScore) bestScore->text = "Best Score:\n" + std::to_string(user.hightScoreDovrak);
+    if (bestScore) bestScore->text = "Best Score:\n" + std::to_string(user.highScoreDovrak);
     if (currentScore) currentScore->text = "Score:\n" + shortestDecimal(score);
     end = false;
     score = 0;

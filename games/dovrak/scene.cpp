@@ -210,7 +210,7 @@ void register_dovrak_scenes() {
         {.order = 3,
          .title = "Dovrak",
          .color = {0.93f, 0.27f, 0.62f, 1},
-         .bestScore = [] { return sextet::menu::bestLine(sextet::User::Instance().hightScoreDovrak); },
+         .bestScore = [] { return sextet::menu::bestLine(sextet::User::Instance().highScoreDovrak); },
          .controls = "  Dovrak   hold the left/right half, or Left/Right: steer; Space, both arrows or the\n"
                      "           right mouse button: split the blocks   P: pause\n"});
 }

@@ -215,14 +215,14 @@ void GameManagerNumora::makeCheck() {
 
 int GameManagerNumora::bestScore() const {
     const User& user = User::Instance();
-    return sizeBoard == 5 ? user.hightScoreNumora_x5 : user.hightScoreNumora_x4;
+    return sizeBoard == 5 ? user.highScoreNumoraX5 : user.highScoreNumoraX4;
 }
 
 // The menu's self-playing board is decoration: its scores are not the player's.
 void GameManagerNumora::storeBestScore() {
     if (isDemo() || score <= bestScore()) return;
     User& user = User::Instance();
-    (sizeBoard == 5 ? user.hightScoreNumora_x5 : user.hightScoreNumora_x4) = score;
+    (sizeBoard == 5 ? user.highScoreNumoraX5 : user.highScoreNumoraX4) = score;
     // The profile first: a kill between the two never leaves the board ahead of it.
     user.saveUser();
     Leaderboard::instance().reportScore(ServiceConfig::get().leaderboardId("Numora"), score, nullptr);

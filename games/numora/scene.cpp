@@ -180,7 +180,7 @@ void register_numora_scenes() {
          .preview = numora::addMenuPreview,
          .bestScore = [] {
              const User& u = User::Instance();   // the better of the two board sizes
-             return menu::bestLine(std::max(u.hightScoreNumora_x4, u.hightScoreNumora_x5));
+             return menu::bestLine(std::max(u.highScoreNumoraX4, u.highScoreNumoraX5));
          },
          .controls = "  Numora   drag, or the arrow keys: slide the tiles; Ctrl+Z or Backspace: undo one move\n"});
 }

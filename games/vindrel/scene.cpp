@@ -278,7 +278,7 @@ void register_vindrel_scenes() {
          .title = "Vindrel",
          .color = {0.18f, 0.78f, 0.96f, 1},
          .preview = sextet::vindrel::MenuPreview::build,
-         .bestScore = [] { return sextet::menu::bestLine(sextet::User::Instance().hightScoreVindrel); },
+         .bestScore = [] { return sextet::menu::bestLine(sextet::User::Instance().highScoreVindrel); },
          .controls = "  Vindrel  hold the lower left/right, or Left/Right (A/D): slide; click the upper screen,\n"
                      "           or Up/Down (W/S) or Space: flip to the opposite wall; Space/Enter start a run\n"
                      "           and retry; Tab: options, pause; P: pause\n"});

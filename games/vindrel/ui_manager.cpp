@@ -126,8 +126,8 @@ void UIManager::fillScoreTexts() {
     if (LastScoreText) LastScoreText->text = "LAST SCORE: " + std::to_string(last);
     if (GameOverScoreText) GameOverScoreText->text = "SCORE: " + std::to_string(gm->GetCacheScore());
     User& user = User::Instance();
-    if (user.hightScoreVindrel < best) {
-        user.hightScoreVindrel = best;
+    if (user.highScoreVindrel < best) {
+        user.highScoreVindrel = best;
         user.saveUser();   // before the post, so the board is never ahead of the profile
         Leaderboard::instance().reportScore(ServiceConfig::get().leaderboardId("Vindrel"), best, [](bool) {});
     }

@@ -97,7 +97,7 @@ TEST_F(Danger, TheGameOverMomentGivesWayToTheCard) {
     const Case cases[] = {{Skip::Wait, 10}, {Skip::Tap, 100}, {Skip::Space, 10}, {Skip::Return, 10}};
     for (const auto& c : cases) {
         SetUp();
-        User::Instance().hightScoreBrakka = c.best;
+        User::Instance().highScoreBrakka = c.best;
         boot();
         play();
         quietRun();

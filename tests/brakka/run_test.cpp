@@ -56,7 +56,7 @@ TEST_F(GameFlow, ANewPlayersUpgradeButtonsAreRedAndLabelled) {
 }
 
 TEST_F(GameFlow, FromPlayToGameOverAndBackToTheMenu) {
-    User::Instance().hightScoreBrakka = 1;
+    User::Instance().highScoreBrakka = 1;
     boot();
     tapWidget("playButton");
     EXPECT_FALSE(GameManager_Brakka::isGameOver);
@@ -71,7 +71,7 @@ TEST_F(GameFlow, FromPlayToGameOverAndBackToTheMenu) {
     EXPECT_EQ(player(), nullptr) << "the turret breaks at game over";
     EXPECT_EQ(ballCount(), 0);
     EXPECT_EQ(User_Brakka::Instance().overallScore, run);
-    EXPECT_EQ(User::Instance().hightScoreBrakka, run);
+    EXPECT_EQ(User::Instance().highScoreBrakka, run);
     GameManager_Brakka& m = manager();
     // First the moment: the points banked and the new best, over the field.
     EXPECT_TRUE(shown(m.gameOverMoment));
@@ -100,7 +100,7 @@ TEST_F(GameFlow, FromPlayToGameOverAndBackToTheMenu) {
     h().loadScene("MainMenu");
     EXPECT_EQ(User_Brakka::Instance().overallScore, run);
     User::Instance().loadUser();
-    EXPECT_EQ(User::Instance().hightScoreBrakka, run);
+    EXPECT_EQ(User::Instance().highScoreBrakka, run);
 }
 
 TEST_F(GameFlow, TheBestScoreMovesOnlyWhenBeaten) {
@@ -110,13 +110,13 @@ TEST_F(GameFlow, TheBestScoreMovesOnlyWhenBeaten) {
     const Case cases[] = {{10, 10, 10}, {10, 11, 11}, {50, 3, 50}};
     for (const auto& c : cases) {
         SetUp();
-        User::Instance().hightScoreBrakka = c.best;
+        User::Instance().highScoreBrakka = c.best;
         boot();
         play();
         GameManager_Brakka::scoreUp = c.run;
         GameManager_Brakka::isGameOver = true;
         h().step(2);
-        EXPECT_EQ(User::Instance().hightScoreBrakka, c.after) << c.best << " vs " << c.run;
+        EXPECT_EQ(User::Instance().highScoreBrakka, c.after) << c.best << " vs " << c.run;
         EXPECT_EQ(User_Brakka::Instance().overallScore, c.run);
     }
 }

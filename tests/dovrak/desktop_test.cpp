@@ -159,7 +159,7 @@ TEST_F(DovrakDesktop, TheGameOverCardMarksANewBest) {
     };
     for (const Case c : {Case{0, 12, true}, Case{50, 12, false}, Case{0, 0, false}}) {
         boot(false);
-        User::Instance().hightScoreDovrak = c.storedBest;
+        User::Instance().highScoreDovrak = c.storedBest;
         GameManager::score = c.score;
         removeGenerator();
         killPlayer();

@@ -80,12 +80,12 @@ TEST_F(DovrakRun, GameOverShowsTheExactScoreAndStoresTheTruncatedBest) {
     EXPECT_EQ(GameManager::score, 0.0f);
 
     User& user = User::Instance();
-    EXPECT_EQ(user.hightScoreDovrak, 12);
+    EXPECT_EQ(user.highScoreDovrak, 12);
     EXPECT_EQ(user.countGameDovrak, 1);
-    user.hightScoreDovrak = 0;
+    user.highScoreDovrak = 0;
     user.countGameDovrak = 0;
     user.loadUser();   // both were saved
-    EXPECT_EQ(user.hightScoreDovrak, 12);
+    EXPECT_EQ(user.highScoreDovrak, 12);
     EXPECT_EQ(user.countGameDovrak, 1);
     ASSERT_FALSE(Leaderboard::instance().reports().empty());
     EXPECT_EQ(Leaderboard::instance().reports().back().score, 12);
@@ -131,7 +131,7 @@ TEST_F(DovrakRun, GameCountIsSavedOnlyBelowTen) {
         boot();
         User& user = User::Instance();
         user.countGameDovrak = c.storedCount;
-        user.hightScoreDovrak = 1000;   // no new best, so only the counter could save
+        user.highScoreDovrak = 1000;   // no new best, so only the counter could save
         user.saveUser();
         revisit();   // the player manager reads the profile
         removeGenerator();

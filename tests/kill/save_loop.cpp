@@ -21,9 +21,9 @@ constexpr const char* kBoard = "kill.test.board";
 
 // Every field follows from one round number, so a file mixing two saves is caught.
 void fillProfile(User& u, std::int32_t round) {
-    u.hightScoreNumora_x4 = round;
-    u.hightScoreNumora_x5 = round ^ 0x5A5A;
-    u.hightScoreBrakka = (std::int64_t{round} << 33) + round;
+    u.highScoreNumoraX4 = round;
+    u.highScoreNumoraX5 = round ^ 0x5A5A;
+    u.highScoreBrakka = (std::int64_t{round} << 33) + round;
     u.levelLintaro = round % 1000;
     u.levelUnlock = round % 1000 + 1;
     u.countGameDovrak = round % 10;
@@ -46,15 +46,15 @@ void checkProfile(Check& c) {
     Log::Capture log;
     User& u = User::Instance();
     u = User{};
-    u.hightScoreNumora_x4 = -1;   // a load that changes nothing is caught too
+    u.highScoreNumoraX4 = -1;   // a load that changes nothing is caught too
     u.loadUser();
     User expected;
-    fillProfile(expected, u.hightScoreNumora_x4);
-    if (log.count(LogLevel::Error) > 0 || u.hightScoreNumora_x4 < 0 || u.hightScoreBrakka != expected.hightScoreBrakka ||
-        u.hightScoreNumora_x5 != expected.hightScoreNumora_x5 || u.levelUnlock != expected.levelUnlock ||
+    fillProfile(expected, u.highScoreNumoraX4);
+    if (log.count(LogLevel::Error) > 0 || u.highScoreNumoraX4 < 0 || u.highScoreBrakka != expected.highScoreBrakka ||
+        u.highScoreNumoraX5 != expected.highScoreNumoraX5 || u.levelUnlock != expected.levelUnlock ||
         u.volume != expected.volume)
         c.bad("profile");
-    c.lastRound = std::max(c.lastRound, u.hightScoreNumora_x4);
+    c.lastRound = std::max(c.lastRound, u.highScoreNumoraX4);
 }
 
 void checkPrefs(Check& c) {

@@ -100,13 +100,13 @@ TEST_F(GameRegistry, TheMenuUsesTheRegisteredSceneColourPreviewAndLoadHook) {
                   },
                   .onMenuLoad = [&] {
                       // Runs after the profile is read: the stored best is already in memory.
-                      order.push_back("brakka:" + std::to_string(User::Instance().hightScoreBrakka));
+                      order.push_back("brakka:" + std::to_string(User::Instance().highScoreBrakka));
                   },
-                  .bestScore = [] { return "Bricks " + std::to_string(User::Instance().hightScoreBrakka); }});
+                  .bestScore = [] { return "Bricks " + std::to_string(User::Instance().highScoreBrakka); }});
     registerGame({.order = 1, .title = "Tollamo", .color = Color(1, 0, 0, 1)});
-    User::Instance().hightScoreBrakka = 77;
+    User::Instance().highScoreBrakka = 77;
     User::Instance().saveUser();
-    User::Instance().hightScoreBrakka = 0;
+    User::Instance().highScoreBrakka = 0;
 
     ASSERT_TRUE(h.loadScene("MainMenu"));
     h.step();

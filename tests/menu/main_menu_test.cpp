@@ -161,7 +161,7 @@ TEST_F(MainMenu, ArrowKeysAndTheWheelStepAndEnterOrSpacePressPlay) {
 
 TEST_F(MainMenu, TheSelectedGamesBestScoreStandsUnderItsTitle) {
     User& u = User::Instance();
-    u.hightScoreDovrak = 41;
+    u.highScoreDovrak = 41;
     u.levelUnlock = 6;
     u.saveUser();
     reopen();
@@ -450,14 +450,14 @@ TEST_F(MainMenu, TheVolumeLevelStepsIsStoredAndPlaysWithoutTouchingOnOff) {
 TEST_F(MainMenu, TheStartUpVolumeLabelAndTheProfileComeFromTheFile) {
     User& u = User::Instance();
     u.volume = false;
-    u.hightScoreDovrak = 12;
+    u.highScoreDovrak = 12;
     u.saveUser();
     u.volume = true;
-    u.hightScoreDovrak = 999;   // changed in memory, never saved: the menu's load undoes it
+    u.highScoreDovrak = 999;   // changed in memory, never saved: the menu's load undoes it
     reopen();
     EXPECT_EQ(manager().volumeText->text, "Volume Off");
     EXPECT_FALSE(u.volume);
-    EXPECT_EQ(u.hightScoreDovrak, 12);
+    EXPECT_EQ(u.highScoreDovrak, 12);
 }
 
 TEST_F(MainMenu, GraphicsButtonsTappedSetSaveAndColourTheChoice) {
@@ -600,8 +600,8 @@ TEST_F(MainMenu, TheSelfPlayingNumoraBoardNeitherSavesNorPostsAndKeepsPlaying) {
         moves.push_back(board->movesPlayed + 1000 * board->score);
     }
     for (std::size_t i = 1; i < moves.size(); ++i) EXPECT_NE(moves[i], moves[i - 1]) << "the board never stands still";
-    EXPECT_EQ(User::Instance().hightScoreNumora_x4, 0);
-    EXPECT_EQ(User::Instance().hightScoreNumora_x5, 0);
+    EXPECT_EQ(User::Instance().highScoreNumoraX4, 0);
+    EXPECT_EQ(User::Instance().highScoreNumoraX5, 0);
     EXPECT_FALSE(fileExists(User::PATH_TO_SAVE())) << "nothing saved the profile";
     EXPECT_TRUE(Leaderboard::instance().entries(ServiceConfig::get().leaderboardId("Numora")).empty());
     reopen();

@@ -57,9 +57,9 @@ TEST_F(Demo, StoresNoScoreAndDealsANewBoardAfterALoss) {
     EXPECT_TRUE(queueMatchesGrid());
     EXPECT_FALSE(b.win) << "the demo never shows the win panel";
 
-    EXPECT_EQ(User::Instance().hightScoreNumora_x4, 0);
+    EXPECT_EQ(User::Instance().highScoreNumoraX4, 0);
     User::Instance().loadUser();
-    EXPECT_EQ(User::Instance().hightScoreNumora_x4, 0) << "nothing saved";
+    EXPECT_EQ(User::Instance().highScoreNumoraX4, 0) << "nothing saved";
     EXPECT_TRUE(Leaderboard::instance().reports().empty()) << "nothing posted";
 
     h->stepSeconds(10);

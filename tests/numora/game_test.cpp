@@ -55,7 +55,7 @@ TEST_F(Game, UnchangedMoveSpawnsNothingButStillEvaluates) {
     h->key(Key::Up);
     EXPECT_EQ(cells(), (std::vector<int>{2, 4, 8, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(tileCount(), 4);
-    EXPECT_EQ(User::Instance().hightScoreNumora_x4, 40);
+    EXPECT_EQ(User::Instance().highScoreNumoraX4, 40);
     EXPECT_EQ(board()->scoreBest->text, "Best: 40");
 
     h->key(Key::Down);   // this one changes the board: exactly one new tile
@@ -104,22 +104,22 @@ TEST_F(Game, BestScoreIsStoredPostedAndSavedMoveByMovePerSize) {
         setBoard(cells);
         h->key(Key::Left);   // 4 + 16
         User& u = User::Instance();
-        const int mine = mode == ModeNumora::x5 ? u.hightScoreNumora_x5 : u.hightScoreNumora_x4;
-        const int other = mode == ModeNumora::x5 ? u.hightScoreNumora_x4 : u.hightScoreNumora_x5;
+        const int mine = mode == ModeNumora::x5 ? u.highScoreNumoraX5 : u.highScoreNumoraX4;
+        const int other = mode == ModeNumora::x5 ? u.highScoreNumoraX4 : u.highScoreNumoraX5;
         EXPECT_EQ(mine, 20);
         EXPECT_EQ(other, 0);
         ASSERT_EQ(Leaderboard::instance().reports().size(), 1u);
         EXPECT_EQ(Leaderboard::instance().reports()[0].score, 20);
 
         // Already on disk: a load after wiping memory brings it back.
-        (mode == ModeNumora::x5 ? u.hightScoreNumora_x5 : u.hightScoreNumora_x4) = 0;
+        (mode == ModeNumora::x5 ? u.highScoreNumoraX5 : u.highScoreNumoraX4) = 0;
         u.loadUser();
-        EXPECT_EQ(mode == ModeNumora::x5 ? u.hightScoreNumora_x5 : u.hightScoreNumora_x4, 20);
+        EXPECT_EQ(mode == ModeNumora::x5 ? u.highScoreNumoraX5 : u.highScoreNumoraX4, 20);
 
         board()->score = 5;   // below the best, whatever this move merges
         h->key(Key::Left);
         EXPECT_EQ(Leaderboard::instance().reports().size(), 1u);
-        EXPECT_EQ(mode == ModeNumora::x5 ? u.hightScoreNumora_x5 : u.hightScoreNumora_x4, 20);
+        EXPECT_EQ(mode == ModeNumora::x5 ? u.highScoreNumoraX5 : u.highScoreNumoraX4, 20);
     }
 }
 

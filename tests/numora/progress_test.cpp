@@ -227,13 +227,13 @@ TEST_F(Progress, UndoFromTheLossPanelPlaysOnAndKeepsTheBest) {
     board()->score = 50;
     h->key(Key::Right);
     ASSERT_TRUE(board()->lose);
-    ASSERT_EQ(User::Instance().hightScoreNumora_x4, 50);
+    ASSERT_EQ(User::Instance().highScoreNumoraX4, 50);
     click("Canvas/menuPanel/Card/ButtonUndo");
     h->step();
     EXPECT_FALSE(board()->lose);
     EXPECT_FALSE(board()->endPanel->gameObject().activeSelf());
     EXPECT_EQ(cells(), nearlyFull);
-    EXPECT_EQ(User::Instance().hightScoreNumora_x4, 50) << "an undo never lowers the best";
+    EXPECT_EQ(User::Instance().highScoreNumoraX4, 50) << "an undo never lowers the best";
 }
 
 TEST_F(Progress, TheTapOnKeepGoingIsNotAlsoASwipe) {
@@ -304,7 +304,7 @@ TEST_F(Progress, TheEndPanelMarksANewBest) {
     };
     for (const Case c : {Case{0, true}, Case{1000, false}}) {
         boot();
-        User::Instance().hightScoreNumora_x4 = c.storedBest;
+        User::Instance().highScoreNumoraX4 = c.storedBest;
         User::Instance().saveUser();
         ASSERT_TRUE(h->loadScene("Game_Numora"));
         h->step();
@@ -318,7 +318,7 @@ TEST_F(Progress, TheEndPanelMarksANewBest) {
 
 TEST_F(Progress, BothScoreBoxesShareOneTypeSize) {
     boot();
-    User::Instance().hightScoreNumora_x4 = 7;
+    User::Instance().highScoreNumoraX4 = 7;
     board()->score = 123456780;
     setBoard(kMergeRow);
     h->key(Key::Left);

@@ -30,9 +30,9 @@ numora::SavedGame numoraInProgress() {
 FolderFiles playedFolder() {
     Harness h;
     User& user = User::Instance();
-    user.hightScoreBrakka = kBestBrakka;
-    user.hightScoreDovrak = kBestDovrak;
-    user.hightScoreVindrel = kBestVindrel;
+    user.highScoreBrakka = kBestBrakka;
+    user.highScoreDovrak = kBestDovrak;
+    user.highScoreVindrel = kBestVindrel;
     user.levelLintaro = kLevelLintaro;
     user.levelUnlock = kLevelLintaro;
     user.saveUser();
@@ -70,8 +70,8 @@ std::string lostProgress() {
     User::resetForTests();
     User& user = User::Instance();
     user.loadUser();
-    expect(user.hightScoreBrakka == kBestBrakka && user.hightScoreDovrak == kBestDovrak &&
-               user.hightScoreVindrel == kBestVindrel,
+    expect(user.highScoreBrakka == kBestBrakka && user.highScoreDovrak == kBestDovrak &&
+               user.highScoreVindrel == kBestVindrel,
            "the profile's bests");
     expect(user.levelLintaro == kLevelLintaro, "Lintaro's level");
     Prefs::reloadForTests();

@@ -51,7 +51,7 @@ TEST_F(EveryScene, StartsOnTheStoredProfile) {
         Harness h;
         restoreFolder(played_, h.dataDir());
         ASSERT_TRUE(h.loadScene(scene));
-        EXPECT_EQ(User::Instance().hightScoreBrakka, 777) << "loaded before the scene was built";
+        EXPECT_EQ(User::Instance().highScoreBrakka, 777) << "loaded before the scene was built";
         EXPECT_EQ(User::Instance().levelLintaro, 12);
         h.step(10);
         User::Instance().saveUser();   // what a game over does

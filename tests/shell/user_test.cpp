@@ -18,19 +18,19 @@ namespace {
 constexpr std::int64_t kAbove31 = (std::int64_t{1} << 31) + 12345;
 
 auto fieldsOf(const User& u) {
-    return std::tuple(u.hightScoreBrakka, u.hightScoreDovrak, u.hightScoreVindrel, u.hightScoreNumora_x4,
-                      u.hightScoreNumora_x5, u.levelLintaro, u.levelUnlock, u.graphicSettings, u.modeNumora,
+    return std::tuple(u.highScoreBrakka, u.highScoreDovrak, u.highScoreVindrel, u.highScoreNumoraX4,
+                      u.highScoreNumoraX5, u.levelLintaro, u.levelUnlock, u.graphicSettings, u.modeNumora,
                       u.volume, u.bonusPoint, u.countGameDovrak, u.countGameVindrel, u.acceptPrivacy);
 }
 
 // A profile with no field at its default.
 User played() {
     User u;
-    u.hightScoreBrakka = kAbove31;
-    u.hightScoreDovrak = 41;
-    u.hightScoreVindrel = 520;
-    u.hightScoreNumora_x4 = 2048;
-    u.hightScoreNumora_x5 = 4096;
+    u.highScoreBrakka = kAbove31;
+    u.highScoreDovrak = 41;
+    u.highScoreVindrel = 520;
+    u.highScoreNumoraX4 = 2048;
+    u.highScoreNumoraX5 = 4096;
     u.levelLintaro = 12;
     u.levelUnlock = 13;
     u.graphicSettings = GraphicSettings::Low;
@@ -70,8 +70,8 @@ TEST_F(UserTest, FirstStartHasTheDefaultsAndNoFile) {
     EXPECT_EQ(u.bonusPoint, 1);
     EXPECT_EQ(u.graphicSettings, GraphicSettings::High);
     EXPECT_EQ(u.modeNumora, ModeNumora::x4);
-    EXPECT_EQ(u.hightScoreBrakka, 0);
-    EXPECT_EQ(std::tuple(u.hightScoreDovrak, u.hightScoreVindrel, u.hightScoreNumora_x4, u.hightScoreNumora_x5),
+    EXPECT_EQ(u.highScoreBrakka, 0);
+    EXPECT_EQ(std::tuple(u.highScoreDovrak, u.highScoreVindrel, u.highScoreNumoraX4, u.highScoreNumoraX5),
               std::tuple(0, 0, 0, 0));
     EXPECT_EQ(std::tuple(u.levelLintaro, u.levelUnlock, u.countGameDovrak, u.countGameVindrel),
               std::tuple(0, 0, 0, 0));
@@ -82,8 +82,8 @@ TEST_F(UserTest, FirstStartHasTheDefaultsAndNoFile) {
 
 TEST_F(UserTest, IsOneInstanceAtTheDataFolderPath) {
     User& held = User::Instance();   // kept by some component across frames
-    User::Instance().hightScoreDovrak = 5;
-    EXPECT_EQ(held.hightScoreDovrak, 5) << "every caller reaches the same profile";
+    User::Instance().highScoreDovrak = 5;
+    EXPECT_EQ(held.highScoreDovrak, 5) << "every caller reaches the same profile";
     EXPECT_EQ(User::PATH_TO_SAVE(), dataFolder() + "/usrData33");
     User* before = &user();
     user().saveUser();
@@ -98,7 +98,7 @@ TEST_F(UserTest, SaveThenLoadRestoresEveryFieldAcrossARestart) {
     ASSERT_NE(fieldsOf(user()), fieldsOf(played()));
     user().loadUser();
     EXPECT_EQ(fieldsOf(user()), fieldsOf(played()));
-    EXPECT_EQ(user().hightScoreBrakka, kAbove31);
+    EXPECT_EQ(user().highScoreBrakka, kAbove31);
     EXPECT_TRUE(log.lines().empty());
 }
 
@@ -128,8 +128,8 @@ TEST_F(UserTest, LoadsAFileWrittenByTheEarlierWriter) {
     user().loadUser();
     const User& u = user();
     EXPECT_TRUE(log.lines().empty());
-    EXPECT_EQ(u.hightScoreBrakka, 5000000000LL);
-    EXPECT_EQ(std::tuple(u.hightScoreDovrak, u.hightScoreVindrel, u.hightScoreNumora_x4, u.hightScoreNumora_x5),
+    EXPECT_EQ(u.highScoreBrakka, 5000000000LL);
+    EXPECT_EQ(std::tuple(u.highScoreDovrak, u.highScoreVindrel, u.highScoreNumoraX4, u.highScoreNumoraX5),
               std::tuple(77, 12, 2048, 4096));
     EXPECT_EQ(std::tuple(u.levelLintaro, u.levelUnlock, u.bonusPoint, u.countGameDovrak, u.countGameVindrel),
               std::tuple(9, 11, 3, 4, 5));
@@ -150,10 +150,10 @@ TEST_F(UserTest, UnsavedChangeRevertsOnLoadButStaysWithoutAFile) {
     user().graphicSettings = GraphicSettings::High;
     user().saveUser();
     user().graphicSettings = GraphicSettings::Medium;
-    user().hightScoreNumora_x4 = 99;
+    user().highScoreNumoraX4 = 99;
     user().loadUser();
     EXPECT_EQ(user().graphicSettings, GraphicSettings::High);
-    EXPECT_EQ(user().hightScoreNumora_x4, 0);
+    EXPECT_EQ(user().highScoreNumoraX4, 0);
 }
 
 TEST_F(UserTest, MissingFieldsKeepTheirValuesUnknownFieldsAreIgnored) {
@@ -162,7 +162,7 @@ TEST_F(UserTest, MissingFieldsKeepTheirValuesUnknownFieldsAreIgnored) {
                                 {{"hightScoreDovrak", 77}, {"fromALaterVersion", "x"}}));
     user().loadUser();
     User expected = played();
-    expected.hightScoreDovrak = 77;
+    expected.highScoreDovrak = 77;
     EXPECT_EQ(fieldsOf(user()), fieldsOf(expected));
     EXPECT_TRUE(log.lines().empty());
 }
@@ -215,7 +215,7 @@ TEST_P(UserDamaged, LogsOneLineKeepsTheBytesChangesNothingAndTheNextSaveOverwrit
 
 struct BadFieldCase {
     const char* name;
-    json fields;                                  // stored beside a good hightScoreDovrak of 41
+    json fields;                                  // stored beside a good highScoreDovrak of 41
     std::function<bool(const User&)> keptValue;   // the bad field kept the value it had
 };
 
@@ -239,8 +239,8 @@ TEST_F(UserTest, OneBadFieldKeepsItsValueTheOthersLoad) {
         user() = played();
         user().loadUser();
         EXPECT_TRUE(c.keptValue(user()));
-        EXPECT_EQ(user().hightScoreBrakka, 777);
-        EXPECT_EQ(user().hightScoreDovrak, 55);
+        EXPECT_EQ(user().highScoreBrakka, 777);
+        EXPECT_EQ(user().highScoreDovrak, 55);
         EXPECT_EQ(log.count(LogLevel::Error), 1) << "one line names the field";
         waitForSaves();
         EXPECT_EQ(readFile(User::PATH_TO_SAVE() + ".damaged"), bytes);
@@ -292,8 +292,8 @@ TEST_F(UserTest, OutOfRangeFieldsTakeTheirDefaultOthersLoad) {
         {"levelUnlock", -1, [](const User& u) { return u.levelUnlock == 0; }},
         {"bonusPoint", kMax, [](const User& u) { return u.bonusPoint == 1; }},
         {"bonusPoint", 0, [](const User& u) { return u.bonusPoint == 1; }},
-        {"hightScoreBrakka", -5, [](const User& u) { return u.hightScoreBrakka == 0; }},
-        {"hightScoreNumora_x4", -1, [](const User& u) { return u.hightScoreNumora_x4 == 0; }},
+        {"hightScoreBrakka", -5, [](const User& u) { return u.highScoreBrakka == 0; }},
+        {"hightScoreNumora_x4", -1, [](const User& u) { return u.highScoreNumoraX4 == 0; }},
         {"countGameDovrak", -3, [](const User& u) { return u.countGameDovrak == 0; }},
         {"graphicSettings", 7, [](const User& u) { return u.graphicSettings == GraphicSettings::High; }},
         {"modeNumora", -1, [](const User& u) { return u.modeNumora == ModeNumora::x4; }},
@@ -307,7 +307,7 @@ TEST_F(UserTest, OutOfRangeFieldsTakeTheirDefaultOthersLoad) {
         user() = User{};
         user().loadUser();
         EXPECT_TRUE(c.tookDefault(user()));
-        EXPECT_EQ(user().hightScoreDovrak, 77);
+        EXPECT_EQ(user().highScoreDovrak, 77);
         EXPECT_FALSE(user().volume);
         EXPECT_EQ(log.count(LogLevel::Error), 1);
         EXPECT_TRUE(log.contains(c.field));
@@ -336,7 +336,7 @@ TEST_F(UserTest, UnwritableDataFolderLogsSavingErrorAndKeepsTheInstance) {
 }
 
 TEST_F(UserTest, FullDiskKeepsTheOldProfileWhole) {
-    user().hightScoreBrakka = 10;
+    user().highScoreBrakka = 10;
     user().saveUser();
     waitForSaves();   // on disk before the disk fills up
     user() = played();
@@ -349,7 +349,7 @@ TEST_F(UserTest, FullDiskKeepsTheOldProfileWhole) {
     EXPECT_TRUE(log.contains("saving error "));
     EXPECT_EQ(fieldsOf(user()), fieldsOf(played()));
     user().loadUser();
-    EXPECT_EQ(user().hightScoreBrakka, 10) << "the previous save is still readable";
+    EXPECT_EQ(user().highScoreBrakka, 10) << "the previous save is still readable";
     EXPECT_EQ(entriesIn(data.folder.path), 1) << "no temporary file is left";
 }
 

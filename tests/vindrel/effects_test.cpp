@@ -274,7 +274,7 @@ TEST_F(VindrelTest, ResultsOnAnEmptyStoreAndWithABonus) {
     ASSERT_TRUE(waitForResults());
     EXPECT_EQ(screen().GameOverScoreText->text, "SCORE: 5");
     EXPECT_EQ(screen().BestScoreText->text, "BEST SCORE: 5");
-    EXPECT_EQ(User::Instance().hightScoreVindrel, 5);
+    EXPECT_EQ(User::Instance().highScoreVindrel, 5);
 }
 
 }  // namespace

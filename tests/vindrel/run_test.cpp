@@ -118,7 +118,7 @@ TEST_F(VindrelTest, ANewRunClearsTheTunnel) {
 TEST_F(VindrelTest, TheResultsScreenCarriesTheBestIntoTheProfile) {
     boot(GameMode::PickUp, [] { stored::BestScore.set(40); });
     // Already on the first frame the stored best raises the profile's and is reported.
-    EXPECT_EQ(User::Instance().hightScoreVindrel, 40);
+    EXPECT_EQ(User::Instance().highScoreVindrel, 40);
     EXPECT_EQ(screen().BestScoreText->text, "BEST SCORE: 40");
     EXPECT_EQ(screen().LastScoreText->text, "LAST SCORE: 0");
     startQuiet();
