@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/camera/camera.hpp"
 #include "engine/core/core.hpp"
 #include "engine/input/input.hpp"
-#include "engine/render/camera/camera.hpp"
 #include "engine/render/render.hpp"
 #include "engine/window/window.hpp"
 

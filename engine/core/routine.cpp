@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/component.hpp"
-#include "engine/core/engine_internals.hpp"
+#include "engine/core/detail/engine_internals.hpp"
 #include "engine/core/guarded_call.hpp"
 
 namespace sextet {

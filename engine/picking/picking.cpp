@@ -1,10 +1,10 @@
 #include "engine/picking/picking.hpp"
 
+#include "engine/camera/camera.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/guarded_call.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics3d/physics3d.hpp"
-#include "engine/render/camera/camera.hpp"
 
 namespace sextet {
 

@@ -3,8 +3,8 @@
 // so screenshots can be checked pixel by pixel.
 #include <string>
 
+#include "engine/camera/camera.hpp"
 #include "engine/core/core.hpp"
-#include "engine/render/camera/camera.hpp"
 #include "engine/render/render.hpp"
 
 namespace sextet::test {

@@ -7,9 +7,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/camera/camera.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/screen.hpp"
-#include "engine/render/camera/camera.hpp"
 #include "engine/render/detail/gl_shaders.hpp"
 #include "engine/render/effects.hpp"
 #include "engine/render/light.hpp"
