@@ -8,8 +8,9 @@
 
 namespace sextet {
 
-namespace {
+namespace detail {
 
+// Named (not file-local) because the core lets this class alone deliver presses to the hook.
 class PointerPicking final : public System {
 public:
     void pointerEvents() override {
@@ -36,8 +37,8 @@ private:
     }
 };
 
-}  // namespace
+}  // namespace detail
 
-void installPointerPicking() { Engine::get().system<PointerPicking>(); }
+void installPointerPicking() { Engine::get().system<detail::PointerPicking>(); }
 
 }  // namespace sextet
