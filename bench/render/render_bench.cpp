@@ -45,7 +45,7 @@ public:
 };
 
 struct Hud : System {
-    int order() const override { return 200; }
+    int order() const override { return SystemPhase::kWidgets; }
     void render() override {
         for (int i = 0; i < 6; ++i) {
             Rect r{20.0f + (i % 3) * 170.0f, 880.0f - (i / 3) * 70.0f, 160, 60};
