@@ -4,11 +4,11 @@
 #include <cmath>
 #include <random>
 
+#include "engine/camera/camera.hpp"
 #include "engine/core/core.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics2d/physics2d.hpp"
 #include "engine/physics3d/physics3d.hpp"
-#include "engine/render/camera/camera.hpp"
 #include "engine/ui/ui.hpp"
 
 namespace sextet::app {

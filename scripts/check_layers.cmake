@@ -73,9 +73,7 @@ set(allow_game ${engine_below_window} shell ads games/common)
 
 # The module a source-relative path belongs to; empty for files outside every module.
 function(module_of path out)
-  if(path MATCHES "^engine/render/camera/")
-    set(m engine/camera)
-  elseif(path MATCHES "^(engine/[a-z0-9_]+)/")
+  if(path MATCHES "^(engine/[a-z0-9_]+)/")
     set(m ${CMAKE_MATCH_1})
   elseif(path MATCHES "^(shell|ads|app|tools)/")
     set(m ${CMAKE_MATCH_1})
@@ -86,9 +84,6 @@ function(module_of path out)
   endif()
   set(${out} "${m}" PARENT_SCOPE)
 endfunction()
-
-# Headers that are private to their module even though they sit outside a detail/ folder.
-set(private_headers engine/core/engine_internals.hpp)
 
 set(violations "")
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}"
@@ -119,7 +114,7 @@ foreach(src ${sources})
     if(to STREQUAL "" OR to STREQUAL from)
       continue()
     endif()
-    if(inc MATCHES "/detail/" OR inc IN_LIST private_headers)
+    if(inc MATCHES "/detail/")
       list(APPEND violations "${src}: includes ${inc}, private to ${to}")
     elseif(NOT to IN_LIST allowed)
       list(APPEND violations "${src}: includes ${inc}, but ${from} may not depend on ${to}")

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/camera/camera.hpp"
 #include "engine/core/core.hpp"
 #include "engine/input/input.hpp"
-#include "engine/render/camera/camera.hpp"
 #include "engine/render/render.hpp"
 #include "engine/window/window.hpp"
 
@@ -45,7 +45,7 @@ public:
 };
 
 struct Hud : System {
-    int order() const override { return 200; }
+    int order() const override { return SystemPhase::kWidgets; }
     void render() override {
         for (int i = 0; i < 6; ++i) {
             Rect r{20.0f + (i % 3) * 170.0f, 880.0f - (i / 3) * 70.0f, 160, 60};

@@ -27,7 +27,7 @@ void buildMenu() {
 
 // The 2D queue is dropped after each frame, as the null backend does.
 struct Discard final : System {
-    int order() const override { return 1000; }
+    int order() const override { return SystemPhase::kPresent; }
     void render() override { Draw2D::take(); }
 };
 

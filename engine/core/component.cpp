@@ -1,6 +1,6 @@
 #include "engine/core/component.hpp"
 
-#include "engine/core/engine_internals.hpp"
+#include "engine/core/detail/engine_internals.hpp"
 
 namespace sextet {
 

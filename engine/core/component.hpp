@@ -89,7 +89,7 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
-    friend struct ComponentEvents;
+    friend class ComponentEvents;
     friend struct CoreAccess;
     static constexpr std::uint8_t bit(FrameHook h) { return static_cast<std::uint8_t>(1u << static_cast<int>(h)); }
     void markMissing(FrameHook h) { missingHooks_ |= bit(h); }
@@ -115,9 +115,23 @@ private:
     Registry<Component>* moduleList_ = nullptr;
 };
 
-// How engine modules (physics, pointer, window) deliver events to the protected hooks; scene
-// code has no use for it.
-struct ComponentEvents {
+namespace detail {
+class ContactTracker;
+class ContactTracker2D;
+class PointerPicking;
+}  // namespace detail
+
+// How the engine modules that deliver contacts (the physics worlds) and presses (picking)
+// reach the protected hooks: theirs alone, so scene code never fires another object's hook.
+class ComponentEvents {
+public:
+    // False once every component of the object is known not to override the hook.
+    static bool hears(const GameObject& go, ContactHook h);
+
+private:
+    friend class detail::ContactTracker;
+    friend class detail::ContactTracker2D;
+    friend class detail::PointerPicking;
     static void triggerEnter(Component& c, Collider& o) { c.onTriggerEnter(o); }
     static void triggerStay(Component& c, Collider& o) { c.onTriggerStay(o); }
     static void triggerExit(Component& c, Collider& o) { c.onTriggerExit(o); }
@@ -130,8 +144,6 @@ struct ComponentEvents {
     static void collisionStay2D(Component& c, Collision2D& o) { c.onCollisionStay2D(o); }
     static void collisionExit2D(Component& c, Collision2D& o) { c.onCollisionExit2D(o); }
     static void pointerDown(Component& c) { c.onPointerDown(); }
-    // False once every component of the object is known not to override the hook.
-    static bool hears(const GameObject& go, ContactHook h);
 };
 
 }  // namespace sextet

@@ -2,7 +2,7 @@
 // one per component class (for lookups by type) and the components awaiting start().
 #include <algorithm>
 
-#include "engine/core/engine_internals.hpp"
+#include "engine/core/detail/engine_internals.hpp"
 
 namespace sextet {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/core/engine_internals.hpp"
+#include "engine/core/detail/engine_internals.hpp"
 #include "engine/core/main_thread.hpp"
 #include "engine/core/prefetch.hpp"
 #include "engine/core/random.hpp"

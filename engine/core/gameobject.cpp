@@ -4,7 +4,7 @@
 #include <typeinfo>
 
 #include "engine/core/component.hpp"
-#include "engine/core/engine_internals.hpp"
+#include "engine/core/detail/engine_internals.hpp"
 
 namespace sextet {
 

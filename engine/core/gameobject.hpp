@@ -92,7 +92,7 @@ private:
     friend class Object;
     friend struct CoreAccess;
     friend class Component;
-    friend struct ComponentEvents;
+    friend class ComponentEvents;
     GameObject(Scene& scene, std::string name);
     void attach(std::unique_ptr<Component> c);
     // Recomputes which contact hooks no component of the object overrides.

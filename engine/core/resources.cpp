@@ -10,7 +10,7 @@
 #include <map>
 
 #include "engine/core/component.hpp"
-#include "engine/core/engine_internals.hpp"
+#include "engine/core/detail/engine_internals.hpp"
 #include "engine/core/guarded_call.hpp"
 
 #ifndef SEXTET_DEFAULT_ASSETS

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/component.hpp"
-#include "engine/core/engine_internals.hpp"
+#include "engine/core/detail/engine_internals.hpp"
 #include "engine/core/guarded_call.hpp"
 
 namespace sextet {
@@ -19,6 +19,8 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
 }
 
 void Routine::promise_type::unhandled_exception() {
+    // The routine's exception is still in flight here: thrown again inside guardedCall, it is
+    // logged as a failing hook's would be.
     guardedCall([] { throw; }, "routine");
     if (state) state->failed = true;
 }

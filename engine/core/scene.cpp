@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/core/engine_internals.hpp"
+#include "engine/core/detail/engine_internals.hpp"
 #include "engine/core/guarded_call.hpp"
 #include "engine/core/screen.hpp"
 

@@ -1,15 +1,16 @@
 #include "engine/picking/picking.hpp"
 
+#include "engine/camera/camera.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/guarded_call.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics3d/physics3d.hpp"
-#include "engine/render/camera/camera.hpp"
 
 namespace sextet {
 
-namespace {
+namespace detail {
 
+// Named (not file-local) because the core lets this class alone deliver presses to the hook.
 class PointerPicking final : public System {
 public:
     void pointerEvents() override {
@@ -36,8 +37,8 @@ private:
     }
 };
 
-}  // namespace
+}  // namespace detail
 
-void installPointerPicking() { Engine::get().system<PointerPicking>(); }
+void installPointerPicking() { Engine::get().system<detail::PointerPicking>(); }
 
 }  // namespace sextet

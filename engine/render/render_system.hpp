@@ -1,8 +1,8 @@
 #pragma once
-// The renderer's place in the frame: the scene is drawn at render order 100 (after
-// lateUpdate), screen widgets queue Draw2D commands at 200, and the queue is drawn over the
-// scene at 1000. Without a backend (headless runs and tests) nothing is drawn and each
-// frame's Draw2D commands are dropped when the next frame starts.
+// The renderer's place in the frame: the scene is drawn in the render phase (after
+// lateUpdate), screen widgets queue Draw2D commands in the widgets phase, and the queue is
+// drawn over the scene in the present phase. Without a backend (headless runs and tests)
+// nothing is drawn and each frame's Draw2D commands are dropped when the next frame starts.
 #include <memory>
 #include <vector>
 

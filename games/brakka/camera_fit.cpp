@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 
 namespace sextet::brakka {
 

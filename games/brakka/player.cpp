@@ -8,7 +8,7 @@
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics3d/physics3d.hpp"
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 #include "engine/render/particles.hpp"
 #include "engine/render/renderer.hpp"
 #include "games/brakka/ball_pool.hpp"

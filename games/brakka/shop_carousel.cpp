@@ -6,7 +6,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 #include "engine/render/renderer.hpp"
 #include "games/brakka/rules/shop.hpp"
 

@@ -5,7 +5,7 @@
 #include "engine/audio/audio.hpp"
 #include "engine/core/core.hpp"
 #include "engine/physics3d/physics3d.hpp"
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/renderer.hpp"

@@ -5,7 +5,7 @@
 
 #include "engine/audio/audio.hpp"
 #include "engine/math/pacing.hpp"
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 #include "engine/render/effects.hpp"
 #include "engine/services/config.hpp"
 #include "engine/services/leaderboard.hpp"

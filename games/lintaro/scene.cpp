@@ -4,7 +4,7 @@
 
 #include "engine/audio/audio.hpp"
 #include "engine/core/core.hpp"
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 #include "engine/render/effects.hpp"
 #include "engine/ui/ui.hpp"
 #include "games/lintaro/rules/board.hpp"

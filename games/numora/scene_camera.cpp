@@ -1,6 +1,6 @@
 #include "games/numora/scene_camera.hpp"
 
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 
 namespace sextet::numora {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 #include "engine/render/render.hpp"
 
 namespace sextet::tollamo {

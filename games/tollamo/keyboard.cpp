@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "engine/input/input.hpp"
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 #include "games/tollamo/circles_manager.hpp"
 #include "games/tollamo/collect_menu.hpp"
 #include "games/tollamo/gui_engine.hpp"

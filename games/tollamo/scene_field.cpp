@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/physics2d/physics2d.hpp"
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 #include "engine/render/render.hpp"
 #include "games/tollamo/ball.hpp"
 #include "games/tollamo/circles_manager.hpp"

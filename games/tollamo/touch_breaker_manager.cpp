@@ -1,7 +1,7 @@
 #include "games/tollamo/touch_breaker_manager.hpp"
 
 #include "engine/input/input.hpp"
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 #include "games/tollamo/advert_pause.hpp"
 #include "games/tollamo/circles_manager.hpp"
 #include "games/tollamo/hit_circle.hpp"

@@ -3,7 +3,7 @@
 // pause, zooms out during slow motion; the tilt holder leans with the slide and nods on
 // every wall change.
 #include "engine/core/object.hpp"
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 #include "games/vindrel/events.hpp"
 
 namespace sextet::vindrel {

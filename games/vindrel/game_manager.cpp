@@ -3,7 +3,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 #include "engine/render/effects.hpp"
 #include "engine/render/light.hpp"
 #include "engine/services/share.hpp"

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 #include "engine/render/particles.hpp"
 #include "games/vindrel/game_manager.hpp"
 #include "games/vindrel/obstacle.hpp"

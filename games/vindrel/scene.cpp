@@ -6,7 +6,7 @@
 #include "engine/core/core.hpp"
 #include "engine/physics3d/physics3d.hpp"
 #include "engine/render/animator.hpp"
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 #include "engine/render/effects.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/particles.hpp"

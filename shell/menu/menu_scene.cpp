@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/core/core.hpp"
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 #include "engine/render/render.hpp"
 #include "engine/ui/ui.hpp"
 #include "shell/menu/activ_button.hpp"

@@ -6,7 +6,7 @@
 
 #include "engine/core/screen.hpp"
 #include "engine/input/input.hpp"
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 #include "engine/render/particles.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/ui.hpp"

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "engine/physics3d/physics3d.hpp"
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 #include "engine/render/particles.hpp"
 #include "engine/storage/storage.hpp"
 #include "games/brakka/rules/field.hpp"

@@ -3,7 +3,7 @@
 // preview firing, a refused buy, and the way back to the game with the choices kept.
 #include <set>
 
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 #include "engine/storage/storage.hpp"
 #include "engine/ui/ui.hpp"
 #include "games/brakka/item_carousel.hpp"

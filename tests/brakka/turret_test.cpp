@@ -1,6 +1,6 @@
 // The turret and its balls in the scene: barrels, dragging and its limits, hits and scoring,
 // where balls end, and choices the templates do not know.
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 #include "tests/brakka/brakka_fixture.hpp"
 
 namespace sextet::brakka::test {

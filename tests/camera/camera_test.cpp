@@ -5,7 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 #include "tests/harness/harness.hpp"
 
 namespace sextet {

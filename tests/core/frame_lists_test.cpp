@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/core/engine_internals.hpp"
+#include "engine/core/detail/engine_internals.hpp"
 #include "tests/core/recorder.hpp"
 #include "tests/harness/harness.hpp"
 

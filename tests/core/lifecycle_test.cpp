@@ -21,6 +21,18 @@ std::vector<std::string> without(const std::vector<std::string>& j, const std::s
     return out;
 }
 
+// Scene code fires no object's hooks: only the modules that deliver contacts and presses (the
+// physics worlds, picking) reach them, while anyone may ask whether an object listens. (Clang 14
+// checks no access inside a requirement, so only GCC holds the door to it here.)
+template <class C> concept FiresPress = requires(C& c) { ComponentEvents::pointerDown(c); };
+template <class C> concept FiresTrigger = requires(C& c, Collider& o) { ComponentEvents::triggerEnter(c, o); };
+template <class C> concept FiresCollision2D = requires(C& c, Collision2D& o) { ComponentEvents::collisionStay2D(c, o); };
+template <class G> concept AsksWhetherItHears = requires(const G& g) { ComponentEvents::hears(g, ContactHook::triggerEnter); };
+#if !defined(__clang__)
+static_assert(!FiresPress<Component> && !FiresTrigger<Component> && !FiresCollision2D<Component>);
+#endif
+static_assert(AsksWhetherItHears<GameObject>);
+
 TEST_F(Lifecycle, CreationCallsAwakeThenOnEnableAndStartBeforeFirstFrame) {
     auto& go = GameObject::create("a");
     go.addComponent<Recorder>();

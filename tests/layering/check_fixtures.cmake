@@ -51,6 +51,14 @@ expect_check(impure
   "games/other/rules/moves.hpp: includes games/tiles/rules/board.hpp, but games/other/rules"
   "games/other/rules/moves.hpp: includes games/tiles/rules/board.hpp, but games/other may not depend on games/tiles")
 
+# Every folder of engine/ is a module: the camera is one below render, and a module's detail/
+# headers are its own (the core's internals too).
+expect_check(folders)
+expect_check(strays
+  "engine/camera/camera.cpp: includes engine/render/mesh.hpp, but engine/camera may not depend on engine/render"
+  "engine/physics3d/world.cpp: includes engine/core/detail/engine_internals.hpp, private to engine/core"
+  "engine/render/texture.cpp: includes engine/camera/detail/view.hpp, private to engine/camera")
+
 if(failures)
   foreach(f ${failures})
     message(NOTICE "  ${f}")

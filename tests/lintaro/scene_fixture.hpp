@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 #include "engine/storage/storage.hpp"
 #include "games/lintaro/game_manager.hpp"
 #include "games/lintaro/level_record.hpp"

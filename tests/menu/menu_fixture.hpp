@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/boot.hpp"
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 #include "engine/services/services.hpp"
 #include "engine/storage/storage.hpp"
 #include "engine/ui/ui.hpp"

@@ -1,4 +1,4 @@
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 #include "tests/physics3d/physics_fixture.hpp"
 
 namespace sextet::test {
@@ -15,7 +15,7 @@ protected:
 // Stands in for a screen widget that took the press (widgets flag it in their frameStart).
 class WidgetTakesPress : public System {
 public:
-    int order() const override { return 200; }
+    int order() const override { return SystemPhase::kWidgets; }
     void frameStart() override {
         if (active && Input::getMouseButtonDown(0)) Input::setPointerOverWidget(true);
     }

@@ -104,7 +104,7 @@ TEST_F(EffectsTest, VideoPlaysPausesAndLoops) {
 
 TEST_F(EffectsTest, Draw2DQueueSortsByLayerAndTheNullBackendDropsIt) {
     struct Widgets : System {
-        int order() const override { return 200; }
+        int order() const override { return SystemPhase::kWidgets; }
         void render() override {
             Draw2D::roundedRect({0, 0, 10, 10}, 2, Color::red(), 5);
             Draw2D::disc({5, 5}, 3, Color::green(), 0);

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 #include "games/tollamo/ball.hpp"
 #include "games/tollamo/circles_manager.hpp"
 #include "games/tollamo/gui_engine.hpp"

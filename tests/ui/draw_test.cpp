@@ -10,7 +10,7 @@ namespace {
 
 // Takes the frame's 2D commands after the widgets drew them and before a backend would.
 struct DrawCapture final : System {
-    int order() const override { return 500; }
+    int order() const override { return SystemPhase::kWidgets + 1; }
     void render() override { commands = Draw2D::take(); }
     std::vector<Draw2DCommand> commands;
 };

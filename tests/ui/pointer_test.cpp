@@ -224,7 +224,7 @@ TEST_F(UiTest, PointerOverWidgetLastsForThePressOnly) {
 
 // Stands for an advert overlay that swallows the pointer before the widgets look at it.
 struct OverlayStub final : System {
-    int order() const override { return 150; }
+    int order() const override { return SystemPhase::kWidgets - 1; }
     void frameStart() override {
         if (Input::getMouseButtonDown(0)) Input::setPointerOverWidget(true);
     }
@@ -244,7 +244,7 @@ TEST_F(UiTest, APressTakenByAnOverlayReachesNoWidget) {
 // the widgets look, for every press.
 struct ModalStub final : System {
     bool up = false;
-    int order() const override { return 150; }
+    int order() const override { return SystemPhase::kWidgets - 1; }
     void frameStart() override {
         if (up) Input::setPointerOverWidget(true);
     }

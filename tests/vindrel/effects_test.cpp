@@ -3,7 +3,7 @@
 #include <set>
 
 #include "engine/physics3d/physics3d.hpp"
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/texture.hpp"
 #include "games/vindrel/camera_rig.hpp"

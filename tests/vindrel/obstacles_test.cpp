@@ -3,7 +3,7 @@
 #include <set>
 
 #include "engine/physics3d/physics3d.hpp"
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 #include "games/vindrel/scene_parts.hpp"
 #include "tests/vindrel/vindrel_fixture.hpp"
 

@@ -1,7 +1,7 @@
 // The box: touch zones and keys through the scripted input, slides, flips and their smooth
 // placement, the corner zones and the scale states.
 #include "engine/input/input.hpp"
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 #include "games/vindrel/menu_manager.hpp"
 #include "games/vindrel/scene_parts.hpp"
 #include "tests/vindrel/vindrel_fixture.hpp"

@@ -3,8 +3,8 @@
 // so screenshots can be checked pixel by pixel.
 #include <string>
 
+#include "engine/camera/camera.hpp"
 #include "engine/core/core.hpp"
-#include "engine/render/camera/camera.hpp"
 #include "engine/render/render.hpp"
 
 namespace sextet::test {
@@ -17,7 +17,7 @@ inline const Rect kPanel{20, 820, 240, 110};   // screen pixels, lower-left orig
 
 // Draws a white panel with a dark title, as screen widgets would.
 struct PanelDrawer : System {
-    int order() const override { return 200; }
+    int order() const override { return SystemPhase::kWidgets; }
     void render() override {
         Draw2D::roundedRect(kPanel, 24, Color::white());
         Draw2D::text("Sextet", kPanel, 48, Color(0.1f, 0.1f, 0.1f, 1), TextAlign::Center, TextVAlign::Middle, true);

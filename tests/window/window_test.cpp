@@ -160,7 +160,7 @@ TEST_F(WindowTest, CaptureAndAntiAliasing) {
 TEST_F(WindowTest, UnchangedWidgetsAreKeptAndAChangeShowsAtOnce) {
     static constexpr Rect kBadge{300, 840, 200, 80};
     struct Badge : System {
-        int order() const override { return 200; }
+        int order() const override { return SystemPhase::kWidgets; }
         void render() override {
             Draw2D::roundedRect(kBadge, 16, Color(0.9f, 0.45f, 0.1f, 0.9f));
             Draw2D::text(label, kBadge, 36, Color::white(), TextAlign::Center, TextVAlign::Middle, true);

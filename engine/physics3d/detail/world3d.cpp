@@ -117,7 +117,7 @@ void ColliderState::operator delete(void* p, std::align_val_t) { statePool().giv
 // of play; Bullet's own blocks come from a store kept for reuse (bullet_memory.cpp).
 World3D::World3D() : contacts_(std::make_unique<ContactTracker>()) {
     constexpr std::size_t kPairsAhead = 1024;
-    (void)bulletMemoryInstalled();
+    (void)bulletMemoryInstalled();   // only to keep the allocator's file in the link
     activeTrees_.reserve(kTreeCount);
     touches_.reserve(kPairsAhead);
     pairStack_.reserve(256);

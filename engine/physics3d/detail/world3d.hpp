@@ -186,6 +186,8 @@ private:
     std::vector<const ColliderState*> found_;
 };
 
+// Bullet's blocks come from our store from the program's start (bullet_memory.cpp installs it
+// as it is loaded); the world calls this so that the linker keeps that file.
 bool bulletMemoryInstalled();
 
 // Whether a query with this filter sees the collider.

@@ -7,9 +7,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/camera/camera.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/screen.hpp"
-#include "engine/render/camera/camera.hpp"
 #include "engine/render/detail/gl_shaders.hpp"
 #include "engine/render/effects.hpp"
 #include "engine/render/light.hpp"
@@ -46,9 +46,9 @@ bool GLBackend::init() {
         Log::error("OpenGL 3.3 is needed; this context offers ", epoxy_gl_version() / 10, ".", epoxy_gl_version() % 10);
         return false;
     }
-    meshProgram_ = buildProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
-    quadProgram_ = buildProgram("quad", shaders::kQuadVertex, shaders::kQuadFragment);
-    if (!meshProgram_ || !quadProgram_) return false;
+    meshProgram_.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
+    quadProgram_.build("quad", shaders::kQuadVertex, shaders::kQuadFragment);
+    if (!meshProgram_.id() || !quadProgram_.id()) return false;
     std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
         if (renderer.find(name) != std::string::npos) software_ = true;
@@ -117,7 +117,8 @@ GLBackend::~GLBackend() {
     bloomB_.destroy();
     bloomC_.destroy();
     for (auto& g : screenGroups_) g.target.destroy();
-    for (GLuint p : {meshProgram_, quadProgram_, brightProgram_.id, blurProgram_.id, postProgram_.id, bloomProgram_.id, layerProgram_.id})
+    for (GLuint p : {meshProgram_.id(), quadProgram_.id(), brightProgram_.id(), blurProgram_.id(), postProgram_.id(),
+                     bloomProgram_.id(), layerProgram_.id()})
         if (p) glDeleteProgram(p);
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteBuffers(1, &quadVbo_);
@@ -125,14 +126,6 @@ GLBackend::~GLBackend() {
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteTextures(1, &whiteTexture_);
-}
-
-// Programs for effects are built the first time a scene uses the effect: compiling costs
-// start-up time and memory on a software rasteriser. A failure is logged once.
-GLuint GLBackend::LazyProgram::get(const char* name, const char* fragment) {
-    if (!tried) id = buildProgram(name, shaders::kFullscreenVertex, fragment);
-    tried = true;
-    return id;
 }
 
 void GLBackend::ensureTargets(int w, int h) {
@@ -207,8 +200,8 @@ void GLBackend::renderScene() {
         glViewport(outX_, outY_, width_, height_);
         glEnable(GL_SCISSOR_TEST);
         glScissor(outX_, outY_, width_, height_);
-        glUseProgram(quadProgram_);
-        glUniform2f(uniform(quadProgram_, "uOrigin"), static_cast<float>(outX_), static_cast<float>(outY_));
+        glUseProgram(quadProgram_.id());
+        glUniform2f(quadProgram_.at<"uOrigin">(), static_cast<float>(outX_), static_cast<float>(outY_));
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
         glViewport(0, 0, width_, height_);
@@ -258,8 +251,8 @@ void GLBackend::renderScene() {
     stats.smoothedEdges = smoothEdges_;
     if (direct_) {
         glDisable(GL_SCISSOR_TEST);
-        glUseProgram(quadProgram_);
-        glUniform2f(uniform(quadProgram_, "uOrigin"), 0, 0);
+        glUseProgram(quadProgram_.id());
+        glUniform2f(quadProgram_.at<"uOrigin">(), 0, 0);
     }
     finishScene(picture, bloomIntensity, bloom);
     sceneDrawn_ = true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/detail/draw_list.hpp"
+#include "engine/render/detail/gl_shaders.hpp"
 #include "engine/render/detail/gl_util.hpp"
 #include "engine/render/detail/glyph_atlas.hpp"
 #include "engine/render/render_system.hpp"
@@ -85,13 +86,23 @@ private:
     GLuint gpuTexture(std::uint32_t id);
     void collectGarbage();
 
-    struct LazyProgram {
-        GLuint id = 0;
+    // Programs for effects are built the first time a scene uses the effect: compiling costs
+    // start-up time and memory on a software rasteriser. A failure is logged once.
+    template <const auto& Names> struct LazyProgram : Program<Names> {
         bool tried = false;
-        GLuint get(const char* name, const char* fragment);   // 0 when it does not build
+        GLuint get(const char* name, const char* fragment) {   // 0 when it does not build
+            if (!tried) this->build(name, shaders::kFullscreenVertex, fragment);
+            tried = true;
+            return this->id();
+        }
     };
-    GLuint meshProgram_ = 0, quadProgram_ = 0;
-    LazyProgram brightProgram_, blurProgram_, postProgram_, bloomProgram_, layerProgram_;
+    Program<shaders::kMeshUniforms> meshProgram_;
+    Program<shaders::kQuadUniforms> quadProgram_;
+    LazyProgram<shaders::kBrightUniforms> brightProgram_;
+    LazyProgram<shaders::kBlurUniforms> blurProgram_;
+    LazyProgram<shaders::kPostUniforms> postProgram_;
+    LazyProgram<shaders::kBloomUniforms> bloomProgram_;
+    LazyProgram<shaders::kLayerUniforms> layerProgram_;
     GLuint instanceVbo_ = 0, quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0, emptyVao_ = 0, whiteTexture_ = 0;
     std::size_t quadIndexCapacity_ = 0;
     // The scene is drawn into scene_; with edge smoothing, the smoothed meshes land in swap_

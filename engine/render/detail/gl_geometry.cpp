@@ -151,21 +151,21 @@ void GLBackend::drawMeshes() {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(float)), instanceScratch_.data(), GL_STREAM_DRAW);
 
-    glUseProgram(meshProgram_);
-    glUniformMatrix4fv(uniform(meshProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(list_.view.viewProjection));
-    glUniform3fv(uniform(meshProgram_, "uCamPos"), 1, glm::value_ptr(list_.view.position));
-    glUniform3fv(uniform(meshProgram_, "uLightDir"), 1, glm::value_ptr(lightDir_));
-    glUniform3fv(uniform(meshProgram_, "uLightColor"), 1, glm::value_ptr(lightColor_));
+    glUseProgram(meshProgram_.id());
+    glUniformMatrix4fv(meshProgram_.at<"uViewProj">(), 1, GL_FALSE, glm::value_ptr(list_.view.viewProjection));
+    glUniform3fv(meshProgram_.at<"uCamPos">(), 1, glm::value_ptr(list_.view.position));
+    glUniform3fv(meshProgram_.at<"uLightDir">(), 1, glm::value_ptr(lightDir_));
+    glUniform3fv(meshProgram_.at<"uLightColor">(), 1, glm::value_ptr(lightColor_));
     const Color& amb = RenderSettings::ambientLight;
-    glUniform3f(uniform(meshProgram_, "uAmbient"), amb.r, amb.g, amb.b);
+    glUniform3f(meshProgram_.at<"uAmbient">(), amb.r, amb.g, amb.b);
     int fog = RenderSettings::fog ? (RenderSettings::fogMode == FogMode::Linear ? 1 : 2) : 0;
-    glUniform1i(uniform(meshProgram_, "uFogMode"), fog);
+    glUniform1i(meshProgram_.at<"uFogMode">(), fog);
     const Color& fc = RenderSettings::fogColor;
-    glUniform3f(uniform(meshProgram_, "uFogColor"), fc.r, fc.g, fc.b);
-    glUniform3f(uniform(meshProgram_, "uFogParams"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+    glUniform3f(meshProgram_.at<"uFogColor">(), fc.r, fc.g, fc.b);
+    glUniform3f(meshProgram_.at<"uFogParams">(), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
                 RenderSettings::fogDensity);
-    glUniform1i(uniform(meshProgram_, "uTex"), 0);
-    const GLint texturedLoc = uniform(meshProgram_, "uTextured");
+    glUniform1i(meshProgram_.at<"uTex">(), 0);
+    const GLint texturedLoc = meshProgram_.at<"uTextured">();
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -279,10 +279,10 @@ void GLBackend::drawQuadRuns(const std::vector<QuadVertex>& verts, const std::ve
     growQuadIndices(quads);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(QuadVertex)), verts.data(), GL_STREAM_DRAW);
-    glUseProgram(quadProgram_);
-    glUniformMatrix4fv(uniform(quadProgram_, "uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
-    glUniform1i(uniform(quadProgram_, "uGlyphs"), 0);
-    glUniform1i(uniform(quadProgram_, "uImage"), 1);
+    glUseProgram(quadProgram_.id());
+    glUniformMatrix4fv(quadProgram_.at<"uMatrix">(), 1, GL_FALSE, glm::value_ptr(matrix));
+    glUniform1i(quadProgram_.at<"uGlyphs">(), 0);
+    glUniform1i(quadProgram_.at<"uImage">(), 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, glyphTexture);
     glDisable(GL_CULL_FACE);

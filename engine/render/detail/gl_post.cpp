@@ -9,15 +9,14 @@
 namespace sextet::detail {
 
 void GLBackend::smoothInto(const RenderTarget& from, const RenderTarget& to) {
-    const GLuint post = postProgram_.id;
     glBindFramebuffer(GL_FRAMEBUFFER, to.fbo);
     glDisable(GL_DEPTH_TEST);   // also leaves the shared depth buffer as the meshes wrote it
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
-    glUseProgram(post);
-    glUniform1i(uniform(post, "uScene"), 0);
-    glUniform2f(uniform(post, "uTexel"), 1.0f / width_, 1.0f / height_);
+    glUseProgram(postProgram_.id());
+    glUniform1i(postProgram_.at<"uScene">(), 0);
+    glUniform2f(postProgram_.at<"uTexel">(), 1.0f / width_, 1.0f / height_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, from.color);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -58,9 +57,9 @@ void GLBackend::finishScene(const RenderTarget* picture, float intensity, const 
     glViewport(outX_, outY_, width_, height_);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);   // added light; the window stays opaque
-    glUseProgram(bloomProgram_.id);
-    glUniform1i(uniform(bloomProgram_.id, "uBloom"), 0);
-    glUniform1f(uniform(bloomProgram_.id, "uIntensity"), intensity);
+    glUseProgram(bloomProgram_.id());
+    glUniform1i(bloomProgram_.at<"uBloom">(), 0);
+    glUniform1f(bloomProgram_.at<"uIntensity">(), intensity);
     glBindVertexArray(emptyVao_);
     glBindTexture(GL_TEXTURE_2D, bloomC_.color);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -84,26 +83,26 @@ GLuint GLBackend::copyOfWindow() {
 void GLBackend::drawBloom(GLuint source, const Bloom& bloom) {
     glBindFramebuffer(GL_FRAMEBUFFER, bloomA_.fbo);
     glViewport(0, 0, bloomA_.width, bloomA_.height);
-    glUseProgram(brightProgram_.id);
-    glUniform1i(uniform(brightProgram_.id, "uSource"), 0);
-    glUniform2f(uniform(brightProgram_.id, "uTexel"), 1.0f / width_, 1.0f / height_);
-    glUniform1f(uniform(brightProgram_.id, "uThreshold"), bloom.threshold);
+    glUseProgram(brightProgram_.id());
+    glUniform1i(brightProgram_.at<"uSource">(), 0);
+    glUniform2f(brightProgram_.at<"uTexel">(), 1.0f / width_, 1.0f / height_);
+    glUniform1f(brightProgram_.at<"uThreshold">(), bloom.threshold);
     glBindTexture(GL_TEXTURE_2D, source);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 
     // Steps are in picture units, so the glow spreads as far at either blur resolution.
-    glUseProgram(blurProgram_.id);
-    glUniform1i(uniform(blurProgram_.id, "uSource"), 0);
+    glUseProgram(blurProgram_.id());
+    glUniform1i(blurProgram_.at<"uSource">(), 0);
     glViewport(0, 0, bloomB_.width, bloomB_.height);
     float spread = std::max(bloom.radius, 0.1f);
     GLuint from = bloomA_.color;
     for (int pass = 0; pass < bloom.blurPasses(); ++pass) {
         glBindFramebuffer(GL_FRAMEBUFFER, bloomB_.fbo);
-        glUniform2f(uniform(blurProgram_.id, "uStep"), spread / bloomA_.width, 0);
+        glUniform2f(blurProgram_.at<"uStep">(), spread / bloomA_.width, 0);
         glBindTexture(GL_TEXTURE_2D, from);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindFramebuffer(GL_FRAMEBUFFER, bloomC_.fbo);
-        glUniform2f(uniform(blurProgram_.id, "uStep"), 0, spread / bloomA_.height);
+        glUniform2f(blurProgram_.at<"uStep">(), 0, spread / bloomA_.height);
         glBindTexture(GL_TEXTURE_2D, bloomB_.color);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         from = bloomC_.color;

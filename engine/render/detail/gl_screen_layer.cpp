@@ -109,11 +109,11 @@ void GLBackend::drawGroupDirectly(std::span<const Draw2DCommand> group, const Ma
     buildScreenQuads(group);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(outX_, outY_, std::max(1, Screen::width()), std::max(1, Screen::height()));
-    glUseProgram(quadProgram_);
-    glUniform2f(uniform(quadProgram_, "uOrigin"), static_cast<float>(outX_), static_cast<float>(outY_));
+    glUseProgram(quadProgram_.id());
+    glUniform2f(quadProgram_.at<"uOrigin">(), static_cast<float>(outX_), static_cast<float>(outY_));
     drawQuadRuns(list2D_.vertices, runScratch_, ortho, atlas2D_->texture());
-    glUseProgram(quadProgram_);
-    glUniform2f(uniform(quadProgram_, "uOrigin"), 0, 0);
+    glUseProgram(quadProgram_.id());
+    glUniform2f(quadProgram_.at<"uOrigin">(), 0, 0);
 }
 
 // Draws the group into a texture of its bounds. Blending there accumulates premultiplied
@@ -135,11 +135,11 @@ bool GLBackend::keepGroup(ScreenGroup& g, std::span<const Draw2DCommand> group) 
     glClear(GL_COLOR_BUFFER_BIT);
     const Mat4 local = glm::ortho(static_cast<float>(x0), static_cast<float>(x1), static_cast<float>(y0),
                                   static_cast<float>(y1), -1.0f, 1.0f);
-    glUseProgram(quadProgram_);
-    glUniform2f(uniform(quadProgram_, "uOrigin"), static_cast<float>(-x0), static_cast<float>(-y0));
+    glUseProgram(quadProgram_.id());
+    glUniform2f(quadProgram_.at<"uOrigin">(), static_cast<float>(-x0), static_cast<float>(-y0));
     drawQuadRuns(list2D_.vertices, runScratch_, local, atlas2D_->texture());
-    glUseProgram(quadProgram_);
-    glUniform2f(uniform(quadProgram_, "uOrigin"), 0, 0);
+    glUseProgram(quadProgram_.id());
+    glUniform2f(quadProgram_.at<"uOrigin">(), 0, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return true;
 }
@@ -151,10 +151,9 @@ void GLBackend::blendKeptGroup(const ScreenGroup& g) {
     glScissor(outX_ + g.x, outY_ + g.y, g.target.width, g.target.height);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    const GLuint program = layerProgram_.id;
-    glUseProgram(program);
-    glUniform1i(uniform(program, "uLayer"), 0);
-    glUniform2i(uniform(program, "uCorner"), outX_ + g.x, outY_ + g.y);
+    glUseProgram(layerProgram_.id());
+    glUniform1i(layerProgram_.at<"uLayer">(), 0);
+    glUniform2i(layerProgram_.at<"uCorner">(), outX_ + g.x, outY_ + g.y);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, g.target.color);
     glBindVertexArray(emptyVao_);

@@ -6,10 +6,7 @@ namespace sextet::detail::shaders {
 // object sharing a mesh and a texture is one draw call whatever its colours. The soft
 // half-Lambert diffuse and the highlight are computed per vertex (per-pixel lighting doubled
 // the cost of a screen full of objects on a software rasteriser, and looks the same on the
-// games' simple shapes); the rim stays per pixel. Lighting (soft
-// half-Lambert diffuse, a highlight, the rim) is computed per vertex: on a software
-// rasteriser per-pixel lighting doubled the cost of a full screen of objects, and on the
-// games' simple shapes it looks the same.
+// games' simple shapes); the rim stays per pixel.
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;

@@ -1,5 +1,7 @@
 #pragma once
-// GLSL 3.30 sources of the GL backend.
+// GLSL 3.30 sources of the GL backend, and the uniforms each program's passes set.
+#include <array>
+
 namespace sextet::detail::shaders {
 
 extern const char* const kMeshVertex;
@@ -12,5 +14,16 @@ extern const char* const kBlurFragment;
 extern const char* const kPostFragment;
 extern const char* const kBloomFragment;
 extern const char* const kLayerFragment;
+
+// Each program's uniforms as its sources name them; a program finds them once as it links.
+inline constexpr auto kMeshUniforms = std::to_array<const char*>(
+    {"uViewProj", "uCamPos", "uLightDir", "uLightColor", "uAmbient", "uFogMode", "uFogColor", "uFogParams", "uTex",
+     "uTextured"});
+inline constexpr auto kQuadUniforms = std::to_array<const char*>({"uMatrix", "uGlyphs", "uImage", "uOrigin"});
+inline constexpr auto kBrightUniforms = std::to_array<const char*>({"uSource", "uTexel", "uThreshold"});
+inline constexpr auto kBlurUniforms = std::to_array<const char*>({"uSource", "uStep"});
+inline constexpr auto kPostUniforms = std::to_array<const char*>({"uScene", "uTexel"});
+inline constexpr auto kBloomUniforms = std::to_array<const char*>({"uBloom", "uIntensity"});
+inline constexpr auto kLayerUniforms = std::to_array<const char*>({"uLayer", "uCorner"});
 
 }  // namespace sextet::detail::shaders

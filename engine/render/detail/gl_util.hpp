@@ -2,15 +2,53 @@
 // Small helpers over OpenGL 3.3 core (through epoxy); only the GL backend includes this.
 #include <epoxy/gl.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace sextet::detail {
 
 // A linked program, or 0 after logging the compiler's message.
 GLuint buildProgram(const char* name, const char* vertexSource, const char* fragmentSource);
 
-inline GLint uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+// A uniform's name given as a template argument, so a program can find it in its list as it
+// compiles.
+template <std::size_t N> struct UniformName {
+    char text[N];
+    consteval UniformName(const char (&name)[N]) {
+        for (std::size_t i = 0; i < N; ++i) text[i] = name[i];
+    }
+};
+
+// A linked program and the locations of the uniforms in `Names`, found once as it links: a
+// lookup by name searches the driver's strings, and the passes set uniforms every frame.
+// `at<"uName">()` is a name from the list, checked as it compiles.
+template <const auto& Names> class Program {
+public:
+    // 0 (after logging the compiler's message) when it does not build.
+    GLuint build(const char* name, const char* vertexSource, const char* fragmentSource) {
+        id_ = buildProgram(name, vertexSource, fragmentSource);
+        for (std::size_t i = 0; i < Names.size(); ++i) at_[i] = id_ ? glGetUniformLocation(id_, Names[i]) : -1;
+        return id_;
+    }
+    GLuint id() const { return id_; }
+    template <UniformName name> GLint at() const {
+        constexpr std::size_t i = indexOf(name.text);
+        static_assert(i < Names.size(), "not a uniform of this program");
+        return at_[i];
+    }
+
+private:
+    static constexpr std::size_t indexOf(std::string_view name) {
+        std::size_t i = 0;
+        while (i < Names.size() && std::string_view(Names[i]) != name) ++i;
+        return i;
+    }
+    GLuint id_ = 0;
+    std::array<GLint, Names.size()> at_{};
+};
 
 // Destination alpha stays opaque so the window never turns see-through.
 inline void setBlend(bool additive) {

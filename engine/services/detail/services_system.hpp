@@ -15,8 +15,8 @@ public:
     ServicesSystem();
     ~ServicesSystem() override;
 
-    // After input sampling (-100) and before the widgets (200), so an overlay sees a press
-    // first and the widgets under it do not.
+    // After input is sampled and before the widgets, so an overlay sees a press first and the
+    // widgets under it do not.
     int order() const override { return SystemPhase::kServices; }
     void frameStart() override;
     void render() override;

@@ -24,9 +24,9 @@ public:
     ~UiSystem() override;
     static UiSystem* current();   // the running engine's widget system, or null
 
-    // One order for both hooks: frameStart runs after input sampling (-100), so clicks see
-    // this frame's pointer before fixedUpdate and update; render draws after the 3D pass
-    // (100) and before the backend flushes the 2D queue (1000).
+    // One phase for both hooks: frameStart runs after input is sampled, so clicks see this
+    // frame's pointer before fixedUpdate and update; render draws after the scene and before
+    // the backend presents the 2D queue.
     int order() const override { return SystemPhase::kWidgets; }
     void frameStart() override;
     void render() override;

@@ -1,4 +1,4 @@
-#include "engine/render/camera/camera.hpp"
+#include "engine/camera/camera.hpp"
 
 #include <algorithm>
 #include <cmath>
