@@ -13,7 +13,7 @@
 #include "engine/storage/storage.hpp"
 #include "fuzz/fuzz_target.hpp"
 #include "games/brakka/shop_manager.hpp"
-#include "games/brakka/user_brakka.hpp"
+#include "games/brakka/saved_progress.hpp"
 
 void register_brakka_scenes();
 
@@ -58,7 +58,7 @@ json anyValue(Edits& in, int depth = 0) {
 // One edit of one field of the record.
 void edit(json& fields, Edits& in) {
     static const std::vector<std::string> names = [] {
-        const json fields = recordFields(brakka::User_Brakka{});
+        const json fields = recordFields(brakka::SavedProgress{});
         std::vector<std::string> all;
         for (const auto& [name, value] : fields.items()) all.push_back(name);
         return all;
@@ -104,8 +104,8 @@ void pressAndStep(Engine& engine, brakka::ManagerChangePlayer& m) {
     engine.frame();
 }
 
-brakka::User_Brakka playedProgress() {
-    brakka::User_Brakka p;
+brakka::SavedProgress playedProgress() {
+    brakka::SavedProgress p;
     p.overallScore = 1'000'000;
     p.namePlayer = "Player_03";
     p.countShotPlayer = 3;
@@ -129,10 +129,10 @@ SEXTET_FUZZ_TARGET(brakka_shop) {
     Edits in{data, size};
     while (in.size > 0) edit(fields, in);
     const auto bytes = encodeRecord("SXBK", 1, fields);
-    fuzz::replaceFile(brakka::User_Brakka::PATH_TO_SAVE(), bytes.data(), bytes.size());
+    fuzz::replaceFile(brakka::SavedProgress::PATH_TO_SAVE(), bytes.data(), bytes.size());
     // Loaded as the game scene leaves it for the shop, which builds its cards from the lists.
-    brakka::User_Brakka::Instance() = brakka::User_Brakka{};
-    brakka::User_Brakka::Instance().loadUser();
+    brakka::SavedProgress::Instance() = brakka::SavedProgress{};
+    brakka::SavedProgress::Instance().loadUser();
 
     auto engine = std::make_unique<Engine>(EngineOptions{});
     installInput();

@@ -40,8 +40,8 @@ void keep(long value);
     int sextetFuzz_##name(const std::uint8_t* data, std::size_t size)
 
 // A reader of a file in the data folder, in one line: the input is put at `path`, then `load`
-// runs, e.g. SEXTET_FUZZ_FILE_READER(brakka_progress, User_Brakka::PATH_TO_SAVE(),
-// User_Brakka::Instance().loadUser()).
+// runs, e.g. SEXTET_FUZZ_FILE_READER(brakka_progress, SavedProgress::PATH_TO_SAVE(),
+// SavedProgress::Instance().loadUser()).
 #define SEXTET_FUZZ_FILE_READER(name, path, load)                                  \
     SEXTET_FUZZ_TARGET(name) {                                                     \
         ::sextet::fuzz::scratchFolder();                                           \

@@ -3,7 +3,7 @@
 // would hold them; and the boards a saved Numora game could hold, played.
 #include "engine/storage/storage.hpp"
 #include "fuzz/fuzz_target.hpp"
-#include "games/brakka/user_brakka.hpp"
+#include "games/brakka/saved_progress.hpp"
 #include "games/lintaro/level_record.hpp"
 #include "games/numora/rules/board.hpp"
 #include "games/numora/saved_game.hpp"
@@ -58,9 +58,9 @@ SEXTET_FUZZ_TARGET(numora_board) {
     return 0;
 }
 
-SEXTET_FUZZ_FILE_READER(brakka_progress, brakka::User_Brakka::PATH_TO_SAVE(), {
-    brakka::User_Brakka& u = brakka::User_Brakka::Instance();
-    u = brakka::User_Brakka{};
+SEXTET_FUZZ_FILE_READER(brakka_progress, brakka::SavedProgress::PATH_TO_SAVE(), {
+    brakka::SavedProgress& u = brakka::SavedProgress::Instance();
+    u = brakka::SavedProgress{};
     u.loadUser();
     fuzz::keep(u.overallScore % 7 + u.getSpeedUpCost() % 5 + u.getCurrentDifficulty() % 3);
 })

@@ -16,7 +16,7 @@
 #include "games/brakka/shop_manager.hpp"
 #include "games/brakka/spawn_box.hpp"
 #include "games/brakka/tags.hpp"
-#include "games/brakka/user_brakka.hpp"
+#include "games/brakka/saved_progress.hpp"
 #include "tests/harness/harness.hpp"
 
 void register_brakka_scenes();
@@ -88,14 +88,14 @@ template <class F> Figures measure(test::Harness& h, F before) {
 Figures run() {
     test::Harness h;
     register_brakka_scenes();
-    User_Brakka& p = User_Brakka::Instance();
+    SavedProgress& p = SavedProgress::Instance();
     p.speedLevel = 40;
     p.powerLevel = 20;
     p.countShotPlayer = 5;
     p.saveUser();
     h.loadScene("Game_Brakka");
     h.step();
-    h.findComponent<GameManager_Brakka>()->restart();
+    h.findComponent<GameManager>()->restart();
     h.step();
     SpawnBox::sizeLine = 7;
     SpawnBox::countOfSpawnedLines = 120;
@@ -113,7 +113,7 @@ Figures run() {
     h.step();
     for (auto& box : placed)
         if (box) box->pointNumber = 1000000000;
-    GameManager_Brakka::boxSpeed = 0.6f;
+    GameManager::boxSpeed = 0.6f;
     h.step(60 * 4);
     Figures f = measure(h, [](int) {});
     f.boxes = countWith([](GameObject& g) { return tags::isBox(g.tag()); });
@@ -127,7 +127,7 @@ Figures run() {
 Figures runShop() {
     test::Harness h;
     register_brakka_scenes();
-    User_Brakka& p = User_Brakka::Instance();
+    SavedProgress& p = SavedProgress::Instance();
     p.countShotPlayer = 5;
     p.saveUser();
     h.loadScene("Shop_Brakka");

@@ -23,7 +23,7 @@
 #include "games/brakka/game_manager.hpp"
 #include "games/brakka/spawn_box.hpp"
 #include "games/brakka/tags.hpp"
-#include "games/brakka/user_brakka.hpp"
+#include "games/brakka/saved_progress.hpp"
 #include "tests/harness/harness.hpp"
 
 void register_brakka_scenes();
@@ -49,12 +49,12 @@ struct Shooter {
     int overFrames = 0;
     void watch() {
         const auto strips = SceneManager::activeScene().findComponents<brakka::DangerStrip>();
-        if (!dangerShot && !strips.empty() && strips.front()->level > 0.75f && !brakka::GameManager_Brakka::isGameOver) {
+        if (!dangerShot && !strips.empty() && strips.front()->level > 0.75f && !brakka::GameManager::isGameOver) {
             dangerShot = true;
             capture("danger");
         }
-        overFrames = brakka::GameManager_Brakka::isGameOver && !strips.empty() ? overFrames + 1 : 0;
-        if (!momentShot && overFrames == 8 && SceneManager::activeScene().findComponents<brakka::GameManager_Brakka>().front()->inMoment()) {
+        overFrames = brakka::GameManager::isGameOver && !strips.empty() ? overFrames + 1 : 0;
+        if (!momentShot && overFrames == 8 && SceneManager::activeScene().findComponents<brakka::GameManager>().front()->inMoment()) {
             momentShot = true;
             capture("gameover_moment");
         }
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (late) {
-        auto& p = brakka::User_Brakka::Instance();
+        auto& p = brakka::SavedProgress::Instance();
         p.powerLevel = 12;
         p.speedLevel = 24;
         p.countShotPlayer = 5;
@@ -132,8 +132,8 @@ int main(int argc, char** argv) {
         p.saveUser();
     }
     if (argc > 3 && std::string(argv[3]) == "shop") {
-        brakka::User_Brakka::Instance().overallScore = 23456;
-        brakka::User_Brakka::Instance().saveUser();
+        brakka::SavedProgress::Instance().overallScore = 23456;
+        brakka::SavedProgress::Instance().saveUser();
         engine.boot("Shop_Brakka");
         Shooter s{engine, *window, argv[1]};
         s.frames(60);
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
         s.key(Key::Down);
         s.frames(120);
         s.shot("shop_balls");
-        brakka::User_Brakka::Instance().overallScore = 0;   // an empty bank: dimmed Buy, refused
+        brakka::SavedProgress::Instance().overallScore = 0;   // an empty bank: dimmed Buy, refused
         s.key(Key::Tab);
         s.key(Key::Right);
         s.frames(120);
@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
     InputEvents::touchUp(0, from);
     s.frames(60 * 6);
     s.shot("play_12s");
-    for (int i = 0; i < 60 * 120 && !brakka::GameManager_Brakka::isGameOver; ++i) s.frames(1);
+    for (int i = 0; i < 60 * 120 && !brakka::GameManager::isGameOver; ++i) s.frames(1);
     s.frames(40);
     s.shot("gameover");
     s.frames(120);

@@ -54,7 +54,7 @@ struct SceneBoard {
         h.loadScene("Game_Numora");
         h.step();
     }
-    numora::GameManagerNumora& board() { return *h.findComponent<numora::GameManagerNumora>(); }
+    numora::GameManager& board() { return *h.findComponent<numora::GameManager>(); }
     void restartIfLost() {
         if (!board().lose) return;
         board().ButtonNewGame();
@@ -70,7 +70,7 @@ void BM_SceneMoveAndCheck(benchmark::State& state) {
     std::mt19937 pick(7);
     double moveSeconds = 0, checkSeconds = 0;
     for (auto _ : state) {
-        numora::GameManagerNumora& b = scene.board();
+        numora::GameManager& b = scene.board();
         const Direction d = kDirections[pick() % 4];
         const auto t0 = std::chrono::steady_clock::now();
         b.makeMove(d);
@@ -97,7 +97,7 @@ void BM_SceneMoveCheckAndFrame(benchmark::State& state) {
     SceneBoard scene(static_cast<int>(state.range(0)));
     std::mt19937 pick(7);
     for (auto _ : state) {
-        numora::GameManagerNumora& b = scene.board();
+        numora::GameManager& b = scene.board();
         b.makeMove(kDirections[pick() % 4]);
         b.makeCheck();
         scene.h.step();
@@ -115,7 +115,7 @@ void BM_SceneNewBestMove(benchmark::State& state) {
     SceneBoard scene(static_cast<int>(state.range(0)), 0);
     std::mt19937 pick(7);
     for (auto _ : state) {
-        numora::GameManagerNumora& b = scene.board();
+        numora::GameManager& b = scene.board();
         User::Instance().highScoreNumoraX4 = User::Instance().highScoreNumoraX5 = -1;
         const Direction d = kDirections[pick() % 4];
         const auto t0 = std::chrono::steady_clock::now();

@@ -13,7 +13,7 @@
 #include "games/brakka/player.hpp"
 #include "games/brakka/spawn_box.hpp"
 #include "games/brakka/tags.hpp"
-#include "games/brakka/user_brakka.hpp"
+#include "games/brakka/saved_progress.hpp"
 
 namespace sextet::bench {
 namespace {
@@ -78,7 +78,7 @@ std::string sceneOf(const std::string& name) { return isStaged(name) ? "Game_Bra
 
 void prepareStaged(const std::string& name) {
     if (name != kLate) return;
-    User_Brakka& p = User_Brakka::Instance();
+    SavedProgress& p = SavedProgress::Instance();
     p.speedLevel = 21;   // a shot every 0.15 s
     p.powerLevel = kPower;
     p.countShotPlayer = 5;
@@ -89,7 +89,7 @@ void prepareStaged(const std::string& name) {
 void stage(const std::string& name, const std::function<void()>& step) {
     if (name != kLate) return;
     step();   // the scene's first frame puts it in the menu
-    auto* manager = SceneManager::activeScene().findComponents<GameManager_Brakka>().front();
+    auto* manager = SceneManager::activeScene().findComponents<GameManager>().front();
     manager->restart();
     step();
     step();
@@ -119,7 +119,7 @@ void stage(const std::string& name, const std::function<void()>& step) {
             balls += o->getComponent<BallScript>() != nullptr;
         }
         std::fprintf(stderr, "late state: %d boxes, %d balls, row %d, %s\n", boxes, balls, SpawnBox::countOfSpawnedLines,
-                     GameManager_Brakka::isGameOver ? "over" : "in play");
+                     GameManager::isGameOver ? "over" : "in play");
     }
 }
 

@@ -26,10 +26,10 @@ bool wrap(const Ref<GameObject>& segment) {
 }
 }  // namespace
 
-void MoveBackground::start() { speedBackground = GameManager_Brakka::boxSpeed; }
+void MoveBackground::start() { speedBackground = GameManager::boxSpeed; }
 
 void MoveBackground::update() {
-    if (GameManager_Brakka::isGameOver) {
+    if (GameManager::isGameOver) {
         setVelocity(background1, {0, 0, 0});
         setVelocity(background2, {0, 0, 0});
         return;

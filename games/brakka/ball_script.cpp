@@ -13,7 +13,7 @@
 #include "games/brakka/rules/saturating.hpp"
 #include "games/brakka/rules/turret.hpp"
 #include "games/brakka/tags.hpp"
-#include "games/brakka/user_brakka.hpp"
+#include "games/brakka/saved_progress.hpp"
 #include "shell/user.hpp"
 
 namespace sextet::brakka {
@@ -27,12 +27,12 @@ const QueryFilter kBoxes{layers::bit(layers::Box), false};
 
 BoxScript* boxOf(GameObject& go) { return tags::isBox(go.tag()) ? go.getComponent<BoxScript>() : nullptr; }
 
-void addScore(std::int64_t points) { GameManager_Brakka::scoreUp = saturatingAdd(GameManager_Brakka::scoreUp, points); }
+void addScore(std::int64_t points) { GameManager::scoreUp = saturatingAdd(GameManager::scoreUp, points); }
 
 // The box lights up and swells, and the hit sounds by what is left of it.
 void feelHit(BoxScript& box) {
     if (auto* feedback = box.getComponent<BoxFeedback>()) feedback->hit();
-    BrakkaSounds::impact(box.pointNumber, User_Brakka::Instance().powerLevel);
+    BrakkaSounds::impact(box.pointNumber, SavedProgress::Instance().powerLevel);
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ void BallScript::fixedUpdate() {
     if (!box) return;
     BallPool::retire(gameObject());
     if (box->pointNumber < 0) return;
-    const HitResult r = rayHit(box->pointNumber, User_Brakka::Instance().powerLevel,
+    const HitResult r = rayHit(box->pointNumber, SavedProgress::Instance().powerLevel,
                                BonusManager::getBonusDamageBall(), User::Instance().bonusPoint);
     addScore(r.score);
     box->pointNumber = r.value;
@@ -71,7 +71,7 @@ void BallScript::onTriggerEnter(Collider& other) {
     BoxScript* box = boxOf(other.gameObject());
     if (!box) return;
     BallPool::retire(gameObject());
-    const HitResult r = triggerHit(box->pointNumber, User_Brakka::Instance().powerLevel, User::Instance().bonusPoint);
+    const HitResult r = triggerHit(box->pointNumber, SavedProgress::Instance().powerLevel, User::Instance().bonusPoint);
     addScore(r.score);
     box->pointNumber = r.value;
     feelHit(*box);
@@ -80,7 +80,7 @@ void BallScript::onTriggerEnter(Collider& other) {
 void BallScript::update() {
     const Vec3 p = transform().position();
     const bool inShop = sceneName == Shop_Brakka;
-    bool gone = p.z > kEndOfLane || (GameManager_Brakka::isGameOver && !inShop);
+    bool gone = p.z > kEndOfLane || (GameManager::isGameOver && !inShop);
     if (inShop) gone = gone || std::abs(p.x - temp.x) > distanceToDestroy || std::abs(p.z - temp.z) > distanceToDestroy;
     if (gone) BallPool::retire(gameObject());
 }

@@ -16,7 +16,7 @@ bool BonusManager::bonusDestroyAllBox = false;
 bool BonusManager::bonusTextShow = false;
 float BonusManager::slowOn = 2.5f;
 
-float BonusManager::laneSpeed() { return bonusSlow ? slowOn : GameManager_Brakka::boxSpeed; }
+float BonusManager::laneSpeed() { return bonusSlow ? slowOn : GameManager::boxSpeed; }
 
 void BonusManager::clearFlags() {
     bonusVector = bonusDamageBall = bonusSlow = bonusSpeedBall = bonusDestroyAllBox = false;
@@ -28,7 +28,7 @@ void BonusManager::start() {
     timeActiveBonusSlow = timeActiveBonusSlowOrigin = 5;
     timeActiveBonusSpeedBall = timeActiveBonusSpeedBallOrigin = 5;
     clearFlags();
-    slowOn = GameManager_Brakka::boxSpeed - 1;
+    slowOn = GameManager::boxSpeed - 1;
     if (bonusText) bonusText->setActive(false);
     if (textMesh) textMesh->text = "     ";
     if (!sweeper) sweeper = GameObject::find("DestroyBox");
@@ -75,7 +75,7 @@ void BonusManager::start(BonusKind kind) {
 void BonusManager::update() {
     countDown();
     shrinkText();
-    if (GameManager_Brakka::isGameOver) clearFlags();   // the timers keep what is left
+    if (GameManager::isGameOver) clearFlags();   // the timers keep what is left
 }
 
 namespace {

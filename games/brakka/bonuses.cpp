@@ -19,7 +19,7 @@ void BonusScript::start() { begin(); }
 void BonusScript::begin() {
     beginDue_ = false;
     whichBonus = Random::range(0, kBonusKinds);
-    speedBonus = GameManager_Brakka::boxSpeed;
+    speedBonus = GameManager::boxSpeed;
     if (auto* body = getComponent<Rigidbody>(); body && body->velocity() != Vec3(0)) tempRb = -body->velocity();
 }
 
@@ -27,7 +27,7 @@ void BonusScript::update() {
     if (beginDue_) begin();
     auto* body = getComponent<Rigidbody>();
     if (!body) return;
-    if (GameManager_Brakka::isGameOver) {
+    if (GameManager::isGameOver) {
         body->setVelocity({0, 0, 0});
         return;
     }

@@ -17,7 +17,7 @@
 #include "games/brakka/rules/saturating.hpp"
 #include "games/brakka/spawn_box.hpp"
 #include "games/brakka/tags.hpp"
-#include "games/brakka/user_brakka.hpp"
+#include "games/brakka/saved_progress.hpp"
 #include "shell/user.hpp"
 
 namespace sextet::brakka {
@@ -32,7 +32,7 @@ bool BoxScript::bandsByValue = false;
 
 std::int64_t BoxScript::bandBasis() {
     if (bandsByValue) return -1;
-    return saturatingMul(User_Brakka::Instance().powerLevel, BonusManager::getBonusDamageBall() ? 4 : 1);
+    return saturatingMul(SavedProgress::Instance().powerLevel, BonusManager::getBonusDamageBall() ? 4 : 1);
 }
 
 namespace {
@@ -43,8 +43,8 @@ bool seeded = false;
 constexpr float kSweepStep = 0.015f;
 constexpr float kBobShare = 0.015f;
 
-std::int64_t difficulty() { return User_Brakka::Instance().getCurrentDifficulty(); }
-std::int64_t barrels() { return User_Brakka::Instance().countShotPlayer; }
+std::int64_t difficulty() { return SavedProgress::Instance().getCurrentDifficulty(); }
+std::int64_t barrels() { return SavedProgress::Instance().countShotPlayer; }
 
 // Over a column centre: x to one decimal (truncated) is an odd multiple of 0.5.
 bool overColumnCentre(float b) {
@@ -85,7 +85,7 @@ void BoxScript::begin() {
         first = true;
         color();
     }
-    ownSpeed = GameManager_Brakka::boxSpeed;
+    ownSpeed = GameManager::boxSpeed;
     if (auto* body = getComponent<Rigidbody>()) body->setVelocity({0, 0, -ownSpeed});
 }
 
@@ -120,7 +120,7 @@ void BoxScript::fall() {
 void BoxScript::update() {
     if (beginDue_) begin();
     auto* body = getComponent<Rigidbody>();
-    if (GameManager_Brakka::isGameOver) {
+    if (GameManager::isGameOver) {
         if (body) body->setVelocity({0, 0, 0});
     } else if (Time::deltaTime() > 0) {   // a frozen game (the pause card) holds them too
         if (compareTag(tags::Moving_Box)) sweep();
@@ -185,8 +185,8 @@ void BoxScript::color() {
 
 void BoxScript::finishBox() {
     if (BonusManager::getBonusDestroyAllBox())
-        GameManager_Brakka::scoreUp =
-            saturatingAdd(GameManager_Brakka::scoreUp, saturatingMul(pointNumber, User::Instance().bonusPoint));
+        GameManager::scoreUp =
+            saturatingAdd(GameManager::scoreUp, saturatingMul(pointNumber, User::Instance().bonusPoint));
     if (effectBox && User::Instance().graphicSettings != GraphicSettings::Low) {
         GameObject& effect = FieldPool::launch(effectBox, transform().position());
         if (auto* particles = effect.getComponentInChildren<ParticleSystem>()) {

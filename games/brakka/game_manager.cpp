@@ -17,17 +17,17 @@
 #include "games/brakka/rules/turret.hpp"
 #include "games/brakka/spawn_box.hpp"
 #include "games/brakka/stored_keys.hpp"
-#include "games/brakka/user_brakka.hpp"
+#include "games/brakka/saved_progress.hpp"
 #include "shell/user.hpp"
 
 namespace sextet::brakka {
 
-bool GameManager_Brakka::isGameOver = false;
-bool GameManager_Brakka::canAdd = false;
-std::int64_t GameManager_Brakka::scoreUp = 0;
-float GameManager_Brakka::boxSpeed = kStartBoxSpeed;
+bool GameManager::isGameOver = false;
+bool GameManager::canAdd = false;
+std::int64_t GameManager::scoreUp = 0;
+float GameManager::boxSpeed = kStartBoxSpeed;
 
-void GameManager_Brakka::resetShared() {
+void GameManager::resetShared() {
     isGameOver = false;
     canAdd = false;
     scoreUp = 0;
@@ -80,9 +80,9 @@ void postBrakkaScore(std::int64_t score) {
 
 }  // namespace
 
-void GameManager_Brakka::awake() { User_Brakka::Instance().loadUser(); }
+void GameManager::awake() { SavedProgress::Instance().loadUser(); }
 
-void GameManager_Brakka::applyBloom() {
+void GameManager::applyBloom() {
     GameObject* cam = GameObject::find("Main Camera");
     if (!cam) return;
     const GraphicSettings quality = User::Instance().graphicSettings;
@@ -93,7 +93,7 @@ void GameManager_Brakka::applyBloom() {
     }
 }
 
-void GameManager_Brakka::start() {
+void GameManager::start() {
     applyBloom();
     BoxScript::bandsByValue = kBandsByValuePref.get() == 1;
     showBands();
@@ -111,10 +111,10 @@ void GameManager_Brakka::start() {
     show(gameOverMoment, false);
     show(leaveConfirm, false);
     scoreUp = 0;
-    setText(scoreText, formatNumber(User_Brakka::Instance().overallScore));
+    setText(scoreText, formatNumber(SavedProgress::Instance().overallScore));
 }
 
-void GameManager_Brakka::update() {
+void GameManager::update() {
     if (isGameOver) {
         if (canAdd) endRun();
         runMoment();
@@ -129,7 +129,7 @@ void GameManager_Brakka::update() {
 
 // The back key closes the upgrade panel first; a run in play asks before it is left; the
 // question takes Escape again or Return as yes and Space as no.
-void GameManager_Brakka::backKeys() {
+void GameManager::backKeys() {
     if (askingToLeave()) {
         if (Input::getKeyDown(Key::Escape) || Input::getKeyDown(Key::Return)) ConfirmLeave();
         else if (Input::getKeyDown(Key::Space)) StayInRun();
@@ -140,9 +140,9 @@ void GameManager_Brakka::backKeys() {
     else BackButton();
 }
 
-void GameManager_Brakka::endRun() {
+void GameManager::endRun() {
     canAdd = false;
-    User_Brakka& progress = User_Brakka::Instance();
+    SavedProgress& progress = SavedProgress::Instance();
     progress.bank(scoreUp);
     progress.saveUser();
     setText(scoreText, formatNumber(progress.overallScore));
@@ -172,34 +172,34 @@ void GameManager_Brakka::endRun() {
     momentLeft_ = momentSeconds;
 }
 
-void GameManager_Brakka::showMenuCard() {
+void GameManager::showMenuCard() {
     show(gameOverMoment, false);
     show(highScoreText, true);
     show(lastScoreText, true);
     show(gameOver, true);
 }
 
-void GameManager_Brakka::runMoment() {
+void GameManager::runMoment() {
     if (momentLeft_ <= 0) return;
     momentLeft_ -= Time::deltaTime();
     if (momentLeft_ <= 0) SkipMoment();
 }
 
-void GameManager_Brakka::SkipMoment() {
+void GameManager::SkipMoment() {
     if (!gameOverMoment || !gameOverMoment->activeSelf()) return;
     momentLeft_ = 0;
     showMenuCard();
 }
 
-GameManager_Brakka::Shown GameManager_Brakka::shownNow() {
-    const User_Brakka& progress = User_Brakka::Instance();
+GameManager::Shown GameManager::shownNow() {
+    const SavedProgress& progress = SavedProgress::Instance();
     return {progress.overallScore, progress.speedLevel, progress.powerLevel, User::Instance().highScoreBrakka, scoreUp};
 }
 
-void GameManager_Brakka::Refresh() {
+void GameManager::Refresh() {
     shown_ = shownNow();
     shownValid_ = true;
-    const User_Brakka& progress = User_Brakka::Instance();
+    const SavedProgress& progress = SavedProgress::Instance();
     // Out of a run the big figure is the bank, which every purchase changes.
     if (isGameOver) setText(scoreText, formatNumber(progress.overallScore));
     const std::int64_t speedPrice = progress.getSpeedUpCost();
@@ -217,7 +217,7 @@ void GameManager_Brakka::Refresh() {
     setText(lastScoreText, "Last Score \n" + formatNumber(scoreUp));
 }
 
-void GameManager_Brakka::restart() {
+void GameManager::restart() {
     momentLeft_ = 0;
     show(gameOverMoment, false);
     show(highScoreText, false);
@@ -228,7 +228,7 @@ void GameManager_Brakka::restart() {
     isGameOver = false;
 }
 
-void GameManager_Brakka::SecondChanceButton() {
+void GameManager::SecondChanceButton() {
     momentLeft_ = 0;
     show(gameOverMoment, false);
     show(gameOver, false);
@@ -236,7 +236,7 @@ void GameManager_Brakka::SecondChanceButton() {
     isGameOver = false;
 }
 
-void GameManager_Brakka::Upgrade() {
+void GameManager::Upgrade() {
     show(upgradeFocus, false);
     show(buttonShop, false);
     show(buttonUpgrade, false);
@@ -244,40 +244,40 @@ void GameManager_Brakka::Upgrade() {
     Refresh();
 }
 
-void GameManager_Brakka::ExitUpgradeButton() {
+void GameManager::ExitUpgradeButton() {
     show(buttonShop, true);
     show(buttonUpgrade, true);
     show(panelUpgrade, false);
 }
 
-void GameManager_Brakka::SpeedUpButton() {
-    if (User_Brakka::Instance().buySpeedUp()) BrakkaSounds::upgrade();
+void GameManager::SpeedUpButton() {
+    if (SavedProgress::Instance().buySpeedUp()) BrakkaSounds::upgrade();
     Refresh();
 }
 
-void GameManager_Brakka::PowerUpButton() {
-    if (User_Brakka::Instance().buyPowerUp()) BrakkaSounds::upgrade();
+void GameManager::PowerUpButton() {
+    if (SavedProgress::Instance().buyPowerUp()) BrakkaSounds::upgrade();
     Refresh();
 }
 
-void GameManager_Brakka::ToggleBands() {
+void GameManager::ToggleBands() {
     BoxScript::bandsByValue = !BoxScript::bandsByValue;
     kBandsByValuePref.set(BoxScript::bandsByValue ? 1 : 0);
     showBands();
 }
 
-void GameManager_Brakka::showBands() {
+void GameManager::showBands() {
     setText(bandsLabel, BoxScript::bandsByValue ? "COLOURS: VALUE RANGE" : "COLOURS: HITS NEEDED");
 }
 
-void GameManager_Brakka::ChangePlayerButton() { SceneManager::loadScene("Shop_Brakka"); }
+void GameManager::ChangePlayerButton() { SceneManager::loadScene("Shop_Brakka"); }
 
-void GameManager_Brakka::ExitButton() {
+void GameManager::ExitButton() {
     resumeTime();
     SceneManager::loadScene("MainMenu");
 }
 
-void GameManager_Brakka::BackButton() {
+void GameManager::BackButton() {
     if (isGameOver || askingToLeave() || !leaveConfirm) {
         ExitButton();
         return;
@@ -287,22 +287,22 @@ void GameManager_Brakka::BackButton() {
     show(leaveConfirm, true);
 }
 
-bool GameManager_Brakka::askingToLeave() const { return leaveConfirm && leaveConfirm->activeSelf(); }
+bool GameManager::askingToLeave() const { return leaveConfirm && leaveConfirm->activeSelf(); }
 
-void GameManager_Brakka::ConfirmLeave() { ExitButton(); }
+void GameManager::ConfirmLeave() { ExitButton(); }
 
-void GameManager_Brakka::StayInRun() {
+void GameManager::StayInRun() {
     show(leaveConfirm, false);
     resumeTime();
 }
 
-void GameManager_Brakka::resumeTime() {
+void GameManager::resumeTime() {
     if (frozenFrom_ < 0) return;
     Time::setTimeScale(frozenFrom_);
     frozenFrom_ = -1;
 }
 
 // A scene left some other way while the question stood must not leave time frozen.
-void GameManager_Brakka::onDestroy() { resumeTime(); }
+void GameManager::onDestroy() { resumeTime(); }
 
 }  // namespace sextet::brakka

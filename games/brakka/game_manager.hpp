@@ -11,7 +11,7 @@
 
 namespace sextet::brakka {
 
-class GameManager_Brakka final : public Component {
+class GameManager final : public Component {
 public:
     // Shared by all Brakka components; they outlive a reload of the scene.
     static bool isGameOver;        // the menu before a run and the time after one

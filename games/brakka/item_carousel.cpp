@@ -10,7 +10,7 @@
 #include "engine/render/renderer.hpp"
 #include "games/brakka/rules/shop.hpp"
 #include "games/brakka/shop_manager.hpp"
-#include "games/brakka/user_brakka.hpp"
+#include "games/brakka/saved_progress.hpp"
 #include "games/brakka/variant_carousel.hpp"
 
 namespace sextet::brakka {
@@ -18,7 +18,7 @@ namespace sextet::brakka {
 Ref<GameObject> MovePlayers::tempPlayer;
 
 int MovePlayers::chosenSlot() const {
-    const User_Brakka& p = User_Brakka::Instance();
+    const SavedProgress& p = SavedProgress::Instance();
     const std::string& name = ballModels ? p.nameBall : p.namePlayer;
     const auto slot = ballModels ? ballSlot(name) : characterSlot(name);
     if (slot) return *slot;

@@ -18,8 +18,8 @@ bool shown(const Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
 }  // namespace
 
 void KeyboardControls::update() {
-    if (!manager || !GameManager_Brakka::isGameOver) return;
-    GameManager_Brakka& m = *manager;
+    if (!manager || !GameManager::isGameOver) return;
+    GameManager& m = *manager;
     if (m.inMoment()) {
         if (anyDown({Key::Space, Key::Return})) m.SkipMoment();
         return;
@@ -38,7 +38,7 @@ void KeyboardControls::update() {
 }
 
 // Moving between the cards never spends: only Return or Space buy.
-void KeyboardControls::upgradeKeys(GameManager_Brakka& m) {
+void KeyboardControls::upgradeKeys(GameManager& m) {
     const bool left = anyDown({Key::A, Key::Left}), right = anyDown({Key::D, Key::Right});
     if (left) focus = 0;
     if (right) focus = 1;
@@ -48,7 +48,7 @@ void KeyboardControls::upgradeKeys(GameManager_Brakka& m) {
     if (anyDown({Key::S, Key::Down, Key::Backspace})) m.ExitUpgradeButton();
 }
 
-void KeyboardControls::showFocus(GameManager_Brakka& m) {
+void KeyboardControls::showFocus(GameManager& m) {
     const auto& card = focus == 0 ? m.buttonSpeedUpGO : m.buttonPowerUpGO;
     if (!m.upgradeFocus || !card) return;
     m.upgradeFocus->setActive(true);

@@ -5,7 +5,7 @@
 
 namespace sextet::brakka {
 
-class GameManager_Brakka;
+class GameManager;
 class ManagerChangePlayer;
 
 // The game scene: Space or Return plays (and cuts the game-over moment short), W or Up opens
@@ -14,15 +14,15 @@ class ManagerChangePlayer;
 // takes Left/Right itself.
 class KeyboardControls final : public Component {
 public:
-    Ref<GameManager_Brakka> manager;
+    Ref<GameManager> manager;
     int focus = 0;   // 0 the speed card, 1 the damage card
 
 protected:
     void update() override;
 
 private:
-    void upgradeKeys(GameManager_Brakka& m);
-    void showFocus(GameManager_Brakka& m);
+    void upgradeKeys(GameManager& m);
+    void showFocus(GameManager& m);
 };
 
 // The shop: arrow keys step the carousels (Left/Right the items, Up/Down the variants),

@@ -18,13 +18,13 @@
 #include "games/brakka/game_manager.hpp"
 #include "games/brakka/rules/turret.hpp"
 #include "games/brakka/tags.hpp"
-#include "games/brakka/user_brakka.hpp"
+#include "games/brakka/saved_progress.hpp"
 #include "shell/user.hpp"
 
 namespace sextet::brakka {
 
 float Player::setBallTime(float multiply) {
-    timeSpawnBall = shotInterval(User_Brakka::Instance().speedLevel, multiply);
+    timeSpawnBall = shotInterval(SavedProgress::Instance().speedLevel, multiply);
     return timeSpawnBall;
 }
 
@@ -36,7 +36,7 @@ void Player::start() {
     bonusDirectionL = {-2, 0, 10};
     bonusDirectionR = {2, 0, 10};
     setBallTime(1);
-    const std::int32_t barrels = User_Brakka::Instance().countShotPlayer;
+    const std::int32_t barrels = SavedProgress::Instance().countShotPlayer;
     const std::string path = "Gun/Gun_" + std::to_string(barrels);
     Transform* gun = transform().find(path);
     spawnBallplace = gun ? &gun->gameObject() : nullptr;
@@ -48,7 +48,7 @@ void Player::start() {
 }
 
 void Player::update() {
-    const bool over = GameManager_Brakka::isGameOver;
+    const bool over = GameManager::isGameOver;
     if (!over) fire();
     if (over) {
         if (canDestroyPlayer) breakApart();
@@ -138,7 +138,7 @@ std::string_view baseName(std::string_view name) {
 }  // namespace
 
 const Template& Player::ballTemplate() const {
-    const std::string& wanted = User_Brakka::Instance().nameBall;
+    const std::string& wanted = SavedProgress::Instance().nameBall;
     for (const Template* t : {&ball_0, &ball_1, &ball_2})
         if (baseName(t->name) == wanted) return *t;
     return ball_0;
@@ -152,7 +152,7 @@ void Player::InstantiateBall(const Vec3& position, const Vec3& direction, float 
     const Vec3 velocity = glm::normalize(direction) * speed;
     GameObject& ball = BallPool::launch(t, position + velocity * late);
     // One material of the chosen colour for every ball of the run.
-    if (!ballMaterial_) ballMaterial_ = Material::create(User_Brakka::GetColor(User_Brakka::Instance().colorBall), Shading::Unlit);
+    if (!ballMaterial_) ballMaterial_ = Material::create(SavedProgress::GetColor(SavedProgress::Instance().colorBall), Shading::Unlit);
     if (auto* r = ball.getComponent<MeshRenderer>()) r->setSharedMaterial(ballMaterial_);
     if (auto* body = ball.getComponent<Rigidbody>()) body->setVelocity(velocity);
 }
@@ -164,9 +164,9 @@ void Player::onTriggerEnter(Collider& other) { boxReached(other.gameObject()); }
 // The first box to reach the turret ends the run and is the one that blinks.
 void Player::boxReached(GameObject& box) {
     if (!tags::isBox(box.tag())) return;
-    if (!GameManager_Brakka::isGameOver)
+    if (!GameManager::isGameOver)
         if (auto* feedback = box.getComponent<BoxFeedback>()) feedback->markCrossed();
-    GameManager_Brakka::isGameOver = true;
+    GameManager::isGameOver = true;
 }
 
 void Player::breakApart() {

@@ -26,7 +26,7 @@
 #include "games/brakka/scene_parts.hpp"
 #include "games/brakka/spawn_box.hpp"
 #include "games/brakka/tags.hpp"
-#include "games/brakka/user_brakka.hpp"
+#include "games/brakka/saved_progress.hpp"
 #include "shell/components/pause_card.hpp"
 #include "shell/menu/menu.hpp"
 #include "shell/user.hpp"
@@ -215,7 +215,7 @@ void buildScene(Scene&) {
     managers.addComponent<BallPool>();
     managers.addComponent<FieldPool>();
     buildSounds(managers);
-    auto& manager = managers.addComponent<GameManager_Brakka>();
+    auto& manager = managers.addComponent<GameManager>();
     managers.addComponent<KeyboardControls>().manager = &manager;
     buildGameUi(manager);
     shell::makePauseCard();
@@ -234,7 +234,7 @@ void register_brakka_scenes() {
          .title = "Brakka",
          .color = {0.96f, 0.38f, 0.27f, 1},
          .preview = sextet::brakka::addMenuPreview,
-         .onMenuLoad = [] { sextet::brakka::User_Brakka::Instance().loadUser(); },
+         .onMenuLoad = [] { sextet::brakka::SavedProgress::Instance().loadUser(); },
          .bestScore = [] { return sextet::menu::bestLine(sextet::User::Instance().highScoreBrakka); },
          .controls = "  Brakka   drag with the mouse, or Left/Right (A/D): move the turret; it fires by itself\n"
                      "           Space/Enter: play   W: upgrades (Left/Right choose, Enter/Space buy)   Tab: shop\n"

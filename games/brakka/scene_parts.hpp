@@ -13,7 +13,7 @@
 
 namespace sextet::brakka {
 
-class GameManager_Brakka;
+class GameManager;
 
 namespace layout {
 inline constexpr float boxSize = 0.94f;      // a column is one unit; the rest is the seam
@@ -48,7 +48,7 @@ Template burstTemplate();
 void registerBrakkaTemplates();
 
 // The canvas of "Game_Brakka": score, the menu card, the upgrade panel; wires the manager.
-void buildGameUi(GameManager_Brakka& manager);
+void buildGameUi(GameManager& manager);
 
 class ManagerChangePlayer;
 // The shop's canvas: bank, modes, drag areas, arrows, the two buttons, the flash; wires the manager.

@@ -12,10 +12,10 @@
 namespace sextet::brakka {
 namespace {
 
-using Handler = void (GameManager_Brakka::*)();
+using Handler = void (GameManager::*)();
 
-std::function<void()> call(GameManager_Brakka& manager, Handler handler) {
-    Ref<GameManager_Brakka> ref(manager);
+std::function<void()> call(GameManager& manager, Handler handler) {
+    Ref<GameManager> ref(manager);
     return [ref, handler] {
         if (ref) (ref.get()->*handler)();
     };
@@ -44,7 +44,7 @@ ui::Text& scoreCard(GameObject& parent, const std::string& name, Vec2 position) 
     return t;
 }
 
-void buildMenuCard(GameObject& canvas, GameManager_Brakka& m) {
+void buildMenuCard(GameObject& canvas, GameManager& m) {
     GameObject& card = GameObject::create("gameOver", &canvas.transform());
     ui::rectOf(card).stretch();
     // Dims the standing field behind the menu, so the card reads.
@@ -57,16 +57,16 @@ void buildMenuCard(GameObject& canvas, GameManager_Brakka& m) {
     m.highScoreText = &scoreCard(card, "hightScoreText", {-220, 330});
     m.lastScoreText = &scoreCard(card, "lastScoreText", {220, 330});
 
-    ui::Button& play = button(card, "playButton", "PLAY", call(m, &GameManager_Brakka::restart), ui::kCenter, {0, 60},
+    ui::Button& play = button(card, "playButton", "PLAY", call(m, &GameManager::restart), ui::kCenter, {0, 60},
                               {640, 200}, look::gold);
     labelOf(play).fontSize = 96;
     labelOf(play).color = look::panel;
     m.playButton = &play.gameObject();
-    m.buttonUpgrade = &button(card, "buttonUpgrade", "UPGRADES", call(m, &GameManager_Brakka::Upgrade), ui::kCenter,
+    m.buttonUpgrade = &button(card, "buttonUpgrade", "UPGRADES", call(m, &GameManager::Upgrade), ui::kCenter,
                               {-170, -150}, {300, 140}).gameObject();
-    m.buttonShop = &button(card, "buttonShop", "SHOP", call(m, &GameManager_Brakka::ChangePlayerButton), ui::kCenter,
+    m.buttonShop = &button(card, "buttonShop", "SHOP", call(m, &GameManager::ChangePlayerButton), ui::kCenter,
                            {170, -150}, {300, 140}, Color(0.62f, 0.36f, 0.95f, 1)).gameObject();
-    ui::Button& bands = button(card, "BandsButton", "", call(m, &GameManager_Brakka::ToggleBands), ui::kCenter,
+    ui::Button& bands = button(card, "BandsButton", "", call(m, &GameManager::ToggleBands), ui::kCenter,
                                {0, -300}, {640, 100}, Color(1, 1, 1, 0.14f));
     labelOf(bands).fontSize = 38;
     m.bandsLabel = &labelOf(bands);
@@ -77,8 +77,8 @@ void buildMenuCard(GameObject& canvas, GameManager_Brakka& m) {
 
 // Between a run's end and the menu card: the field stays in view (the turret's burst, the box
 // that got through), with the points banked and a new best over it. A tap cuts it short.
-void buildGameOverMoment(GameObject& canvas, GameManager_Brakka& m) {
-    ui::Button& moment = ui::makeButton(canvas, "gameOverMoment", "", call(m, &GameManager_Brakka::SkipMoment));
+void buildGameOverMoment(GameObject& canvas, GameManager& m) {
+    ui::Button& moment = ui::makeButton(canvas, "gameOverMoment", "", call(m, &GameManager::SkipMoment));
     ui::rectOf(moment.gameObject()).stretch();
     moment.gameObject().getComponent<ui::Image>()->color = Color::clear();
     labelOf(moment).gameObject().setActive(false);
@@ -96,22 +96,22 @@ void buildGameOverMoment(GameObject& canvas, GameManager_Brakka& m) {
 }
 
 // Asked over a run in play before "<" or the back key leave it; the game is frozen meanwhile.
-void buildLeaveConfirm(GameObject& canvas, GameManager_Brakka& m) {
+void buildLeaveConfirm(GameObject& canvas, GameManager& m) {
     GameObject& panel = ui::makePanel(canvas, "leaveConfirm", {}, Color(0.02f, 0.03f, 0.08f, 0.7f));
     const Color solid{look::panel.r, look::panel.g, look::panel.b, 1};
     GameObject& card = ui::makePanel(panel, "Card", {{0.08f, 0.36f}, {0.92f, 0.64f}}, solid);
     ui::Text& question = text(card, "Question", "Leave this run?", 80, ui::kTop, {0, -70}, {860, 110});
     question.bold = true;
     text(card, "Warning", "Its points are lost", 52, ui::kTop, {0, -170}, {860, 80}, Color(1, 0.6f, 0.55f, 1));
-    button(card, "LeaveButton", "LEAVE", call(m, &GameManager_Brakka::ConfirmLeave), ui::kBottom, {-190, 150},
+    button(card, "LeaveButton", "LEAVE", call(m, &GameManager::ConfirmLeave), ui::kBottom, {-190, 150},
            {320, 130}, Color(0.9f, 0.3f, 0.32f, 1));
-    button(card, "StayButton", "STAY", call(m, &GameManager_Brakka::StayInRun), ui::kBottom, {190, 150}, {320, 130});
+    button(card, "StayButton", "STAY", call(m, &GameManager::StayInRun), ui::kBottom, {190, 150}, {320, 130});
     text(card, "Keys", "Esc or Enter leaves   Space stays", 34, ui::kBottom, {0, 45}, {860, 60}, Color(1, 1, 1, 0.6f));
     panel.setActive(false);
     m.leaveConfirm = &panel;
 }
 
-void buildUpgradePanel(GameObject& canvas, GameManager_Brakka& m) {
+void buildUpgradePanel(GameObject& canvas, GameManager& m) {
     GameObject& panel = ui::makePanel(canvas, "panelUpgrade", {}, Color(0.02f, 0.03f, 0.08f, 0.72f));
     // Opaque, so the menu title underneath does not show through the card.
     const Color solid{look::panel.r, look::panel.g, look::panel.b, 1};
@@ -129,9 +129,9 @@ void buildUpgradePanel(GameObject& canvas, GameManager_Brakka& m) {
     ui::place(ring.gameObject(), ui::kCenter, {-200, 10}, {388, 468});
     ring.gameObject().setActive(false);
     m.upgradeFocus = &ring.gameObject();
-    ui::Button& speed = button(card, "buttonSpeedUpGO", "", call(m, &GameManager_Brakka::SpeedUpButton), ui::kCenter,
+    ui::Button& speed = button(card, "buttonSpeedUpGO", "", call(m, &GameManager::SpeedUpButton), ui::kCenter,
                                {-200, 10}, {360, 440}, Color::white());
-    ui::Button& power = button(card, "buttonPowerUpGO", "", call(m, &GameManager_Brakka::PowerUpButton), ui::kCenter,
+    ui::Button& power = button(card, "buttonPowerUpGO", "", call(m, &GameManager::PowerUpButton), ui::kCenter,
                                {200, 10}, {360, 440}, Color::white());
     for (ui::Button* b : {&speed, &power}) {
         ui::Text& label = labelOf(*b);
@@ -152,7 +152,7 @@ void buildUpgradePanel(GameObject& canvas, GameManager_Brakka& m) {
     }
     text(card, "Keys", "Left/Right choose   Enter or Space buys   S closes", 34, ui::kBottom, {0, 150}, {900, 60},
          Color(1, 1, 1, 0.6f));
-    button(card, "ExitUpgradeButton", "CLOSE", call(m, &GameManager_Brakka::ExitUpgradeButton), ui::kBottom, {0, 40},
+    button(card, "ExitUpgradeButton", "CLOSE", call(m, &GameManager::ExitUpgradeButton), ui::kBottom, {0, 40},
            {400, 110}, Color(1, 1, 1, 0.18f));
     m.panelUpgrade = &panel;
 }
@@ -200,12 +200,12 @@ void buildBonusHud(GameObject& canvas) {
 
 }  // namespace
 
-void buildGameUi(GameManager_Brakka& m) {
+void buildGameUi(GameManager& m) {
     GameObject& canvas = ui::makeCanvas("Canvas");
     ui::Text& score = text(canvas, "scoreText", "0", 120, ui::kTop, {0, -70}, {700, 160});
     score.bold = true;
     m.scoreText = &score;
-    button(canvas, "ExitButton", "<", call(m, &GameManager_Brakka::BackButton), ui::kTopLeft, {40, -60}, {130, 120},
+    button(canvas, "ExitButton", "<", call(m, &GameManager::BackButton), ui::kTopLeft, {40, -60}, {130, 120},
            Color(1, 1, 1, 0.16f));
     buildBonusHud(canvas);
     buildGameOverMoment(canvas, m);

@@ -10,7 +10,7 @@
 #include "engine/ui/selectable.hpp"
 #include "games/brakka/item_carousel.hpp"
 #include "games/brakka/rules/shop.hpp"
-#include "games/brakka/user_brakka.hpp"
+#include "games/brakka/saved_progress.hpp"
 #include "games/brakka/variant_carousel.hpp"
 #include "shell/user.hpp"
 
@@ -20,7 +20,7 @@ WhichMove ManagerChangePlayer::whichMove = WhichMove::player;
 
 namespace {
 
-User_Brakka& progress() { return User_Brakka::Instance(); }
+SavedProgress& progress() { return SavedProgress::Instance(); }
 
 template <class Entry, class Pred> const Entry& firstOr(const std::vector<Entry>& list, Pred pred) {
     for (const Entry& e : list)
@@ -151,7 +151,7 @@ const ShootToBuy& ManagerChangePlayer::GetPlayerColor() const {
 
 const ColorToBuy& ManagerChangePlayer::GetBallColor() const {
     const Color swatch = colourOf(MoveColor::tempColor);
-    return firstOr(progress().listBallColor, [&](const ColorToBuy& c) { return User_Brakka::GetColor(c.color) == swatch; });
+    return firstOr(progress().listBallColor, [&](const ColorToBuy& c) { return SavedProgress::GetColor(c.color) == swatch; });
 }
 
 int ManagerChangePlayer::GetIndexBallColorBall() {
@@ -229,7 +229,7 @@ void ManagerChangePlayer::ButtonUpChange() {
 
 namespace {
 bool pay(std::int32_t cost) {
-    User_Brakka& p = progress();
+    SavedProgress& p = progress();
     if (!canBuy(p.overallScore, cost)) return false;
     p.overallScore -= cost;
     return true;
@@ -242,7 +242,7 @@ void ManagerChangePlayer::ButtonToBuyDown() {
 }
 
 void ManagerChangePlayer::pressItem() {
-    User_Brakka& p = progress();
+    SavedProgress& p = progress();
     if (thingsToBuy == ThingsToBuy::player) {
         if (!MovePlayers::tempPlayer) return;
         const CharacterToBuy& c = getPlayer();
@@ -258,7 +258,7 @@ void ManagerChangePlayer::pressItem() {
 // One press on an item: buy it while it is for sale, choose it once bought.
 void ManagerChangePlayer::press(TypeOwn state, std::int32_t cost, const std::function<void()>& markBought,
                                 void (ManagerChangePlayer::*choose)()) {
-    User_Brakka& p = progress();
+    SavedProgress& p = progress();
     if (state == TypeOwn::ToBuy) {
         if (!pay(cost)) {
             refuse();
@@ -276,7 +276,7 @@ void ManagerChangePlayer::press(TypeOwn state, std::int32_t cost, const std::fun
 }
 
 void ManagerChangePlayer::ChoosePlayer() {
-    User_Brakka& p = progress();
+    SavedProgress& p = progress();
     if (thingsToBuy == ThingsToBuy::player) {
         for (const CharacterToBuy& c : p.listPlayer)
             if (p.getCharacterType(c.name) == TypeOwn::Chosen) p.setCharacterType(c.name, TypeOwn::Bought);
@@ -294,7 +294,7 @@ void ManagerChangePlayer::ChoosePlayer() {
 // buys the item (or says why it cannot) rather than acting on the gun or colour beside it.
 void ManagerChangePlayer::ButtonToBuyUp() {
     Log::debug("Brakka shop: variant button");
-    User_Brakka& p = progress();
+    SavedProgress& p = progress();
     if (thingsToBuy == ThingsToBuy::player) {
         if (!MovePlayers::tempPlayer) return;
         if (p.getCharacterType(getPlayer().name) == TypeOwn::ToBuy) {
@@ -316,7 +316,7 @@ void ManagerChangePlayer::ButtonToBuyUp() {
 }
 
 void ManagerChangePlayer::ChoosePlayerColor() {
-    User_Brakka& p = progress();
+    SavedProgress& p = progress();
     if (thingsToBuy == ThingsToBuy::player) {
         for (const ShootToBuy& g : p.Player_0)
             if (p.getGunType(g.countShot - 1) == TypeOwn::Chosen) p.setGunType(g.countShot - 1, TypeOwn::Bought);

@@ -13,12 +13,12 @@
 #include "engine/ui/selectable.hpp"
 #include "games/brakka/ball_pool.hpp"
 #include "games/brakka/ball_script.hpp"
-#include "games/brakka/user_brakka.hpp"
+#include "games/brakka/saved_progress.hpp"
 
 namespace sextet::brakka {
 namespace {
 
-User_Brakka& progress() { return User_Brakka::Instance(); }
+SavedProgress& progress() { return SavedProgress::Instance(); }
 
 // The chosen ball's template; the first ball for a name the resources lack.
 const Template* chosenBall() {
@@ -30,7 +30,7 @@ const Template* chosenBall() {
 const std::shared_ptr<Material>& ballMaterial(int colour) {
     static std::shared_ptr<Material> cache[8];
     auto& m = cache[(colour >= 0 && colour < 7) ? colour : 7];
-    if (!m) m = Material::create(User_Brakka::GetColor(colour), Shading::Unlit);
+    if (!m) m = Material::create(SavedProgress::GetColor(colour), Shading::Unlit);
     return m;
 }
 
@@ -131,7 +131,7 @@ void Shop::EnableButtons() {
 }
 
 bool ShopItemLook::owned() const {
-    const User_Brakka& p = progress();
+    const SavedProgress& p = progress();
     switch (kind) {
         case Kind::Character: return p.getCharacterType(name) != TypeOwn::ToBuy;
         case Kind::Ball: return p.getBallType(name) != TypeOwn::ToBuy;

@@ -18,7 +18,7 @@
 #include "games/brakka/scene_parts.hpp"
 #include "games/brakka/shop_manager.hpp"
 #include "games/brakka/shop_parts.hpp"
-#include "games/brakka/user_brakka.hpp"
+#include "games/brakka/saved_progress.hpp"
 #include "games/brakka/variant_carousel.hpp"
 #include "shell/components/pause_card.hpp"
 
@@ -93,7 +93,7 @@ ShopItemLook& lockOver(GameObject& item, Transform& parent, ShopItemLook::Kind k
 MovePlayers& buildCharacters(GameObject& group) {
     GameObject& root = GameObject::create("Players", &group.transform());
     auto& carousel = root.addComponent<MovePlayers>();
-    const auto& list = User_Brakka::Instance().listPlayer;
+    const auto& list = SavedProgress::Instance().listPlayer;
     for (int k = 0; k < kCharacterCount; ++k) {
         GameObject& c = GameObject::create(characterName(k), &root.transform());
         c.setTag("Shop_player");
@@ -122,7 +122,7 @@ MoveColor& buildGunCards(GameObject& group) {
     carousel.length = static_cast<float>(kGunCount - 1) * kSlotSpacing;
     static const auto card = shopLit({0.22f, 0.25f, 0.36f, 1});
     static const auto barrel = shopLit({0.75f, 0.78f, 0.86f, 1});
-    const auto& list = User_Brakka::Instance().Player_0;
+    const auto& list = SavedProgress::Instance().Player_0;
     for (int k = 0; k < kGunCount; ++k) {
         GameObject& g = GameObject::create("Gun_" + std::to_string(k), &root.transform());
         g.setTag("Shop_Gun");
@@ -149,7 +149,7 @@ MovePlayers& buildBallModels(GameObject& group) {
     auto& carousel = root.addComponent<MovePlayers>();
     carousel.ballModels = true;
     carousel.countModel = static_cast<float>(kBallCount - 1) * kSlotSpacing;
-    const auto& list = User_Brakka::Instance().listBall;
+    const auto& list = SavedProgress::Instance().listBall;
     for (int k = 0; k < kBallCount; ++k) {
         GameObject& b = GameObject::create(ballName(k), &root.transform());
         b.setTag("Shop_player");
@@ -168,14 +168,14 @@ MoveColor& buildSwatches(GameObject& group) {
     GameObject& root = GameObject::create("ColorBall", &group.transform());
     auto& carousel = root.addComponent<MoveColor>();
     carousel.swatches = true;
-    const auto& list = User_Brakka::Instance().listBallColor;
+    const auto& list = SavedProgress::Instance().listBallColor;
     carousel.length = static_cast<float>(list.size() - 1) * kSlotSpacing;
     for (std::size_t k = 0; k < list.size(); ++k) {
         GameObject& s = GameObject::create("ColorBall_" + std::to_string(k), &root.transform());
         s.setTag("Shop_color");
         s.transform().setLocalPosition({kSlotSpacing * static_cast<float>(k), 0.5f, -1.924f});
         s.transform().setLocalScale(Vec3(0.7f));
-        s.addComponent<MeshRenderer>(Mesh::sphere(), shopLit(User_Brakka::GetColor(list[k].color)));
+        s.addComponent<MeshRenderer>(Mesh::sphere(), shopLit(SavedProgress::GetColor(list[k].color)));
         GameObject& ring = GameObject::create("Ring", &s.transform());
         ring.addComponent<MeshRenderer>(Mesh::cylinder(), shopLit(Color::white()));
         ring.transform().setLocalScale({1.4f, 0.03f, 1.4f});

@@ -14,7 +14,7 @@
 #include "games/brakka/player.hpp"
 #include "games/brakka/rules/field.hpp"
 #include "games/brakka/tags.hpp"
-#include "games/brakka/user_brakka.hpp"
+#include "games/brakka/saved_progress.hpp"
 
 namespace sextet::brakka {
 
@@ -62,7 +62,7 @@ void SpawnBox::preparePools() {
 }
 
 void SpawnBox::update() {
-    const bool over = GameManager_Brakka::isGameOver;
+    const bool over = GameManager::isGameOver;
     if (!over && isNewGame) newRun();
     if (over) isNewGame = true;
 
@@ -102,9 +102,9 @@ void SpawnBox::onTriggerEnter(Collider& other) {
     if (!marker.compareTag(tags::EmptyBox) || FieldPool::retired(marker)) return;
     FieldPool::retire(marker);
     const std::int32_t n = countOfSpawnedLines;
-    const User_Brakka& progress = User_Brakka::Instance();
-    GameManager_Brakka::boxSpeed =
-        boxSpeedForRow(n, GameManager_Brakka::boxSpeed, progress.powerLevel, progress.speedLevel);
+    const SavedProgress& progress = SavedProgress::Instance();
+    GameManager::boxSpeed =
+        boxSpeedForRow(n, GameManager::boxSpeed, progress.powerLevel, progress.speedLevel);
     reseedFromClock();
     if (upSizeLine) {
         // Only a marker keeps circulating while the lane waits to be cleared; the count stands.
@@ -176,7 +176,7 @@ void SpawnBox::ClearBox() {
 
 void SpawnBox::SpawnPlayer() {
     for (GameObject* go : GameObject::findGameObjectsWithTag(tags::Player)) Object::destroy(go);
-    User_Brakka& progress = User_Brakka::Instance();
+    SavedProgress& progress = SavedProgress::Instance();
     std::string name = progress.namePlayer;
     if (!progress.knowsCharacter(name)) {
         Log::warning("Brakka: no character named '", name, "'; the run uses ", progress.listPlayer.front().name);

@@ -10,7 +10,7 @@
 #include "games/brakka/item_carousel.hpp"
 #include "games/brakka/rules/shop.hpp"
 #include "games/brakka/shop_manager.hpp"
-#include "games/brakka/user_brakka.hpp"
+#include "games/brakka/saved_progress.hpp"
 
 namespace sextet::brakka {
 
@@ -18,7 +18,7 @@ Ref<GameObject> MoveColor::tempColor;
 
 int MoveColor::chosenSlot() const {
     if (swatches) return ManagerChangePlayer::GetIndexBallColorBall();
-    const int barrels = User_Brakka::Instance().countShotPlayer;
+    const int barrels = SavedProgress::Instance().countShotPlayer;
     if (barrels >= 1 && barrels <= kGunCount) return barrels - 1;
     Log::warning("Brakka shop: no gun of ", barrels, " barrels; showing the first");
     return 0;

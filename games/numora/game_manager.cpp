@@ -37,7 +37,7 @@ void setActive(const Ref<GameObject>& go, bool on) {
 }  // namespace
 
 // Creation: the board size comes from the profile as it is on disk.
-void GameManagerNumora::awake() {
+void GameManager::awake() {
     User& user = User::Instance();
     user.loadUser();
     sizeBoard = user.modeNumora == ModeNumora::x5 ? 5 : 4;
@@ -48,7 +48,7 @@ void GameManagerNumora::awake() {
 }
 
 // New game, or the game the player left (never in the menu demo).
-void GameManagerNumora::start() {
+void GameManager::start() {
     transformXForMiniGame = 0;
     if (SceneManager::activeSceneName() == kMenuScene) transformXForMiniGame = kDemoOffsetX;
     if (EndPanel* panel = endPanel.get()) {
@@ -64,7 +64,7 @@ void GameManagerNumora::start() {
     dealt_ = true;
 }
 
-void GameManagerNumora::newGame() {
+void GameManager::newGame() {
     keep = checking = win = lose = false;
     grid.clear();
     addRandomTile();
@@ -75,7 +75,7 @@ void GameManagerNumora::newGame() {
     updateLabels();
 }
 
-bool GameManagerNumora::restoreGame() {
+bool GameManager::restoreGame() {
     auto saved = loadSavedGame(sizeBoard);
     if (!saved) return false;
     keep = saved->keep;
@@ -93,7 +93,7 @@ bool GameManagerNumora::restoreGame() {
     return true;
 }
 
-void GameManagerNumora::saveGame() {
+void GameManager::saveGame() {
     // Before its first frame a board holds no game (and the menu's is not yet known as the
     // demo): leaving then keeps the game stored.
     if (isDemo() || !dealt_) return;
@@ -105,14 +105,14 @@ void GameManagerNumora::saveGame() {
 }
 
 // Leaving the scene, going to the background and quitting all keep the board.
-void GameManagerNumora::onDestroy() { saveGame(); }
-void GameManagerNumora::onApplicationPause(bool paused) {
+void GameManager::onDestroy() { saveGame(); }
+void GameManager::onApplicationPause(bool paused) {
     if (paused) saveGame();
 }
-void GameManagerNumora::onApplicationQuit() { saveGame(); }
+void GameManager::onApplicationQuit() { saveGame(); }
 
 // Every tile view anew, for a board that changed without moves (a restore or an undo).
-void GameManagerNumora::rebuildTiles() {
+void GameManager::rebuildTiles() {
     tilegrid.forEach([this](const TileObject& t) {
         if (GameObject* go = t.tile.get()) removeTileObject(*go);
     });
@@ -125,30 +125,30 @@ void GameManagerNumora::rebuildTiles() {
 
 // After the frame's input (swipe_controls, keyboard), so a pop shown by a move rises from
 // the same frame on.
-void GameManagerNumora::lateUpdate() { animateScorePop(); }
+void GameManager::lateUpdate() { animateScorePop(); }
 
-void GameManagerNumora::ButtonNewGame() {
+void GameManager::ButtonNewGame() {
     discardSavedGame_ = true;
     SceneManager::loadScene(kGameScene);
 }
 
-void GameManagerNumora::ButtonExit() { SceneManager::loadScene(kMenuScene); }
+void GameManager::ButtonExit() { SceneManager::loadScene(kMenuScene); }
 
-void GameManagerNumora::ModeButton() {
+void GameManager::ModeButton() {
     User& user = User::Instance();
     user.modeNumora = user.modeNumora == ModeNumora::x4 ? ModeNumora::x5 : ModeNumora::x4;
     user.saveUser();
     SceneManager::loadScene(SceneManager::activeSceneName());
 }
 
-void GameManagerNumora::ButtonKeepGoing() {
+void GameManager::ButtonKeepGoing() {
     if (!win || lose) return;
     keep = true;
     if (EndPanel* panel = endPanel.get()) panel->hide();
 }
 
 // The best score is the player's for good: an undo takes back the board and the score only.
-void GameManagerNumora::ButtonUndo() {
+void GameManager::ButtonUndo() {
     if (isDemo() || !undo_.valid || (win && !keep && !lose)) return;
     grid.load(undo_.cells);
     score = undo_.score;
@@ -165,7 +165,7 @@ void GameManagerNumora::ButtonUndo() {
     Log::debug("Numora undo");
 }
 
-void GameManagerNumora::makeMove(Direction d) {
+void GameManager::makeMove(Direction d) {
     if (!checking) {
         ++movesPlayed;
         pointsThisMove_ = 0;
@@ -175,13 +175,13 @@ void GameManagerNumora::makeMove(Direction d) {
     grid.move(d, checking ? nullptr : this);   // points are added merge by merge, with the bonus
 }
 
-void GameManagerNumora::lineSlid(std::span<const Cell> from, std::span<const Cell> to) {
+void GameManager::lineSlid(std::span<const Cell> from, std::span<const Cell> to) {
     std::optional<TileObject> taken[Board::kMaxSize];
     for (std::size_t k = 0; k < from.size(); ++k) taken[k] = FindTile(from[k].row, from[k].column);
     for (std::size_t k = 0; k < to.size(); ++k) MoveTile(to[k].row, to[k].column, std::move(taken[k]));
 }
 
-void GameManagerNumora::tilesMerged(Cell kept, Cell emptied, int value) {
+void GameManager::tilesMerged(Cell kept, Cell emptied, int value) {
     const int points = saturatingMul(value, User::Instance().bonusPoint);
     score = saturatingAdd(score, points);
     pointsThisMove_ = saturatingAdd(pointsThisMove_, points);
@@ -189,7 +189,7 @@ void GameManagerNumora::tilesMerged(Cell kept, Cell emptied, int value) {
     AnimateTile(kept.row, kept.column);
 }
 
-void GameManagerNumora::makeCheck() {
+void GameManager::makeCheck() {
     storeBestScore();
     updateLabels();
     const bool changed = grid.changedByLastMove();
@@ -213,13 +213,13 @@ void GameManagerNumora::makeCheck() {
     checking = false;
 }
 
-int GameManagerNumora::bestScore() const {
+int GameManager::bestScore() const {
     const User& user = User::Instance();
     return sizeBoard == 5 ? user.highScoreNumoraX5 : user.highScoreNumoraX4;
 }
 
 // The menu's self-playing board is decoration: its scores are not the player's.
-void GameManagerNumora::storeBestScore() {
+void GameManager::storeBestScore() {
     if (isDemo() || score <= bestScore()) return;
     User& user = User::Instance();
     (sizeBoard == 5 ? user.highScoreNumoraX5 : user.highScoreNumoraX4) = score;
@@ -229,7 +229,7 @@ void GameManagerNumora::storeBestScore() {
 }
 
 // Most moves change neither figure; the texts are only rebuilt when one does.
-void GameManagerNumora::updateLabels() {
+void GameManager::updateLabels() {
     if (score == shownScore_ && bestScore() == shownBest_) return;
     shownScore_ = score;
     shownBest_ = bestScore();
@@ -239,7 +239,7 @@ void GameManagerNumora::updateLabels() {
 }
 
 // One type size for both boxes: the largest at which the longer of the two texts fits.
-void GameManagerNumora::fitLabelSizes() {
+void GameManager::fitLabelSizes() {
     ui::Text* a = scoreLabel.get();
     ui::Text* b = scoreBest.get();
     if (!a || !b) return;
@@ -251,11 +251,11 @@ void GameManagerNumora::fitLabelSizes() {
     a->fontSize = b->fontSize = std::floor(size);
 }
 
-void GameManagerNumora::playSound(const ClipRef& clip, float volume) {
+void GameManager::playSound(const ClipRef& clip, float volume) {
     if (AudioSource* s = sounds.get(); s && clip && User::Instance().volume) s->playOneShot(clip, volume);
 }
 
-void GameManagerNumora::showScorePop(int points) {
+void GameManager::showScorePop(int points) {
     ui::Text* pop = scorePop.get();
     if (!pop) return;
     pop->text.assign(1, '+');
@@ -264,7 +264,7 @@ void GameManagerNumora::showScorePop(int points) {
     pop->gameObject().setActive(true);
 }
 
-void GameManagerNumora::animateScorePop() {
+void GameManager::animateScorePop() {
     ui::Text* pop = scorePop.get();
     if (!pop || popAge_ < 0) return;
     popAge_ += Time::deltaTime();
@@ -277,7 +277,7 @@ void GameManagerNumora::animateScorePop() {
     }
 }
 
-void GameManagerNumora::checkLose() {
+void GameManager::checkLose() {
     if (grid.canMove()) return;
     if (isDemo()) {
         // A lost demo would stand still on the menu; it deals itself a new board instead.
@@ -291,7 +291,7 @@ void GameManagerNumora::checkLose() {
     playSound(loseClip_, 0.7f);
 }
 
-void GameManagerNumora::rebuildAfterDemoLoss() {
+void GameManager::rebuildAfterDemoLoss() {
     grid.clear();
     numora::addRandomTile(grid, Random::shared());
     numora::addRandomTile(grid, Random::shared());
@@ -299,12 +299,12 @@ void GameManagerNumora::rebuildAfterDemoLoss() {
     rebuildTiles();
 }
 
-void GameManagerNumora::showPanel(bool won) {
+void GameManager::showPanel(bool won) {
     if (won) playSound(winClip_, 0.9f);
     if (EndPanel* panel = endPanel.get()) panel->show(won, score, score > bestAtStart_ && score > 0);
 }
 
-void GameManagerNumora::addRandomTile() {
+void GameManager::addRandomTile() {
     if (auto cell = numora::addRandomTile(grid, Random::shared())) AddTile(cell->row, cell->column);
 }
 

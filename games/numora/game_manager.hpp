@@ -38,7 +38,7 @@ TileMover* moverOf(const TileObject& t);
 inline constexpr int kWinningTile = 2048;   // 2^11
 inline constexpr float kDemoOffsetX = 30;   // the menu's board, apart from the game's
 
-class GameManagerNumora final : public Component, private BoardListener {
+class GameManager final : public Component, private BoardListener {
 public:
     // Set by the scene builder; any may be left unset (the menu demo has no labels).
     Ref<ui::Text> ModeButtonText;

@@ -9,7 +9,7 @@ namespace sextet::numora {
 
 // Added after the swipe controls: a swipe and a key in one frame are played in that order.
 void KeyboardControls::update() {
-    GameManagerNumora* b = board.get();
+    GameManager* b = board.get();
     if (!b || b->isDemo()) return;
     static constexpr std::pair<Key, Direction> kKeys[] = {
         {Key::Up, Direction::Up}, {Key::Down, Direction::Down},

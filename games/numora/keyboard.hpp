@@ -7,11 +7,11 @@
 
 namespace sextet::numora {
 
-class GameManagerNumora;
+class GameManager;
 
 class KeyboardControls final : public Component {
 public:
-    Ref<GameManagerNumora> board;
+    Ref<GameManager> board;
 
 protected:
     void update() override;

@@ -18,7 +18,7 @@ void MenuDemo::start() {
 }
 
 void MenuDemo::update() {
-    GameManagerNumora* b = board.get();
+    GameManager* b = board.get();
     if (!b || !b->isDemo()) return;
     // Each tick timeMove after the last one fell due, not after the frame that saw it.
     ticks_.advance(Time::deltaTime());
@@ -32,7 +32,7 @@ void MenuDemo::update() {
 }
 
 GameObject& addNumoraMenuDemo(Transform* parent, GameObject* camera) {
-    GameManagerNumora& board = buildBoard(parent, kDemoOffsetX, camera);
+    GameManager& board = buildBoard(parent, kDemoOffsetX, camera);
     board.gameObject().addComponent<MenuDemo>().board = &board;
     return board.gameObject();
 }

@@ -8,14 +8,14 @@
 
 namespace sextet::numora {
 
-class GameManagerNumora;
+class GameManager;
 
 inline constexpr float kDemoMoveSeconds = 2;
 
 // Plays the board's moves while it is the menu's demo (the board knows it is as it starts).
 class MenuDemo final : public Component {
 public:
-    Ref<GameManagerNumora> board;
+    Ref<GameManager> board;
     float nextMove = 0;   // when the next tick falls due
     float timeMove = kDemoMoveSeconds;
 

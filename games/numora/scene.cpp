@@ -48,7 +48,7 @@ ui::Text& scoreBox(GameObject& parent, const std::string& name, Vec2 position) {
     return t;
 }
 
-Hud buildHud(GameObject& canvas, GameManagerNumora& board) {
+Hud buildHud(GameObject& canvas, GameManager& board) {
     Hud hud;
     ui::Text& title = ui::makeText(canvas, "Title", "Numora", 88, look::kInkColor);
     title.bold = true;
@@ -70,7 +70,7 @@ Hud buildHud(GameObject& canvas, GameManagerNumora& board) {
     board.scorePop = &pop;
     board.popBaseY = -88;
 
-    Ref<GameManagerNumora> ref(board);
+    Ref<GameManager> ref(board);
     constexpr Vec2 kButton{216, 110};
     styledButton(canvas, "ButtonMenu", "Menu", [ref] { if (ref) ref->ButtonExit(); },
                  ui::kTopLeft, {60, -440}, kButton);
@@ -94,7 +94,7 @@ Hud buildHud(GameObject& canvas, GameManagerNumora& board) {
 }
 
 // The end panel: a dimmed page with a card holding the heading and the three (or four) choices.
-void buildEndPanel(GameObject& canvas, GameManagerNumora& board) {
+void buildEndPanel(GameObject& canvas, GameManager& board) {
     GameObject& panel = ui::makePanel(canvas, "menuPanel", {}, Color{0.98f, 0.973f, 0.937f, 0.82f});
     GameObject& card = ui::makePanel(panel, "Card", {{0.08f, 0.27f}, {0.92f, 0.73f}}, Color{0.733f, 0.678f, 0.627f, 0.97f});
     ui::Text& heading = ui::makeText(card, "Title", "No moves left", 96, Color::white());
@@ -105,7 +105,7 @@ void buildEndPanel(GameObject& canvas, GameManagerNumora& board) {
     ui::Text& final = ui::makeText(card, "Score", "", 64, Color::white());
     ui::place(final.gameObject(), ui::kTop, {0, -240}, {760, 120});
 
-    Ref<GameManagerNumora> ref(board);
+    Ref<GameManager> ref(board);
     ui::Button& keep = styledButton(card, "ButtonKeepGoing", "Keep going",
                                     [ref] { if (ref) ref->ButtonKeepGoing(); }, ui::kTop, {0, -240}, {560, 120});
     keep.gameObject().getComponent<ui::Image>()->color = ui::theme::positive;
@@ -134,11 +134,11 @@ void buildEndPanel(GameObject& canvas, GameManagerNumora& board) {
 
 }  // namespace
 
-GameManagerNumora& buildBoard(Transform* parent, float offsetX, GameObject* camera) {
+GameManager& buildBoard(Transform* parent, float offsetX, GameObject* camera) {
     GameObject& root = GameObject::create("GameManager", parent);
     look::makeBoardBackground(root.transform(), "Grid", 4, offsetX, look::kOrderGrid);
     GameObject& x5 = look::makeBoardBackground(root.transform(), "Grid_x5", 5, offsetX, look::kOrderGridX5);
-    auto& board = root.addComponent<GameManagerNumora>();
+    auto& board = root.addComponent<GameManager>();
     board.Grid_x5 = &x5;
     board.sceneCamera = camera;
     board.Tile = look::tileTemplate();
@@ -150,7 +150,7 @@ namespace {
 
 void buildGameScene(Scene&) {
     GameObject& camera = makeSceneCamera(look::kPageColor);
-    GameManagerNumora& board = buildBoard(nullptr, 0, &camera);
+    GameManager& board = buildBoard(nullptr, 0, &camera);
     // The swipe before the keys, as a frame plays them.
     board.gameObject().addComponent<SwipeControls>().board = &board;
     board.gameObject().addComponent<KeyboardControls>().board = &board;

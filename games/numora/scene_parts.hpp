@@ -4,10 +4,10 @@
 
 namespace sextet::numora {
 
-class GameManagerNumora;
+class GameManager;
 
 // The board object with its backgrounds, the tile template and the board component, the
 // top-left cell at x = offsetX. `camera`, if given, is placed for the board size.
-GameManagerNumora& buildBoard(Transform* parent, float offsetX, GameObject* camera);
+GameManager& buildBoard(Transform* parent, float offsetX, GameObject* camera);
 
 }  // namespace sextet::numora

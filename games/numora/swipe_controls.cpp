@@ -8,13 +8,13 @@
 namespace sextet::numora {
 
 void SwipeControls::update() {
-    GameManagerNumora* b = board.get();
+    GameManager* b = board.get();
     if (!b || b->isDemo()) return;
     if (b->inputAllowed()) readSwipe(*b);
     else pressCounts_ = false;
 }
 
-void SwipeControls::readSwipe(GameManagerNumora& b) {
+void SwipeControls::readSwipe(GameManager& b) {
     if (Input::getMouseButtonDown(0)) {
         firstPressPos = Input::mousePosition();
         // A press that a button took is that button's, however far the finger drifted.

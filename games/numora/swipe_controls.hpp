@@ -7,11 +7,11 @@
 
 namespace sextet::numora {
 
-class GameManagerNumora;
+class GameManager;
 
 class SwipeControls final : public Component {
 public:
-    Ref<GameManagerNumora> board;
+    Ref<GameManager> board;
     Vec2 firstPressPos{0, 0};
     Vec2 secondPressPos{0, 0};
     Vec2 currentSwipe{0, 0};
@@ -20,7 +20,7 @@ protected:
     void update() override;
 
 private:
-    void readSwipe(GameManagerNumora& b);
+    void readSwipe(GameManager& b);
     // A drag counts only if its press landed on the board while moves were allowed; a press
     // on a button or under the end panel is never read as a swipe when it is let go.
     bool pressCounts_ = false;

@@ -11,11 +11,11 @@ TileController* controllerOf(const TileObject& t) { return t.tile ? t.controller
 TileMover* moverOf(const TileObject& t) { return t.tile ? t.mover : nullptr; }
 
 // In the board's own space: the game's board sits at the origin, the menu's rides a carousel box.
-Vec3 GameManagerNumora::cellPosition(int row, int column) const {
+Vec3 GameManager::cellPosition(int row, int column) const {
     return {static_cast<float>(column) + transformXForMiniGame, static_cast<float>(-row), 0};
 }
 
-void GameManagerNumora::AddTile(int row, int column) {
+void GameManager::AddTile(int row, int column) {
     if (!Tile) return;
     const Vec3 at = transform().transformPoint(cellPosition(row, column));
     GameObject* tile = pooledTile(at);
@@ -27,7 +27,7 @@ void GameManagerNumora::AddTile(int row, int column) {
 // A hidden tile shown again as if new: standing, and born once more. The pool holds a full
 // board from the first tile on, all of them children of the board, so moves, undos and new
 // games (and the menu's demo) build no tile.
-GameObject* GameManagerNumora::pooledTile(const Vec3& at) {
+GameObject* GameManager::pooledTile(const Vec3& at) {
     if (!tiles_.initialised()) tiles_.init(Tile, sizeBoard * sizeBoard);
     GameObject* tile = tiles_.get();
     if (!tile) return nullptr;
@@ -41,11 +41,11 @@ GameObject* GameManagerNumora::pooledTile(const Vec3& at) {
     return tile;
 }
 
-void GameManagerNumora::removeTileObject(GameObject& tile) { tiles_.release(tile); }
+void GameManager::removeTileObject(GameObject& tile) { tiles_.release(tile); }
 
-std::optional<TileObject> GameManagerNumora::FindTile(int row, int column) { return tilegrid.take(row, column); }
+std::optional<TileObject> GameManager::FindTile(int row, int column) { return tilegrid.take(row, column); }
 
-void GameManagerNumora::MoveTile(int row, int column, std::optional<TileObject> t) {
+void GameManager::MoveTile(int row, int column, std::optional<TileObject> t) {
     if (!t) return;
     if (TileMover* mover = moverOf(*t)) mover->MoveTo(cellPosition(row, column));
     t->x = row;
@@ -53,18 +53,18 @@ void GameManagerNumora::MoveTile(int row, int column, std::optional<TileObject> 
     tilegrid.push(std::move(*t));
 }
 
-void GameManagerNumora::DeleteTile(int row, int column) {
+void GameManager::DeleteTile(int row, int column) {
     if (auto t = tilegrid.take(row, column))
         if (GameObject* go = t->tile.get()) removeTileObject(*go);
 }
 
-void GameManagerNumora::AnimateTile(int row, int column) {
+void GameManager::AnimateTile(int row, int column) {
     tilegrid.forEachAt(row, column, [](const TileObject& t) {
         if (TileController* c = controllerOf(t)) c->Fusion();
     });
 }
 
-void GameManagerNumora::UpdateTiles() {
+void GameManager::UpdateTiles() {
     tilegrid.forEach([this](const TileObject& t) {
         if (TileController* c = controllerOf(t)) c->SetValue(grid.at(t.x, t.y));
     });

@@ -48,7 +48,7 @@ TEST_F(Bonus, APickUpTouchingABoxIsLost) {
     Ref<GameObject> ref(placeBonus({0.5f, 0.5f, 8.6f}));   // against the box's far face
     h().step(5);
     EXPECT_FALSE(ref);
-    GameManager_Brakka::boxSpeed = 0;
+    GameManager::boxSpeed = 0;
     EXPECT_FALSE(BonusManager::bonusVector || BonusManager::bonusDamageBall || BonusManager::bonusSlow ||
                  BonusManager::bonusSpeedBall || BonusManager::bonusDestroyAllBox);
 }
@@ -59,11 +59,11 @@ TEST_F(Bonus, APickUpSlidesWithTheBoxesAndStandsWhenTheRunIsOver) {
     quietRun();
     Ref<GameObject> bonus(placeBonus({2.5f, 0.5f, 12}));
     h().step(2);
-    EXPECT_FLOAT_EQ(bonus->getComponent<Rigidbody>()->velocity().z, -GameManager_Brakka::boxSpeed);
+    EXPECT_FLOAT_EQ(bonus->getComponent<Rigidbody>()->velocity().z, -GameManager::boxSpeed);
     BonusManager::bonusSlow = true;
     h().step(2);
     EXPECT_FLOAT_EQ(bonus->getComponent<Rigidbody>()->velocity().z, -BonusManager::slowOn);
-    GameManager_Brakka::isGameOver = true;
+    GameManager::isGameOver = true;
     h().step(2);
     EXPECT_EQ(bonus->getComponent<Rigidbody>()->velocity(), Vec3(0));
 }
@@ -96,8 +96,8 @@ TEST_F(Bonus, StartingAnActiveEffectDoesNotRefillIt) {
 }
 
 TEST_F(Bonus, ClearAllWaitsForARunningEffectWhileNewBoxesBreakAtOncePayingFullValue) {
-    User_Brakka::Instance().powerLevel = 100;   // D = 33: boxes of 1 to 32
-    User_Brakka::Instance().saveUser();
+    SavedProgress::Instance().powerLevel = 100;   // D = 33: boxes of 1 to 32
+    SavedProgress::Instance().saveUser();
     boot();
     play();
     quietRun();
@@ -107,10 +107,10 @@ TEST_F(Bonus, ClearAllWaitsForARunningEffectWhileNewBoxesBreakAtOncePayingFullVa
     GameObject* sweeper = GameObject::find("DestroyBox");
     ASSERT_NE(sweeper, nullptr);
     EXPECT_EQ(sweeper->transform().position(), BonusManager::kSweeperRest) << "slow counts first";
-    GameManager_Brakka::scoreUp = 0;
+    GameManager::scoreUp = 0;
     // The value the box will draw, from a copy of the value generator.
     Rng probe = BoxScript::rand;
-    const std::int64_t d = User_Brakka::Instance().getCurrentDifficulty();
+    const std::int64_t d = SavedProgress::Instance().getCurrentDifficulty();
     const std::int64_t rows = SpawnBox::countOfSpawnedLines;
     const std::int64_t value =
         boxValue(probe.range(1, valueDrawLimit(startRange(BoxScript::range, d, rows, 1))), rows, d);
@@ -119,7 +119,7 @@ TEST_F(Bonus, ClearAllWaitsForARunningEffectWhileNewBoxesBreakAtOncePayingFullVa
     Ref<GameObject> ref(box);
     h().step();
     EXPECT_FALSE(ref) << "a new box breaks in its first frame";
-    EXPECT_EQ(GameManager_Brakka::scoreUp, value) << "paying its whole value";
+    EXPECT_EQ(GameManager::scoreUp, value) << "paying its whole value";
     ASSERT_TRUE(h().stepUntil([] { return !BonusManager::bonusSlow; }, 600));
     // Then the sweep: 2 units a frame from -8 to 20.
     int frames = 0;
@@ -137,7 +137,7 @@ TEST_F(Bonus, TheSweeperTakesPickUpsAndBoxesItTouches) {
     quietRun();
     for (auto* go : GameObject::findGameObjectsWithTag(tags::Player)) Object::destroy(go);
     Ref<GameObject> bonus(placeBonus({0.5f, 0.5f, 6}));
-    GameManager_Brakka::boxSpeed = 0;
+    GameManager::boxSpeed = 0;
     h().step();
     bonuses().setBonusDestroyAllBox();
     h().step(16);
@@ -150,7 +150,7 @@ TEST_F(Bonus, ARunEndingWithTwoSecondsOfQuadLeavesTwoSecondsForTheNextQuad) {
     quietRun();
     bonuses().setBonusDamageBall();
     h().stepSeconds(3);
-    GameManager_Brakka::isGameOver = true;
+    GameManager::isGameOver = true;
     h().step(2);
     EXPECT_FALSE(BonusManager::bonusDamageBall) << "flags clear when the run is over";
     EXPECT_NEAR(bonuses().timeActiveBonusQuad, 2, 0.05);
@@ -165,7 +165,7 @@ TEST_F(Bonus, ARunEndingWithTwoSecondsOfQuadLeavesTwoSecondsForTheNextQuad) {
 }
 
 TEST_F(Bonus, TheSlowValueIsFixedWhenTheSceneStarts) {
-    GameManager_Brakka::boxSpeed = 4;   // left there by an earlier run
+    GameManager::boxSpeed = 4;   // left there by an earlier run
     boot();
     EXPECT_FLOAT_EQ(BonusManager::slowOn, 3);
     play();
@@ -210,8 +210,8 @@ TEST_F(Bonus, LowGraphicsShowNoName) {
 }
 
 TEST_F(Bonus, WhatTheTurretAndBallsMakeOfTheFlags) {
-    User_Brakka::Instance().countShotPlayer = 3;
-    User_Brakka::Instance().powerLevel = 5;
+    SavedProgress::Instance().countShotPlayer = 3;
+    SavedProgress::Instance().powerLevel = 5;
     boot();
     play();
     quietRun();
@@ -238,11 +238,11 @@ TEST_F(Bonus, WhatTheTurretAndBallsMakeOfTheFlags) {
     BonusManager::bonusSpeedBall = false;
     BonusManager::bonusDamageBall = true;
     h().step(30);
-    GameManager_Brakka::scoreUp = 0;
+    GameManager::scoreUp = 0;
     BoxScript& box = placeBox({1.05f, 0.5f, 4}, 100);
     Ref<BoxScript> ref(box);
     ASSERT_TRUE(h().stepUntil([&] { return ref && ref->pointNumber < 100; }, 120));
-    EXPECT_EQ(100 - ref->pointNumber, 20 * (GameManager_Brakka::scoreUp / 5)) << "4 x power off, power paid";
+    EXPECT_EQ(100 - ref->pointNumber, 20 * (GameManager::scoreUp / 5)) << "4 x power off, power paid";
 }
 
 }  // namespace

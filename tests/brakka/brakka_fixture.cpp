@@ -14,7 +14,7 @@ void BrakkaTest::SetUp() {
     harness_.reset();   // one harness at a time, also when a case boots afresh
     harness_ = std::make_unique<sextet::test::Harness>(sextet::test::HarnessOptions{.frameTime = frameTime_});
     Leaderboard::resetForTests();
-    GameManager_Brakka::resetShared();
+    GameManager::resetShared();
     BonusManager::clearFlags();
     BonusManager::bonusTextShow = false;
     BoxScript::range = 0;
@@ -32,7 +32,7 @@ void BrakkaTest::boot() {
     h().step();
 }
 
-GameManager_Brakka& BrakkaTest::manager() { return *h().findComponent<GameManager_Brakka>(); }
+GameManager& BrakkaTest::manager() { return *h().findComponent<GameManager>(); }
 SpawnBox& BrakkaTest::spawner() { return *h().findComponent<SpawnBox>(); }
 
 Player* BrakkaTest::player() {

@@ -14,7 +14,7 @@
 #include "games/brakka/player.hpp"
 #include "games/brakka/spawn_box.hpp"
 #include "games/brakka/tags.hpp"
-#include "games/brakka/user_brakka.hpp"
+#include "games/brakka/saved_progress.hpp"
 #include "shell/user.hpp"
 #include "tests/harness/harness.hpp"
 
@@ -35,7 +35,7 @@ protected:
         SetUp();
     }
     sextet::test::Harness& h() { return *harness_; }
-    GameManager_Brakka& manager();
+    GameManager& manager();
     SpawnBox& spawner();
     Player* player();   // null while no turret stands
 

@@ -47,7 +47,7 @@ TEST_F(Danger, TheStripSpansTheLaneAndBrightensAsABoxComesUp) {
     ASSERT_TRUE(h().stepUntil([&] {
         rising = rising && strip->level >= last;
         last = strip->level;
-        return GameManager_Brakka::isGameOver;
+        return GameManager::isGameOver;
     }));
     EXPECT_TRUE(rising);
     EXPECT_GT(last, 0.9f);
@@ -71,7 +71,7 @@ TEST_F(Danger, TheBoxThatGotThroughBlinks) {
     quietRun();
     BoxScript& through = placeBox({2.5f, 0.5f, 2}, 1000);
     BoxScript& behind = placeBox({-0.5f, 0.5f, 9}, 1000);
-    ASSERT_TRUE(h().stepUntil([] { return GameManager_Brakka::isGameOver; }, 600));
+    ASSERT_TRUE(h().stepUntil([] { return GameManager::isGameOver; }, 600));
     auto* feedback = through.getComponent<BoxFeedback>();
     ASSERT_NE(feedback, nullptr);
     EXPECT_TRUE(feedback->crossed());
@@ -101,15 +101,15 @@ TEST_F(Danger, TheGameOverMomentGivesWayToTheCard) {
         boot();
         play();
         quietRun();
-        GameManager_Brakka::scoreUp = 40;
-        GameManager_Brakka::isGameOver = true;
+        GameManager::scoreUp = 40;
+        GameManager::isGameOver = true;
         h().step();
-        GameManager_Brakka& m = manager();
+        GameManager& m = manager();
         ASSERT_TRUE(shown(m.gameOverMoment));
         EXPECT_FALSE(shown(m.gameOver));
         EXPECT_EQ(m.momentPoints->text, "+40 banked");
         EXPECT_EQ(shown(m.momentBest), c.best < 40);
-        EXPECT_EQ(User_Brakka::Instance().overallScore, 40) << "banked before the moment";
+        EXPECT_EQ(SavedProgress::Instance().overallScore, 40) << "banked before the moment";
         switch (c.skip) {
             case Skip::Wait:
                 h().stepSeconds(m.momentSeconds * 0.5);
@@ -123,7 +123,7 @@ TEST_F(Danger, TheGameOverMomentGivesWayToTheCard) {
         EXPECT_FALSE(shown(m.gameOverMoment)) << static_cast<int>(c.skip);
         EXPECT_TRUE(shown(m.gameOver));
         EXPECT_TRUE(shown(m.highScoreText));
-        EXPECT_TRUE(GameManager_Brakka::isGameOver) << "the key that cut it short did not start a run";
+        EXPECT_TRUE(GameManager::isGameOver) << "the key that cut it short did not start a run";
     }
 }
 

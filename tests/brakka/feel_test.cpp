@@ -55,9 +55,9 @@ TEST(BrakkaSoundRules, AHitsPitchRisesAsTheBoxNearsBreaking) {
 // A turret firing every frame with five barrels: it knocks, the shot click is gone, and the
 // field's sound starts keep within their budget however many hits and breaks ask for one.
 TEST_F(Feel, AFastTurretKnocksWithinABudgetAndNoLongerClicks) {
-    User_Brakka::Instance().speedLevel = 40;
-    User_Brakka::Instance().powerLevel = 3;
-    User_Brakka::Instance().countShotPlayer = 5;
+    SavedProgress::Instance().speedLevel = 40;
+    SavedProgress::Instance().powerLevel = 3;
+    SavedProgress::Instance().countShotPlayer = 5;
     boot();
     play();
     holdRows();
@@ -85,8 +85,8 @@ TEST_F(Feel, AnUpgradeTheEndAndTheMusicSound) {
     for (bool volume : {true, false}) {
         SetUp();
         User::Instance().volume = volume;
-        User_Brakka::Instance().overallScore = 100;
-        User_Brakka::Instance().saveUser();
+        SavedProgress::Instance().overallScore = 100;
+        SavedProgress::Instance().saveUser();
         boot();
         h().step();
         EXPECT_EQ(sounding("music") > 0, volume) << "the loop plays with the profile's volume";
@@ -95,7 +95,7 @@ TEST_F(Feel, AnUpgradeTheEndAndTheMusicSound) {
         EXPECT_EQ(sounding("chime") > 0, volume);
         tapWidget("ExitUpgradeButton");
         play();
-        GameManager_Brakka::isGameOver = true;
+        GameManager::isGameOver = true;
         h().step(2);
         EXPECT_EQ(sounding("explosion") > 0, volume);
     }
@@ -146,17 +146,17 @@ TEST_F(Feel, ThePickUpGemIsNoBoxColour) {
 }
 
 TEST_F(Feel, TheUpgradePanelSaysWhatTheNextLevelDoes) {
-    User_Brakka::Instance().speedLevel = 1;   // 0.4 s a shot
-    User_Brakka::Instance().powerLevel = 7;
-    User_Brakka::Instance().saveUser();
+    SavedProgress::Instance().speedLevel = 1;   // 0.4 s a shot
+    SavedProgress::Instance().powerLevel = 7;
+    SavedProgress::Instance().saveUser();
     boot();
     tapWidget("buttonUpgrade");
     EXPECT_EQ(manager().speedEffect->text, "2.5 -> 2.6 shots/s");
     EXPECT_EQ(manager().powerEffect->text, "7 -> 8 damage per ball");
-    User_Brakka::Instance().speedLevel = 21;
+    SavedProgress::Instance().speedLevel = 21;
     manager().Refresh();
     EXPECT_EQ(manager().speedEffect->text, "6.7 -> 18.8 shots/s");
-    User_Brakka::Instance().speedLevel = 29;
+    SavedProgress::Instance().speedLevel = 29;
     manager().Refresh();
     EXPECT_EQ(manager().speedEffect->text, "60.0 -> 60.0 shots/s") << "from level 29 on, a shot every frame";
 }

@@ -62,8 +62,8 @@ TEST_F(Field, ANewPlayersRowsHoldOnesThenOnesAndTwos) {
 }
 
 TEST_F(Field, ValuesOfABetterPlayerAndTheirBands) {
-    User_Brakka::Instance().powerLevel = 10;
-    User_Brakka::Instance().speedLevel = 10;   // D = 15
+    SavedProgress::Instance().powerLevel = 10;
+    SavedProgress::Instance().speedLevel = 10;   // D = 15
     Prefs::setInt("BrakkaBandsByValue", 1);    // the bands of the value range
     boot();
     play();
@@ -95,7 +95,7 @@ TEST_F(Field, ValuesOfABetterPlayerAndTheirBands) {
 }
 
 TEST_F(Field, FewerThanFiveRowsLeaveTheRangeAtZeroBetweenStarts) {
-    User_Brakka::Instance().powerLevel = 15;   // D = 3 + 1 + 1
+    SavedProgress::Instance().powerLevel = 15;   // D = 3 + 1 + 1
     Prefs::setInt("BrakkaBandsByValue", 1);    // the bands of the value range
     boot();
     play();
@@ -107,7 +107,7 @@ TEST_F(Field, FewerThanFiveRowsLeaveTheRangeAtZeroBetweenStarts) {
         std::int64_t value;
         int band;
     };
-    const std::int64_t d = User_Brakka::Instance().getCurrentDifficulty();
+    const std::int64_t d = SavedProgress::Instance().getCurrentDifficulty();
     const Case cases[] = {{d + 1, 4}, {d - 1, 1}, {d, 4}, {1, 1}};
     for (const auto& c : cases) {
         box.pointNumber = c.value;
@@ -120,7 +120,7 @@ TEST_F(Field, FewerThanFiveRowsLeaveTheRangeAtZeroBetweenStarts) {
 // three, up to eight, more; quad damage recolours the lane, and the option on the menu card
 // (kept across visits) brings back the bands of the value range.
 TEST_F(Field, ColoursTellTheHitsABoxNeeds) {
-    User_Brakka::Instance().powerLevel = 10;
+    SavedProgress::Instance().powerLevel = 10;
     boot();
     play();
     quietRun();
@@ -142,14 +142,14 @@ TEST_F(Field, ColoursTellTheHitsABoxNeeds) {
         Object::destroy(box.gameObject());
     }
     BoxScript& box = placeBox({2.5f, 0.5f, 14}, 81);
-    GameManager_Brakka::isGameOver = true;   // the option is on the menu card
+    GameManager::isGameOver = true;   // the option is on the menu card
     h().step(2);
     manager().SkipMoment();
     tapWidget("BandsButton");
     EXPECT_TRUE(BoxScript::bandsByValue);
     EXPECT_EQ(manager().bandsLabel->text, "COLOURS: VALUE RANGE");
     h().step();
-    EXPECT_EQ(box.colorIndex, colorBand(81, User_Brakka::Instance().getCurrentDifficulty(), BoxScript::range));
+    EXPECT_EQ(box.colorIndex, colorBand(81, SavedProgress::Instance().getCurrentDifficulty(), BoxScript::range));
     BoxScript::bandsByValue = false;
     boot();
     EXPECT_TRUE(BoxScript::bandsByValue) << "kept for the next visit";
@@ -238,7 +238,7 @@ TEST_F(Field, ANewRunPutsTheLaneBackToFourColumns) {
     SpawnBox::countOfSpawnedLines = 15;
     clearLane();
     h().stepUntil([&] { return SpawnBox::sizeLine == 5; }, 300);
-    GameManager_Brakka::isGameOver = true;
+    GameManager::isGameOver = true;
     h().step(3);
     manager().restart();
     h().step(2);
@@ -282,7 +282,7 @@ TEST_F(Field, SweepersAndBobbersStayInTheirRanges) {
         maxX = std::max(maxX, sweeper.transform().position().x);
         minY = std::min(minY, bobber.transform().position().y);
         maxY = std::max(maxY, bobber.transform().position().y);
-        GameManager_Brakka::boxSpeed = 0;   // hold them where the test watches
+        GameManager::boxSpeed = 0;   // hold them where the test watches
     }
     EXPECT_NEAR(minX, -0.5f, 0.02f);
     EXPECT_NEAR(maxX, 2.5f, 0.02f);
@@ -352,7 +352,7 @@ TEST_F(Field, BoxesStandWhileTheRunIsOver) {
     play();
     holdRows();
     BoxScript& box = placeBox({0.5f, 0.5f, 12}, 4);
-    GameManager_Brakka::isGameOver = true;
+    GameManager::isGameOver = true;
     h().step(2);
     const float z = box.transform().position().z;
     h().step(30);
@@ -362,8 +362,8 @@ TEST_F(Field, BoxesStandWhileTheRunIsOver) {
 // Boxes, markers and bursts come back from the scene's pool: a long run builds no new ones
 // once the pool holds enough.
 TEST_F(Field, RowsAndBurstsReuseTheirObjects) {
-    User_Brakka::Instance().powerLevel = 50;
-    User_Brakka::Instance().speedLevel = 30;
+    SavedProgress::Instance().powerLevel = 50;
+    SavedProgress::Instance().speedLevel = 30;
     boot();
     play();
     runningClock();

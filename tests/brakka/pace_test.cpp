@@ -18,7 +18,7 @@ class Pace : public BrakkaTest {
 protected:
     void runAt(double fps, std::int64_t speedLevel = 1) {
         atFrameRate(fps);
-        User_Brakka::Instance().speedLevel = speedLevel;
+        SavedProgress::Instance().speedLevel = speedLevel;
         boot();
         play();
         holdRows();
@@ -37,7 +37,7 @@ TEST_F(Pace, SweepingAndBobbingBoxesMoveByTheSecond) {
         runAt(fps);
         BoxScript& sweeper = placeBox({2.5f, 0.5f, 14}, 50, tags::Moving_Box);
         BoxScript& bobber = placeBox({1.5f, 0.5f, 14}, 50, tags::DownUp_Box);
-        GameManager_Brakka::boxSpeed = 0;   // they stay where the test watches
+        GameManager::boxSpeed = 0;   // they stay where the test watches
         const float x0 = sweeper.transform().position().x;
         const float y0 = bobber.transform().position().y;
         h().stepSeconds(1.0);

@@ -16,7 +16,7 @@ namespace {
 
 using Progress = BrakkaTest;
 
-User_Brakka& progress() { return User_Brakka::Instance(); }
+SavedProgress& progress() { return SavedProgress::Instance(); }
 
 void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -32,14 +32,14 @@ std::string asText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin
 // Whether the refused bytes wait beside the file as its one damaged copy.
 ::testing::AssertionResult keptAsDamaged(const std::string& refused) {
     waitForSaves();
-    const std::string kept = bytesAt(damagedCopyPath(User_Brakka::PATH_TO_SAVE()));
+    const std::string kept = bytesAt(damagedCopyPath(SavedProgress::PATH_TO_SAVE()));
     if (kept == refused) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the damaged copy holds " << kept.size() << " bytes, not the "
                                          << refused.size() << " refused";
 }
 
 TEST_F(Progress, ANewPlayer) {
-    const User_Brakka& p = progress();
+    const SavedProgress& p = progress();
     EXPECT_EQ(p.overallScore, 0);
     EXPECT_EQ(p.powerLevel, 1);
     EXPECT_EQ(p.speedLevel, 1);
@@ -73,21 +73,21 @@ TEST_F(Progress, BuyingALevel) {
         {false, 15, false, 15, 1},
     };
     for (const auto& c : cases) {
-        User_Brakka& p = progress();
-        p = User_Brakka{};
+        SavedProgress& p = progress();
+        p = SavedProgress{};
         p.overallScore = c.bank;
         EXPECT_EQ(c.speed ? p.buySpeedUp() : p.buyPowerUp(), c.bought) << c.bank;
         EXPECT_EQ(p.overallScore, c.left);
         EXPECT_EQ(c.speed ? p.speedLevel : p.powerLevel, c.level);
     }
     waitForSaves();
-    User_Brakka reread;
+    SavedProgress reread;
     reread.loadUser();
     EXPECT_EQ(reread.powerLevel, 2) << "a bought level is saved at once";
 }
 
 TEST_F(Progress, SaveAndLoadRestoreEveryMember) {
-    User_Brakka& p = progress();
+    SavedProgress& p = progress();
     p.overallScore = (std::int64_t{1} << 40) + 7;   // past 32 bits
     p.powerLevel = 33;
     p.speedLevel = 44;
@@ -102,11 +102,11 @@ TEST_F(Progress, SaveAndLoadRestoreEveryMember) {
     p.Player_0[1].cost = 12345;
     p.listBallColor[2].cost = 77;
     p.listPlayer[1].cost = 1;   // the characters on sale always come back as built
-    const User_Brakka saved = p;
+    const SavedProgress saved = p;
     p.saveUser();
     waitForSaves();
 
-    User_Brakka loaded;
+    SavedProgress loaded;
     loaded.loadUser();
     EXPECT_EQ(loaded.overallScore, saved.overallScore);
     EXPECT_EQ(loaded.powerLevel, 33);
@@ -129,32 +129,32 @@ TEST_F(Progress, SaveAndLoadRestoreEveryMember) {
 TEST_F(Progress, ARecordMissingAMapGetsItsDefaultAndTheMatchingChoice) {
     struct Case {
         const char* map;
-        void (*check)(const User_Brakka&);
+        void (*check)(const SavedProgress&);
     };
     const Case cases[] = {
         {"ownedCharacters",
-         [](const User_Brakka& p) {
+         [](const SavedProgress& p) {
              EXPECT_EQ(p.ownedCharacters, (std::map<std::string, TypeOwn>{{"Player_00", TypeOwn::Chosen}}));
              EXPECT_EQ(p.namePlayer, "Player_00");
          }},
         {"ownedGuns",
-         [](const User_Brakka& p) {
+         [](const SavedProgress& p) {
              EXPECT_EQ(p.ownedGuns, (std::map<std::int32_t, TypeOwn>{{0, TypeOwn::Chosen}}));
              EXPECT_EQ(p.countShotPlayer, 1);
          }},
         {"ownedBalls",
-         [](const User_Brakka& p) {
+         [](const SavedProgress& p) {
              EXPECT_EQ(p.ownedBalls, (std::map<std::string, TypeOwn>{{"Ball_0", TypeOwn::Chosen}}));
              EXPECT_EQ(p.nameBall, "Ball_0");
          }},
         {"ownedColorToBalls",
-         [](const User_Brakka& p) {
+         [](const SavedProgress& p) {
              EXPECT_EQ(p.ownedColorToBalls, (std::map<std::int32_t, TypeOwn>{{4, TypeOwn::Chosen}}));
              EXPECT_EQ(p.colorBall, 4);
          }},
     };
     for (const auto& c : cases) {
-        User_Brakka stored;
+        SavedProgress stored;
         stored.overallScore = 999;
         stored.namePlayer = "Player_03";
         stored.countShotPlayer = 4;
@@ -166,8 +166,8 @@ TEST_F(Progress, ARecordMissingAMapGetsItsDefaultAndTheMatchingChoice) {
         stored.ownedColorToBalls[3] = TypeOwn::Chosen;
         nlohmann::json fields = recordFields(stored);
         fields.erase(c.map);
-        ASSERT_TRUE(writeRecordFile(User_Brakka::PATH_TO_SAVE(), "SXBK", 1, fields));
-        User_Brakka loaded;
+        ASSERT_TRUE(writeRecordFile(SavedProgress::PATH_TO_SAVE(), "SXBK", 1, fields));
+        SavedProgress loaded;
         loaded.ownedCharacters.clear();   // what memory held must not leak in for a missing map
         loaded.loadUser();
         SCOPED_TRACE(c.map);
@@ -184,11 +184,11 @@ TEST_F(Progress, ARecordMissingAMapGetsItsDefaultAndTheMatchingChoice) {
 }
 
 TEST_F(Progress, ADamagedFileLogsOnceAndKeepsMemoryAndTheNextSaveIsGood) {
-    User_Brakka good;
+    SavedProgress good;
     good.overallScore = 500;
     good.saveUser();
     waitForSaves();
-    auto bytes = readFile(User_Brakka::PATH_TO_SAVE());
+    auto bytes = readFile(SavedProgress::PATH_TO_SAVE());
     ASSERT_TRUE(bytes);
     const std::string whole(bytes->begin(), bytes->end());
     std::string flipped = whole;
@@ -199,8 +199,8 @@ TEST_F(Progress, ADamagedFileLogsOnceAndKeepsMemoryAndTheNextSaveIsGood) {
                                        return std::string(b.begin(), b.end());
                                    }()};
     for (const std::string& bad : damaged) {
-        writeBytes(User_Brakka::PATH_TO_SAVE(), bad);
-        User_Brakka p;
+        writeBytes(SavedProgress::PATH_TO_SAVE(), bad);
+        SavedProgress p;
         p.overallScore = 42;
         p.powerLevel = 7;
         h().log().clear();
@@ -214,7 +214,7 @@ TEST_F(Progress, ADamagedFileLogsOnceAndKeepsMemoryAndTheNextSaveIsGood) {
         if (!bad.empty()) {
             EXPECT_TRUE(keptAsDamaged(bad)) << "the refused bytes are kept before the save";
         }
-        User_Brakka again;
+        SavedProgress again;
         again.loadUser();
         EXPECT_EQ(again.overallScore, 42) << "the next save writes a good file";
     }
@@ -222,8 +222,8 @@ TEST_F(Progress, ADamagedFileLogsOnceAndKeepsMemoryAndTheNextSaveIsGood) {
 
 // A progress whose owner chose Player_03, the four-barrel gun, Ball_1 and colour 3, with 999
 // points at power level 7.
-User_Brakka playedProgress() {
-    User_Brakka p;
+SavedProgress playedProgress() {
+    SavedProgress p;
     p.overallScore = 999;
     p.powerLevel = 7;
     p.namePlayer = "Player_03";
@@ -270,9 +270,9 @@ TEST_F(Progress, PriceListsOutOfShapeAreRepairedToTheBuiltInOnes) {
         nlohmann::json fields = recordFields(playedProgress());
         fields[c.list] = c.value;
         const auto bytes = encodeRecord("SXBK", 1, fields);
-        ASSERT_TRUE(writeFileAtomic(User_Brakka::PATH_TO_SAVE(), bytes));
+        ASSERT_TRUE(writeFileAtomic(SavedProgress::PATH_TO_SAVE(), bytes));
         h().log().clear();
-        User_Brakka loaded;
+        SavedProgress loaded;
         loaded.loadUser();
         EXPECT_EQ(loaded.Player_0, builtinGuns());
         EXPECT_EQ(loaded.listBallColor, builtinBallColors());
@@ -290,30 +290,30 @@ TEST_F(Progress, OneBadFieldKeepsItsValueTheOthersLoad) {
     struct Case {
         const char* field;
         nlohmann::json bad;
-        std::function<void(const User_Brakka&)> check;
+        std::function<void(const SavedProgress&)> check;
     };
     const Case cases[] = {
-        {"overallScore", "lots", [](const User_Brakka& p) { EXPECT_EQ(p.overallScore, 42); }},
-        {"powerLevel", 1.5, [](const User_Brakka& p) { EXPECT_EQ(p.powerLevel, 1); }},
-        {"namePlayer", 3, [](const User_Brakka& p) { EXPECT_EQ(p.namePlayer, "Player_03"); }},
-        {"countShotPlayer", "four", [](const User_Brakka& p) { EXPECT_EQ(p.countShotPlayer, 4); }},
-        {"colorBall", nlohmann::json::array(), [](const User_Brakka& p) { EXPECT_EQ(p.colorBall, 3); }},
+        {"overallScore", "lots", [](const SavedProgress& p) { EXPECT_EQ(p.overallScore, 42); }},
+        {"powerLevel", 1.5, [](const SavedProgress& p) { EXPECT_EQ(p.powerLevel, 1); }},
+        {"namePlayer", 3, [](const SavedProgress& p) { EXPECT_EQ(p.namePlayer, "Player_03"); }},
+        {"countShotPlayer", "four", [](const SavedProgress& p) { EXPECT_EQ(p.countShotPlayer, 4); }},
+        {"colorBall", nlohmann::json::array(), [](const SavedProgress& p) { EXPECT_EQ(p.colorBall, 3); }},
         {"ownedGuns", "all of them",
-         [](const User_Brakka& p) {
+         [](const SavedProgress& p) {
              EXPECT_EQ(p.ownedGuns, (std::map<std::int32_t, TypeOwn>{{0, TypeOwn::Chosen}}));
              EXPECT_EQ(p.countShotPlayer, 1);
          }},
         {"Player_0", nlohmann::json::array({{{"countShot", 1}, {"cost", "free"}}}),
-         [](const User_Brakka& p) { EXPECT_EQ(p.Player_0, builtinGuns()); }},
+         [](const SavedProgress& p) { EXPECT_EQ(p.Player_0, builtinGuns()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
         nlohmann::json fields = recordFields(playedProgress());
         fields[c.field] = c.bad;
         const auto bytes = encodeRecord("SXBK", 1, fields);
-        ASSERT_TRUE(writeFileAtomic(User_Brakka::PATH_TO_SAVE(), bytes));
+        ASSERT_TRUE(writeFileAtomic(SavedProgress::PATH_TO_SAVE(), bytes));
         h().log().clear();
-        User_Brakka loaded;
+        SavedProgress loaded;
         loaded.overallScore = 42;
         loaded.loadUser();
         c.check(loaded);
@@ -347,10 +347,10 @@ TEST_F(Progress, AFileThatCannotBeReadIsNeverWrittenOver) {
         releaseHoldsForTests();
         playedProgress().saveUser();
         waitForSaves();
-        const std::string good = bytesAt(User_Brakka::PATH_TO_SAVE());
+        const std::string good = bytesAt(SavedProgress::PATH_TO_SAVE());
         h().log().clear();
-        User_Brakka& p = progress();
-        p = User_Brakka{};
+        SavedProgress& p = progress();
+        p = SavedProgress{};
         p.overallScore = 20;
         injectFileFault(c.fault);
         p.loadUser();
@@ -362,7 +362,7 @@ TEST_F(Progress, AFileThatCannotBeReadIsNeverWrittenOver) {
         p.bank(5);
         p.saveUser();
         waitForSaves();
-        EXPECT_TRUE(bytesAt(User_Brakka::PATH_TO_SAVE()) == good) << "the file was written over";
+        EXPECT_TRUE(bytesAt(SavedProgress::PATH_TO_SAVE()) == good) << "the file was written over";
         EXPECT_EQ(h().log().count(LogLevel::Error), 1) << "said once";
     }
     releaseHoldsForTests();
@@ -370,19 +370,19 @@ TEST_F(Progress, AFileThatCannotBeReadIsNeverWrittenOver) {
 
 TEST_F(Progress, AFailedSaveLogsTheReasonAndKeepsMemory) {
     // A folder where the file should be: the rename over it fails.
-    std::filesystem::create_directories(User_Brakka::PATH_TO_SAVE());
-    std::filesystem::create_directories(User_Brakka::PATH_TO_SAVE() + "/inside");
-    User_Brakka& p = progress();
+    std::filesystem::create_directories(SavedProgress::PATH_TO_SAVE());
+    std::filesystem::create_directories(SavedProgress::PATH_TO_SAVE() + "/inside");
+    SavedProgress& p = progress();
     p.overallScore = 5;
     p.saveUser();
     waitForSaves();
     EXPECT_TRUE(h().log().contains("saving error "));
     EXPECT_EQ(p.overallScore, 5);
-    EXPECT_TRUE(std::filesystem::is_directory(User_Brakka::PATH_TO_SAVE() + "/inside"));
+    EXPECT_TRUE(std::filesystem::is_directory(SavedProgress::PATH_TO_SAVE() + "/inside"));
 }
 
 TEST_F(Progress, AMissingFileKeepsTheDefaults) {
-    User_Brakka p;
+    SavedProgress p;
     p.overallScore = 3;
     p.loadUser();
     EXPECT_EQ(p.overallScore, 3);
@@ -390,7 +390,7 @@ TEST_F(Progress, AMissingFileKeepsTheDefaults) {
 }
 
 TEST_F(Progress, TheBankHoldsAtItsLimit) {
-    User_Brakka p;
+    SavedProgress p;
     p.overallScore = kInt64Max - 5;
     p.bank(100);
     EXPECT_EQ(p.overallScore, kInt64Max);

@@ -19,12 +19,12 @@ bool shown(const Ref<ui::Text>& t) { return t && t->gameObject().activeInHierarc
 const std::vector<ScoreReport>& posts() { return Leaderboard::instance().reports(); }
 
 TEST_F(GameFlow, TheSceneOpensInTheMenuState) {
-    User_Brakka::Instance().overallScore = 12345;
-    User_Brakka::Instance().saveUser();
-    User_Brakka::Instance().overallScore = 0;   // the scene reads the file when it is created
+    SavedProgress::Instance().overallScore = 12345;
+    SavedProgress::Instance().saveUser();
+    SavedProgress::Instance().overallScore = 0;   // the scene reads the file when it is created
     boot();
-    GameManager_Brakka& m = manager();
-    EXPECT_TRUE(GameManager_Brakka::isGameOver);
+    GameManager& m = manager();
+    EXPECT_TRUE(GameManager::isGameOver);
     EXPECT_TRUE(shown(m.gameOver));
     EXPECT_TRUE(shown(m.playButton));
     EXPECT_TRUE(shown(m.buttonShop));
@@ -39,14 +39,14 @@ TEST_F(GameFlow, TheSceneOpensInTheMenuState) {
 
 TEST_F(GameFlow, ANewPlayersUpgradeButtonsAreRedAndLabelled) {
     boot();
-    GameManager_Brakka& m = manager();
+    GameManager& m = manager();
     const Color red = Color32(255, 0, 0);
     EXPECT_EQ(m.buttonSpeedUpGO->colors.normalColor, red);
     EXPECT_EQ(m.buttonPowerUpGO->colors.highlightedColor, red);
     EXPECT_EQ(m.levelSpeed->text, "Shooting\n Speed\n Level 1\n8");
     EXPECT_EQ(m.levelPower->text, "Shooting\n Damage\n Level 1\n16");
     // Enough points turn them to their own colours; the other members stay as copied.
-    User_Brakka::Instance().overallScore = 20;
+    SavedProgress::Instance().overallScore = 20;
     m.Refresh();
     EXPECT_EQ(m.buttonSpeedUpGO->colors.normalColor, Color(Color32(0, 255, 255)));
     EXPECT_EQ(m.buttonSpeedUpGO->colors.highlightedColor, Color(Color32(0, 149, 145)));
@@ -59,20 +59,20 @@ TEST_F(GameFlow, FromPlayToGameOverAndBackToTheMenu) {
     User::Instance().highScoreBrakka = 1;
     boot();
     tapWidget("playButton");
-    EXPECT_FALSE(GameManager_Brakka::isGameOver);
+    EXPECT_FALSE(GameManager::isGameOver);
     EXPECT_FALSE(shown(manager().gameOver));
     ASSERT_NE(player(), nullptr);
     EXPECT_EQ(count(tags::EmptyBox), 1);
     // Nobody steers: the turret clears its own column, the others reach its guard line.
-    ASSERT_TRUE(h().stepUntil([] { return GameManager_Brakka::isGameOver; }, 60 * 60));
-    const std::int64_t run = GameManager_Brakka::scoreUp;
+    ASSERT_TRUE(h().stepUntil([] { return GameManager::isGameOver; }, 60 * 60));
+    const std::int64_t run = GameManager::scoreUp;
     EXPECT_GT(run, 0);
     h().step(2);
     EXPECT_EQ(player(), nullptr) << "the turret breaks at game over";
     EXPECT_EQ(ballCount(), 0);
-    EXPECT_EQ(User_Brakka::Instance().overallScore, run);
+    EXPECT_EQ(SavedProgress::Instance().overallScore, run);
     EXPECT_EQ(User::Instance().highScoreBrakka, run);
-    GameManager_Brakka& m = manager();
+    GameManager& m = manager();
     // First the moment: the points banked and the new best, over the field.
     EXPECT_TRUE(shown(m.gameOverMoment));
     EXPECT_FALSE(shown(m.gameOver));
@@ -88,7 +88,7 @@ TEST_F(GameFlow, FromPlayToGameOverAndBackToTheMenu) {
     EXPECT_EQ(m.scoreText->text, formatNumber(run));
     ASSERT_EQ(posts().size(), 1u);
     EXPECT_EQ(posts()[0].score, run);
-    EXPECT_FALSE(GameManager_Brakka::canAdd);
+    EXPECT_FALSE(GameManager::canAdd);
     h().step(30);
     EXPECT_EQ(posts().size(), 1u) << "the end-of-run steps run once";
 
@@ -96,9 +96,9 @@ TEST_F(GameFlow, FromPlayToGameOverAndBackToTheMenu) {
     EXPECT_EQ(h().sceneName(), "MainMenu");
     waitForSaves();
     // The menu reads the progress file again: the bank is what the file kept.
-    User_Brakka::Instance().overallScore = -1;
+    SavedProgress::Instance().overallScore = -1;
     h().loadScene("MainMenu");
-    EXPECT_EQ(User_Brakka::Instance().overallScore, run);
+    EXPECT_EQ(SavedProgress::Instance().overallScore, run);
     User::Instance().loadUser();
     EXPECT_EQ(User::Instance().highScoreBrakka, run);
 }
@@ -113,31 +113,31 @@ TEST_F(GameFlow, TheBestScoreMovesOnlyWhenBeaten) {
         User::Instance().highScoreBrakka = c.best;
         boot();
         play();
-        GameManager_Brakka::scoreUp = c.run;
-        GameManager_Brakka::isGameOver = true;
+        GameManager::scoreUp = c.run;
+        GameManager::isGameOver = true;
         h().step(2);
         EXPECT_EQ(User::Instance().highScoreBrakka, c.after) << c.best << " vs " << c.run;
-        EXPECT_EQ(User_Brakka::Instance().overallScore, c.run);
+        EXPECT_EQ(SavedProgress::Instance().overallScore, c.run);
     }
 }
 
 TEST_F(GameFlow, LeavingARunWithTheBackKeyBanksNothingUntilTheNextVisit) {
     boot();
     play();
-    GameManager_Brakka::scoreUp = 77;
+    GameManager::scoreUp = 77;
     h().step();
     h().key(Key::Escape);
     EXPECT_EQ(h().sceneName(), "Game_Brakka") << "the run asks first";
     h().key(Key::Escape);
     EXPECT_EQ(h().sceneName(), "MainMenu");
-    EXPECT_EQ(User_Brakka::Instance().overallScore, 0);
+    EXPECT_EQ(SavedProgress::Instance().overallScore, 0);
     EXPECT_TRUE(posts().empty());
-    EXPECT_TRUE(GameManager_Brakka::canAdd);
+    EXPECT_TRUE(GameManager::canAdd);
     // The next visit's first frame runs the end-of-run steps with a run score of 0.
     boot();
     ASSERT_EQ(posts().size(), 1u);
     EXPECT_EQ(posts()[0].score, 0);
-    EXPECT_EQ(User_Brakka::Instance().overallScore, 0);
+    EXPECT_EQ(SavedProgress::Instance().overallScore, 0);
     EXPECT_TRUE(shown(manager().highScoreText));
     EXPECT_TRUE(shown(manager().lastScoreText));
 }
@@ -145,31 +145,31 @@ TEST_F(GameFlow, LeavingARunWithTheBackKeyBanksNothingUntilTheNextVisit) {
 TEST_F(GameFlow, ASecondChanceGoesOnFromTheScoreAndBanksItAgain) {
     boot();
     play();
-    GameManager_Brakka::scoreUp = 40;
-    GameManager_Brakka::isGameOver = true;
+    GameManager::scoreUp = 40;
+    GameManager::isGameOver = true;
     h().step(2);
-    EXPECT_EQ(User_Brakka::Instance().overallScore, 40);
+    EXPECT_EQ(SavedProgress::Instance().overallScore, 40);
     const std::int32_t rows = SpawnBox::countOfSpawnedLines;
     manager().SecondChanceButton();
     h().step(2);
-    EXPECT_FALSE(GameManager_Brakka::isGameOver);
+    EXPECT_FALSE(GameManager::isGameOver);
     EXPECT_NE(player(), nullptr) << "a freshly set-up field";
     EXPECT_EQ(SpawnBox::countOfSpawnedLines, rows + 1);
-    EXPECT_EQ(GameManager_Brakka::scoreUp, 40);
-    GameManager_Brakka::scoreUp += 5;
-    GameManager_Brakka::isGameOver = true;
+    EXPECT_EQ(GameManager::scoreUp, 40);
+    GameManager::scoreUp += 5;
+    GameManager::isGameOver = true;
     h().step(2);
-    EXPECT_EQ(User_Brakka::Instance().overallScore, 85);
+    EXPECT_EQ(SavedProgress::Instance().overallScore, 85);
     ASSERT_EQ(posts().size(), 2u);
     EXPECT_EQ(posts()[1].score, 45);
 }
 
 TEST_F(GameFlow, TheUpgradePanelBuysLevels) {
-    User_Brakka::Instance().overallScore = 50;
-    User_Brakka::Instance().saveUser();
+    SavedProgress::Instance().overallScore = 50;
+    SavedProgress::Instance().saveUser();
     boot();
     tapWidget("buttonUpgrade");
-    GameManager_Brakka& m = manager();
+    GameManager& m = manager();
     EXPECT_TRUE(shown(m.panelUpgrade));
     EXPECT_FALSE(shown(m.buttonShop));
     EXPECT_FALSE(shown(m.buttonUpgrade));
@@ -177,9 +177,9 @@ TEST_F(GameFlow, TheUpgradePanelBuysLevels) {
     tapWidget("buttonSpeedUpGO");   // 8
     tapWidget("buttonPowerUpGO");   // 16
     tapWidget("buttonPowerUpGO");   // 84 is too dear now
-    EXPECT_EQ(User_Brakka::Instance().speedLevel, 2);
-    EXPECT_EQ(User_Brakka::Instance().powerLevel, 2);
-    EXPECT_EQ(User_Brakka::Instance().overallScore, 26);
+    EXPECT_EQ(SavedProgress::Instance().speedLevel, 2);
+    EXPECT_EQ(SavedProgress::Instance().powerLevel, 2);
+    EXPECT_EQ(SavedProgress::Instance().overallScore, 26);
     EXPECT_EQ(m.levelSpeed->text, "Shooting\n Speed\n Level 2\n42");
     EXPECT_EQ(m.levelPower->text, "Shooting\n Damage\n Level 2\n84");
     EXPECT_EQ(m.allScore->text, "26");
@@ -187,7 +187,7 @@ TEST_F(GameFlow, TheUpgradePanelBuysLevels) {
     EXPECT_FALSE(shown(m.panelUpgrade));
     EXPECT_TRUE(shown(m.buttonShop));
     waitForSaves();
-    User_Brakka reread;
+    SavedProgress reread;
     reread.loadUser();
     EXPECT_EQ(reread.overallScore, 26);
     EXPECT_EQ(reread.speedLevel, 2);
@@ -195,10 +195,10 @@ TEST_F(GameFlow, TheUpgradePanelBuysLevels) {
 
 // The big figure over the menu is the bank, and it follows every purchase at once.
 TEST_F(GameFlow, TheBankFigureFollowsEveryPurchase) {
-    User_Brakka::Instance().overallScore = 1000;
-    User_Brakka::Instance().saveUser();
+    SavedProgress::Instance().overallScore = 1000;
+    SavedProgress::Instance().saveUser();
     boot();
-    GameManager_Brakka& m = manager();
+    GameManager& m = manager();
     EXPECT_EQ(m.scoreText->text, "1.00K");
     tapWidget("buttonUpgrade");
     tapWidget("buttonPowerUpGO");   // 16
@@ -225,14 +225,14 @@ TEST_F(GameFlow, UpgradeKeysMoveAFocusAndOnlyReturnOrSpaceBuy) {
     };
     for (const auto& c : cases) {
         SetUp();
-        User_Brakka::Instance().overallScore = 100;
-        User_Brakka::Instance().saveUser();
+        SavedProgress::Instance().overallScore = 100;
+        SavedProgress::Instance().saveUser();
         boot();
         h().key(Key::W);
         ASSERT_TRUE(shown(manager().panelUpgrade));
         for (Key k : c.keys) h().key(k);
-        EXPECT_EQ(User_Brakka::Instance().speedLevel, c.speed) << c.keys.size();
-        EXPECT_EQ(User_Brakka::Instance().powerLevel, c.power) << c.keys.size();
+        EXPECT_EQ(SavedProgress::Instance().speedLevel, c.speed) << c.keys.size();
+        EXPECT_EQ(SavedProgress::Instance().powerLevel, c.power) << c.keys.size();
         EXPECT_TRUE(shown(manager().upgradeFocus)) << "the keys show where they point";
     }
 }
@@ -254,10 +254,10 @@ TEST_F(GameFlow, LeavingARunAsksFirst) {
         boot();
         play();
         quietRun();
-        GameManager_Brakka::scoreUp = 55;
+        GameManager::scoreUp = 55;
         if (c.ask == Ask::Key) h().key(Key::Escape);
         else tapWidget("ExitButton");
-        GameManager_Brakka& m = manager();
+        GameManager& m = manager();
         ASSERT_EQ(h().sceneName(), "Game_Brakka");
         ASSERT_TRUE(shown(m.leaveConfirm));
         const float t = Time::time();
@@ -273,12 +273,12 @@ TEST_F(GameFlow, LeavingARunAsksFirst) {
         EXPECT_EQ(h().sceneName(), c.leaves ? "MainMenu" : "Game_Brakka") << static_cast<int>(c.answer);
         EXPECT_EQ(Time::timeScale(), 1.0f) << "time runs again";
         if (c.leaves) {
-            EXPECT_EQ(User_Brakka::Instance().overallScore, 0) << "its points are lost";
+            EXPECT_EQ(SavedProgress::Instance().overallScore, 0) << "its points are lost";
             continue;
         }
         EXPECT_FALSE(shown(m.leaveConfirm));
-        EXPECT_FALSE(GameManager_Brakka::isGameOver);
-        EXPECT_EQ(GameManager_Brakka::scoreUp, 55);
+        EXPECT_FALSE(GameManager::isGameOver);
+        EXPECT_EQ(GameManager::scoreUp, 55);
         h().step();
         EXPECT_GT(Time::time(), t);
     }
@@ -291,18 +291,18 @@ TEST_F(GameFlow, TheMenuLeavesWithoutAsking) {
 }
 
 TEST_F(GameFlow, TheKeyboardAloneDrivesTheMenu) {
-    User_Brakka::Instance().overallScore = 10;
-    User_Brakka::Instance().saveUser();
+    SavedProgress::Instance().overallScore = 10;
+    SavedProgress::Instance().saveUser();
     boot();
-    GameManager_Brakka& m = manager();
+    GameManager& m = manager();
     h().key(Key::W);
     EXPECT_TRUE(shown(m.panelUpgrade));
     h().key(Key::Space);
-    EXPECT_EQ(User_Brakka::Instance().speedLevel, 2);
+    EXPECT_EQ(SavedProgress::Instance().speedLevel, 2);
     h().key(Key::S);
     EXPECT_FALSE(shown(m.panelUpgrade));
     h().key(Key::Space);
-    EXPECT_FALSE(GameManager_Brakka::isGameOver);
+    EXPECT_FALSE(GameManager::isGameOver);
     ASSERT_NE(player(), nullptr);
     const float x = player()->transform().position().x;
     h().keyDown(Key::Right);

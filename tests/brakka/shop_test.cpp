@@ -16,7 +16,7 @@ namespace sextet::brakka::test {
 namespace {
 
 
-User_Brakka& progress() { return User_Brakka::Instance(); }
+SavedProgress& progress() { return SavedProgress::Instance(); }
 
 class ShopScene : public BrakkaTest {
 protected:
@@ -120,7 +120,7 @@ TEST_F(ShopScene, BuyingNeedsStrictlyMoreThanThePrice) {
             EXPECT_EQ(down(), "Choose");
             EXPECT_TRUE(m().flash->activeSelf()) << "a purchase flashes";
             waitForSaves();
-            User_Brakka reread;
+            SavedProgress reread;
             reread.loadUser();
             EXPECT_EQ(reread.getCharacterType("Player_01"), TypeOwn::Bought) << "saved at once";
         }
@@ -173,7 +173,7 @@ TEST_F(ShopScene, ChoosingPlayer05DemotesPlayer00AndTheNextRunUsesIt) {
     h().key(Key::Escape);
     EXPECT_EQ(h().sceneName(), "Game_Brakka");
     waitForSaves();
-    progress() = User_Brakka{};
+    progress() = SavedProgress{};
     ASSERT_TRUE(h().loadScene("Game_Brakka"));   // reads the file again
     h().step();
     manager().restart();
@@ -182,7 +182,7 @@ TEST_F(ShopScene, ChoosingPlayer05DemotesPlayer00AndTheNextRunUsesIt) {
     EXPECT_EQ(player()->name(), "Player_05");
     // And back in the shop, the carousel opens on it.
     h().key(Key::Escape);   // leaves the run for the menu
-    progress() = User_Brakka{};
+    progress() = SavedProgress{};
     open();
     settle();
     EXPECT_EQ(selected(), "Player_05");
@@ -344,7 +344,7 @@ TEST_F(ShopScene, BallModeNeedsASwatchForTheVariantButtonAndForChoosing) {
     EXPECT_EQ(progress().colorBall, 0);
     // The selected ball shows the selected colour.
     auto* r = MovePlayers::tempPlayer->getComponent<MeshRenderer>();
-    EXPECT_EQ(r->sharedMaterial()->color(), User_Brakka::GetColor(0));
+    EXPECT_EQ(r->sharedMaterial()->color(), SavedProgress::GetColor(0));
     // With no swatch selected the variant button and choosing do nothing.
     MoveColor::tempColor = nullptr;
     const std::string before = up();
@@ -386,11 +386,11 @@ TEST_F(ShopScene, AShortPriceListInTheFileStillOpensTheShop) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.list) + " of " + std::to_string(c.value.size()));
         waitForSaves();   // the last case's purchase lands before this file
-        User_Brakka stored;
+        SavedProgress stored;
         stored.overallScore = 20000;
         nlohmann::json fields = recordFields(stored);
         fields[c.list] = c.value;
-        ASSERT_TRUE(writeRecordFile(User_Brakka::PATH_TO_SAVE(), "SXBK", 1, fields));
+        ASSERT_TRUE(writeRecordFile(SavedProgress::PATH_TO_SAVE(), "SXBK", 1, fields));
         boot();
         open();
         EXPECT_EQ(variant(), "Gun_0");

@@ -20,7 +20,7 @@ Vec2 screenAt(float x) {
 TEST_F(Turret, EveryBarrelFiresABall) {
     for (int barrels = 1; barrels <= 5; ++barrels) {
         SetUp();
-        User_Brakka::Instance().countShotPlayer = barrels;
+        SavedProgress::Instance().countShotPlayer = barrels;
         boot();
         play();
         holdRows();
@@ -38,7 +38,7 @@ TEST_F(Turret, EveryBarrelFiresABall) {
 }
 
 TEST_F(Turret, TheShotIntervalFollowsTheSpeedLevel) {
-    User_Brakka::Instance().speedLevel = 11;   // 0.275 s
+    SavedProgress::Instance().speedLevel = 11;   // 0.275 s
     boot();
     play();
     holdRows();
@@ -109,17 +109,17 @@ TEST_F(Turret, TheTurretFollowsAJumpSmoothlyAtAnyFrameRate) {
 }
 
 TEST_F(Turret, ABoxOfThreeHitWithPowerFiveScoresThree) {
-    User_Brakka::Instance().powerLevel = 5;
+    SavedProgress::Instance().powerLevel = 5;
     boot();
     play();
     holdRows();
     clearLane();
     h().step(30);   // the balls of the first shots fly off
-    GameManager_Brakka::scoreUp = 0;
+    GameManager::scoreUp = 0;
     BoxScript& box = placeBox({1.05f, 0.5f, 3}, 3);
     Ref<BoxScript> ref(box);
     ASSERT_TRUE(h().stepUntil([&] { return !ref || ref->pointNumber < 3; }, 120));
-    EXPECT_EQ(GameManager_Brakka::scoreUp, 3);
+    EXPECT_EQ(GameManager::scoreUp, 3);
     EXPECT_EQ(ref ? ref->pointNumber : -2, -2);
     h().step();
     EXPECT_FALSE(ref) << "it breaks in the next frame";
@@ -133,11 +133,11 @@ TEST_F(Turret, ScoresTimesTheMultiplier) {
     holdRows();
     clearLane();
     h().step(30);
-    GameManager_Brakka::scoreUp = 0;
+    GameManager::scoreUp = 0;
     BoxScript& box = placeBox({1.05f, 0.5f, 3}, 2);
     Ref<BoxScript> ref(box);
     ASSERT_TRUE(h().stepUntil([&] { return !ref; }, 200));
-    EXPECT_EQ(GameManager_Brakka::scoreUp, 6);
+    EXPECT_EQ(GameManager::scoreUp, 6);
 }
 
 TEST_F(Turret, ABoxReachingTheTurretsLineEndsTheRunInAnyColumn) {
@@ -148,7 +148,7 @@ TEST_F(Turret, ABoxReachingTheTurretsLineEndsTheRunInAnyColumn) {
         holdRows();
         clearLane();
         placeBox({column, 0.5f, 2}, 1000);
-        ASSERT_TRUE(h().stepUntil([] { return GameManager_Brakka::isGameOver; }, 120)) << column;
+        ASSERT_TRUE(h().stepUntil([] { return GameManager::isGameOver; }, 120)) << column;
         h().step(2);
         EXPECT_EQ(player(), nullptr);
         EXPECT_EQ(ballCount(), 0) << "balls vanish when the run ends";
@@ -172,9 +172,9 @@ TEST_F(Turret, BallsEndPastTheFarEnd) {
 }
 
 TEST_F(Turret, UnknownChoicesFallBackToTheFirstEntries) {
-    User_Brakka::Instance().namePlayer = "Player_99";
-    User_Brakka::Instance().nameBall = "Ball_9";
-    User_Brakka::Instance().saveUser();
+    SavedProgress::Instance().namePlayer = "Player_99";
+    SavedProgress::Instance().nameBall = "Ball_9";
+    SavedProgress::Instance().saveUser();
     boot();
     play();
     ASSERT_NE(player(), nullptr) << "the run still gets a turret";
@@ -186,7 +186,7 @@ TEST_F(Turret, UnknownChoicesFallBackToTheFirstEntries) {
             EXPECT_EQ(o->name().rfind("Brakka/Ball_0", 0), 0u) << o->name();
         }
     }
-    EXPECT_EQ(User_Brakka::Instance().namePlayer, "Player_99") << "the progress keeps what it read";
+    EXPECT_EQ(SavedProgress::Instance().namePlayer, "Player_99") << "the progress keeps what it read";
 }
 
 }  // namespace

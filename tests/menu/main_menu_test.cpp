@@ -592,7 +592,7 @@ TEST_F(MainMenu, TheSelfPlayingNumoraBoardNeitherSavesNorPostsAndKeepsPlaying) {
     if (!registeredGame(4)) GTEST_SKIP() << "Numora is not in this build";
     GameObject* demo = h.findAny("Preview");
     ASSERT_NE(demo, nullptr) << "Numora's box shows its board";
-    auto* board = h.findComponent<numora::GameManagerNumora>();
+    auto* board = h.findComponent<numora::GameManager>();
     ASSERT_NE(board, nullptr);
     std::vector<int> moves;
     for (int minute = 0; minute < 5; ++minute) {   // over two minutes of an idle menu, and more

@@ -23,7 +23,7 @@ protected:
 
 TEST_F(Demo, PlaysARandomMoveEveryTwoSecondsAtTheOffset) {
     bootMenu(ModeNumora::x4);
-    GameManagerNumora& b = *board();
+    GameManager& b = *board();
     EXPECT_TRUE(b.isDemo());
     EXPECT_EQ(b.transformXForMiniGame, 30);
     EXPECT_EQ(b.cellPosition(2, 1), Vec3(31, -2, 0));
@@ -44,7 +44,7 @@ TEST_F(Demo, PlaysARandomMoveEveryTwoSecondsAtTheOffset) {
 // replaced by a fresh one instead of standing still on the menu.
 TEST_F(Demo, StoresNoScoreAndDealsANewBoardAfterALoss) {
     bootMenu(ModeNumora::x4, 3);
-    GameManagerNumora& b = *board();
+    GameManager& b = *board();
     auto lostLines = [&] {
         int n = 0;
         for (const LogLine& l : h->log().lines()) n += l.text == "LOST!";
@@ -75,7 +75,7 @@ TEST_F(Demo, OnTheLargeBoardAboutOneTickInFiveMakesNoMove) {
     const Case cases[] = {{ModeNumora::x5, 0.14, 0.26}, {ModeNumora::x4, 0.0, 0.0}};
     for (const auto& c : cases) {
         bootMenu(c.mode, 11);
-        GameManagerNumora& b = *board();
+        GameManager& b = *board();
         const MenuDemo& d = *demo();
         int ticks = 0;
         float lastTick = d.nextMove;
@@ -94,7 +94,7 @@ TEST_F(Demo, OnTheLargeBoardAboutOneTickInFiveMakesNoMove) {
 
 TEST_F(Demo, EscapeIsLeftToTheMenu) {
     bootMenu(ModeNumora::x4);
-    Ref<GameManagerNumora> demo(board());
+    Ref<GameManager> demo(board());
     h->key(Key::Escape);
     h->step();
     EXPECT_TRUE(demo) << "the demo did not reload the menu";

@@ -10,7 +10,7 @@ using Game = NumoraScene;
 TEST_F(Game, NewGameShowsTwoTilesWithTheirNumbersAndEmptyScore) {
     for (ModeNumora mode : {ModeNumora::x4, ModeNumora::x5}) {
         boot(mode);
-        GameManagerNumora& b = *board();
+        GameManager& b = *board();
         EXPECT_EQ(b.sizeBoard, mode == ModeNumora::x5 ? 5 : 4);
         EXPECT_EQ(occupied(), 2);
         EXPECT_EQ(tileCount(), 2);
@@ -177,7 +177,7 @@ TEST_F(Game, EndPanelButtons) {
         setBoard({8, 16, 32, 0, 64, 128, 256, 512, 8, 16, 32, 64, 128, 256, 512, 1024});
         h->key(Key::Right);
         ASSERT_TRUE(board()->lose);
-        Ref<GameManagerNumora> lost(board());
+        Ref<GameManager> lost(board());
         click(std::string("Canvas/menuPanel/Card/") + c.button);
         h->step();
         EXPECT_EQ(h->sceneName(), c.scene) << c.button;
@@ -193,7 +193,7 @@ TEST_F(Game, WinningTileShowsThePanelOnceAndKeepGoingPlaysOn) {
     boot();
     setBoard({1024, 1024, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0});
     h->key(Key::Left);
-    GameManagerNumora& b = *board();
+    GameManager& b = *board();
     EXPECT_TRUE(b.win);
     EXPECT_FALSE(b.keep);
     EXPECT_TRUE(b.endPanel->gameObject().activeSelf());

@@ -53,11 +53,11 @@ protected:
         ASSERT_NE(board(), nullptr);
     }
 
-    GameManagerNumora* board() const { return h->findComponent<GameManagerNumora>(); }
+    GameManager* board() const { return h->findComponent<GameManager>(); }
 
     // Replaces the grid (row by row) and its tiles, keeping the tile queue consistent.
     void setBoard(const std::vector<int>& cells) {
-        GameManagerNumora& b = *board();
+        GameManager& b = *board();
         b.tilegrid.forEach([](const TileObject& t) {
             if (GameObject* go = t.tile.get()) Object::destroy(go);
         });
@@ -87,7 +87,7 @@ protected:
 
     // Every non-empty cell has exactly one record at its cell, with a live tile; no empty one has any.
     ::testing::AssertionResult queueMatchesGrid() const {
-        GameManagerNumora& b = *board();
+        GameManager& b = *board();
         std::vector<int> records(b.grid.cells().size(), 0);
         bool dead = false;
         b.tilegrid.forEach([&](const TileObject& t) {

@@ -26,7 +26,7 @@ TEST_F(Tiles, QueueMatchesTheGridAfterRandomMoves) {
             ASSERT_TRUE(queueMatchesGrid()) << "after move " << move;
             // Once the slides are over every tile sits on its cell and shows its value.
             h->step(3);
-            GameManagerNumora& b = *board();
+            GameManager& b = *board();
             b.tilegrid.forEach([&](const TileObject& t) {
                 EXPECT_EQ(t.tile->transform().position(), b.cellPosition(t.x, t.y));
                 EXPECT_EQ(t.tile->getComponent<TileController>()->shownValue(), b.grid.at(t.x, t.y));
@@ -112,7 +112,7 @@ TEST_F(Tiles, ValuesAndColoursShowInTheFrameTheyAreMade) {
         EXPECT_EQ(tile->value->text, c.text);
         EXPECT_EQ(tile->tileMesh->material().color(), c.color) << c.text;
         // The spawned tile of this very move already shows its number and colour.
-        GameManagerNumora& b = *board();
+        GameManager& b = *board();
         int fresh = 0;
         b.tilegrid.forEach([&](const TileObject& t) {
             if (t.x == 0 && t.y == 0) return;

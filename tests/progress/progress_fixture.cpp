@@ -5,7 +5,7 @@
 
 #include "app/boot.hpp"
 #include "engine/storage/storage.hpp"
-#include "games/brakka/user_brakka.hpp"
+#include "games/brakka/saved_progress.hpp"
 #include "games/numora/saved_game.hpp"
 #include "shell/user.hpp"
 
@@ -40,8 +40,8 @@ FolderFiles playedFolder() {
     Prefs::setInt("KT-RV-BestScore", kBestVindrel);
     Prefs::setInt("highscore", kBestDovrak);
     (void)Prefs::save();
-    brakka::User_Brakka::Instance().overallScore = kBrakkaBank;
-    brakka::User_Brakka::Instance().saveUser();
+    brakka::SavedProgress::Instance().overallScore = kBrakkaBank;
+    brakka::SavedProgress::Instance().saveUser();
     numora::storeSavedGame(numoraInProgress());
     waitForSaves();
     FolderFiles files;
@@ -78,9 +78,9 @@ std::string lostProgress() {
     expect(Prefs::getInt("GAME_LEVEL") == kTollamoLevel, "Tollamo's level");
     expect(Prefs::getInt("KT-RV-BestScore") == kBestVindrel, "Vindrel's best");
     expect(Prefs::getInt("highscore") == kBestDovrak, "Dovrak's best");
-    brakka::User_Brakka::resetForTests();
-    brakka::User_Brakka::Instance().loadUser();
-    expect(brakka::User_Brakka::Instance().overallScore == kBrakkaBank, "Brakka's bank");
+    brakka::SavedProgress::resetForTests();
+    brakka::SavedProgress::Instance().loadUser();
+    expect(brakka::SavedProgress::Instance().overallScore == kBrakkaBank, "Brakka's bank");
     const auto game = numora::loadSavedGame(4);
     expect(game && game->score == kNumoraScore, "Numora's board");
     return lost;

@@ -89,7 +89,7 @@ TEST_F(PadGame, TheMenuAndNumoraArePlayedFromThePad) {
     frames(2);
     ASSERT_EQ(h.sceneName(), "Game_Numora");
 
-    auto* game = h.findComponent<numora::GameManagerNumora>();
+    auto* game = h.findComponent<numora::GameManager>();
     ASSERT_NE(game, nullptr);
     const int tilesAtStart = 16 - static_cast<int>(game->grid.freeCells().size());
     for (auto b : {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,

@@ -5,7 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/storage/files.hpp"
 #include "engine/storage/records.hpp"
-#include "games/brakka/user_brakka.hpp"
+#include "games/brakka/saved_progress.hpp"
 
 namespace sextet::brakka {
 namespace {
@@ -61,7 +61,7 @@ bool builtInShape(const std::vector<Entry>& list, const std::vector<Entry>& buil
 
 }  // namespace
 
-void User_Brakka::repairMaps(const nlohmann::json& fields, const std::set<std::string, std::less<>>& failed) {
+void SavedProgress::repairMaps(const nlohmann::json& fields, const std::set<std::string, std::less<>>& failed) {
     auto lost = [&](std::string_view name) { return !fields.contains(name) || failed.contains(name); };
     auto same = [](const std::string& name) { return name; };
     repairKind(lost("ownedCharacters"), failed.contains("namePlayer"), ownedCharacters,
@@ -74,7 +74,7 @@ void User_Brakka::repairMaps(const nlohmann::json& fields, const std::set<std::s
                colorBall, 4, [](std::int32_t index) { return index; });
 }
 
-std::vector<std::string> User_Brakka::repairPriceLists() {
+std::vector<std::string> SavedProgress::repairPriceLists() {
     std::vector<std::string> repaired;
     if (!builtInShape(Player_0, builtinGuns(), [](const ShootToBuy& g) { return g.countShot; })) {
         Player_0 = builtinGuns();
@@ -90,12 +90,12 @@ std::vector<std::string> User_Brakka::repairPriceLists() {
     return repaired;
 }
 
-void User_Brakka::loadUser() {
+void SavedProgress::loadUser() {
     const std::string& path = PATH_TO_SAVE();
     std::vector<std::uint8_t> bytes;
     auto record = loadRecordFile(path, kMagic, &bytes);
     if (!record) return;
-    User_Brakka loaded = *this;
+    SavedProgress loaded = *this;
     FieldByField reader(record->fields);
     loaded.describe(reader);
     loaded.repairMaps(record->fields, reader.failed);
@@ -107,7 +107,7 @@ void User_Brakka::loadUser() {
     *this = std::move(loaded);
 }
 
-void User_Brakka::saveUser() const {
+void SavedProgress::saveUser() const {
     // A file this process could not read stays as it is; holding it said so once.
     if (isHeldForThisProcess(PATH_TO_SAVE())) return;
     Log::debug("Brakka: saving ", PATH_TO_SAVE());

@@ -16,7 +16,7 @@
 
 namespace sextet::brakka {
 
-class User_Brakka {
+class SavedProgress {
 public:
     // Members in their saved order.
     std::int64_t overallScore = 0;   // banked points
@@ -35,7 +35,7 @@ public:
     std::vector<ShootToBuy> Player_0;   // the guns
     std::vector<ColorToBuy> listBallColor;
 
-    User_Brakka() { init(); }
+    SavedProgress() { init(); }
 
     // Every member, once, for writing and reading the saved record.
     template <class Fields> void describe(Fields& f) {
@@ -57,7 +57,7 @@ public:
     }
 
     // The single instance, built with the defaults and price lists on first use.
-    static User_Brakka& Instance();
+    static SavedProgress& Instance();
     // The data folder followed by "/usrData11512".
     static const std::string& PATH_TO_SAVE();
 
