@@ -26,6 +26,7 @@
 
 #include "bench/physics/lane.hpp"
 #include "engine/core/core.hpp"
+#include "engine/physics3d/detail/world3d.hpp"
 #include "engine/physics3d/physics3d.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/renderer.hpp"
@@ -51,6 +52,8 @@ double threadCpuMs() {
 // A frame's cost: wall-clock and CPU milliseconds, each the median of the rounds.
 struct Cost {
     double wall = 0, cpu = 0;
+    double rebuilds = 0;   // tree rebuilds a frame
+    double relaid = 0;     // leaves those laid out again, a frame
 };
 
 double median(std::vector<double> v) {
@@ -73,7 +76,7 @@ std::unique_ptr<Engine> freshEngine() {
 // scene with `build` and warms it up with `warm` frames first.
 Cost timeFrames(const std::function<void()>& build, int warm, int frames, const std::function<void()>& perFrame = {},
                 int rounds = kRounds) {
-    std::vector<double> walls, cpus;
+    std::vector<double> walls, cpus, rebuilds, relaid;
     for (int r = 0; r < rounds; ++r) {
         auto engine = freshEngine();
         build();
@@ -81,6 +84,7 @@ Cost timeFrames(const std::function<void()>& build, int warm, int frames, const 
             if (perFrame) perFrame();
             engine->frame();
         }
+        const long built = detail::World3D::get().treeRebuilds(), laid = detail::World3D::get().treeLeavesRebuilt();
         const auto t0 = Clock::now();
         const double c0 = threadCpuMs();
         for (int i = 0; i < frames; ++i) {
@@ -89,8 +93,10 @@ Cost timeFrames(const std::function<void()>& build, int warm, int frames, const 
         }
         walls.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / frames);
         cpus.push_back((threadCpuMs() - c0) / frames);
+        rebuilds.push_back(static_cast<double>(detail::World3D::get().treeRebuilds() - built) / frames);
+        relaid.push_back(static_cast<double>(detail::World3D::get().treeLeavesRebuilt() - laid) / frames);
     }
-    return {median(walls), median(cpus)};
+    return {median(walls), median(cpus), median(rebuilds), median(relaid)};
 }
 
 void staticBoxes(int count) {
@@ -358,8 +364,8 @@ void runMuzzle() {
         if (only && std::atoi(only) != rate) continue;
         const Cost c = muzzleFrames(rate);
         if (rate == 5) five = c.cpu;
-        std::printf("  %2d a frame (~%4d in flight): %8.3f ms (%.3f)%s\n", rate, rate * 73, c.cpu, c.wall,
-                    rate == 80 ? " (target <= 4 ms)" : "");
+        std::printf("  %2d a frame (~%4d in flight): %8.3f ms (%.3f); trees relaid %.2f times a frame, %.0f leaves%s\n", rate,
+                    rate * 73, c.cpu, c.wall, c.rebuilds, c.relaid, rate == 80 ? " (target <= 4 ms)" : "");
         if (rate == 80 && five > 0) std::printf("  80 against 5: %.1fx the cost for 16x the balls (linear: about 16x)\n", c.cpu / five);
     }
 }

@@ -1,10 +1,16 @@
 #pragma once
-// One of the 3D world's two trees of collider boxes (Bullet's dynamic AABB tree, btDbvt):
-// leaves hold loose boxes around the colliders, so that most moves need no tree update. The
-// tree is rebuilt top-down whenever an insertion lands too deep: moving leaves re-inserted
-// near the edges of a crowd build long one-sided chains, which every query then walks.
+// One of the 3D world's trees of collider boxes (Bullet's dynamic AABB tree, btDbvt): leaves
+// hold loose boxes around the colliders, so that most moves need no tree update. Moving leaves
+// re-inserted near the edges of a crowd, or many shown at one spot (balls from a muzzle),
+// build long one-sided chains, which every walk then follows; a leaf that lands too deep has
+// the smallest subtree around it that can hold it at a sound depth laid out again, balanced,
+// so a crowd's fresh chain costs with its own size rather than with the whole tree's.
 // Private to engine/physics3d.
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -33,42 +39,62 @@ public:
         tree_.update(leaf, v);
         checkDepth(leaf);
     }
-    void remove(btDbvtNode* leaf) { tree_.remove(leaf); }
-
-    // Rebuilds a tree that grew lopsided; leaves (and so the colliders' handles) stay.
-    void upkeep() {
-        if (!lopsided_) return;
-        lopsided_ = false;
-        tree_.optimizeTopDown(kBottomUpBelow);
-        ++rebuilds_;
+    void remove(btDbvtNode* leaf) {
+        forget(leaf);
+        tree_.remove(leaf);
     }
+
+    // Lays out again the parts of the tree that grew lopsided since the last upkeep; leaves
+    // (and so the colliders' handles) stay.
+    void upkeep();
 
     const btDbvtNode* root() const { return tree_.m_root; }
     int leaves() const { return tree_.m_leaves; }
     bool empty() const { return tree_.m_root == nullptr; }
     long rebuilds() const { return rebuilds_; }
+    long rebuiltLeaves() const { return rebuiltLeaves_; }
 
     static ColliderState* stateOf(const btDbvtNode* leaf) { return static_cast<ColliderState*>(leaf->data); }
 
 private:
-    // Bullet's bottom-up pass is quadratic in the group size; small groups build it cheaply.
-    static constexpr int kBottomUpBelow = 4;
+    // A subtree laid out again leaves this many levels free under the limit, so the next
+    // leaves shown at the same spot do not bring it back at once.
+    static constexpr int kRoom = 8;
+    static constexpr std::size_t kMostNoted = 8;
 
     static btDbvtVolume volume(const Vec3& lo, const Vec3& hi) {
         return btDbvtVolume::FromMM(btVector3(lo.x, lo.y, lo.z), btVector3(hi.x, hi.y, hi.z));
     }
 
-    // A balanced tree of n leaves is about log2(n) deep; well past that, queries slow down.
-    void checkDepth(const btDbvtNode* leaf) {
+    static int depthOf(const btDbvtNode* node) {
         int depth = 0;
-        for (const btDbvtNode* n = leaf->parent; n; n = n->parent) ++depth;
-        const float limit = 2.0f * std::log2(static_cast<float>(tree_.m_leaves) + 1.0f) + 8.0f;
-        if (static_cast<float>(depth) > limit) lopsided_ = true;
+        for (const btDbvtNode* n = node->parent; n; n = n->parent) ++depth;
+        return depth;
     }
+    // A balanced tree of n leaves is about log2(n) deep; well past that, walks slow down.
+    int depthLimit() const { return static_cast<int>(2.0f * std::log2(static_cast<float>(tree_.m_leaves) + 1.0f)) + 8; }
+    // Notes a leaf that landed too deep, for the next upkeep.
+    void checkDepth(btDbvtNode* leaf);
+    void flushDeep();
+    // A leaf leaving the tree is no longer one to look at.
+    void forget(const btDbvtNode* leaf) {
+        for (std::size_t i = 0; i < noted_; ++i)
+            if (deep_[i] == leaf) {
+                deep_[i] = deep_[--noted_];
+                return;
+            }
+    }
+    // The lowest ancestor of the leaf whose subtree, balanced, keeps kRoom levels under the limit.
+    btDbvtNode* subtreeToBalance(btDbvtNode* leaf) const;
+    void balance(btDbvtNode* top);
 
     btDbvt tree_;
-    bool lopsided_ = false;
+    std::array<btDbvtNode*, kMostNoted> deep_{};   // leaves found too deep since the last upkeep
+    std::size_t noted_ = 0;
+    long relaidSinceUpkeep_ = 0;
+    bool whole_ = false;   // the whole tree is laid out at the upkeep
     long rebuilds_ = 0;
+    long rebuiltLeaves_ = 0;
 };
 
 // Every leaf under `node` whose box passes `meets` (and whose ancestors all do). Bullet's own

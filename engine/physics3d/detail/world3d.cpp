@@ -244,6 +244,12 @@ long World3D::treeRebuilds() const {
     return n;
 }
 
+long World3D::treeLeavesRebuilt() const {
+    long n = 0;
+    for (const ColliderTree& t : trees_) n += t.rebuiltLeaves();
+    return n;
+}
+
 void World3D::refreshStale() {
     while (!stale_.empty()) resolveBody(stale_[stale_.size() - 1]);
 }

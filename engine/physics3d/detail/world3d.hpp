@@ -120,6 +120,7 @@ public:
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t touchingPairs() const { return touches_.size(); }
     long treeRebuilds() const;
+    long treeLeavesRebuilt() const;   // leaves laid out again by those
 
     Vec3 gravity{0.0f, -9.81f, 0.0f};
 
