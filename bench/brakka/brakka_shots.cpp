@@ -1,10 +1,11 @@
 // Plays a scripted Brakka visit in a real (offscreen) window and writes screenshots along the
 // way: the menu, the upgrade panel, a run in play and its end. For looking at the game.
 //
-//     brakka_shots OUT_DIR [WIDTHxHEIGHT] [late | shop]
+//     brakka_shots OUT_DIR [WIDTHxHEIGHT] [late | shop | over]
 //
 // "late" starts from a well-upgraded player (five barrels, speed and damage levels up);
-// "shop" visits the shop instead: a locked character, a purchase, ball mode, a refused buy.
+// "shop" visits the shop instead: a locked character, a purchase, ball mode, a refused buy;
+// "over" ends a run just after a bonus was taken, its name still over the lane.
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -161,6 +162,20 @@ int main(int argc, char** argv) {
     engine.boot("Game_Brakka");
     if (late) brakka::SpawnBox::countOfSpawnedLines = 0;
     Shooter s{engine, *window, argv[1]};
+    if (argc > 3 && std::string(argv[3]) == "over") {
+        s.frames(20);
+        s.key(Key::Space);
+        s.frames(60 * 2);
+        // The slow effect taken, then a box reaching the turret a moment later.
+        if (auto* bonus = brakka::BonusManager::INSTANCE()) bonus->setBonusSlow();
+        s.frames(6);
+        brakka::GameManager::isGameOver = true;
+        for (int i = 0; i < 40; ++i) {
+            s.frames(1);
+            if (i == 1 || i == 10 || i == 30) s.shot("over_bonus_" + std::to_string(i));
+        }
+        return 0;
+    }
     s.frames(20);
     s.shot("menu");
     s.key(Key::W);

@@ -75,7 +75,12 @@ void BonusManager::start(BonusKind kind) {
 void BonusManager::update() {
     countDown();
     shrinkText();
-    if (GameManager::isGameOver) clearFlags();   // the timers keep what is left
+    // The timers keep what is left; the name of a bonus taken just before the end would lie
+    // over the game-over moment's lines.
+    if (GameManager::isGameOver) {
+        clearFlags();
+        hideName();
+    }
 }
 
 namespace {
@@ -109,6 +114,14 @@ void BonusManager::shrinkText() {
         t.setLocalScale(Vec3(1));
         bonusText->setActive(false);
     }
+}
+
+void BonusManager::hideName() {
+    if (!bonusTextShow) return;
+    bonusTextShow = false;
+    if (!bonusText) return;
+    bonusText->transform().setLocalScale(Vec3(1));
+    bonusText->setActive(false);
 }
 
 void BonusManager::DestroyAllBox() {

@@ -68,6 +68,7 @@ private:
     void show(const char* name);
     void countDown();
     void shrinkText();
+    void hideName();
 };
 
 }  // namespace sextet::brakka

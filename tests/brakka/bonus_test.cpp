@@ -198,6 +198,36 @@ TEST_F(Bonus, TheNameShrinksAwayAndASecondEffectGoesOnFromItsSize) {
     EXPECT_EQ(text->transform().localScale(), Vec3(1));
 }
 
+// A bonus taken just before a box reaches the turret: its name leaves with the run, so it
+// never lies over the game-over moment's lines.
+TEST_F(Bonus, TheNameGoesWhenTheRunEnds) {
+    struct Case {
+        void (BonusManager::*take)();
+        int framesBefore;   // since it was taken
+    };
+    const Case cases[] = {{&BonusManager::setBonusSlow, 1},
+                          {&BonusManager::setBonusSlow, 20},
+                          {&BonusManager::setBonusVector, 5},
+                          {&BonusManager::setBonusDestroyAllBox, 5}};
+    for (const auto& c : cases) {
+        SetUp();
+        boot();
+        play();
+        quietRun();
+        (bonuses().*c.take)();
+        h().step(c.framesBefore);
+        GameObject* text = h().findAny("bonusText");
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(text->activeSelf());
+        GameManager::isGameOver = true;
+        h().step();
+        ASSERT_TRUE(manager().gameOverMoment && manager().gameOverMoment->activeInHierarchy());
+        EXPECT_FALSE(text->activeSelf()) << c.framesBefore;
+        EXPECT_FALSE(BonusManager::bonusTextShow);
+        EXPECT_EQ(text->transform().localScale(), Vec3(1)) << "whole for the next one";
+    }
+}
+
 TEST_F(Bonus, LowGraphicsShowNoName) {
     User::Instance().graphicSettings = GraphicSettings::Low;
     User::Instance().saveUser();
