@@ -19,6 +19,7 @@
 // windowing system above all, shown apart with the libraries that made the most.
 #include <epoxy/gl.h>
 #include <execinfo.h>
+#include <malloc.h>
 #include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -140,6 +141,17 @@ private:
     std::uint64_t ours_ = 0, libs_ = 0, maxOurs_ = 0, saveAllocs_ = 0;
 };
 
+// With SEXTET_BENCH_MAPS=PATH a child copies its memory map (/proc/self/smaps) and the
+// heap's figures there at the end of its frames, for finding what holds the memory.
+void keepMaps() {
+    const char* path = std::getenv("SEXTET_BENCH_MAPS");
+    if (!path) return;
+    std::ofstream out(path);
+    out << std::ifstream("/proc/self/smaps").rdbuf();
+    const struct mallinfo2 m = mallinfo2();
+    out << "heap: arena=" << m.arena << " mmapped=" << m.hblkhd << " in_use=" << m.uordblks << " free=" << m.fordblks << "\n";
+}
+
 // One scene in a window: start to first frame, then steady frames at a fixed 1/60 s step.
 int childWindow(const std::string& scene, double spawned, int frames, const std::string& dataDir) {
     setUpLikeTheApp(dataDir);
@@ -183,6 +195,7 @@ int childWindow(const std::string& scene, double spawned, int frames, const std:
     for (int i = 0; i < frames; ++i) counts.count(step);
     const double fps = frames / ((monotonicNs() - t0) / 1e9);
     const double cpuMs = (cpuSeconds() - c0) * 1000.0 / std::max(1, frames);
+    keepMaps();
     std::printf("%s\nfirst_ms=%.2f fps=%.2f cpu_ms=%.3f rss_mb=%.1f %s\n", FrameCounts::libraries().c_str(), firstMs,
                 fps, cpuMs, peakRssMb(), counts.figures().c_str());
     std::fflush(stdout);
@@ -210,6 +223,7 @@ int childHeadless(const std::string& scene, int frames, const std::string& dataD
     for (int i = 0; i < kUncountedFrames; ++i) step();
     FrameCounts counts;
     for (int i = 0; i < frames; ++i) counts.count(step);
+    keepMaps();
     std::printf("%s\n%s\n", FrameCounts::libraries().c_str(), counts.figures().c_str());
     std::fflush(stdout);
     std::_Exit(0);
