@@ -1,7 +1,6 @@
 #include "ads/ad_manager.hpp"
 
-#include <charconv>
-
+#include "engine/compat/float_chars.hpp"
 #include "engine/core/core.hpp"
 #include "engine/core/guarded_call.hpp"
 #include "engine/services/config.hpp"
@@ -14,7 +13,7 @@ bool liveManager = false;
 
 std::string decimal(double v) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    auto [end, ec] = toChars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 

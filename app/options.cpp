@@ -6,6 +6,8 @@
 #include <climits>
 #include <string_view>
 
+#include "engine/compat/float_chars.hpp"
+
 namespace sextet::app {
 namespace {
 
@@ -26,7 +28,7 @@ template <class T> bool parseWhole(std::string_view s, T lo, T hi, T& out) {
 bool parseSeconds(std::string_view s, double& out) {
     double value = 0;
     const char* end = s.data() + s.size();
-    auto [at, ec] = std::from_chars(s.data(), end, value, std::chars_format::fixed);
+    auto [at, ec] = fromChars(s.data(), end, value, std::chars_format::fixed);
     if (s.empty() || ec != std::errc() || at != end || !(value > 0) || value > kMaxMonkeySeconds) return false;
     out = value;
     return true;

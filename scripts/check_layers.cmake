@@ -3,7 +3,8 @@
 #   cmake -DSOURCE_DIR=<checkout> -P scripts/check_layers.cmake
 #
 # The module graph (each module may include itself and the modules listed for it):
-#   math
+#   compat          (the standard library's gaps; below everything)
+#   math            <- compat
 #   core            <- math
 #   input, storage, camera, physics_common, audio   <- core
 #   physics2d       <- physics_common
@@ -18,9 +19,9 @@
 #   games/<name>    <- games/common; never another game
 #   app, tools      <- anything
 #
-# A game's rules/ folder holds its pure rules: it includes only the C++ standard library,
-# glm, engine/math and the same game's rules/ headers, so the rules build and test without
-# the runtime.
+# A game's rules/ folder holds its pure rules: it includes only the C++ standard library
+# (with engine/compat, its gaps), glm, engine/math and the same game's rules/ headers, so the
+# rules build and test without the runtime.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "check_layers: pass -DSOURCE_DIR=<source root>")
@@ -38,21 +39,22 @@ function(check_rules_file src game)
       endif()
     elseif(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
       set(inc "${CMAKE_MATCH_1}")
-      if(inc MATCHES "^engine/math/" OR inc MATCHES "^games/${game}/rules/")
+      if(inc MATCHES "^engine/(math|compat)/" OR inc MATCHES "^games/${game}/rules/")
         continue()
       endif()
     else()
       continue()
     endif()
     list(APPEND violations
-      "${src}: includes ${inc}, but games/${game}/rules may use only the standard library, glm, engine/math and its own rules")
+      "${src}: includes ${inc}, but games/${game}/rules may use only the standard library, engine/compat, glm, engine/math and its own rules")
   endforeach()
   set(violations "${violations}" PARENT_SCOPE)
 endfunction()
 
-set(base engine/math engine/core)
-set("allow_engine/math")
-set("allow_engine/core" engine/math)
+set(base engine/compat engine/math engine/core)
+set("allow_engine/compat")
+set("allow_engine/math" engine/compat)
+set("allow_engine/core" engine/compat engine/math)
 foreach(m input storage camera physics_common audio)
   set("allow_engine/${m}" ${base})
 endforeach()

@@ -8,14 +8,14 @@
 
 namespace sextet {
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
     if (p.continuation && p.state && !p.state->failed) {
         p.state->leaf = p.continuation;
         return p.continuation;
     }
     if (p.state) p.state->done = true;
-    return std::noop_coroutine();
+    return coro::noop_coroutine();
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -38,7 +38,7 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+coro::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
     auto& child = handle_.promise();
     child.state = parent.promise().state;
     child.continuation = parent;

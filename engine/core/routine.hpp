@@ -9,7 +9,7 @@
 //
 // Awaiting another Routine runs it to completion first. Stopping or destroying the owner
 // destroys the coroutine frame (and the frames of nested routines).
-#include <coroutine>
+#include "engine/compat/coroutine.hpp"
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -33,19 +33,19 @@ void prepareRoutineFrames();
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        coro::coroutine_handle<> await_suspend(Handle h) noexcept;
         void await_resume() noexcept {}
     };
 
     struct promise_type {
         RoutineState* state = nullptr;
-        std::coroutine_handle<promise_type> continuation;   // the awaiting routine, when nested
+        coro::coroutine_handle<promise_type> continuation;   // the awaiting routine, when nested
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
@@ -70,7 +70,7 @@ public:
 
     // Awaiting a routine from another one runs it nested, then continues.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
     void await_resume() const noexcept {}
 
 private:

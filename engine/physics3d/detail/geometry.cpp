@@ -1,5 +1,6 @@
 #include "engine/physics3d/detail/geometry.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 

@@ -1,8 +1,9 @@
 #include "games/dovrak/rules/score.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "engine/compat/float_chars.hpp"
 
 namespace sextet::dovrak {
 
@@ -23,7 +24,7 @@ int truncatedScore(float score) {
 
 std::string shortestDecimal(float value) {
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    auto [end, ec] = toChars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     if (ec != std::errc()) return "0";
     return std::string(buffer, end);
 }

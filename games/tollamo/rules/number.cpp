@@ -1,9 +1,10 @@
 #include "games/tollamo/rules/number.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
+
+#include "engine/compat/float_chars.hpp"
 
 namespace sextet::tollamo {
 namespace {
@@ -151,7 +152,7 @@ std::string_view Number::numberString() const {
         const float shown = textValue_ == 0.0f ? 0.0f : textValue_;   // no "-0"
         char* const first = text_.data();
         char* const last = first + text_.size() - kMaxSuffixLength;   // room for the longest suffix
-        auto [end, ec] = std::to_chars(first, last, shown, std::chars_format::fixed, decimals);
+        auto [end, ec] = toChars(first, last, shown, std::chars_format::fixed, decimals);
         if (ec != std::errc()) end = std::copy_n("?", 1, first);
         end = std::copy_n(typeString_.data(), typeLength_, end);
         textLength_ = static_cast<std::uint8_t>(end - first);

@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+#include "engine/compat/float_chars.hpp"
+
 namespace sextet::tollamo {
 namespace {
 
@@ -76,7 +78,7 @@ std::optional<double> readDecimal(std::string_view text) {
     text = trim(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     double v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    auto [end, ec] = fromChars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
     return v;
 }
