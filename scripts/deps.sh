@@ -4,6 +4,8 @@
 #     test      what the test suite runs besides the build (make test)
 #     package   the Debian package tools (make package)
 #     fuzz      the fuzzing toolchain, about 260 MB (make fuzz; CI)
+#     web       emscripten and the source-package tools (make web)
+#     web-test  Chromium and a WebSocket client for its DevTools protocol (make test-web)
 set -euo pipefail
 
 # The test and benchmark libraries are here too: configuring the build looks for them.
@@ -19,7 +21,9 @@ for group in "$@"; do
     test) packages+=(xvfb xauth desktop-file-utils appstream lintian dpkg-dev) ;;
     package) packages+=(dpkg-dev) ;;
     fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
-    *) echo "deps: unknown group \"$group\" (test, package or fuzz)" >&2; exit 2 ;;
+    web) packages+=(emscripten dpkg-dev debian-archive-keyring) ;;
+    web-test) packages+=(emscripten dpkg-dev debian-archive-keyring chromium python3-websocket) ;;
+    *) echo "deps: unknown group \"$group\" (test, package, fuzz, web or web-test)" >&2; exit 2 ;;
   esac
 done
 
