@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "ads/ad_manager.hpp"
 #include "engine/core/core.hpp"
@@ -18,6 +19,7 @@
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/prefs.hpp"
 #include "app/monkey.hpp"
+#include "engine/window/platform.hpp"
 #include "engine/window/window.hpp"
 #include "shell/components/layout.hpp"
 #include "shell/menu/menu.hpp"
@@ -95,6 +97,7 @@ int run(const Options& options) {
     Resources::setAssetRoot(assets.folder);
     Log::debug("assets: ", assets.folder);
     if (!options.dataDir.empty()) setDataFolderOverride(options.dataDir);
+    preparePlatform(options);
     registerBuiltinScenes();
 
     // A screenshot needs a picture: a headless one is drawn offscreen, showing no window.
@@ -103,7 +106,8 @@ int run(const Options& options) {
     eo.headless = !drawn;
     if (options.seedGiven) eo.seed = options.seed;
     else eo.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    Engine engine(eo);
+    auto engineOwner = std::make_unique<Engine>(eo);
+    Engine& engine = *engineOwner;
     installInput();
     installPointerPicking();
     installStorage();
@@ -117,11 +121,14 @@ int run(const Options& options) {
         wc.fullscreen = options.fullscreen;
         wc.offscreen = options.headless;
         wc.screenshot = options.screenshot;
-        if (!options.sizeGiven && options.screenshot.empty()) rememberWindowSize(wc);
+        if (!options.sizeGiven && options.screenshot.empty() && platform::hasDesktop()) rememberWindowSize(wc);
         wc.frames = options.frames;
         wc.iconSize = kWindowIconSize;
         wc.iconRgba = drawIcon(kWindowIconSize, iconTiles());
-        return runWindow(engine, wc, options.scene);
+        const int exitCode = runWindow(engine, wc, options.scene);
+        // In a browser the frames go on after this returns: the page keeps the engine.
+        if (!platform::loopBlocks() && exitCode == 0) static_cast<void>(engineOwner.release());
+        return exitCode;
     }
     catchStopSignals();
     if (!engine.boot(options.scene)) return 1;

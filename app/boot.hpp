@@ -13,5 +13,7 @@ inline constexpr const char* kWindowHeightKey = "windowHeight";
 void rememberWindowSize(WindowConfig& wc);
 // Creates the engine, installs the runtime modules, boots `options.scene` and runs it.
 int run(const Options& options);
+// What the platform needs before the first scene (boot_desktop.cpp, boot_web.cpp).
+void preparePlatform(const Options& options);
 
 }  // namespace sextet::app

@@ -107,6 +107,14 @@ void Audio::setBackend(AudioBackendKind kind) { audioState().backend = kind; }
 float Audio::masterVolume() { return audioState().masterVolume; }
 void Audio::setMasterVolume(float v) { audioState().masterVolume = std::clamp(v, 0.0f, 1.0f); }
 
+namespace {
+std::function<bool()> gate;
+}
+
+void Audio::openDeviceWhen(std::function<bool()> allowed) { gate = std::move(allowed); }
+
+const std::function<bool()>& detail::deviceGate() { return gate; }
+
 std::string Audio::backendName() { return audioSystem().backendName(); }
 
 std::vector<Audio::VoiceInfo> Audio::voices() {

@@ -119,6 +119,9 @@ public:
     // audio starts (installAudio or the first sound).
     static void setBackend(AudioBackendKind kind);
     static std::string backendName();   // "sdl" or "null"; opens the backend if needed
+    // Without threads the device opens between frames, once `allowed` says it may (a browser
+    // refuses sound before the player's first gesture, and says so for every early try).
+    static void openDeviceWhen(std::function<bool()> allowed);
 
     // The player's volume level: a gain over every sound, above the listener's volume and the
     // mixer's snapshots (which the games set for themselves). 0..1, 1 at process start.

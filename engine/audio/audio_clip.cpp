@@ -11,6 +11,7 @@
 #include "engine/audio/detail/clip_making.hpp"
 #include "engine/audio/detail/synth.hpp"
 #include "engine/core/screen.hpp"
+#include "engine/core/threading.hpp"
 
 namespace sextet {
 
@@ -27,6 +28,7 @@ struct AudioClip::Making {
     bool stopping = false;
     bool held = false;   // tests
     std::map<std::string, ClipRef> clips;   // main thread only
+    std::uint64_t slice = 0;                 // the between-frames slice, without a thread
     std::thread worker;
 
     static Making& get() {
@@ -53,9 +55,23 @@ struct AudioClip::Making {
         {
             std::lock_guard lock(mutex);
             queue.emplace_back(&clip, std::move(synthesis));
-            if (!worker.joinable()) worker = std::thread([this] { work(); });
+            if (!Threading::available()) {
+                if (slice == 0) slice = Threading::addSlice([this] { makeOne(); });
+            } else if (!worker.joinable()) {
+                worker = std::thread([this] { work(); });
+            }
         }
         done.notify_all();
+    }
+
+    // Without a thread: one clip per slice between frames, the oldest first.
+    void makeOne() {
+        std::unique_lock lock(mutex);
+        if (held || queue.empty()) return;
+        auto [clip, synthesis] = std::move(queue.front());
+        queue.pop_front();
+        lock.unlock();
+        make(*clip, synthesis);
     }
 
     void work() {

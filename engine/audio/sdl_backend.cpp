@@ -11,6 +11,7 @@
 
 #include "engine/audio/detail/backend.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/threading.hpp"
 
 namespace sextet::detail {
 namespace {
@@ -30,11 +31,16 @@ struct Channel {
 class SdlBackend final : public AudioBackend {
 public:
     // Opening a device can take a tenth of a second or more (ALSA probing every card): it
-    // happens beside the first frames instead of before them.
-    SdlBackend() : opener_([this] { open(); }) {}
+    // happens beside the first frames instead of before them. Without threads it happens in
+    // the first slice between frames.
+    SdlBackend() {
+        if (Threading::available()) opener_ = std::thread([this] { open(); });
+        else slice_ = Threading::addSlice([this] { openBetweenFrames(); });
+    }
 
     ~SdlBackend() override {
         if (opener_.joinable()) opener_.join();
+        if (slice_ != 0) Threading::removeSlice(slice_);
         if (state_ != State::Ready) return;
         SDL_CloseAudioDevice(device_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -43,6 +49,7 @@ public:
     std::string name() const override { return "sdl"; }
 
     State state(bool wait) override {
+        if (slice_ != 0 && wait) openBetweenFrames();   // not past the gate: still Opening
         if (opener_.joinable() && (wait || state_ != State::Opening)) {
             opener_.join();
             if (state_ == State::Ready) SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
@@ -108,6 +115,14 @@ private:
         state_ = State::Ready;   // starts paused; state() unpauses it on the main thread
     }
 
+    void openBetweenFrames() {
+        if (const auto& allowed = deviceGate(); allowed && !allowed()) return;
+        Threading::removeSlice(slice_);
+        slice_ = 0;
+        open();
+        if (state_ == State::Ready) SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
+    }
+
     Channel* channelOf(std::uint64_t voice) {
         for (auto& c : channels_)
             if (c.voice == voice && voice != 0) return &c;
@@ -142,6 +157,7 @@ private:
     std::atomic<State> state_{State::Opening};
     std::string why_;   // written by the opener before it sets state_
     bool paused_ = false;
+    std::uint64_t slice_ = 0;   // the opening, without threads
     std::thread opener_;   // last: starts once the rest is built
 };
 

@@ -5,13 +5,37 @@
 #include <exception>
 
 #include "engine/core/log.hpp"
+#include "engine/core/threading.hpp"
 
 namespace sextet::detail {
 namespace {
 bool later(const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due : a.order > b.order; }
 }  // namespace
 
-TaskThread::TaskThread(std::string name) : name_(std::move(name)), thread_([this] { loop(); }) {}
+TaskThread::TaskThread(std::string name) : name_(std::move(name)) {
+    if (Threading::available()) thread_ = std::thread([this] { loop(); });
+    else slice_ = Threading::addSlice([this] { runDue(); });
+}
+
+bool TaskThread::onWorker() const {
+    if (slice_ != 0) return inTask_;
+    return std::this_thread::get_id() == thread_.get_id();
+}
+
+// Without a thread: the tasks that are due, between frames, for a few milliseconds at most
+// (the rest wait for the next frame).
+void TaskThread::runDue() {
+    constexpr auto kBudget = std::chrono::milliseconds(2);
+    const auto start = Clock::now();
+    while (!stopping_ && !tasks_.empty() && tasks_.front().due <= Clock::now() && Clock::now() - start < kBudget) {
+        std::pop_heap(tasks_.begin(), tasks_.end(), [](const Task& a, const Task& b) { return later(a, b); });
+        Task task = std::move(tasks_.back());
+        tasks_.pop_back();
+        inTask_ = true;
+        guardedCall(task.run, name_, ": task");
+        inTask_ = false;
+    }
+}
 
 TaskThread::~TaskThread() { stop(); }
 
@@ -33,7 +57,11 @@ void TaskThread::stop() {
         tasks_.clear();
     }
     wake_.notify_one();
-    if (thread_.joinable() && !onWorker()) thread_.join();
+    if (slice_ != 0) {
+        Threading::removeSlice(slice_);
+        slice_ = 0;
+    }
+    if (thread_.joinable() && std::this_thread::get_id() != thread_.get_id()) thread_.join();
 }
 
 void TaskThread::loop() {

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/threading.hpp"
 #include "engine/storage/detail/writer.hpp"
 #include "engine/storage/files.hpp"
 #include "engine/storage/writer.hpp"
@@ -29,7 +30,11 @@ public:
 
     void add(std::string path, Bytes bytes, SaveDone done) {
         std::lock_guard lock(mutex_);
-        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        if (!Threading::available()) {
+            if (slice_ == 0) slice_ = Threading::addSlice([this] { writeOne(); });
+        } else if (!thread_.joinable()) {
+            thread_ = std::thread([this] { run(); });
+        }
         // Only a job still waiting is replaced; one being written keeps going, and the newer
         // content follows it.
         for (Job& job : queue_) {
@@ -45,6 +50,10 @@ public:
     }
 
     void waitUntilIdle() {
+        if (!thread_.joinable()) {   // no thread: the waiting saves are written here
+            while (writeOne()) {}
+            return;
+        }
         std::unique_lock lock(mutex_);
         idle_.wait(lock, [this] { return (queue_.empty() || paused_) && !writing_; });
     }
@@ -82,6 +91,26 @@ private:
             wake_.notify_all();
         }
         if (thread_.joinable()) thread_.join();
+        else
+            while (writeOne()) {}
+    }
+
+    // Without a thread: the first waiting save, between frames; false when none was written.
+    bool writeOne() {
+        std::unique_lock lock(mutex_);
+        if (queue_.empty() || (paused_ && !stopping_)) return false;
+        Job job = std::move(queue_.front());
+        queue_.pop_front();
+        writing_ = true;
+        current_ = job.path;
+        currentBytes_ = job.bytes;
+        lock.unlock();
+        write(job);
+        lock.lock();
+        writing_ = false;
+        current_.clear();
+        currentBytes_.reset();
+        return true;
     }
 
     void run() {
@@ -107,11 +136,27 @@ private:
         }
     }
 
-    static void write(const Job& job) {
+    void write(const Job& job) {
         std::string error;
         const bool ok = writeFileAtomic(job.path, std::span<const std::uint8_t>(*job.bytes), &error);
         for (const SaveDone& done : job.done) done(ok, error);
+        if (ok) {
+            std::function<void()> written;
+            {
+                std::lock_guard lock(hookMutex_);
+                written = written_;
+            }
+            if (written) written();
+        }
     }
+
+public:
+    void setWritten(std::function<void()> hook) {
+        std::lock_guard lock(hookMutex_);
+        written_ = std::move(hook);
+    }
+
+private:
 
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
@@ -121,6 +166,9 @@ private:
     Bytes currentBytes_;
     bool paused_ = false;
     bool stopping_ = false;
+    std::uint64_t slice_ = 0;
+    std::mutex hookMutex_;
+    std::function<void()> written_;
     std::thread thread_;
 };
 
@@ -141,6 +189,8 @@ void saveInBackground(std::string path, std::string_view text, SaveDone done) {
 }
 
 void waitForSaves() { Writer::get().waitUntilIdle(); }
+
+void onSaveWritten(std::function<void()> hook) { Writer::get().setWritten(std::move(hook)); }
 
 void pauseSavesForTests(bool paused) { Writer::get().setPaused(paused); }
 

@@ -3,14 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "engine/core/log.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/render/capture.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/window/platform.hpp"
 #include "engine/window/sdl_input.hpp"
 
 namespace sextet {
@@ -59,6 +58,19 @@ void usableSize(int& width, int& height, const WindowConfig& config, SDL_Point& 
     height = std::max(height, kMinWindowHeight);
 }
 
+// The picture's part that the insets (window points from the window's edges) leave free, in
+// the picture's pixels from its lower-left corner.
+Rect safeAreaIn(const PictureRect& v, const platform::SafeInsets& in, int ww, int wh, int dw, int dh) {
+    const float sx = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
+    const float sy = wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f;
+    const float left = std::max(0.0f, in.left * sx - static_cast<float>(v.x));
+    const float right = std::max(0.0f, in.right * sx - static_cast<float>(dw - v.x - v.width));
+    const float bottom = std::max(0.0f, in.bottom * sy - static_cast<float>(v.y));
+    const float top = std::max(0.0f, in.top * sy - static_cast<float>(dh - v.y - v.height));
+    return {left, bottom, std::max(0.0f, static_cast<float>(v.width) - left - right),
+            std::max(0.0f, static_cast<float>(v.height) - bottom - top)};
+}
+
 }  // namespace
 
 PictureRect pictureIn(int dw, int dh) {
@@ -76,7 +88,7 @@ PictureRect pictureIn(int dw, int dh) {
 }
 
 std::string displayProblem(const WindowConfig& config) {
-    if (envSet("SDL_VIDEODRIVER") || haveDisplay() || !config.screenshot.empty()) return {};
+    if (!platform::hasDesktop() || envSet("SDL_VIDEODRIVER") || haveDisplay() || !config.screenshot.empty()) return {};
     return "no display found (DISPLAY is not set): run with --headless, under xvfb-run, or with --screenshot FILE";
 }
 
@@ -84,7 +96,7 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config,
                                      std::string& error) {
     if (config.offscreen) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);   // over SDL_VIDEODRIVER too
-    } else if (!envSet("SDL_VIDEODRIVER") && !haveDisplay()) {
+    } else if (platform::hasDesktop() && !envSet("SDL_VIDEODRIVER") && !haveDisplay()) {
         if (!options.offscreenWithoutDisplay) {
             error = displayProblem(config);
             if (!error.empty()) return nullptr;
@@ -108,9 +120,7 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config,
     if (!w->pads_) Log::debug("no game controllers: ", SDL_GetError());
     w->engine_ = &engine;
     w->driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    platform::requestGlContext();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -141,11 +151,11 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config,
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    setWindowIcon(w->window_, config);
+    if (platform::hasDesktop()) setWindowIcon(w->window_, config);
     SDL_SetWindowMinimumSize(w->window_, kMinWindowWidth, kMinWindowHeight);
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
-        error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
+        error = std::string("cannot create ") + platform::glContextName() + ": " + SDL_GetError();
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
@@ -234,7 +244,11 @@ void Window::resized() {
     Viewport v = viewport();
     input_->setSizes(ww, wh, dw, dh, v.x, v.y, v.height);
     if (backend_) backend_->setOutput(v.x, v.y, dw, dh);
-    if (v.width > 0 && v.height > 0) Screen::setSize(v.width, v.height);
+    if (v.width > 0 && v.height > 0) {
+        Screen::setSize(v.width, v.height);
+        const platform::SafeInsets in = platform::safeAreaInsets();
+        if (in.top > 0 || in.right > 0 || in.bottom > 0 || in.left > 0) Screen::setSafeArea(safeAreaIn(v, in, ww, wh, dw, dh));
+    }
     if (sizeChanged_ && !fullscreen() && ww > 0 && wh > 0) sizeChanged_(ww, wh);
 }
 
@@ -276,49 +290,52 @@ int runWindow(Engine& engine, const WindowConfig& config, const std::string& fir
     std::string error;
     Window::Options options;
     options.offscreenWithoutDisplay = shooting;
-    auto window = Window::open(engine, config, options, error);
-    if (!window) {
+    // Owned by the loop: in a browser it outlives this call.
+    struct Run {
+        std::unique_ptr<Window> window;
+        long frames = 0;
+        int exitCode = 0;
+    };
+    auto run = std::make_shared<Run>();
+    run->window = Window::open(engine, config, options, error);
+    if (!run->window) {
         Log::error(error);
         return 1;
     }
     if (!engine.boot(firstScene)) return 1;
 
-    using Clock = std::chrono::steady_clock;
     const long shotAt = std::max(1L, config.frames);
-    auto last = Clock::now();
-    double dt = 1.0 / 60.0;
-    long frames = 0;
-    int exitCode = 0;
-    for (;;) {
-        if (!window->pumpEvents()) break;
-        if (window->minimized() && !shooting) {
-            // The app is in the background: no frames until it comes back.
-            SDL_WaitEventTimeout(nullptr, 100);
-            last = Clock::now();
-            continue;
-        }
+    const long frameLimit = config.frames;
+    platform::Loop loop;
+    loop.step = [run, &engine, shooting, shotAt, frameLimit, screenshot = config.screenshot](double dt) {
+        Window& window = *run->window;
+        if (!window.pumpEvents()) return platform::Step::Stop;
+        if (window.minimized() && !shooting) return platform::Step::Idle;
         engine.frame(dt);
-        ++frames;
-        if (shooting && frames >= shotAt) {
-            if (!ScreenCapture::captureToFile(config.screenshot)) exitCode = 1;
-            else Log::debug("screenshot written to ", config.screenshot);
-            break;
+        ++run->frames;
+        if (shooting && run->frames >= shotAt) {
+            if (!ScreenCapture::captureToFile(screenshot)) run->exitCode = 1;
+            else Log::debug("screenshot written to ", screenshot);
+            return platform::Step::Stop;
         }
-        window->present();
-        if (Application::quitRequested()) break;
-        if (!shooting && config.frames >= 0 && frames >= config.frames) break;
-
-        int cap = Application::targetFrameRate > 0 ? Application::targetFrameRate
-                  : window->vsync()                ? kCeilingFrameRate
-                                                   : kFallbackFrameRate;
-        auto budget = std::chrono::duration<double>(1.0 / cap);
-        if (!shooting && Clock::now() - last < budget) std::this_thread::sleep_until(last + budget);
-        auto now = Clock::now();
-        dt = std::chrono::duration<double>(now - last).count();
-        last = now;
-    }
-    engine.applicationQuit();
-    return exitCode;
+        window.present();
+        if (Application::quitRequested()) return platform::Step::Stop;
+        if (!shooting && frameLimit >= 0 && run->frames >= frameLimit) return platform::Step::Stop;
+        return platform::Step::Frame;
+    };
+    loop.paceTo = [run, shooting] {
+        if (shooting) return 0;
+        return Application::targetFrameRate > 0 ? Application::targetFrameRate
+               : run->window->vsync()           ? kCeilingFrameRate
+                                                : kFallbackFrameRate;
+    };
+    loop.finished = [run, &engine] {
+        engine.applicationQuit();
+        // The window goes once the quit step ran, as it did when it was this function's own.
+        run->window.reset();
+    };
+    platform::runLoop(std::move(loop));
+    return run->exitCode;
 }
 
 }  // namespace sextet

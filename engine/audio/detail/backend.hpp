@@ -2,6 +2,7 @@
 // What the audio system asks of a sound device. Voices are named by the system's ids so a
 // backend never confuses a finished sound with a new one that reused its channel.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,5 +29,7 @@ public:
 std::unique_ptr<AudioBackend> makeNullBackend();
 // SDL's audio device with our own mixer; the device opens on a background thread (see state()).
 std::unique_ptr<AudioBackend> makeSdlBackend();
+// What Audio::openDeviceWhen set; empty: at once.
+const std::function<bool()>& deviceGate();
 
 }  // namespace sextet::detail

@@ -42,8 +42,9 @@ std::unique_ptr<GLBackend> GLBackend::create() {
 }
 
 bool GLBackend::init() {
-    if (epoxy_gl_version() < 33) {
-        Log::error("OpenGL 3.3 is needed; this context offers ", epoxy_gl_version() / 10, ".", epoxy_gl_version() % 10);
+    if (!gl_platform::versionSufficient()) {
+        Log::error(gl_platform::kApiName, " is needed; this context offers ", gl_platform::version() / 10, ".",
+                   gl_platform::version() % 10);
         return false;
     }
     meshProgram_.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
@@ -88,7 +89,8 @@ bool GLBackend::init() {
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
     windowDepth_ = glGetError() == GL_NO_ERROR && depthBits >= 16;
 
-    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") || epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
+    if (gl_platform::hasExtension("GL_EXT_texture_filter_anisotropic") ||
+        gl_platform::hasExtension("GL_ARB_texture_filter_anisotropic"))
         glGetFloatv(kMaxAnisotropyLimit, &maxAnisotropy_);
 
     reserveScratch();

@@ -33,9 +33,18 @@ void GLBackend::finishScene(const RenderTarget* picture, float intensity, const 
     bool blooming = bloom && intensity > 0 && bloomA_.valid() && bloomB_.valid() && bloomC_.valid() &&
                     bloomProgram_.get("bloom", shaders::kBloomFragment) &&
                     brightProgram_.get("bright", shaders::kBrightFragment) && blurProgram_.get("blur", shaders::kBlurFragment);
+    bool resolved = false;
     if (picture) {
         if (letterboxed()) clearWindow();
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, picture->fbo);
+        GLuint from = picture->fbo;
+        if (picture->samples > 0 && gl_platform::kResolveInPlace && resolve_.valid()) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, picture->fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);
+            glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            from = resolve_.fbo;
+            resolved = true;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width_, height_, outX_, outY_, outX_ + width_, outY_ + height_, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
@@ -44,7 +53,9 @@ void GLBackend::finishScene(const RenderTarget* picture, float intensity, const 
     if (!blooming) return;
     GLuint source = picture ? picture->color : copyOfWindow();
     if (source == 0) return;
-    if (picture && picture->samples > 0) {
+    if (resolved) {
+        source = resolve_.color;
+    } else if (picture && picture->samples > 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, picture->fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);

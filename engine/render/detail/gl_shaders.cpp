@@ -7,8 +7,7 @@ namespace sextet::detail::shaders {
 // half-Lambert diffuse and the highlight are computed per vertex (per-pixel lighting doubled
 // the cost of a screen full of objects on a software rasteriser, and looks the same on the
 // games' simple shapes); the rim stays per pixel.
-const char* const kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* const kMeshVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 iM0;
@@ -65,8 +64,7 @@ void main() {
 }
 )";
 
-const char* const kMeshFragment = R"(#version 330 core
-in vec2 vUV;
+const char* const kMeshFragment = R"(in vec2 vUV;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vDiffuse;
@@ -96,8 +94,7 @@ void main() {
 
 // Quads: sprites, glyphs, particles, video previews and every screen widget. Shapes are
 // distance fields, so rounded corners and discs stay smooth at any size.
-const char* const kQuadVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* const kQuadVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec2 aLocal;
 layout(location = 3) in vec2 aHalf;
@@ -122,8 +119,7 @@ void main() {
 }
 )";
 
-const char* const kQuadFragment = R"(#version 330 core
-in vec2 vUV;
+const char* const kQuadFragment = R"(in vec2 vUV;
 in vec2 vLocal;
 flat in vec2 vHalf;
 flat in vec4 vParams;   // corner radius, mode, ring width, feather
@@ -180,8 +176,7 @@ void main() {
 }
 )";
 
-const char* const kFullscreenVertex = R"(#version 330 core
-out vec2 vUV;
+const char* const kFullscreenVertex = R"(out vec2 vUV;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     vUV = p * 0.5 + 0.5;
@@ -190,8 +185,7 @@ void main() {
 )";
 
 // Bright parts, box-filtered while shrinking to the bloom's resolution.
-const char* const kBrightFragment = R"(#version 330 core
-in vec2 vUV;
+const char* const kBrightFragment = R"(in vec2 vUV;
 uniform sampler2D uSource;
 uniform vec2 uTexel;
 uniform float uThreshold;
@@ -205,8 +199,7 @@ void main() {
 }
 )";
 
-const char* const kBlurFragment = R"(#version 330 core
-in vec2 vUV;
+const char* const kBlurFragment = R"(in vec2 vUV;
 uniform sampler2D uSource;
 uniform vec2 uStep;
 out vec4 fragColor;
@@ -222,8 +215,7 @@ void main() {
 )";
 
 // Edge smoothing by a fast approximate anti-aliasing pass, where multisampling is too slow.
-const char* const kPostFragment = R"(#version 330 core
-in vec2 vUV;
+const char* const kPostFragment = R"(in vec2 vUV;
 uniform sampler2D uScene;
 uniform vec2 uTexel;
 out vec4 fragColor;
@@ -256,8 +248,7 @@ void main() { fragColor = vec4(smoothEdges(), 1.0); }
 )";
 
 // Bloom added over the picture (blended one to one). Pixels it would not change are skipped.
-const char* const kBloomFragment = R"(#version 330 core
-in vec2 vUV;
+const char* const kBloomFragment = R"(in vec2 vUV;
 uniform sampler2D uBloom;
 uniform float uIntensity;
 out vec4 fragColor;
@@ -269,8 +260,7 @@ void main() {
 )";
 
 // A kept screen group (premultiplied alpha) at its place on the window.
-const char* const kLayerFragment = R"(#version 330 core
-uniform sampler2D uLayer;
+const char* const kLayerFragment = R"(uniform sampler2D uLayer;
 uniform ivec2 uCorner;   // the layer's lower-left pixel in the window
 out vec4 fragColor;
 void main() { fragColor = texelFetch(uLayer, ivec2(gl_FragCoord.xy) - uCorner, 0); }

@@ -1,5 +1,7 @@
 #pragma once
-// GLSL 3.30 sources of the GL backend, and the uniforms each program's passes set.
+// Shader sources of the GL backend, in the subset GLSL 3.30 and GLSL ES 3.00 share, and the
+// uniforms each program's passes set; each is compiled after the platform's version and
+// precision lines (gl_platform.hpp).
 #include <array>
 
 namespace sextet::detail::shaders {

@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers over OpenGL 3.3 core (through epoxy); only the GL backend includes this.
-#include <epoxy/gl.h>
+// Small helpers over the platform's GL (gl_platform.hpp); only the GL backend includes this.
+#include "engine/render/detail/gl_platform.hpp"
 
 #include <array>
 #include <cstddef>

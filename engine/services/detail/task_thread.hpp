@@ -1,6 +1,7 @@
 #pragma once
 // One worker thread running posted tasks in order of their due time (then of posting), the way
-// an outside SDK runs its network work. Tasks still waiting when it stops are dropped.
+// an outside SDK runs its network work. Tasks still waiting when it stops are dropped. Without
+// threads (Threading::available()) the due tasks run on the main thread between frames.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -23,7 +24,7 @@ public:
     void post(std::function<void()> task, double delaySeconds = 0);
     // Drops waiting tasks, lets a running one finish, joins. Safe to call twice.
     void stop();
-    bool onWorker() const { return std::this_thread::get_id() == thread_.get_id(); }
+    bool onWorker() const;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -33,6 +34,7 @@ private:
         std::function<void()> run;
     };
     void loop();
+    void runDue();
 
     std::string name_;
     std::mutex mutex_;
@@ -40,6 +42,8 @@ private:
     std::vector<Task> tasks_;   // a min-heap on (due, order)
     std::uint64_t posted_ = 0;
     bool stopping_ = false;
+    std::uint64_t slice_ = 0;   // the between-frames slice, without a thread
+    bool inTask_ = false;
     std::thread thread_;
 };
 

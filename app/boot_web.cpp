@@ -1,0 +1,40 @@
+// A browser: the data folder is the page's persistent storage (IDBFS, mounted and loaded by the
+// page before main runs, see web/pre.js), and a save is durable only once the browser's
+// storage has it, so every completed save asks the page to sync. Sound waits for a gesture.
+#include "app/boot.hpp"
+
+#include <emscripten.h>
+
+#include <string>
+
+#include "engine/audio/audio.hpp"
+#include "engine/storage/data_folder.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/storage/writer.hpp"
+#include "shell/user.hpp"
+
+namespace sextet::app {
+
+void preparePlatform(const Options& options) {
+    if (options.dataDir.empty()) setDataFolderOverride("/data");
+    onSaveWritten([] { EM_ASM({ if (Module.sextetSync) Module.sextetSync(); }); });
+    // Sound starts with the first touch, click or key (the page notes it).
+    Audio::openDeviceWhen([] { return EM_ASM_INT({ return Module.sextetGestured ? 1 : 0; }) != 0; });
+}
+
+}  // namespace sextet::app
+
+// What the page's tests ask the running app: the scene on screen and the profile's best
+// scores, as read from the player's data (the menu reads the profile when it opens).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE const char* sextet_scene() { return sextet::SceneManager::activeSceneName().c_str(); }
+
+EMSCRIPTEN_KEEPALIVE const char* sextet_best_scores() {
+    static std::string text;
+    const sextet::User& u = sextet::User::Instance();
+    text = "{\"brakka\":" + std::to_string(u.hightScoreBrakka) + ",\"dovrak\":" + std::to_string(u.hightScoreDovrak) +
+           ",\"vindrel\":" + std::to_string(u.hightScoreVindrel) + ",\"numora4\":" + std::to_string(u.hightScoreNumora_x4) +
+           ",\"numora5\":" + std::to_string(u.hightScoreNumora_x5) + ",\"lintaro\":" + std::to_string(u.levelUnlock) + "}";
+    return text.c_str();
+}
+}

@@ -1,0 +1,42 @@
+#pragma once
+// What differs between the GL of the desktop (OpenGL 3.3 core through epoxy) and of the web
+// (OpenGL ES 3.0, which browsers give as WebGL 2): the headers, the version check and the
+// first lines of every shader. The shaders themselves are written once, in the common subset.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
+#include <epoxy/gl.h>
+#endif
+
+#include <cstring>
+
+namespace sextet::detail::gl_platform {
+
+#ifdef __EMSCRIPTEN__
+inline constexpr const char* kApiName = "OpenGL ES 3.0";
+// Fragment shaders have no default float precision in GLSL ES.
+inline constexpr const char* kShaderPreamble = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+inline bool versionSufficient() { return true; }   // a context at all is WebGL 2
+// A multisampled picture is resolved where it is before it moves onto the window: ES 3.0 blits
+// from multisampled buffers only to the same rectangle and format.
+inline constexpr bool kResolveInPlace = true;
+inline int version() { return 30; }
+#else
+inline constexpr const char* kApiName = "OpenGL 3.3";
+inline constexpr const char* kShaderPreamble = "#version 330 core\n";
+inline bool versionSufficient() { return epoxy_gl_version() >= 33; }
+inline int version() { return epoxy_gl_version(); }
+inline constexpr bool kResolveInPlace = false;
+#endif
+
+inline bool hasExtension(const char* name) {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (e && std::strcmp(e, name) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace sextet::detail::gl_platform

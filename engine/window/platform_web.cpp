@@ -1,0 +1,74 @@
+// A browser: an OpenGL ES 3.0 context (WebGL 2) and turns called by the browser once per
+// display frame (requestAnimationFrame); nothing here ever blocks the page.
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <memory>
+
+#include "engine/core/threading.hpp"
+#include "engine/window/platform.hpp"
+
+namespace sextet::platform {
+namespace {
+
+struct Running {
+    Loop loop;
+    double last = 0;
+    bool drawn = false;
+};
+std::unique_ptr<Running> running;
+
+void turn(void*) {
+    Running& r = *running;
+    const double now = monotonicSeconds();
+    const double dt = r.last > 0 ? now - r.last : 1.0 / 60.0;
+    r.last = now;
+    const Step step = r.loop.step(dt);
+    // The work that threads do on the desktop, between this frame and the next.
+    Threading::runSlices();
+    if (step == Step::Frame) {
+        // The page hides its loading screen at the first frame and keeps the frame's cost.
+        const double spent = monotonicSeconds() - now;
+        EM_ASM({
+            if (!$0 && Module.sextetFirstFrame) Module.sextetFirstFrame();
+            if (Module.sextetFrameCost) Module.sextetFrameCost($1);
+        }, r.drawn, spent * 1000.0);
+        r.drawn = true;
+    }
+    if (step != Step::Stop) return;
+    emscripten_cancel_main_loop();
+    if (r.loop.finished) r.loop.finished();
+}
+
+}  // namespace
+
+void requestGlContext() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+}
+
+const char* glContextName() { return "a WebGL 2 context"; }
+
+bool hasDesktop() { return false; }
+
+void runLoop(Loop loop) {
+    running = std::make_unique<Running>(Running{std::move(loop), 0});
+    // The browser's own pace (0: every animation frame).
+    emscripten_set_main_loop_arg(turn, nullptr, 0, 0);
+}
+
+bool loopBlocks() { return false; }
+
+double monotonicSeconds() { return emscripten_get_now() / 1000.0; }
+
+SafeInsets safeAreaInsets() {
+    SafeInsets in;
+    in.top = static_cast<float>(EM_ASM_DOUBLE({ return Module.sextetInsets ? Module.sextetInsets()[0] : 0; }));
+    in.right = static_cast<float>(EM_ASM_DOUBLE({ return Module.sextetInsets ? Module.sextetInsets()[1] : 0; }));
+    in.bottom = static_cast<float>(EM_ASM_DOUBLE({ return Module.sextetInsets ? Module.sextetInsets()[2] : 0; }));
+    in.left = static_cast<float>(EM_ASM_DOUBLE({ return Module.sextetInsets ? Module.sextetInsets()[3] : 0; }));
+    return in;
+}
+
+}  // namespace sextet::platform
