@@ -12,7 +12,13 @@ FUZZ_CC ?= clang-14
 # The package groups of scripts/deps.sh beyond building and running; a target adds its own.
 DEPS_FOR ?=
 
-.PHONY: deps configure app build run test test-sanitize test-sanitize-clang fuzz bench package clean
+# The web build (WebAssembly, emscripten) and the port its local server listens on.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8033
+# Debian's emscripten needs Debian's JavaScript modules (acorn) beside its own tools.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
+.PHONY: deps configure app build run test test-sanitize test-sanitize-clang fuzz bench package clean web serve-web test-web bench-web
 
 deps:
 	@scripts/deps.sh $(DEPS_FOR)
@@ -61,6 +67,30 @@ bench: build
 package: DEPS_FOR += package
 package: build
 	@cd $(BUILD) && cpack -G DEB
+
+# The app for a browser in $(WEB_BUILD)/dist/: the libraries come from Debian's source
+# packages, built once (scripts/web_libs.sh).
+web: DEPS_FOR += web
+web: deps
+	@prefix=$$($(WEB_ENV) scripts/web_libs.sh $(WEB_BUILD)) && \
+	  $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DSEXTET_WEB_PREFIX="$$prefix" >/dev/null && \
+	  $(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target sextet
+	@echo "web: $(WEB_BUILD)/dist/ ($$(du -sh $(WEB_BUILD)/dist | cut -f1))"
+
+# Serves the page on this machine only; README.md says how a phone reaches it.
+serve-web: web
+	@echo "serving $(WEB_BUILD)/dist on http://127.0.0.1:$(WEB_PORT)/"
+	@cd $(WEB_BUILD)/dist && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
+
+# The page in headless Chromium, played by touch (web/browser_test.py).
+test-web: DEPS_FOR += web-test
+test-web: web
+	@/usr/bin/python3 web/browser_test.py --dist $(WEB_BUILD)/dist --shots $(WEB_BUILD)/shots
+
+# The page's figures beside a page that only clears a WebGL 2 canvas.
+bench-web: DEPS_FOR += web-test
+bench-web: web
+	@/usr/bin/python3 web/browser_test.py --dist $(WEB_BUILD)/dist --bench
 
 clean:
 	rm -rf $(BUILD)

@@ -1,4 +1,9 @@
 # Every third-party library comes from Debian packages (scripts/deps.sh); nothing is vendored.
+# The web build takes the same libraries built from Debian's sources for WebAssembly.
+if(EMSCRIPTEN)
+  include(cmake/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(glm CONFIG REQUIRED)
 find_package(nlohmann_json CONFIG REQUIRED)

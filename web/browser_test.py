@@ -1,0 +1,227 @@
+#!/usr/bin/python3
+"""The web build in a real browser: headless Chromium (SwiftShader's WebGL 2) loads the built
+page from a loopback server and is played by touch events only. It waits for the menu, opens
+every game from the carousel, plays a few seconds of each with taps, swipes and a two-finger
+hold, takes a screenshot of each scene, and checks that a best score made in one page load is
+still there after a reload. Any console error or uncaught exception fails it.
+
+    web/browser_test.py --dist build-web/dist [--shots DIR]
+    web/browser_test.py --dist build-web/dist --bench      (figures, no checks)
+"""
+
+import argparse
+import functools
+import gzip
+import http.server
+import json
+import os
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cdp import Browser  # noqa: E402
+
+WIDTH, HEIGHT = 540, 960
+GAMES = ["Brakka", "Tollamo", "Vindrel", "Dovrak", "Numora", "Lintaro"]
+# Places on the 540x960 menu, in CSS pixels.
+PLAY = (270, 846)
+ACCEPT_PRIVACY = (270, 683)
+CAROUSEL_FROM, CAROUSEL_TO = (270, 600), (270, 350)   # one box up: the next game
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(folder):
+    handler = functools.partial(QuietHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, f"http://127.0.0.1:{server.server_address[1]}/"
+
+
+class Page:
+    def __init__(self, browser, url):
+        self.b, self.url = browser, url
+        browser.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1, mobile=True)
+        browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+    def open(self, query=""):
+        self.b.call("Page.navigate", url=self.url + query)
+        first = self.b.wait_for("window.sextetFirstFrameMs", 90)
+        if not first:
+            raise AssertionError("no first frame within 90 s")
+        return first
+
+    def scene(self):
+        return self.b.evaluate("Module._sextet_scene ? UTF8ToString(Module._sextet_scene()) : ''")
+
+    def best(self):
+        return json.loads(self.b.evaluate("UTF8ToString(Module._sextet_best_scores())"))
+
+    def wait_scene(self, name, seconds=20):
+        end = time.time() + seconds
+        while time.time() < end:
+            if self.scene() == name:
+                return True
+            self.b.pump(0.2)
+        return False
+
+
+def play(b, game):
+    """A few seconds of taps, swipes and a two-finger hold, the same for every game."""
+    b.tap(270, 480)
+    b.pump(0.5)
+    b.tap(270, 700)
+    b.pump(0.5)
+    for _ in range(2):
+        b.swipe(120, 650, 420, 650)
+        b.swipe(420, 650, 120, 650)
+    b.swipe(270, 700, 270, 300)
+    b.swipe(270, 300, 270, 700)
+    b.hold([(135, 800), (405, 800)], 1.2)
+    b.hold([(100, 820)], 0.6)
+    b.hold([(440, 820)], 0.6)
+    b.tap(270, 480)
+    b.pump(0.5)
+
+
+def numora_moves(b, count):
+    moves = [((270, 400), (270, 700)), ((120, 550), (420, 550)), ((270, 700), (270, 400)), ((420, 550), (120, 550))]
+    for i in range(count):
+        (x0, y0), (x1, y1) = moves[i % 4]
+        b.swipe(x0, y0, x1, y1, seconds=0.15, steps=4)
+        b.pump(0.15)
+
+
+def back_to_menu(page):
+    for _ in range(3):
+        page.b.key("Escape", "Escape", 27)
+        if page.wait_scene("MainMenu", 4):
+            return True
+    return False
+
+
+def problems(b):
+    found = [f"console {level}: {text}" for level, text in b.console if level in ("error", "assert")]
+    found += [f"uncaught: {text}" for text in b.exceptions]
+    return found
+
+
+def run_test(url, shots):
+    os.makedirs(shots, exist_ok=True)
+    failures = []
+    b = Browser(WIDTH, HEIGHT)
+    try:
+        page = Page(b, url)
+        first = page.open()
+        print(f"first frame {first:.0f} ms after navigation")
+        if not page.wait_scene("MainMenu"):
+            raise AssertionError(f"the menu did not open (scene {page.scene()!r})")
+        b.pump(1.0)
+        b.screenshot(os.path.join(shots, "menu-privacy.png"))
+        b.tap(*ACCEPT_PRIVACY)
+        b.pump(1.0)
+        b.screenshot(os.path.join(shots, "menu.png"))
+        for index, game in enumerate(GAMES):
+            if index > 0:
+                b.swipe(*CAROUSEL_FROM, *CAROUSEL_TO, seconds=0.3)
+                b.pump(1.2)
+            b.tap(*PLAY)
+            if not page.wait_scene(f"Game_{game}"):
+                failures.append(f"{game}: PLAY opened {page.scene()!r}")
+                back_to_menu(page)
+                continue
+            b.pump(1.5)
+            if game == "Numora":
+                numora_moves(b, 24)
+            else:
+                play(b, game)
+            b.screenshot(os.path.join(shots, f"{game.lower()}.png"))
+            print(f"{game}: played, screenshot taken")
+            if not back_to_menu(page):
+                failures.append(f"{game}: Escape did not lead back to the menu (scene {page.scene()!r})")
+                page.open()
+                page.wait_scene("MainMenu")
+            b.pump(1.0)
+        before = page.best()
+        b.pump(2.0)   # the last save's sync into the browser's storage
+        print(f"best scores before the reload: {before}")
+        if before["numora4"] <= 0:
+            failures.append("Numora made no best score to keep")
+        page.open()
+        page.wait_scene("MainMenu")
+        b.pump(1.0)
+        after = page.best()
+        print(f"best scores after the reload: {after}")
+        if after != before:
+            failures.append(f"the best scores changed over a reload: {before} -> {after}")
+        b.screenshot(os.path.join(shots, "menu-after-reload.png"))
+        failures += problems(b)
+    finally:
+        b.close()
+    for f in failures:
+        print(f"FAIL {f}")
+    print(f"{0 if failures else 1} passed, {1 if failures else 0} failed")
+    return 1 if failures else 0
+
+
+def frames_for(b, seconds):
+    b.evaluate("window.sextetFrames = {count: 0, ms: 0}")
+    start = time.time()
+    b.pump(seconds)
+    elapsed = time.time() - start
+    f = b.evaluate("window.sextetFrames")
+    return f["count"] / elapsed, f["ms"] / max(1, f["count"])
+
+
+def run_bench(url, dist):
+    b = Browser(WIDTH, HEIGHT)
+    rows = []
+    try:
+        page = Page(b, url)
+        b.call("Page.navigate", url=url + "floor.html")
+        b.pump(1.5)
+        floor_fps, floor_ms = frames_for(b, 5)
+        first = page.open()
+        page.wait_scene("MainMenu")
+        for scene in ["MainMenu"] + [f"Game_{g}" for g in GAMES]:
+            page.open(f"?scene={scene}&seed=7")
+            b.pump(1.5)
+            fps, ms = frames_for(b, 5)
+            rows.append((scene, fps, ms))
+    finally:
+        b.close()
+    raw = sum(os.path.getsize(os.path.join(dist, f)) for f in os.listdir(dist))
+    packed = sum(len(gzip.compress(open(os.path.join(dist, f), "rb").read(), 9)) for f in os.listdir(dist))
+    print(f"page: {raw / 1e6:.2f} MB as built, {packed / 1e6:.2f} MB gzip-compressed (target <= 6 MB)")
+    print(f"first menu frame: {first:.0f} ms after navigation (target <= 2000 ms)")
+    print(f"floor (a cleared WebGL 2 canvas): {floor_fps:.1f} fps, {floor_ms:.2f} ms of script a frame")
+    print(f"{'scene':16} {'fps':>6} {'ms/frame':>9} {'of floor':>9}")
+    for scene, fps, ms in rows:
+        print(f"{scene:16} {fps:6.1f} {ms:9.2f} {fps / max(floor_fps, 1e-6):9.2f}")
+    return 0
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--dist", required=True)
+    ap.add_argument("--shots", default="")
+    ap.add_argument("--bench", action="store_true")
+    args = ap.parse_args()
+    dist = os.path.abspath(args.dist)
+    if not os.path.exists(os.path.join(dist, "index.html")):
+        raise SystemExit(f"browser test: no page in {dist} (make web)")
+    server, url = serve(dist)
+    try:
+        if args.bench:
+            return run_bench(url, dist)
+        return run_test(url, args.shots or os.path.join(os.path.dirname(dist), "shots"))
+    finally:
+        server.shutdown()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
