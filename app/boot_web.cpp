@@ -9,6 +9,7 @@
 
 #include "engine/audio/audio.hpp"
 #include "engine/storage/data_folder.hpp"
+#include "engine/core/engine.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/storage/writer.hpp"
 #include "shell/user.hpp"
@@ -27,6 +28,17 @@ void preparePlatform(const Options& options) {
 // What the page's tests ask the running app: the scene on screen and the profile's best
 // scores, as read from the player's data (the menu reads the profile when it opens).
 extern "C" {
+// The page is hidden or closed (the browser may end it without another frame): the game pauses
+// as a phone app going to the background does, every waiting save is written now, and the
+// storage is synced; shown again, the game goes on.
+EMSCRIPTEN_KEEPALIVE void sextet_page_hidden(int hidden) {
+    if (!sextet::Engine::exists()) return;
+    sextet::Engine::get().applicationPause(hidden != 0);
+    if (!hidden) return;
+    sextet::waitForSaves();
+    EM_ASM({ if (Module.sextetSync) Module.sextetSync(); });
+}
+
 EMSCRIPTEN_KEEPALIVE const char* sextet_scene() { return sextet::SceneManager::activeSceneName().c_str(); }
 
 EMSCRIPTEN_KEEPALIVE const char* sextet_best_scores() {

@@ -70,8 +70,15 @@ class Page:
         return False
 
 
+# Taps a game needs before play (Lintaro's how-to card) and on its own pieces.
+OPENING = {"Lintaro": [(270, 568), (200, 420), (270, 420), (340, 420), (270, 500)]}
+
+
 def play(b, game):
     """A few seconds of taps, swipes and a two-finger hold, the same for every game."""
+    for x, y in OPENING.get(game, []):
+        b.tap(x, y)
+        b.pump(0.4)
     b.tap(270, 480)
     b.pump(0.5)
     b.tap(270, 700)
@@ -107,6 +114,46 @@ def back_to_menu(page):
 def problems(b):
     found = [f"console {level}: {text}" for level, text in b.console if level in ("error", "assert")]
     found += [f"uncaught: {text}" for text in b.exceptions]
+    return found
+
+
+def cover_text(b):
+    return b.evaluate("document.getElementById('cover').classList.contains('gone') ? '' : "
+                      "document.getElementById('status').textContent")
+
+
+def context_loss(b, shots):
+    """The browser takes the GL context back: the page says so and, when it comes back, asks
+    for a reload rather than showing a frozen canvas."""
+    found = []
+    b.evaluate("window.sextetLose = document.getElementById('canvas').getContext('webgl2')"
+               ".getExtension('WEBGL_lose_context'); sextetLose.loseContext(); 0")
+    b.pump(1.0)
+    if "taken back" not in (cover_text(b) or ""):
+        found.append(f"a lost context showed {cover_text(b)!r}")
+    b.screenshot(os.path.join(shots, "context-lost.png"))
+    b.evaluate("sextetLose.restoreContext(); 0")
+    b.pump(1.0)
+    if "start again" not in (cover_text(b) or "") or not b.evaluate("!!document.getElementById('reload')"):
+        found.append(f"a restored context showed {cover_text(b)!r} without a reload button")
+    found += problems(b)
+    print("context loss: the page said so" if not found else "context loss: not handled")
+    return found
+
+
+def without_webgl2(url, shots):
+    """A browser without WebGL 2 gets a clear message, not a blank page."""
+    b = Browser(WIDTH, HEIGHT, extra_flags=("--disable-webgl2",))
+    try:
+        b.call("Page.navigate", url=url)
+        b.pump(2.0)
+        text = cover_text(b) or ""
+        b.screenshot(os.path.join(shots, "no-webgl2.png"))
+        found = [] if "needs WebGL 2" in text else [f"without WebGL 2 the page showed {text!r}"]
+        found += problems(b)
+    finally:
+        b.close()
+    print("without WebGL 2: the page said so" if not found else "without WebGL 2: no message")
     return found
 
 
@@ -160,8 +207,10 @@ def run_test(url, shots):
             failures.append(f"the best scores changed over a reload: {before} -> {after}")
         b.screenshot(os.path.join(shots, "menu-after-reload.png"))
         failures += problems(b)
+        failures += context_loss(b, shots)
     finally:
         b.close()
+    failures += without_webgl2(url, shots)
     for f in failures:
         print(f"FAIL {f}")
     print(f"{0 if failures else 1} passed, {1 if failures else 0} failed")

@@ -22,13 +22,14 @@ def find_chromium():
 
 
 class Browser:
-    def __init__(self, width, height):
+    def __init__(self, width, height, extra_flags=()):
         self.profile = tempfile.mkdtemp(prefix="sextet-chromium-")
         flags = [
             "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
             "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync",
             "--disable-quic", "--disable-extensions", "--mute-audio", "--remote-debugging-port=0",
             "--remote-allow-origins=*", f"--window-size={width},{height}", f"--user-data-dir={self.profile}",
+            *extra_flags,
         ]
         # Chromium refuses to start as root without this; nobody else gets it.
         if hasattr(os, "geteuid") and os.geteuid() == 0:

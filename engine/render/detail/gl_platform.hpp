@@ -20,6 +20,8 @@ inline bool versionSufficient() { return true; }   // a context at all is WebGL 
 // A multisampled picture is resolved where it is before it moves onto the window: ES 3.0 blits
 // from multisampled buffers only to the same rectangle and format.
 inline constexpr bool kResolveInPlace = true;
+// The browser took the context back (WebGL's CONTEXT_LOST_WEBGL); the page says so.
+inline constexpr GLenum kContextLost = 0x9242;
 inline int version() { return 30; }
 #else
 inline constexpr const char* kApiName = "OpenGL 3.3";
@@ -27,6 +29,7 @@ inline constexpr const char* kShaderPreamble = "#version 330 core\n";
 inline bool versionSufficient() { return epoxy_gl_version() >= 33; }
 inline int version() { return epoxy_gl_version(); }
 inline constexpr bool kResolveInPlace = false;
+inline constexpr GLenum kContextLost = GL_NO_ERROR;   // never: the context is not a robust one
 #endif
 
 inline bool hasExtension(const char* name) {

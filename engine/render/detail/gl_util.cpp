@@ -96,6 +96,8 @@ bool checkGl(const char* where) {
     bool clean = true;
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
         clean = false;
+        // The page tells the player about a lost context; the frames stop there.
+        if (e == gl_platform::kContextLost) return false;
         if (reported.insert(where).second) Log::error("OpenGL error 0x", std::hex, e, std::dec, " in ", where);
     }
     return clean;
