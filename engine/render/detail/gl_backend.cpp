@@ -50,8 +50,8 @@ bool GLBackend::init() {
     meshProgram_.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
     quadProgram_.build("quad", shaders::kQuadVertex, shaders::kQuadFragment);
     if (!meshProgram_.id() || !quadProgram_.id()) return false;
-    std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+    const std::string renderer = gl_platform::rendererName();
+    for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "SwiftShader"})
         if (renderer.find(name) != std::string::npos) software_ = true;
 
     glGenBuffers(1, &instanceVbo_);
@@ -97,7 +97,7 @@ bool GLBackend::init() {
     atlas3D_ = std::make_unique<GlyphAtlas>(2048, 4, true);
     atlas2D_ = std::make_unique<GlyphAtlas>(2048, 1, false);
     glyphs3D_ = std::make_unique<WorldGlyphs>(*atlas3D_);
-    Log::debug("GL backend: ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ", ",
+    Log::debug("GL backend: ", renderer, ", ",
                reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     return checkGl("backend set-up");
 }

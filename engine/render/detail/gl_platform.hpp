@@ -4,11 +4,13 @@
 // first lines of every shader. The shaders themselves are written once, in the common subset.
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
+#include <emscripten.h>
 #else
 #include <epoxy/gl.h>
 #endif
 
 #include <cstring>
+#include <string>
 
 namespace sextet::detail::gl_platform {
 
@@ -22,6 +24,17 @@ inline bool versionSufficient() { return true; }   // a context at all is WebGL 
 inline constexpr bool kResolveInPlace = true;
 // The browser took the context back (WebGL's CONTEXT_LOST_WEBGL); the page says so.
 inline constexpr GLenum kContextLost = 0x9242;
+// The browser names its renderer "WebKit WebGL"; the real one (a software rasteriser such as
+// SwiftShader, or a GPU) comes from the debug extension where the browser offers it.
+inline std::string rendererName() {
+    char name[256] = {};
+    EM_ASM({
+        var gl = GLctx;
+        var e = gl.getExtension('WEBGL_debug_renderer_info');
+        stringToUTF8(String(e ? gl.getParameter(e.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER)), $0, $1);
+    }, name, static_cast<int>(sizeof name));
+    return name;
+}
 inline int version() { return 30; }
 #else
 inline constexpr const char* kApiName = "OpenGL 3.3";
@@ -30,6 +43,7 @@ inline bool versionSufficient() { return epoxy_gl_version() >= 33; }
 inline int version() { return epoxy_gl_version(); }
 inline constexpr bool kResolveInPlace = false;
 inline constexpr GLenum kContextLost = GL_NO_ERROR;   // never: the context is not a robust one
+inline std::string rendererName() { return reinterpret_cast<const char*>(glGetString(GL_RENDERER)); }
 #endif
 
 inline bool hasExtension(const char* name) {
