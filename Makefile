@@ -17,6 +17,8 @@ WEB_BUILD ?= build-web
 WEB_PORT ?= 8033
 # Debian's emscripten needs Debian's JavaScript modules (acorn) beside its own tools.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
+# Whether the web build also holds the suites that run under node (make test-web).
+WEB_TESTS ?= OFF
 
 .PHONY: deps configure app build run test test-sanitize test-sanitize-clang fuzz bench package clean web serve-web test-web bench-web
 
@@ -73,7 +75,7 @@ package: build
 web: DEPS_FOR += web
 web: deps
 	@prefix=$$($(WEB_ENV) scripts/web_libs.sh $(WEB_BUILD)) && \
-	  $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DSEXTET_WEB_PREFIX="$$prefix" >/dev/null && \
+	  $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DSEXTET_WEB_PREFIX="$$prefix" -DSEXTET_WEB_TESTS=$(WEB_TESTS) >/dev/null && \
 	  $(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target sextet
 	@echo "web: $(WEB_BUILD)/dist/ ($$(du -sh $(WEB_BUILD)/dist | cut -f1))"
 
@@ -82,9 +84,13 @@ serve-web: web
 	@echo "serving $(WEB_BUILD)/dist on http://127.0.0.1:$(WEB_PORT)/"
 	@cd $(WEB_BUILD)/dist && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
 
-# The page in headless Chromium, played by touch (web/browser_test.py).
+# Some of the suites built for WebAssembly and run under node, then the page in headless
+# Chromium, played by touch (web/browser_test.py).
 test-web: DEPS_FOR += web-test
+test-web: WEB_TESTS = ON
 test-web: web
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target web_tests
+	@cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
 	@/usr/bin/python3 web/browser_test.py --dist $(WEB_BUILD)/dist --shots $(WEB_BUILD)/shots
 
 # The page's figures beside a page that only clears a WebGL 2 canvas.

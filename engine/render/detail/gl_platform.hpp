@@ -24,6 +24,8 @@ inline bool versionSufficient() { return true; }   // a context at all is WebGL 
 inline constexpr bool kResolveInPlace = true;
 // The browser took the context back (WebGL's CONTEXT_LOST_WEBGL); the page says so.
 inline constexpr GLenum kContextLost = 0x9242;
+// Reading WebGL's error flags is a round trip to the GPU process: once in so many checks.
+inline constexpr unsigned kErrorCheckInterval = 120;
 // The browser names its renderer "WebKit WebGL"; the real one (a software rasteriser such as
 // SwiftShader, or a GPU) comes from the debug extension where the browser offers it.
 inline std::string rendererName() {
@@ -43,6 +45,7 @@ inline bool versionSufficient() { return epoxy_gl_version() >= 33; }
 inline int version() { return epoxy_gl_version(); }
 inline constexpr bool kResolveInPlace = false;
 inline constexpr GLenum kContextLost = GL_NO_ERROR;   // never: the context is not a robust one
+inline constexpr unsigned kErrorCheckInterval = 1;   // every check
 inline std::string rendererName() { return reinterpret_cast<const char*>(glGetString(GL_RENDERER)); }
 #endif
 

@@ -93,6 +93,10 @@ GLuint buildProgram(const char* name, const char* vsSrc, const char* fsSrc) {
 
 bool checkGl(const char* where) {
     static std::set<std::string> reported;
+    // Where reading the error flags waits for the GPU (a browser's GPU process), they are read
+    // only now and then; the flags keep an error until then, named by the place that reads it.
+    static unsigned calls = 0;
+    if (gl_platform::kErrorCheckInterval > 1 && ++calls % gl_platform::kErrorCheckInterval != 0) return true;
     bool clean = true;
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
         clean = false;
