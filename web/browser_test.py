@@ -122,6 +122,23 @@ def cover_text(b):
                       "document.getElementById('status').textContent")
 
 
+def screen_follows(b, shots):
+    """A phone of 390x844 points at three pixels a point: the canvas takes the viewport at a
+    ratio of 2 at most, and follows a rotation."""
+    found = []
+    for w, h, name in ((390, 844, "phone-portrait"), (844, 390, "phone-landscape")):
+        b.call("Emulation.setDeviceMetricsOverride", width=w, height=h, deviceScaleFactor=3, mobile=True)
+        b.pump(1.5)
+        size = b.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]")
+        if size != [2 * w, 2 * h]:
+            found.append(f"at {w}x{h} points the canvas is {size[0]}x{size[1]} pixels, not {2 * w}x{2 * h}")
+        b.screenshot(os.path.join(shots, f"{name}.png"))
+    b.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1, mobile=True)
+    b.pump(1.0)
+    print("screen: the canvas follows the viewport and its rotation" if not found else "screen: does not follow")
+    return found
+
+
 def context_loss(b, shots):
     """The browser takes the GL context back: the page says so and, when it comes back, asks
     for a reload rather than showing a frozen canvas."""
@@ -206,6 +223,7 @@ def run_test(url, shots):
         if after != before:
             failures.append(f"the best scores changed over a reload: {before} -> {after}")
         b.screenshot(os.path.join(shots, "menu-after-reload.png"))
+        failures += screen_follows(b, shots)
         failures += problems(b)
         failures += context_loss(b, shots)
     finally:
