@@ -22,6 +22,7 @@ sources=(freetype libsdl2 libsdl2-ttf bullet box2d)
 headers=(/usr/include/glm /usr/include/nlohmann /usr/include/stb)
 
 say() { echo "web-libs: $*" >&2; }
+trap 'say "failed at line $LINENO: $BASH_COMMAND"' ERR
 
 # The Debian mirror the system already uses for bookworm, from its apt sources.
 mirror() {
@@ -43,10 +44,13 @@ apt_setup() {
     local m keyring=/usr/share/keyrings/debian-archive-keyring.gpg
     m="$(mirror)"
     printf 'deb-src [signed-by=%s] %s bookworm main\n' "$keyring" "$m" >"$apt_dir/sources.list"
-    # Refreshed once a day at most; a fresh list is what picks up a new version.
-    if [ -z "$(find "$apt_dir/state/lists" -maxdepth 1 -name '*Sources*' -mtime -1 2>/dev/null)" ]; then
+    # Refreshed once a day at most; a fresh list is what picks up a new version. (Our own
+    # stamp: apt gives the lists the archive's dates.)
+    local stamp="$apt_dir/state/updated"
+    if [ -z "$(find "$stamp" -mtime -1 2>/dev/null)" ] || ! grep -qs "$m" "$stamp"; then
         say "updating the private source list from $m"
         apt-get "${apt_opts[@]}" update -qq >&2
+        echo "$m" >"$stamp"
     fi
 }
 
@@ -81,7 +85,7 @@ rm -rf "$work" "$prefix"
 mkdir -p "$work" "$prefix/include"
 cd "$work"
 for s in "${sources[@]}"; do
-    apt-get "${apt_opts[@]}" source -qq "$s" >&2
+    apt-get "${apt_opts[@]}" source -qq "$s" >"$work/source-$s.log" 2>&1 || { cat "$work/source-$s.log" >&2; exit 1; }
 done
 src() { find "$work" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | head -1; }
 
