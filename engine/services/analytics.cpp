@@ -112,6 +112,7 @@ bool Analytics::logEvent(const std::string& name, const std::string& parameter, 
 void Analytics::flush() {
     auto* s = detail::services();
     if (!s || s->analyticsThread().onWorker()) return;
+    if (s->analyticsThread().runDueNow()) return;   // no worker thread to wait for
     auto done = std::make_shared<std::promise<void>>();
     auto written = done->get_future();
     s->analyticsThread().post([done] { done->set_value(); });

@@ -15,6 +15,8 @@ ServicesSystem::~ServicesSystem() {
 }
 
 void ServicesSystem::frameStart() {
+    adverts_.frameStart();
+    analytics_.frameStart();
     const double dt = Time::unscaledDeltaTime();
     toast_.frame(dt);
     const bool modal = advert_.visible() || leaderboard_.visible();

@@ -6,28 +6,55 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/threading.hpp"
+#include "engine/core/time.hpp"
 
 namespace sextet::detail {
 namespace {
 bool later(const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due : a.order > b.order; }
+bool onFrames = false;
+constexpr auto kNoBudget = std::chrono::milliseconds::max();
 }  // namespace
 
+void TaskThread::setOnFramesForTests(bool frames) { onFrames = frames; }
+
 TaskThread::TaskThread(std::string name) : name_(std::move(name)) {
-    if (Threading::available()) thread_ = std::thread([this] { loop(); });
-    else slice_ = Threading::addSlice([this] { runDue(); });
+    if (onFrames) {
+        mode_ = Mode::Frames;
+    } else if (Threading::available()) {
+        thread_ = std::thread([this] { loop(); });
+    } else {
+        mode_ = Mode::Slices;
+        // A few milliseconds at most between frames; the rest wait for the next one.
+        slice_ = Threading::addSlice([this] { runDue(std::chrono::milliseconds(2)); });
+    }
 }
 
 bool TaskThread::onWorker() const {
-    if (slice_ != 0) return inTask_;
+    if (mode_ != Mode::Thread) return inTask_;
     return std::this_thread::get_id() == thread_.get_id();
 }
 
-// Without a thread: the tasks that are due, between frames, for a few milliseconds at most
-// (the rest wait for the next frame).
-void TaskThread::runDue() {
-    constexpr auto kBudget = std::chrono::milliseconds(2);
+TaskThread::Clock::time_point TaskThread::now() const {
+    if (mode_ != Mode::Frames) return Clock::now();
+    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(Time::realtimeSinceStartup())));
+}
+
+void TaskThread::frameStart() {
+    if (mode_ == Mode::Frames) runDue(kNoBudget);
+}
+
+bool TaskThread::runDueNow() {
+    if (mode_ == Mode::Thread) return false;
+    if (!inTask_) runDue(kNoBudget);
+    return true;
+}
+
+// Without a thread: the tasks due now and posted before this turn, within the budget.
+void TaskThread::runDue(std::chrono::milliseconds budget) {
     const auto start = Clock::now();
-    while (!stopping_ && !tasks_.empty() && tasks_.front().due <= Clock::now() && Clock::now() - start < kBudget) {
+    const std::uint64_t postedBefore = posted_;
+    while (!stopping_ && !tasks_.empty() && tasks_.front().due <= now() && tasks_.front().order < postedBefore &&
+           (budget == kNoBudget || Clock::now() - start < budget)) {
         std::pop_heap(tasks_.begin(), tasks_.end(), [](const Task& a, const Task& b) { return later(a, b); });
         Task task = std::move(tasks_.back());
         tasks_.pop_back();
@@ -44,7 +71,7 @@ void TaskThread::post(std::function<void()> task, double delaySeconds) {
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
-        tasks_.push_back({Clock::now() + delay, posted_++, std::move(task)});
+        tasks_.push_back({now() + delay, posted_++, std::move(task)});
         std::push_heap(tasks_.begin(), tasks_.end(), [](const Task& a, const Task& b) { return later(a, b); });
     }
     wake_.notify_one();

@@ -59,7 +59,9 @@ protected:
         return -1;
     }
 
-    test::Harness h;
+    // The SDK on its own threads in real time, as in the app: the manager must bring its
+    // answers to the main thread.
+    test::Harness h{test::HarnessOptions{.serviceThreads = true}};
     ADManager* ads = nullptr;
     std::atomic<int> touchRewards{0}, powerRewards{0}, collectRewards{0};
     std::atomic<bool> offMainThread{false};

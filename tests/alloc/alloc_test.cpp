@@ -148,7 +148,7 @@ TEST(Alloc, SteadyPlayOfEverySceneAllocatesNothingPerFrame) {
     ASSERT_FALSE(scenes.empty());
     for (const auto& name : scenes) {
         SCOPED_TRACE(name);
-        Harness h(HarnessOptions{.screenWidth = 540, .screenHeight = 960});
+        Harness h(HarnessOptions{.screenWidth = 540, .screenHeight = 960, .serviceThreads = true});   // as the app runs
         Log::Capture withoutDebugLines(false);   // as the app runs: debug lines are not put together
         ASSERT_TRUE(h.loadScene(name));
         bench::SteadyPlay play(name);

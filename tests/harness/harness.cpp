@@ -9,6 +9,9 @@
 #if HAS_SEXTET_STORAGE
 #include "engine/storage/storage.hpp"
 #endif
+#if HAS_SEXTET_SERVICES
+#include "engine/services/detail/task_thread.hpp"
+#endif
 #if HAS_SEXTET_SHELL
 #include "shell/profile_system.hpp"
 #include "shell/user.hpp"
@@ -33,6 +36,9 @@ Harness::Harness(HarnessOptions options) {
 #if HAS_SEXTET_SHELL
     User::resetForTests();   // a fresh profile in the fresh folder, as on a first start
 #endif
+#if HAS_SEXTET_SERVICES
+    detail::TaskThread::setOnFramesForTests(!options.serviceThreads);
+#endif
     EngineOptions eo;
     eo.headless = options.headless;
     eo.fixedFrameTime = options.frameTime;
@@ -55,6 +61,9 @@ Harness::Harness(HarnessOptions options) {
 Harness::~Harness() {
     engine_.reset();
     InputEvents::reset();
+#if HAS_SEXTET_SERVICES
+    detail::TaskThread::setOnFramesForTests(false);
+#endif
 #if HAS_SEXTET_STORAGE
     waitForSaves();   // nothing is written into the folder after it is removed
 #endif

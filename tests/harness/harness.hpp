@@ -26,6 +26,9 @@ struct HarnessOptions {
     // False runs the engine as a window would (without opening one): what a window does in
     // the background, such as synthesising sound clips, happens in the background.
     bool headless = true;
+    // True gives the services' tasks (the advert SDK, analytics) their worker threads, in real
+    // time, as in the app; by default they run at the start of each frame on the fixed clock.
+    bool serviceThreads = false;
 };
 
 class Harness {
@@ -80,7 +83,7 @@ private:
 };
 
 // Frames until the condition holds, for work on other threads that takes real time (the
-// advert SDK): false once `limitSeconds` of real time have passed.
+// services given their threads): false once `limitSeconds` of real time have passed.
 template <class F> bool stepUntilRealTime(Harness& h, F&& condition, double limitSeconds = 10) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
     while (!condition()) {

@@ -2,9 +2,7 @@
 // panels and cards; the back key; and the profile and services behind them.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "engine/audio/audio.hpp"
 #include "engine/render/renderer.hpp"
@@ -50,10 +48,7 @@ TEST_F(MainMenu, ReleaseSnapsToTheNearerBoxAndTheSelectedOneComesForward) {
 }
 
 TEST_F(MainMenu, PlayLogsTheEventOpensTheGameAndTheMenuReopensOnIt) {
-    h.stepUntil([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));   // the analytics answer is on its own thread
-        return Analytics::instance().collectionEnabled();
-    });
+    ASSERT_TRUE(h.stepUntil([] { return Analytics::instance().collectionEnabled(); }));
     dragTo(3);   // Dovrak
     ASSERT_EQ(manager().nameGame->text, "Dovrak");
     tapWidget("ButtonPlay_3");
@@ -703,10 +698,7 @@ TEST(MainMenuAnalytics, AFailedDependencyCheckLogsTheStatusAndLeavesCollectionOf
     Analytics::resetForTests();
     registerMainMenuScene();
     ASSERT_TRUE(h.loadScene("MainMenu"));
-    const bool logged = h.stepUntil([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        return h.log().contains("Could not resolve all analytics dependencies: ");
-    }, 600);
+    const bool logged = h.stepUntil([&] { return h.log().contains("Could not resolve all analytics dependencies: "); }, 600);
     EXPECT_TRUE(logged);
     EXPECT_FALSE(Analytics::instance().collectionEnabled());
     ServiceConfig::reload();

@@ -3,7 +3,10 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <string>
+#include <vector>
 
+#include "engine/services/detail/services_system.hpp"
 #include "engine/services/detail/task_thread.hpp"
 #include "tests/services/support.hpp"
 
@@ -157,11 +160,44 @@ TEST(TaskThreadTest, StoppingDropsWaitingTasksAndJoins) {
     worker.post([] { FAIL() << "a stopped worker runs nothing"; });
 }
 
+// The harness's default: the tasks wait on the fixed clock and run on the main thread as a
+// frame starts (what they hand to the main thread runs in the same frame), so a test counts
+// frames instead of waiting.
+TEST(TaskThreadTest, OnFramesTasksRunAsAFrameStartsByTheFixedClock) {
+    Harness h;
+    SceneManager::registerScene("ServicesTest", [](Scene&) {});
+    h.loadScene("ServicesTest");
+    detail::TaskThread& worker = detail::services()->advertThread();
+    std::vector<std::string> ran;
+    bool allOnMain = true;
+    auto note = [&](const char* what) {
+        ran.emplace_back(what);
+        allOnMain = allOnMain && MainThread::isMainThread() && worker.onWorker();
+    };
+    worker.post([&] { note("at half a second"); }, 0.49);
+    worker.post([&] {
+        note("at once");
+        worker.post([&] { note("posted by a task"); });
+        detail::postToMainThread([&] { ran.emplace_back("handed to the main thread"); });
+    });
+    EXPECT_TRUE(ran.empty()) << "nothing runs inside the call";
+    h.step();
+    EXPECT_EQ(ran, (std::vector<std::string>{"at once", "handed to the main thread"}));
+    h.step();
+    EXPECT_EQ(ran.back(), "posted by a task") << "a task posted by a task waits for the next frame";
+    h.step(27);   // 29 frames: 0.483 s
+    EXPECT_EQ(ran.size(), 3u);
+    h.step();
+    EXPECT_EQ(ran.back(), "at half a second");
+    EXPECT_TRUE(allOnMain);
+    EXPECT_FALSE(worker.onWorker());
+}
+
 TEST(TaskThreadTest, NoServiceWorkSurvivesItsEngine) {
     auto witness = std::make_shared<int>(0);
     std::weak_ptr<int> watch = witness;
     {
-        Harness h;
+        Harness h{HarnessOptions{.serviceThreads = true}};
         SceneManager::registerScene("ServicesTest", [](Scene&) {});
         h.loadScene("ServicesTest");
         resetServices();

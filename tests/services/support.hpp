@@ -62,7 +62,8 @@ struct ServicesTest : ::testing::Test {
         return true;
     }
 
-    Harness h;
+    // The SDK's worker threads as in the app: these tests check what arrives on which thread.
+    Harness h{HarnessOptions{.serviceThreads = true}};
 };
 
 // Keeps stderr clean in tests that provoke error lines; captures still see them.

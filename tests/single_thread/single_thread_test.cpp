@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "engine/audio/detail/backend.hpp"
 #include "engine/core/threading.hpp"
 #include "engine/services/detail/task_thread.hpp"
+#include "engine/services/services.hpp"
 #include "engine/storage/files.hpp"
 #include "engine/storage/writer.hpp"
 #include "tests/harness/harness.hpp"
@@ -97,6 +100,22 @@ TEST(SingleThreadTasks, DueTasksRunBetweenFramesAndStoppingDropsTheRest) {
     tasks.stop();
     Threading::runSlices();
     EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+}
+
+TEST(SingleThreadTasks, AnAnalyticsFlushWritesTheWaitingEventsAtOnce) {
+    test::Harness h(test::HarnessOptions{.serviceThreads = true});   // the runners as in the app
+    SceneManager::registerScene("Empty", [](Scene&) {});
+    ASSERT_TRUE(h.loadScene("Empty"));
+    Log::Capture log;
+    Analytics::resetForTests();
+    Analytics::instance().setCollectionEnabled(true);
+    ASSERT_TRUE(Analytics::instance().logEvent("game_Numora", "start_Numora", "Numora"));
+    Analytics::instance().flush();   // no worker to wait for: it must not wait at all
+    std::ifstream in(h.dataDir() + "/" + ServiceConfig::get().analytics.file);
+    std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(written.find("game_Numora"), std::string::npos);
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
+    Analytics::resetForTests();
 }
 
 TEST(SingleThreadSound, ClipsAreMadeOnePerSliceOrWhenTheirSamplesAreNeeded) {

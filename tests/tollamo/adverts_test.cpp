@@ -23,13 +23,13 @@ protected:
         return go ? ui::rectOf(*go).screenCenter() : Vec2{0, 0};
     }
     bool loaded(const std::shared_ptr<RewardedVideoAd>& (*slot)(const ADManager&)) {
-        return sextet::test::stepUntilRealTime(h(), [&] {
+        return h().stepUntil([&] {
             const auto& ad = slot(*ADManager::instance());
             return ad && ad->isLoaded();
         });
     }
     bool closed() {
-        return sextet::test::stepUntilRealTime(h(), [] {
+        return h().stepUntil([] {
             return !AdvertsForTests::overlayVisible() && !ADManager::instance()->videoOnScreen();
         });
     }
@@ -59,7 +59,7 @@ TEST_F(Adverts, PressesUnderAVideoOpenedByAPressReachNothingBelow) {
     h().tap({sound.x - 70, sound.y});   // the sound button's left end, beside the close control
     EXPECT_EQ(AudioListener::volume(), volume) << "the sound button under the video";
     EXPECT_EQ(std::string(circle.value.numberString()), full) << "the circle under the video";
-    ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [] { return PowerUpsManager::instance()->touchBooster.IsActive(); }));
+    ASSERT_TRUE(h().stepUntil([] { return PowerUpsManager::instance()->touchBooster.IsActive(); }));
     h().tap(AdvertsForTests::closeControl().center());   // the X over the sound button, on the end card
     ASSERT_TRUE(closed());
     h().step(2);

@@ -130,7 +130,7 @@ TEST_F(Keyboard, TheChosenCardScrollsIntoViewAndTheDigitsSwitchTabs) {
     h().key(Key::B);
     EXPECT_EQ(levels().ballLevels[0], 0) << "no purchase from a hidden tab";
     // There B starts the chosen booster's video, and no key reaches the game under it.
-    ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [] { return !AdvertsForTests::overlayVisible(); }));
+    ASSERT_TRUE(h().stepUntil([] { return !AdvertsForTests::overlayVisible(); }));
     h().key(Key::Num1);
     EXPECT_TRUE(gui.Menus_Objects[0]->activeSelf());
 }
@@ -139,7 +139,7 @@ TEST_F(Keyboard, OnThePowerUpTabBOrEnterStartsTheChosenBoostersVideo) {
     h().key(Key::Num2);
     h().key(Key::Right);
     EXPECT_EQ(keys(h()).chosenBooster(), 1);
-    ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [] {
+    ASSERT_TRUE(h().stepUntil([] {
         const auto& ad = ADManager::instance()->rewardVideoAdPower;
         return ad && ad->isLoaded();
     }));

@@ -1,7 +1,6 @@
 // Power-ups in the scene: the countdown and its label, boosters from rewarded videos (twice
 // over adds twice), and what a running booster multiplies.
 #include <chrono>
-#include <thread>
 
 #include "ads/ad_manager.hpp"
 #include "engine/services/services.hpp"
@@ -57,7 +56,7 @@ TEST_F(PowerUps, WatchingTheTouchVideoTwiceAddsTheLifeSpanTwice) {
     PowerUpsMenu& menu = powerMenu(h());
     const int span = boosters().touchBooster.lifeSpan;
     for (int watched = 1; watched <= 2; ++watched) {
-        ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [] {
+        ASSERT_TRUE(h().stepUntil([] {
             const auto& ad = ADManager::instance()->rewardVideoAdTouch;
             return ad && ad->isLoaded();
         }));
@@ -65,16 +64,16 @@ TEST_F(PowerUps, WatchingTheTouchVideoTwiceAddsTheLifeSpanTwice) {
         menu.OnTouchBoosterButtonClick();
         ASSERT_TRUE(AdvertsForTests::overlayVisible());
         h().stepSeconds(1.1);
-        ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [&] { return boosters().touchBooster.secondsLeft > before + span / 2; }));
+        ASSERT_TRUE(h().stepUntil([&] { return boosters().touchBooster.secondsLeft > before + span / 2; }));
         EXPECT_GE(boosters().touchBooster.secondsLeft, before + span - 3) << watched;
-        ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [] { return !AdvertsForTests::overlayVisible(); }));
+        ASSERT_TRUE(h().stepUntil([] { return !AdvertsForTests::overlayVisible(); }));
     }
     EXPECT_GE(boosters().touchBooster.secondsLeft, 2 * span - 6);
 }
 
 TEST_F(PowerUps, KeysDuringAVideoStayWithItAndItsRewardArrives) {
     if (!SceneManager::isRegistered("MainMenu")) SceneManager::registerScene("MainMenu", [](Scene&) {});
-    ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [] {
+    ASSERT_TRUE(h().stepUntil([] {
         const auto& ad = ADManager::instance()->rewardVideoAdTouch;
         return ad && ad->isLoaded();
     }));
@@ -82,7 +81,7 @@ TEST_F(PowerUps, KeysDuringAVideoStayWithItAndItsRewardArrives) {
     ASSERT_TRUE(AdvertsForTests::overlayVisible());
     for (Key k : {Key::Num3, Key::Num1, Key::Tab, Key::Space}) h().key(k);
     ASSERT_EQ(h().sceneName(), "Game_Tollamo") << "the menu tab key under the video";
-    ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [] { return boosters().touchBooster.secondsLeft > 0; }));
+    ASSERT_TRUE(h().stepUntil([] { return boosters().touchBooster.secondsLeft > 0; }));
     EXPECT_GE(boosters().touchBooster.secondsLeft, boosters().touchBooster.lifeSpan - 3);
 }
 

@@ -2,7 +2,6 @@
 // doubling through a video, boosters during an absence, circle slots, ball positions, the
 // background, clocks set back, and damaged keys.
 #include <chrono>
-#include <thread>
 
 #include "engine/services/services.hpp"
 #include "engine/storage/storage.hpp"
@@ -61,12 +60,12 @@ TEST_F(Saving, TenMinutesAwayPayHalfTheBallsDamageAndTheVideoDoublesIt) {
     h().stepSeconds(1.0);
     EXPECT_EQ(CollectMenu::instance()->pointsText->text, "2.40k") << "the dialog counts up to the pool";
 
-    ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [] { return ADManager::instance()->rewardVideoAdCollectx2 &&
+    ASSERT_TRUE(h().stepUntil([] { return ADManager::instance()->rewardVideoAdCollectx2 &&
                                          ADManager::instance()->rewardVideoAdCollectx2->isLoaded(); }));
     CollectMenu::instance()->OnCollect2X();
     EXPECT_TRUE(AdvertsForTests::overlayVisible());
     h().stepSeconds(1.1);
-    ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [] { return !dialogShown(); }));
+    ASSERT_TRUE(h().stepUntil([] { return !dialogShown(); }));
     EXPECT_EQ(text(points().points), "4.80k");
     EXPECT_TRUE(points().idlePointsPool.isZero());
 }
@@ -88,16 +87,16 @@ TEST_F(Saving, TheDoublingVideoPaysEvenWhileTheCollectButtonRests) {
         points().AddPoints(Number(8, 0), true, false);
         points().Collect(false);
         h().stepSeconds(r.secondsAfterCollect);
-        ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [] {
+        ASSERT_TRUE(h().stepUntil([] {
             const auto& ad = ADManager::instance()->rewardVideoAdCollectx2;
             return ad && ad->isLoaded();
         }));
         CollectMenu::instance()->OnCollect2X();
         ASSERT_TRUE(AdvertsForTests::overlayVisible());
         if (r.focusLostDuringVideo) h().engine().applicationPause(true);
-        ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [] { return !AdvertsForTests::overlayVisible(); }));
+        ASSERT_TRUE(h().stepUntil([] { return !AdvertsForTests::overlayVisible(); }));
         if (r.focusLostDuringVideo) resume(h());
-        ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [] { return !dialogShown(); }));
+        ASSERT_TRUE(h().stepUntil([] { return !dialogShown(); }));
         EXPECT_EQ(text(points().points), "4.81k") << r.when << ": 8 collected, then 2.4k twice over";
         EXPECT_TRUE(points().idlePointsPool.isZero()) << r.when;
     }

@@ -111,12 +111,12 @@ TEST_F(Screen, SeveralLevelsAtOnceByTheButtonOrTheDownKey) {
 TEST_F(Screen, TheDialogsKeysCollectOrWatchTheDoublingVideo) {
     points().AddPoints(Number(300, 0), true, true);
     points().startCollectMenu->setActive(true);
-    ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [] {
+    ASSERT_TRUE(h().stepUntil([] {
         return ADManager::instance()->availability(ADManager::Slot::Collectx2) == ADManager::Availability::Ready;
     }));
     h().key(Key::Num2);
     ASSERT_TRUE(AdvertsForTests::overlayVisible());
-    ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [&] { return !points().points.isZero(); }));
+    ASSERT_TRUE(h().stepUntil([&] { return !points().points.isZero(); }));
     EXPECT_EQ(text(points().points), "600 ");
 }
 
@@ -124,23 +124,23 @@ TEST_F(Screen, VideoButtonsAreDimmedWithAReasonWhileNoVideoComes) {
     CollectMenu& dialog = *CollectMenu::instance();
     points().startCollectMenu->setActive(true);
     const std::string ready = dialog.x2Text;
-    ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [&] { return dialog.x2Label->text == ready; }));
+    ASSERT_TRUE(h().stepUntil([&] { return dialog.x2Label->text == ready; }));
     AdvertsForTests::setFillRate(0);
     ADManager::instance()->RequestVideoADTCollectx2();
     ADManager::instance()->RequestVideoADTTouch();
     h().step();
     EXPECT_EQ(dialog.x2Label->text, "Loading video\xE2\x80\xA6");
-    ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [&] { return dialog.x2Label->text == "No video: tap to retry"; }));
+    ASSERT_TRUE(h().stepUntil([&] { return dialog.x2Label->text == "No video: tap to retry"; }));
     EXPECT_NE(dialog.collectX2Button->colors.normalColor, Color(1, 1, 1, 1)) << "dimmed";
     EXPECT_TRUE(dialog.collectX2Button->interactable) << "a press asks again";
     const PowerUpsMenu& menu = *h().findComponent<PowerUpsMenu>();
-    ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [&] {
+    ASSERT_TRUE(h().stepUntil([&] {
         const auto* label = menu.touchBoosterButton->boostButton->transform().find("Text")->gameObject().getComponent<ui::Text>();
         return label->text == "No video: tap to retry";
     }));
     AdvertsForTests::setFillRate(1);
     dialog.OnCollect2X();   // asks again: no video to show, a new request
-    ASSERT_TRUE(sextet::test::stepUntilRealTime(h(), [&] { return dialog.x2Label->text == ready; }));
+    ASSERT_TRUE(h().stepUntil([&] { return dialog.x2Label->text == ready; }));
     EXPECT_EQ(dialog.collectX2Button->colors.normalColor, Color(1, 1, 1, 1));
 }
 
