@@ -3,10 +3,10 @@
 // quads (sprites, 3D text, particles, previews) over them, an optional bloom, then the 2D
 // queue straight onto the window. Created by the window once its context is current.
 #include <memory>
-#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/compat/memory_resource.hpp"
 #include "engine/render/detail/draw_list.hpp"
 #include "engine/render/detail/gl_shaders.hpp"
 #include "engine/render/detail/gl_util.hpp"
@@ -139,9 +139,9 @@ private:
     };
     // The tables' nodes come from a pool filled ahead (reserveScratch), so a mesh or texture
     // first drawn in the middle of play (a preview shown) takes its node from there.
-    std::pmr::unsynchronized_pool_resource nodes_;
-    std::pmr::unordered_map<std::uint64_t, GpuMesh> meshes_{&nodes_};
-    std::pmr::unordered_map<std::uint32_t, GpuTexture> textures_{&nodes_};
+    pmr::unsynchronized_pool_resource nodes_;
+    pmr::unordered_map<std::uint64_t, GpuMesh> meshes_{&nodes_};
+    pmr::unordered_map<std::uint32_t, GpuTexture> textures_{&nodes_};
     std::uint64_t frame_ = 0;
     bool sceneDrawn_ = false;
     int outX_ = 0, outY_ = 0, windowW_ = 0, windowH_ = 0;

@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <memory_resource>
 #include <unordered_map>
 
+#include "engine/compat/memory_resource.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/render/detail/utf8.hpp"
@@ -202,8 +202,8 @@ private:
     bool ok_ = true;
     // Its nodes come from a pool filled as the library is made: a size opened in the middle of
     // play takes its node from there (FreeType's own allocations for the size remain).
-    std::pmr::unsynchronized_pool_resource fontNodes_;
-    std::pmr::unordered_map<std::uint32_t, TTF_Font*> fonts_{&fontNodes_};
+    pmr::unsynchronized_pool_resource fontNodes_;
+    pmr::unordered_map<std::uint32_t, TTF_Font*> fonts_{&fontNodes_};
     std::vector<GlyphSlot> glyphs_;
     std::size_t glyphCount_ = 0;
     std::unique_ptr<FontFile> files_[2];   // regular, bold
