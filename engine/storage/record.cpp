@@ -2,6 +2,9 @@
 #include <cassert>
 #include <climits>
 #include <limits>
+#include <mutex>
+#include <set>
+#include <utility>
 
 #include "engine/core/log.hpp"
 #include "engine/storage/detail/cbor_guard.hpp"
@@ -160,6 +163,17 @@ RecordFile inspectRecordFile(const std::string& path, std::string_view magic) {
     return file;
 }
 
+namespace {
+// A profile is loaded again where the menu and the games start: the same refused bytes are
+// told and kept once per process, not at every load.
+bool firstRefusal(const std::string& path, std::span<const std::uint8_t> bytes) {
+    static std::mutex mutex;
+    static std::set<std::pair<std::string, std::uint32_t>> told;
+    std::lock_guard lock(mutex);
+    return told.emplace(path, crc32(bytes)).second;
+}
+}  // namespace
+
 std::optional<Record> loadRecordFile(const std::string& path, std::string_view magic, std::vector<std::uint8_t>* bytes) {
     RecordFile file = inspectRecordFile(path, magic);
     if (file.state == RecordFile::State::Refused && file.bytes.empty()) {
@@ -167,7 +181,7 @@ std::optional<Record> loadRecordFile(const std::string& path, std::string_view m
         Log::warning("the file ", path, " is empty; keeping what is in memory");
         return std::nullopt;
     }
-    if (file.state == RecordFile::State::Refused) {
+    if (file.state == RecordFile::State::Refused && firstRefusal(path, file.bytes)) {
         Log::error("loading error ", path, ": ", file.error);
         keepRefusedFile(path, file.bytes);
     }

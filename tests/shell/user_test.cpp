@@ -213,6 +213,26 @@ TEST_P(UserDamaged, LogsOneLineKeepsTheBytesChangesNothingAndTheNextSaveOverwrit
     EXPECT_EQ(log.count(LogLevel::Error), 1);
 }
 
+// The menu and the games load the profile again as they start: a damaged file is told and
+// kept once, while a file damaged anew is told again.
+TEST_F(UserTest, ADamagedProfileLoadedAgainIsToldOnce) {
+    const std::vector<std::uint8_t> first = {'n', 'o', 't', ' ', 'a', ' ', 'r', 'e', 'c', 'o', 'r', 'd'};
+    std::vector<std::uint8_t> second = first;
+    second.back() = 'D';
+    struct Step {
+        const std::vector<std::uint8_t>* bytes;
+        int errors;
+    };
+    for (Step step : {Step{&first, 1}, Step{&first, 1}, Step{&first, 1}, Step{&second, 2}}) {
+        writeProfile(*step.bytes);
+        user().loadUser();
+        EXPECT_EQ(log.count(LogLevel::Error), step.errors);
+        EXPECT_EQ(log.count(LogLevel::Warning), step.errors) << "the bytes kept once per damage";
+    }
+    waitForSaves();
+    EXPECT_EQ(readFile(User::PATH_TO_SAVE() + ".damaged"), second);
+}
+
 struct BadFieldCase {
     const char* name;
     json fields;                                  // stored beside a good highScoreDovrak of 41
