@@ -158,6 +158,88 @@ def context_loss(b, shots):
     return found
 
 
+def since(b, mark, levels=("error", "assert")):
+    return [text for level, text in b.console[mark:] if level in levels]
+
+
+# The first IndexedDB open of the page fails, as private modes and full or broken storage do.
+REFUSE_STORAGE = """(function () {
+  var open = IDBFactory.prototype.open, refused = false;
+  IDBFactory.prototype.open = function () {
+    if (!refused) { refused = true; throw new DOMException('refused by the test', 'SecurityError'); }
+    return open.apply(this, arguments);
+  };
+})();"""
+
+
+def storage_refused(page, before):
+    """Storage refused as the page loads: one line, the game plays with defaults, and what the
+    browser kept is still there afterwards (a later save must not write over it)."""
+    b, found = page.b, []
+    mark = len(b.console)
+    script = b.call("Page.addScriptToEvaluateOnNewDocument", source=REFUSE_STORAGE)["identifier"]
+    page.open()
+    if not page.wait_scene("MainMenu"):
+        found.append("with storage refused the menu did not open")
+    b.pump(1.0)
+    b.tap(*ACCEPT_PRIVACY)   # asked again: the profile could not be read
+    b.pump(1.0)
+    b.tap(*PLAY)
+    page.wait_scene("Game_Brakka")
+    b.pump(1.5)
+    play(b, "Brakka")   # saves made while storage is refused
+    back_to_menu(page)
+    b.pump(1.0)
+    lines = [t for t in since(b, mark, ("warning",)) if "storage:" in t]
+    if len(lines) != 1 or "could not be loaded" not in lines[0]:
+        found.append(f"with storage refused the page said {lines}")
+    found += [f"with storage refused: {t}" for t in since(b, mark)]
+    b.call("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+    page.open()
+    page.wait_scene("MainMenu")
+    b.pump(1.0)
+    if page.best() != before:
+        found.append(f"a page that could not read the storage wrote over it: {before} -> {page.best()}")
+    print("storage refused: one line, played on, nothing lost" if not found else "storage refused: mishandled")
+    return found
+
+
+# A saved file the app wrote, its damage, and the one line the app says about it.
+DAMAGED = [("/data/usrData33", "[error] loading error /data/usrData33", lambda best: best["numora4"] == 0),
+           ("/data/prefs.json", "[error] damaged preference file /data/prefs.json", lambda best: True)]
+
+
+def damaged_files(page):
+    """A damaged saved file in the browser's storage: the desktop's one line, defaults, the
+    refused bytes kept beside it."""
+    b, found = page.b, []
+    for path, said, defaults in DAMAGED:
+        garbage = "[1,2,3 not what was saved"
+        b.evaluate(f"FS.writeFile('{path}', {json.dumps(garbage)}); Module.sextetSync(); 0")
+        b.wait_for("Module.sextetSyncIdle()", 10)
+        mark = len(b.console)
+        page.open()
+        if not page.wait_scene("MainMenu"):
+            found.append(f"{path} damaged: the menu did not open")
+        b.wait_for("Module.sextetSyncIdle()", 10)
+        b.pump(1.0)
+        errors = since(b, mark)
+        if len(errors) != 1 or not errors[0].startswith(said):
+            found.append(f"{path} damaged: the page said {errors}")
+        kept = b.evaluate(f"(function () {{ try {{ return FS.readFile('{path}.damaged', {{encoding: 'utf8'}}); }}"
+                          f" catch (e) {{ return null; }} }})()")
+        if not defaults(page.best()):
+            found.append(f"{path} damaged: the game did not start from the defaults ({page.best()})")
+        if kept != garbage:
+            found.append(f"{path} damaged: its bytes were not kept ({kept!r})")
+        # The next case starts from a missing file: the defaults of a first start.
+        b.evaluate(f"['{path}', '{path}.damaged'].forEach(function (p) {{ try {{ FS.unlink(p); }} catch (e) {{}} }});"
+                   " Module.sextetSync(); 0")
+        b.wait_for("Module.sextetSyncIdle()", 10)
+    print("damaged saves: one line each, defaults, bytes kept" if not found else "damaged saves: mishandled")
+    return found
+
+
 def without_webgl2(url, shots):
     """A browser without WebGL 2 gets a clear message, not a blank page."""
     b = Browser(WIDTH, HEIGHT, extra_flags=("--disable-webgl2",))
@@ -211,7 +293,7 @@ def run_test(url, shots):
                 page.wait_scene("MainMenu")
             b.pump(1.0)
         before = page.best()
-        b.pump(2.0)   # the last save's sync into the browser's storage
+        b.wait_for("Module.sextetSyncIdle()", 10)   # the last save's sync into the browser's storage
         print(f"best scores before the reload: {before}")
         if before["numora4"] <= 0:
             failures.append("Numora made no best score to keep")
@@ -225,6 +307,9 @@ def run_test(url, shots):
         b.screenshot(os.path.join(shots, "menu-after-reload.png"))
         failures += screen_follows(b, shots)
         failures += problems(b)
+        failures += storage_refused(page, before)
+        failures += damaged_files(page)
+        b.console.clear()
         failures += context_loss(b, shots)
     finally:
         b.close()
