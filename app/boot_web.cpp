@@ -44,9 +44,9 @@ EMSCRIPTEN_KEEPALIVE const char* sextet_scene() { return sextet::SceneManager::a
 EMSCRIPTEN_KEEPALIVE const char* sextet_best_scores() {
     static std::string text;
     const sextet::User& u = sextet::User::Instance();
-    text = "{\"brakka\":" + std::to_string(u.hightScoreBrakka) + ",\"dovrak\":" + std::to_string(u.hightScoreDovrak) +
-           ",\"vindrel\":" + std::to_string(u.hightScoreVindrel) + ",\"numora4\":" + std::to_string(u.hightScoreNumora_x4) +
-           ",\"numora5\":" + std::to_string(u.hightScoreNumora_x5) + ",\"lintaro\":" + std::to_string(u.levelUnlock) + "}";
+    text = "{\"brakka\":" + std::to_string(u.highScoreBrakka) + ",\"dovrak\":" + std::to_string(u.highScoreDovrak) +
+           ",\"vindrel\":" + std::to_string(u.highScoreVindrel) + ",\"numora4\":" + std::to_string(u.highScoreNumoraX4) +
+           ",\"numora5\":" + std::to_string(u.highScoreNumoraX5) + ",\"lintaro\":" + std::to_string(u.levelUnlock) + "}";
     return text.c_str();
 }
 }
