@@ -18,6 +18,7 @@
 #   games/common    <- shell, ads
 #   games/<name>    <- games/common; never another game
 #   app, tools      <- anything
+#   server          <- nothing of the engine or the games (a program of its own)
 #
 # A game's rules/ folder holds its pure rules: it includes only the C++ standard library
 # (with engine/compat, its gaps), glm, engine/math and the same game's rules/ headers, so the
@@ -72,12 +73,13 @@ set("allow_shell" ${engine_below_window})
 set("allow_ads" ${engine_below_window})
 set("allow_games/common" ${engine_below_window} shell ads)
 set(allow_game ${engine_below_window} shell ads games/common)
+set("allow_server")
 
 # The module a source-relative path belongs to; empty for files outside every module.
 function(module_of path out)
   if(path MATCHES "^(engine/[a-z0-9_]+)/")
     set(m ${CMAKE_MATCH_1})
-  elseif(path MATCHES "^(shell|ads|app|tools)/")
+  elseif(path MATCHES "^(shell|ads|app|tools|server)/")
     set(m ${CMAKE_MATCH_1})
   elseif(path MATCHES "^(games/[a-z0-9_]+)/")
     set(m ${CMAKE_MATCH_1})
@@ -92,7 +94,8 @@ file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}"
   "${SOURCE_DIR}/engine/*.hpp" "${SOURCE_DIR}/engine/*.cpp"
   "${SOURCE_DIR}/shell/*.hpp" "${SOURCE_DIR}/shell/*.cpp"
   "${SOURCE_DIR}/ads/*.hpp" "${SOURCE_DIR}/ads/*.cpp"
-  "${SOURCE_DIR}/games/*.hpp" "${SOURCE_DIR}/games/*.cpp")
+  "${SOURCE_DIR}/games/*.hpp" "${SOURCE_DIR}/games/*.cpp"
+  "${SOURCE_DIR}/server/*.hpp" "${SOURCE_DIR}/server/*.cpp")
 foreach(src ${sources})
   if(src MATCHES "^games/([a-z0-9_]+)/rules/")
     check_rules_file("${src}" "${CMAKE_MATCH_1}")
