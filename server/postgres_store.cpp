@@ -55,7 +55,7 @@ const std::array<std::string, kQueryCount>& sqlText() {
         "UPDATE records SET rkey = GREATEST(0, LEAST($2::bigint, CASE WHEN $3::boolean THEN score - $4::bigint "
         "ELSE $5::bigint - score END)) WHERE board = $1",
         "DELETE FROM rank_counts WHERE board = $1",
-        "INSERT INTO rank_counts (board, period, level, node, n) SELECT board, period, $2::int, rkey >> $3::int, COUNT(*) "
+        "INSERT INTO rank_counts (board, period, level, node, n) SELECT $1, period, $2::int, rkey >> $3::int, COUNT(*) "
         "FROM records WHERE board = $1 GROUP BY period, rkey >> $3::int",
         "INSERT INTO boards (id, spec) VALUES ($1, $2) ON CONFLICT (id) DO UPDATE SET spec = excluded.spec",
     };

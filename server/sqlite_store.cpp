@@ -304,7 +304,7 @@ private:
             });
         one("DELETE FROM rank_counts WHERE board = ?1", [&](sqlite3_stmt* s) { text(s, 1, b.id); });
         for (int l = 0; l < b.levels(); ++l)
-            one("INSERT INTO rank_counts (board, period, level, node, n) SELECT board, period, ?2, rkey >> ?3, COUNT(*) "
+            one("INSERT INTO rank_counts (board, period, level, node, n) SELECT ?1, period, ?2, rkey >> ?3, COUNT(*) "
                 "FROM records WHERE board = ?1 GROUP BY period, rkey >> ?3",
                 [&](sqlite3_stmt* s) {
                     text(s, 1, b.id);
