@@ -15,6 +15,13 @@ void logLine(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
+// A decoded path may hold any byte: a line break or an escape must not forge log lines.
+std::string printable(std::string s) {
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return s;
+}
+
 }  // namespace
 
 HttpServer::HttpServer(Service& service, HttpOptions options)
@@ -60,7 +67,7 @@ HttpServer::HttpServer(Service& service, HttpOptions options)
     if (options_.logRequests)
         http_->set_logger([](const httplib::Request& req, const httplib::Response& res) {
             // The path only: a body carries a secret, and nothing else is needed to follow traffic.
-            logLine(req.remote_addr + " " + req.method + " " + req.path + " " + std::to_string(res.status));
+            logLine(req.remote_addr + " " + printable(req.method) + " " + printable(req.path) + " " + std::to_string(res.status));
         });
     if (!options_.webDir.empty() && !http_->set_mount_point("/", options_.webDir))
         logLine("sextet-server: --web " + options_.webDir + " is not a folder; serving no page");

@@ -10,8 +10,11 @@ using nlohmann::json;
 
 constexpr std::int64_t kMaxSeq = std::int64_t{1} << 53;
 
-Response error(int status, const std::string& why) { return {status, json{{"error", why}}.dump()}; }
-Response ok(const json& body) { return {200, body.dump()}; }
+// A request's bytes may come back in a message (an unknown board's name): text that is not
+// UTF-8 is written with replacement characters instead of failing the answer.
+std::string write(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+Response error(int status, const std::string& why) { return {status, write(json{{"error", why}})}; }
+Response ok(const json& body) { return {200, write(body)}; }
 
 std::vector<std::string> segments(const std::string& path) {
     std::vector<std::string> out;

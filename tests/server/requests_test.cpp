@@ -26,6 +26,7 @@ TEST_P(Requests, BadInputIsRefusedAndChangesNothing) {
         {"unknown board", "POST", "/v1/boards/nope/scores", "{" + who + ",\"seq\":9,\"score\":5}", 404},
         {"unknown route", "GET", "/v1/everything", "", 404},
         {"not v1", "GET", "/admin", "", 404},
+        {"board name not UTF-8", "GET", "/v1/boards/%ff%fe", "", 404},
         {"wrong method", "GET", scores, "", 405},
         {"malformed JSON", "POST", scores, "{" + who + ",\"seq\":9,\"score\":", 400},
         {"not an object", "POST", scores, "[1,2]", 400},
