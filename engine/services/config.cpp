@@ -64,6 +64,13 @@ void readLeaderboard(const json& j, LeaderboardConfig& c) {
     readNumber(j, "maxEntries", c.maxEntries, 1, 10000, "leaderboard");
     read(j, "ids", c.ids, "leaderboard");
     read(j, "titles", c.titles, "leaderboard");
+    read(j, "server", c.server, "leaderboard");
+    // An address, never a path or a command: anything else is one line and no server.
+    if (!c.server.empty() && c.server.rfind("http://", 0) != 0 && c.server.rfind("https://", 0) != 0) {
+        Log::error("services: leaderboard.server must start with http:// or https://; the boards stay local");
+        c.server.clear();
+    }
+    while (!c.server.empty() && c.server.back() == '/') c.server.pop_back();
 }
 
 void readAnalytics(const json& j, AnalyticsConfig& c) {

@@ -13,6 +13,7 @@ struct LeaderboardConfig {
     bool signInSucceeds = true;     // false makes every sign-in fail (for trying the failure path)
     std::string playerName = "You";
     int maxEntries = 20;            // kept per leaderboard, best first
+    std::string server;             // the leaderboard server's address ("http://host:port"); empty: local only
     std::map<std::string, std::string> ids;      // game title -> leaderboard id
     std::map<std::string, std::string> titles;   // leaderboard id -> heading of its overlay
 };

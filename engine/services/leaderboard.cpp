@@ -1,6 +1,8 @@
 #include "engine/services/leaderboard.hpp"
 
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include "engine/core/main_thread.hpp"
 #include "engine/core/time.hpp"
 #include "engine/services/config.hpp"
+#include "engine/services/detail/leaderboard_online.hpp"
 #include "engine/services/detail/services_system.hpp"
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/files.hpp"
@@ -23,6 +26,14 @@ using nlohmann::json;
 
 constexpr const char* kFileName = "leaderboards.json";
 constexpr int kFileVersion = 1;
+
+// The server's rule, checked here too so a bad name never waits in the queue.
+bool validName(const std::string& s) {
+    if (s.empty() || s.size() > 20 || s.front() == ' ' || s.back() == ' ' || s.find("  ") != std::string::npos) return false;
+    return std::all_of(s.begin(), s.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '-' || c == '_' || c == '.';
+    });
+}
 
 std::string utcStamp() {
     const std::time_t t = std::chrono::system_clock::to_time_t(Time::now());
@@ -85,6 +96,7 @@ Leaderboard& Leaderboard::instance() {
 void Leaderboard::resetForTests() {
     ++resets;
     instance() = Leaderboard();
+    detail::resetOnlineForTests();
 }
 
 bool Leaderboard::isSupported() const { return ServiceConfig::get().leaderboard.supported; }
@@ -117,6 +129,8 @@ void Leaderboard::signIn(std::function<void(bool, const std::string&)> done) {
     answer([this, ok, message, done = std::move(done), name = cfg.playerName] {
         const bool first = ok && !signedIn_;
         if (ok) signedIn_ = true;
+        // Posts an earlier run left queued go to the server now.
+        if (first) detail::resumeSending();
         if (first)
             if (auto* s = detail::services()) s->toast().show("Signed in as " + name, gravity_ == PopupGravity::Top, 2.5, popupInset_);
         if (done) done(ok, message);
@@ -148,6 +162,7 @@ void Leaderboard::reportScore(const std::string& leaderboardId, std::int64_t sco
     board.push_back({score, ServiceConfig::get().leaderboard.playerName, utcStamp()});
     sortBest(board, ServiceConfig::get().leaderboard.maxEntries);
     debug("posting " + std::to_string(score) + " to " + leaderboardId);
+    if (detail::serverConfigured()) detail::queueScore(leaderboardId, score);
     // The answer waits for the writer thread: the score counts as stored once it is on disk.
     const std::size_t report = reports_.size() - 1;
     saveInBackground(path(), boardsText(), [this, report, asked = resets, done = std::move(done)](bool stored, const std::string& error) {
@@ -171,8 +186,42 @@ void Leaderboard::showLeaderboard(const std::string& leaderboardId) {
     auto* s = detail::services();
     if (!s) return;
     debug("showing " + leaderboardId);
-    s->leaderboardOverlay().open(ServiceConfig::get().leaderboardTitle(leaderboardId), entries(leaderboardId));
+    auto& overlay = s->leaderboardOverlay();
+    overlay.open(ServiceConfig::get().leaderboardTitle(leaderboardId), entries(leaderboardId));
+    if (!detail::serverConfigured()) return;
+    // The overlay waits for the server ("loading") and falls back to the local board.
+    const std::uint64_t shown = overlay.awaitServer();
+    fetchOnline(leaderboardId, [shown](std::optional<OnlineBoardView> view) {
+        if (auto* sys = detail::services()) sys->leaderboardOverlay().serverAnswered(shown, std::move(view));
+    });
 }
+
+void Leaderboard::fetchOnline(const std::string& leaderboardId, std::function<void(std::optional<OnlineBoardView>)> done) {
+    detail::fetchBoard(leaderboardId, [asked = resets, done = std::move(done)](std::optional<OnlineBoardView> view) {
+        if (asked == resets && done) done(std::move(view));
+    });
+}
+
+std::string Leaderboard::displayName() const { return Prefs::getString(detail::kDisplayNamePref); }
+
+void Leaderboard::setDisplayName(const std::string& name) {
+    if (!validName(name)) {
+        Log::warning("leaderboard: '", name, "' is not a display name (1 to 20 letters, digits, spaces, - _ .)");
+        return;
+    }
+    if (name == displayName()) return;
+    Prefs::setString(detail::kDisplayNamePref, name);
+    if (detail::serverConfigured()) detail::queueName(name);
+}
+
+std::string Leaderboard::suggestedName(int n) {
+    static const char* const first[] = {"Swift", "Brave", "Quiet", "Lucky", "Bright", "Clever", "Mighty", "Jolly"};
+    static const char* const second[] = {"Otter", "Falcon", "Badger", "Comet", "Maple", "Pebble", "Tiger", "Wren", "Lynx"};
+    const auto i = static_cast<std::size_t>(std::abs(n));
+    return std::string(first[i % std::size(first)]) + " " + second[(i / std::size(first) + i) % std::size(second)];
+}
+
+std::size_t Leaderboard::pendingForServer() const { return detail::pendingItems(); }
 
 bool Leaderboard::leaderboardVisible() const {
     if (!Engine::exists()) return false;

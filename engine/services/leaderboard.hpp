@@ -1,11 +1,14 @@
 #pragma once
-// The online leaderboard service, answered locally: sign-in, score posts kept per leaderboard
-// in the data folder (best first), and an overlay listing a leaderboard. Main thread only;
-// every answer comes through its callback on the main thread, a frame later.
+// The online leaderboard service: sign-in, score posts kept per leaderboard in the data folder
+// (best first), and an overlay listing a leaderboard. When services.json names a server
+// (leaderboard.server), posts also wait in a durable queue in the data folder and go to it
+// from the services' task thread, and the overlay shows the server's boards. Main thread
+// only; every answer comes through its callback on the main thread, a frame later.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +26,27 @@ struct ScoreReport {
     std::string_view leaderboardId;   // kept by the leaderboard for the life of the process
     std::int64_t score = 0;
     bool accepted = false;
+};
+
+// One line of the server's board.
+struct OnlineEntry {
+    std::int64_t rank = 0;   // ties share a rank
+    std::string name;
+    std::int64_t score = 0;
+    bool you = false;
+};
+
+// One period (all time or this week) of a board as the server answered it.
+struct OnlineStanding {
+    std::vector<OnlineEntry> top;      // best first
+    bool ranked = false;               // the player has a record here
+    std::int64_t rank = 0;
+    std::int64_t score = 0;
+    std::vector<OnlineEntry> around;   // the records above and below the player's, with it
+};
+
+struct OnlineBoardView {
+    OnlineStanding allTime, weekly;
 };
 
 enum class PopupGravity { Top, Bottom };
@@ -59,6 +83,17 @@ public:
 
     std::vector<LeaderboardEntry> entries(const std::string& leaderboardId);   // best first
     const std::vector<ScoreReport>& reports() const { return reports_; }
+
+    // The server's view of a board, fetched on the task thread; nothing when no server is
+    // configured or it cannot be reached.
+    void fetchOnline(const std::string& leaderboardId, std::function<void(std::optional<OnlineBoardView>)> done);
+    // The name the server shows for this player; set in the menu's settings.
+    std::string displayName() const;
+    void setDisplayName(const std::string& name);
+    // A generated name, the n-th of a fixed list (letters and spaces only).
+    static std::string suggestedName(int n);
+    // Posts and name changes still waiting for the server.
+    std::size_t pendingForServer() const;
 
     // Test hooks: forget sign-in and what is in memory (the next read comes from disk, as
     // after a restart); make sign-in fail regardless of the config.

@@ -12,6 +12,8 @@ ServicesSystem::ServicesSystem() = default;
 ServicesSystem::~ServicesSystem() {
     adverts_.stop();
     analytics_.stop();
+    link_.cancel();   // a call waiting on a slow server ends now rather than at its timeout
+    leaderboardTasks_.stop();
 }
 
 void ServicesSystem::frameStart() {

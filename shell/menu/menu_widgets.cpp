@@ -7,6 +7,7 @@
 #include "engine/render/video.hpp"
 #include "engine/services/config.hpp"
 #include "shell/menu/activ_button.hpp"
+#include "shell/menu/display_name_button.hpp"
 #include "shell/components/builders.hpp"
 #include "shell/menu/manager_main_menu.hpp"
 #include "shell/menu/menu.hpp"
@@ -165,8 +166,14 @@ VolumeRow buildVolumeRow(GameObject& panel, ManagerMainMenu& m, float y) {
 
 void buildSettings(GameObject& canvas, ManagerMainMenu& m) {
     GameObject& backdrop = ui::makePanel(canvas, "panelSettings", {}, kBackdrop);
-    GameObject& panel = ui::makePanel(backdrop, "Card", {{0.12f, 0.22f}, {0.88f, 0.78f}}, kCard);
+    GameObject& panel = ui::makePanel(backdrop, "Card", {{0.12f, 0.15f}, {0.88f, 0.85f}}, kCard);
     panelTitle(panel, "Settings");
+    // Only with a leaderboard server is there a name to choose (the button hides otherwise).
+    const bool online = !ServiceConfig::get().leaderboard.server.empty();
+    ui::Button& name = panelButton(panel, "ButtonName", "Name", 425, [] {});
+    auto& nameButton = name.gameObject().addComponent<DisplayNameButton>();
+    if (auto* label = name.gameObject().transform().find("Text")) nameButton.label = label->gameObject().getComponent<ui::Text>();
+    name.onClick.addListener([&nameButton] { nameButton.next(); });   // both live on the button
     const VolumeRow volume = buildVolumeRow(panel, m, 255);
     ui::Button& graphics = panelButton(panel, "ButtonGraphics", "Graphics", 85, [&m] { m.PanelGraphics(); });
     ui::Button& privacy = panelButton(panel, "ButtonPrivacy", "Privacy", -85, [&m] { m.ButtonPopup(); });
@@ -174,8 +181,9 @@ void buildSettings(GameObject& canvas, ManagerMainMenu& m) {
     ui::Button& close = panelButton(panel, "ButtonExit", "Close", -425, [&m] { m.ExitPanel(); });
     if (auto* img = close.getComponent<ui::Image>()) img->color = ui::theme::switchOff;
     m.panelSettings = backdrop;
-    m.focus.panels.push_back(
-        {backdrop, {volume.onOff, volume.down, volume.up, graphics, privacy, links, close}});
+    MenuFocus::List list{backdrop, {volume.onOff, volume.down, volume.up, graphics, privacy, links, close}};
+    if (online) list.buttons.insert(list.buttons.begin(), name);
+    m.focus.panels.push_back(std::move(list));
 }
 
 ui::Button& graphicsButton(GameObject& panel, ManagerMainMenu& m, const char* name, const char* label, float y) {

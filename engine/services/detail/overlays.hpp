@@ -1,7 +1,9 @@
 #pragma once
 // Full-screen overlays the services put over the game: the advert player and the leaderboard
 // list, plus a small toast. They draw above every widget and take the pointer while shown.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,17 +71,37 @@ private:
     bool rewarded_ = false;
 };
 
+// The board list. Without a server it lists the local board; with one it waits for the
+// server's all-time and weekly boards (tabs), and shows the local board, saying so, when the
+// server cannot be reached.
 class LeaderboardOverlay {
 public:
+    enum class Mode { Local, Loading, Online, Offline };
+    static constexpr const char* kOfflineNote = "offline: showing your own scores";
+
     void open(std::string title, std::vector<LeaderboardEntry> entries);
+    // Waits for the server; the token names this opening to serverAnswered.
+    std::uint64_t awaitServer();
+    void serverAnswered(std::uint64_t token, std::optional<OnlineBoardView> view);
     bool visible() const { return visible_; }
+    Mode mode() const { return mode_; }
+    bool weekly() const { return weekly_; }
+    const OnlineBoardView& view() const { return view_; }
+    Rect tabRect(bool weekly) const;
     void frame();
     void draw() const;
     void close() { visible_ = false; }
 
 private:
+    void drawLocal(const OverlayLayout& l) const;
+    void drawOnline(const OverlayLayout& l) const;
+
     std::string title_;
     std::vector<LeaderboardEntry> entries_;
+    OnlineBoardView view_;
+    Mode mode_ = Mode::Local;
+    bool weekly_ = false;
+    std::uint64_t opened_ = 0;
     TapTracker taps_;
     bool visible_ = false;
 };

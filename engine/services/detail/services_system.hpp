@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/engine.hpp"
+#include "engine/services/detail/leaderboard_link.hpp"
 #include "engine/services/detail/overlays.hpp"
 #include "engine/services/detail/task_thread.hpp"
 
@@ -23,6 +24,8 @@ public:
 
     TaskThread& advertThread() { return adverts_; }
     TaskThread& analyticsThread() { return analytics_; }
+    TaskThread& leaderboardThread() { return leaderboardTasks_; }
+    LeaderboardLink& leaderboardLink() { return link_; }
     AdvertOverlay& advertOverlay() { return advert_; }
     LeaderboardOverlay& leaderboardOverlay() { return leaderboard_; }
     Toast& toast() { return toast_; }
@@ -30,6 +33,8 @@ public:
 private:
     TaskThread adverts_{"adverts"};
     TaskThread analytics_{"analytics"};
+    LeaderboardLink link_;   // before its thread: the thread ends first
+    TaskThread leaderboardTasks_{"leaderboard"};
     AdvertOverlay advert_;
     LeaderboardOverlay leaderboard_;
     Toast toast_;
