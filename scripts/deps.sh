@@ -15,10 +15,11 @@ packages=(
   libbullet-dev libbox2d-dev nlohmann-json3-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core libgl1-mesa-dri
+  libcpp-httplib-dev libsqlite3-dev libpq-dev libsodium-dev
 )
 for group in "$@"; do
   case "$group" in
-    test) packages+=(xvfb xauth desktop-file-utils appstream lintian dpkg-dev) ;;
+    test) packages+=(xvfb xauth desktop-file-utils appstream lintian dpkg-dev postgresql) ;;
     package) packages+=(dpkg-dev) ;;
     fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
     web) packages+=(emscripten dpkg-dev debian-archive-keyring) ;;
