@@ -31,6 +31,9 @@ HttpServer::HttpServer(Service& service, HttpOptions options)
     // A few kB is plenty for any request; httplib answers a longer body with 413 unread.
     http_->set_payload_max_length(4096);
     http_->set_keep_alive_max_count(1000);
+    // Headers and body go out in separate writes: without this, Nagle's algorithm holds the
+    // second for the client's delayed ACK, some 40 ms an answer.
+    http_->set_tcp_nodelay(true);
     http_->set_read_timeout(5, 0);
     http_->set_write_timeout(5, 0);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {

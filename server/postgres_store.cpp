@@ -56,7 +56,7 @@ const std::array<std::string, kQueryCount>& sqlText() {
         "ELSE $5::bigint - score END)) WHERE board = $1",
         "DELETE FROM rank_counts WHERE board = $1",
         "INSERT INTO rank_counts (board, period, level, node, n) SELECT $1, period, $2::int, rkey >> $3::int, COUNT(*) "
-        "FROM records WHERE board = $1 GROUP BY period, rkey >> $3::int",
+        "FROM records WHERE board = $1 AND ((rkey >> $3::int) & 255) <> 0 GROUP BY period, rkey >> $3::int",
         "INSERT INTO boards (id, spec) VALUES ($1, $2) ON CONFLICT (id) DO UPDATE SET spec = excluded.spec",
     };
     return sql;
@@ -342,6 +342,8 @@ private:
         for (int l = 0; l < b.levels(); ++l) c.run(kCountsBuild, Params().text(b.id).integer(l).integer(8 * l));
         c.run(kBoardSet, Params().text(b.id).text(spec));
         t.commit();
+        // Fresh counts: the planner learns their size before it plans a rank on them.
+        c.exec("ANALYZE rank_counts");
     }
 
     static bool best(Conn& c, const ScorePost& p, std::int64_t period, std::vector<CountChange>& changes) {

@@ -18,6 +18,11 @@ struct CountRange {
 
 inline std::int64_t prefixAt(std::int64_t key, int level) { return key >> (8 * level); }
 
+// A prefix whose last digit is 0 has no smaller sibling, so no rank ever reads its count and
+// none is kept. That spares the busiest counts of all: the top level's first prefix holds
+// every record of a board whose scores stay small, and would make every post wait on one row.
+inline bool counted(std::int64_t prefix) { return (prefix & 0xFF) != 0; }
+
 // The siblings greater than the key's prefix at each of `levels` levels; unused ones empty.
 inline std::array<CountRange, kMaxLevels> betterRanges(std::int64_t key, int levels) {
     std::array<CountRange, kMaxLevels> out{};

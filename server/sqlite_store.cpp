@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <mutex>
 #include <string_view>
 
 #include "server/pool.hpp"
@@ -54,6 +55,8 @@ public:
         // WAL: readers never wait for the writer; NORMAL syncs at checkpoints, and a commit
         // survives a crash of the server (a power cut may lose the last few).
         exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON");
+        // A million records' indexes stay in memory: 32 MB of cache a connection, and the file mapped.
+        exec("PRAGMA cache_size = -32768; PRAGMA mmap_size = 1073741824");
     }
     ~Conn() {
         for (auto* s : stmts_) sqlite3_finalize(s);
@@ -169,6 +172,7 @@ public:
 
     bool createPlayer(const std::string& id, const PlayerAuth& auth, const std::string& name, std::int64_t at) override {
         auto c = pool_.take();
+        std::lock_guard writing(writer_);
         Run r(*c, kPlayerCreate);
         r.bind(1, id).blob(2, auth.salt).blob(3, auth.hash).bind(4, name).bind(5, at);
         r.row();
@@ -177,6 +181,7 @@ public:
 
     void setName(const std::string& id, const std::string& name) override {
         auto c = pool_.take();
+        std::lock_guard writing(writer_);
         Run r(*c, kPlayerName);
         r.bind(1, id).bind(2, name);
         r.row();
@@ -184,6 +189,8 @@ public:
 
     PostOutcome post(const ScorePost& p) override {
         auto c = pool_.take();
+        // One writer at a time in this process: SQLite's own busy wait sleeps for milliseconds.
+        std::lock_guard writing(writer_);
         Transaction t(*c);
         PostOutcome out;
         {
@@ -305,7 +312,7 @@ private:
         one("DELETE FROM rank_counts WHERE board = ?1", [&](sqlite3_stmt* s) { text(s, 1, b.id); });
         for (int l = 0; l < b.levels(); ++l)
             one("INSERT INTO rank_counts (board, period, level, node, n) SELECT ?1, period, ?2, rkey >> ?3, COUNT(*) "
-                "FROM records WHERE board = ?1 GROUP BY period, rkey >> ?3",
+                "FROM records WHERE board = ?1 AND ((rkey >> ?3) & 255) <> 0 GROUP BY period, rkey >> ?3",
                 [&](sqlite3_stmt* s) {
                     text(s, 1, b.id);
                     sqlite3_bind_int(s, 2, l);
@@ -348,6 +355,7 @@ private:
     }
 
     Pool<Conn> pool_;
+    std::mutex writer_;
 };
 
 }  // namespace

@@ -17,9 +17,9 @@ void addChange(std::vector<CountChange>& out, std::int64_t period, std::optional
         if (oldKey) {
             const std::int64_t from = prefixAt(*oldKey, l);
             if (from == to) continue;   // the record stays under the same prefix
-            out.push_back({period, l, from, -1});
+            if (counted(from)) out.push_back({period, l, from, -1});
         }
-        out.push_back({period, l, to, +1});
+        if (counted(to)) out.push_back({period, l, to, +1});
     }
 }
 

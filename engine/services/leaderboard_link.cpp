@@ -19,6 +19,7 @@ HttpAnswer LeaderboardLink::call(const std::string& server, const std::string& m
             client_->set_read_timeout(5, 0);
             client_->set_write_timeout(5, 0);
             client_->set_keep_alive(true);
+            client_->set_tcp_nodelay(true);   // a request's headers and body are separate writes
             server_ = server;
         }
         client = client_.get();

@@ -115,6 +115,31 @@ TEST_P(BoardRules, TopAroundAndRanksMatchAModelWithTies) {
     }
 }
 
+// Keys on the edges of the 8-bit digits (0, 255, 256, 65536 ...) at every level, moved up
+// through records replacing each other: each rank the counts give is the plain count's.
+TEST_P(BoardRules, RanksFromTheCountsMatchAPlainCountAtEveryDigit) {
+    const BoardSet set = testBoards();
+    const Board& wide = *set.find("wide");
+    std::vector<std::int64_t> keys;
+    for (std::int64_t base : {std::int64_t{0}, std::int64_t{1} << 8, std::int64_t{1} << 16, std::int64_t{1} << 24,
+                              std::int64_t{1} << 32, std::int64_t{1} << 40})
+        for (std::int64_t d : {-1, 0, 1, 255})
+            if (base + d >= 0) keys.push_back(base + d);
+    std::map<std::string, std::int64_t> best;   // player -> key
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        Player p = player(static_cast<int>(i % 9));   // nine players: most posts replace a record
+        p.seq = static_cast<std::int64_t>(i);
+        const std::int64_t score = keys[i] + wide.min;
+        ASSERT_EQ(post(p, "wide", score), 200) << score;
+        best[p.id] = std::max(best.count(p.id) ? best[p.id] : -1, keys[i]);
+    }
+    for (std::int64_t probe : keys) {
+        std::int64_t better = 0;
+        for (const auto& [id, k] : best) better += k > probe;
+        EXPECT_EQ(store->rankOf(wide, server::kAllTime, probe), better + 1) << probe;
+    }
+}
+
 TEST_P(BoardRules, ARepeatedPostNumberChangesNothing) {
     Player p = player(3);
     ASSERT_EQ(post(p, "high", 10), 200);

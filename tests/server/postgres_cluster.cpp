@@ -91,7 +91,11 @@ bool exec(const std::string& conninfo, const std::string& sql, std::string* why 
     return ok;
 }
 
+bool durable = false;
+
 }  // namespace
+
+void PostgresCluster::startDurable() { durable = true; }
 
 PostgresCluster& PostgresCluster::get() {
     static PostgresCluster cluster;
@@ -123,9 +127,12 @@ PostgresCluster::PostgresCluster() {
         failure_ = "initdb failed; see " + log;
         return;
     }
-    pid_ = spawn({bin + "/postgres", "-D", dir_ + "/data", "-k", dir_, "-c", "listen_addresses=", "-c", "fsync=off",
-                  "-c", "synchronous_commit=off", "-c", "full_page_writes=off"},
-                 log, true);
+    std::vector<std::string> args = {bin + "/postgres", "-D", dir_ + "/data", "-k", dir_, "-c", "listen_addresses="};
+    if (!durable)
+        for (const char* o : {"fsync=off", "synchronous_commit=off", "full_page_writes=off"}) args.insert(args.end(), {"-c", o});
+    else
+        for (const char* o : {"shared_buffers=512MB", "max_connections=200"}) args.insert(args.end(), {"-c", o});
+    pid_ = spawn(args, log, true);
     const std::string probe = "host=" + dir_ + " user=sextet dbname=postgres connect_timeout=2";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (PQping(probe.c_str()) != PQPING_OK) {

@@ -9,8 +9,11 @@ namespace sextet::test {
 
 class PostgresCluster {
 public:
-    // Starts the cluster on first use; an empty string and the reason when it cannot.
+    // Starts the cluster on first use; not running, with the reason, when it cannot. Tests
+    // run it without syncing to disk; `durable` (before the first get) keeps PostgreSQL's
+    // defaults, for figures a real deployment would see.
     static PostgresCluster& get();
+    static void startDurable();
     bool running() const { return pid_ > 0; }
     const std::string& failure() const { return failure_; }
     // A libpq connection string for the named database (created on first request).

@@ -146,7 +146,8 @@ TEST(TwoInstances, OnOnePostgresAnswerTheSameRanks) {
         EXPECT_EQ(json::parse(ra->body)["entries"].size(), 8u);
     }
     // The rank counts agree with a count of the records themselves.
-    const Board& high = *testBoards().find("high");
+    const BoardSet set = testBoards();
+    const Board& high = *set.find("high");
     for (const auto& e : storeA->top(high, server::kAllTime, 8)) {
         std::int64_t better = 0;
         for (const auto& o : storeA->top(high, server::kAllTime, 8)) better += o.key > e.key;
