@@ -30,7 +30,10 @@ HttpServer::HttpServer(Service& service, HttpOptions options)
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     // A few kB is plenty for any request; httplib answers a longer body with 413 unread.
     http_->set_payload_max_length(4096);
+    // Each kept-alive connection holds a request thread while it waits: short waits keep the
+    // threads for players who are posting.
     http_->set_keep_alive_max_count(1000);
+    http_->set_keep_alive_timeout(2);
     // Headers and body go out in separate writes: without this, Nagle's algorithm holds the
     // second for the client's delayed ACK, some 40 ms an answer.
     http_->set_tcp_nodelay(true);

@@ -14,7 +14,7 @@ namespace sextet::server {
 
 struct HttpOptions {
     std::string webDir;       // empty: no static files
-    int threads = 8;
+    int threads = 32;
     bool logRequests = true;  // one line a request: method, path, status (never a body)
     bool trustForwardedFor = false;   // behind a reverse proxy: the address is its X-Forwarded-For
 };

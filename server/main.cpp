@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -64,7 +65,7 @@ int serve(const ServerOptions& o) {
     }
     try {
         Pepper pepper = pepperFile.empty() ? Pepper::random() : Pepper::load(pepperFile);
-        auto store = openStore(o.db, o.threads);
+        auto store = openStore(o.db, std::min(o.threads, 16));
         store->prepare(*boards);
         Service service(*store, std::move(*boards), std::move(pepper), o.limits, [] {
             return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();

@@ -15,7 +15,8 @@ The Sextet leaderboard: HTTP and JSON under /v1/.
   --boards FILE        services.json naming the boards (default: the installed assets)
   --pepper FILE        the secret key of the player hashes (default: beside an SQLite file;
                        required with PostgreSQL, the same file for every instance)
-  --threads N          request threads and database connections (default 8)
+  --threads N          request threads, one per open connection (default 32; the store
+                       opens at most 16 connections)
   --player-rate R      posts a second per player, 0 for no limit (default 1, bursts of 10)
   --address-rate R     posts a second per address, 0 for no limit (default 20, bursts of 100)
   --trust-proxy        take the client's address from X-Forwarded-For (behind a reverse proxy)

@@ -14,7 +14,7 @@ struct ServerOptions {
     std::string webDir;
     std::string boardsFile;   // empty: services.json from the assets
     std::string pepperFile;   // empty: beside an SQLite file; required for PostgreSQL
-    int threads = 8;
+    int threads = 32;   // request threads; the store takes at most 16 connections
     bool quiet = false;
     bool trustProxy = false;
     Limits limits;

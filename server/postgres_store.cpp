@@ -14,8 +14,8 @@ namespace sextet::server {
 namespace {
 
 enum Q : int {
-    kPlayerGet, kPlayerCreate, kPlayerName, kSeqBump, kRecordKey, kRecordInsert, kRecordUpdate, kCountAdd,
-    kTop, kRecord, kBetter, kWorse, kRank, kBoardSpec, kRekey, kCountsClear, kCountsBuild, kBoardSet, kQueryCount
+    kPlayerGet, kPlayerCreate, kPlayerName, kPost, kTop, kRecord, kBetter, kWorse, kRank, kBoardSpec, kRekey,
+    kCountsClear, kCountsBuild, kBoardSet, kQueryCount
 };
 
 constexpr const char* kEntryColumns =
@@ -35,15 +35,7 @@ const std::array<std::string, kQueryCount>& sqlText() {
         "SELECT salt, secret_hash FROM players WHERE id = $1",
         "INSERT INTO players (id, salt, secret_hash, name, created) VALUES ($1, $2, $3, $4, $5) ON CONFLICT (id) DO NOTHING",
         "UPDATE players SET name = $2 WHERE id = $1",
-        "UPDATE players SET last_seq = $2 WHERE id = $1 AND last_seq < $2",
-        "SELECT rkey FROM records WHERE board = $1 AND period = $2 AND player = $3 FOR UPDATE",
-        "INSERT INTO records (board, period, player, score, rkey, neg_at) VALUES ($1, $2, $3, $4, $5, $6)",
-        "UPDATE records SET score = $4, rkey = $5, neg_at = $6 WHERE board = $1 AND period = $2 AND player = $3",
-        // One statement for every count a post moves, in the order they were sorted.
-        "INSERT INTO rank_counts (board, period, level, node, n) "
-        "SELECT $1, c.period, c.level, c.node, c.n FROM unnest($2::bigint[], $3::int[], $4::bigint[], $5::bigint[]) "
-        "WITH ORDINALITY AS c(period, level, node, n, i) ORDER BY c.i "
-        "ON CONFLICT (board, period, level, node) DO UPDATE SET n = rank_counts.n + excluded.n",
+        "SELECT sextet_post($1, $2, $3, $4, $5, $6, $7, $8)",
         std::string(kEntryColumns) + "WHERE r.board = $1 AND r.period = $2 ORDER BY r.rkey DESC, r.neg_at DESC, r.player DESC LIMIT $3",
         std::string(kEntryColumns) + "WHERE r.board = $1 AND r.period = $2 AND r.player = $3",
         std::string(kEntryColumns) + "WHERE r.board = $1 AND r.period = $2 AND (r.rkey, r.neg_at, r.player) > ($3, $4, $5) "
@@ -242,30 +234,11 @@ public:
 
     PostOutcome post(const ScorePost& p) override {
         return with([&](Conn& c) {
-            Transaction t(c);
-            PostOutcome out;
-            // The player's row is locked first: one player's posts are applied one at a time.
-            if (c.run(kSeqBump, Params().text(p.player).integer(p.seq)).affected() == 0) {
-                out.duplicate = true;
-                return out;
-            }
-            std::vector<CountChange> changes;
-            out.allTimeImproved = best(c, p, kAllTime, changes);
-            out.weeklyImproved = best(c, p, p.week, changes);
-            sortChanges(changes);
-            if (!changes.empty()) {
-                std::vector<std::int64_t> periods, nodes, deltas;
-                std::vector<int> levels;
-                for (const auto& ch : changes) {
-                    periods.push_back(ch.period);
-                    levels.push_back(ch.level);
-                    nodes.push_back(ch.node);
-                    deltas.push_back(ch.delta);
-                }
-                c.run(kCountAdd, Params().text(p.board->id).array(periods).array(levels).array(nodes).array(deltas));
-            }
-            t.commit();
-            return out;
+            const Result r = c.run(kPost, Params().text(p.board->id).text(p.player).integer(p.seq).integer(p.score)
+                                              .integer(p.board->key(p.score)).integer(-p.at).integer(p.week)
+                                              .integer(p.board->levels()));
+            const std::int64_t bits = r.integer(0, 0);
+            return PostOutcome{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
         });
     }
 
@@ -291,7 +264,6 @@ public:
         return with([&](Conn& c) {
             auto out = readEntries(c.run(better ? kBetter : kWorse, Params().text(b.id).integer(period).integer(e.key)
                                                                         .integer(-e.at).text(e.player).integer(n)));
-            rankNeighbours(out, [&](std::int64_t key) { return rank(c, b, period, key); });
             return out;
         });
     }
@@ -344,20 +316,6 @@ private:
         t.commit();
         // Fresh counts: the planner learns their size before it plans a rank on them.
         c.exec("ANALYZE rank_counts");
-    }
-
-    static bool best(Conn& c, const ScorePost& p, std::int64_t period, std::vector<CountChange>& changes) {
-        const std::int64_t key = p.board->key(p.score);
-        std::optional<std::int64_t> old;
-        {
-            const Result r = c.run(kRecordKey, Params().text(p.board->id).integer(period).text(p.player));
-            if (r.rows() == 1) old = r.integer(0, 0);
-        }
-        if (old && *old >= key) return false;
-        c.run(old ? kRecordUpdate : kRecordInsert,
-              Params().text(p.board->id).integer(period).text(p.player).integer(p.score).integer(key).integer(-p.at));
-        addChange(changes, period, old, key, p.board->levels());
-        return true;
     }
 
     static std::int64_t rank(Conn& c, const Board& b, std::int64_t period, std::int64_t key) {

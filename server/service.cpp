@@ -1,5 +1,7 @@
 #include "server/service.hpp"
 
+#include "server/store_common.hpp"
+
 #include <charconv>
 #include <nlohmann/json.hpp>
 
@@ -155,16 +157,30 @@ Response Service::handle(const Request& r) {
     return error(404, "no such resource");
 }
 
+std::optional<PlayerAuth> Service::knownPlayer(const std::string& id) {
+    {
+        std::lock_guard lock(cacheMutex_);
+        if (auto it = players_.find(id); it != players_.end()) return it->second;
+    }
+    auto auth = store_.player(id);
+    if (auth) {
+        std::lock_guard lock(cacheMutex_);
+        if (players_.size() >= kCachedPlayers) players_.clear();
+        players_.emplace(id, *auth);
+    }
+    return auth;
+}
+
 std::optional<Response> Service::authenticate(const std::string& player, const std::string& secret,
                                               const std::string& name, std::int64_t now) {
-    auto auth = store_.player(player);
+    auto auth = knownPlayer(player);
     if (!auth) {
         // First use claims the id; of two racing first posts the store keeps one.
         PlayerAuth fresh;
         fresh.salt = pepper_.newSalt();
         fresh.hash = pepper_.hash(fresh.salt, secret);
         if (store_.createPlayer(player, fresh, name.empty() ? defaultName(player) : name, now)) return std::nullopt;
-        auth = store_.player(player);
+        auth = knownPlayer(player);
         if (!auth) return error(503, "the player could not be stored");
     }
     if (!pepper_.matches(auth->salt, auth->hash, secret)) return error(403, "wrong secret for this player");
@@ -243,12 +259,17 @@ Response Service::getBoard(const Request& r, const Board& b) {
         body["player"] = nullptr;
         return ok(body);
     }
+    std::vector<Entry> better, worse;
+    if (*around > 0) {
+        better = store_.neighbours(b, period, *me, *around, true);
+        worse = store_.neighbours(b, period, *me, *around, false);
+        rankAround(*me, better, worse, static_cast<std::size_t>(*around),
+                   [&](std::int64_t key) { return store_.rankOf(b, period, key); });
+    }
     json list = json::array();
-    auto better = *around > 0 ? store_.neighbours(b, period, *me, *around, true) : std::vector<Entry>{};
     for (auto it = better.rbegin(); it != better.rend(); ++it) list.push_back(entryJson(*it, player));
     list.push_back(entryJson(*me, player));
-    if (*around > 0)
-        for (const auto& e : store_.neighbours(b, period, *me, *around, false)) list.push_back(entryJson(e, player));
+    for (const auto& e : worse) list.push_back(entryJson(e, player));
     body["player"] = {{"rank", me->rank}, {"score", me->score}, {"at", me->at}, {"around", list}};
     return ok(body);
 }

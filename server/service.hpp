@@ -10,6 +10,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <string>
 
 #include "server/boards.hpp"
@@ -56,7 +58,14 @@ private:
     std::optional<Response> authenticate(const std::string& player, const std::string& secret, const std::string& name,
                                          std::int64_t now);
 
+    std::optional<PlayerAuth> knownPlayer(const std::string& id);
+
     Store& store_;
+    // A player's salt and hash never change once stored: kept here, a post asks the store
+    // nothing before it writes. Emptied when it grows past kCachedPlayers.
+    static constexpr std::size_t kCachedPlayers = 200000;
+    std::mutex cacheMutex_;
+    std::unordered_map<std::string, PlayerAuth> players_;
     BoardSet boards_;
     Pepper pepper_;
     Limits limits_;

@@ -245,7 +245,6 @@ public:
             r.bind(1, b.id).bind(2, period).bind(3, e.key).bind(4, -e.at).bind(5, e.player).bind(6, n);
             while (r.row()) out.push_back(readEntry(r));
         }
-        rankNeighbours(out, [&](std::int64_t key) { return rank(*c, b, period, key); });
         return out;
     }
 

@@ -30,13 +30,36 @@ void sortChanges(std::vector<CountChange>& changes) {
     });
 }
 
-void rankNeighbours(std::vector<Entry>& list, const std::function<std::int64_t(std::int64_t)>& rankOfKey) {
-    std::optional<std::int64_t> lastKey;
-    std::int64_t lastRank = 0;
-    for (auto& e : list) {
-        if (!lastKey || *lastKey != e.key) lastRank = rankOfKey(e.key);
-        lastKey = e.key;
-        e.rank = lastRank;
+void rankAround(const Entry& me, std::vector<Entry>& above, std::vector<Entry>& below, std::size_t asked,
+                const std::function<std::int64_t(std::int64_t)>& rankOfKey) {
+    // Above: every record between `me` and one of them is in the list, so a rank is me's less
+    // those with a key from me's (excluded) to its own. Only the last tie group may reach past
+    // the list's end: that rank is asked for, unless the list holds every better record.
+    const bool toTheTop = above.size() < asked;
+    for (std::size_t i = 0; i < above.size(); ++i) {
+        if (above[i].key == me.key) {
+            above[i].rank = me.rank;
+            continue;
+        }
+        if (!toTheTop && above[i].key == above.back().key) {
+            above[i].rank = i > 0 && above[i - 1].key == above[i].key ? above[i - 1].rank : rankOfKey(above[i].key);
+            continue;
+        }
+        std::int64_t between = 0;
+        for (const auto& a : above) between += a.key > me.key && a.key <= above[i].key;
+        above[i].rank = me.rank - between;
+    }
+    // Below: 1 + the records as good as me (one count) + those of the list between me and it.
+    std::optional<std::int64_t> asGood;
+    for (std::size_t i = 0; i < below.size(); ++i) {
+        if (below[i].key == me.key) {
+            below[i].rank = me.rank;
+            continue;
+        }
+        if (!asGood) asGood = rankOfKey(me.key - 1) - 1;   // keys >= me.key
+        std::int64_t between = 0;
+        for (const auto& b : below) between += b.key > below[i].key && b.key < me.key;
+        below[i].rank = 1 + *asGood + between;
     }
 }
 

@@ -65,7 +65,8 @@ public:
 
     virtual std::vector<Entry> top(const Board& b, std::int64_t period, int n) = 0;
     virtual std::optional<Entry> record(const Board& b, std::int64_t period, const std::string& player) = 0;
-    // The n records just better (closest first) or just worse than `e`.
+    // The n records just better (closest first) or just worse than `e`, without their ranks
+    // (rankAround gives them).
     virtual std::vector<Entry> neighbours(const Board& b, std::int64_t period, const Entry& e, int n, bool better) = 0;
     // 1 + the number of records with a larger key.
     virtual std::int64_t rankOf(const Board& b, std::int64_t period, std::int64_t key) = 0;

@@ -25,7 +25,10 @@ void addChange(std::vector<CountChange>& out, std::int64_t period, std::optional
 void sortChanges(std::vector<CountChange>& changes);
 // Ranks of a top list, which starts at the best record.
 void rankTop(std::vector<Entry>& list);
-// Ranks of consecutive records, one rank query per distinct key.
-void rankNeighbours(std::vector<Entry>& list, const std::function<std::int64_t(std::int64_t)>& rankOfKey);
+// Ranks of the records around `me` (ranked), `above` closest first, from at most two rank
+// queries: one for the furthest tie group above (unless the list reaches the top) and one for
+// the count of records as good as `me` (unless nothing below is worse).
+void rankAround(const Entry& me, std::vector<Entry>& above, std::vector<Entry>& below, std::size_t asked,
+                const std::function<std::int64_t(std::int64_t)>& rankOfKey);
 
 }  // namespace sextet::server

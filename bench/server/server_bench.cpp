@@ -157,7 +157,7 @@ struct RankStep {
 struct StoreRun {
     const char* name;
     std::vector<RankStep> growth;
-    Figures posts, top, around;
+    Figures posts, halfPosts, top, around;
     double maxPosts = 0;
 };
 
@@ -223,6 +223,14 @@ StoreRun run(const char* name, bool postgres, const std::string& where) {
         auto r = c.Post("/v1/boards/bench/scores", body.dump(), "application/json");
         return r && r->status == 200;
     });
+    // Half the load, for the latency of a server that keeps up.
+    out.halfPosts = openLoop(ports, kPostRate / 2, posts / 4, [&](httplib::Client& c, int k, std::mt19937& rng) {
+        const int p = (k % kClients) + kClients * static_cast<int>(rng() % (kPosters / kClients));
+        const json body = {{"player", posterId(p)}, {"secret", posterSecret(p)}, {"seq", ++seqs[static_cast<std::size_t>(p)]},
+                           {"score", rng() % 1000000}};
+        auto r = c.Post("/v1/boards/bench/scores", body.dump(), "application/json");
+        return r && r->status == 200;
+    });
     const int reads = static_cast<int>(kReadRate * kReadSeconds);
     out.top = openLoop(ports, kReadRate, reads, [&](httplib::Client& c, int k, std::mt19937&) {
         auto r = c.Get(k % 2 ? "/v1/boards/bench?period=all&top=100" : "/v1/boards/bench?period=week&top=100");
@@ -244,6 +252,7 @@ StoreRun run(const char* name, bool postgres, const std::string& where) {
 void report(const StoreRun& r) {
     std::printf("\n%s\n", r.name);
     printFigures("post", r.posts, kPostRate);
+    printFigures("post (half)", r.halfPosts, kPostRate / 2);
     printFigures("top-100", r.top, kReadRate);
     printFigures("around (5)", r.around, kReadRate);
     std::printf("  most posts a second with %d clients one after another: %.0f\n", kClients, r.maxPosts);
@@ -262,7 +271,8 @@ int main(int argc, char** argv) {
     const std::string only = argc == 3 && std::string(argv[1]) == "--store" ? argv[2] : "";
     const auto dir = std::filesystem::temp_directory_path() / ("sextet-server-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    std::printf("bench_server: %d clients on loopback; one board of 1,000,000 all-time and 1,000,000 weekly records\n", kClients);
+    std::printf("bench_server: %d clients on loopback; one board of 1,000,000 all-time and 1,000,000 weekly records; %u cores\n",
+                kClients, std::thread::hardware_concurrency());
     StoreRun sqlite{"SQLite (WAL, synchronous=NORMAL), one instance"};
     if (only != "postgresql") sqlite = run(sqlite.name, false, (dir / "bench.sqlite").string());
     StoreRun postgres{"PostgreSQL 15 (fsync and synchronous_commit on), two instances"};

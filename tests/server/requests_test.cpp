@@ -121,7 +121,8 @@ TEST(TwoInstances, OnOnePostgresAnswerTheSameRanks) {
     double now = 1'800'000'000;
     server::Service a(*storeA, testBoards(), pepper, {1024, 0, 0, 0, 0}, [&] { return now; });
     server::Service b(*storeB, testBoards(), pepper, {1024, 0, 0, 0, 0}, [&] { return now; });
-    server::HttpServer httpA(a, {"", 4, false, false}), httpB(b, {"", 4, false, false});
+    // A thread for each open connection: httplib serves a kept-alive connection on one thread.
+    server::HttpServer httpA(a, {"", 10, false, false}), httpB(b, {"", 10, false, false});
     const int portA = httpA.bind("127.0.0.1", 0), portB = httpB.bind("127.0.0.1", 0);
     std::thread runA([&] { httpA.run(); }), runB([&] { httpB.run(); });
     // Eight players posting at once, each alternating between the instances.
@@ -133,7 +134,8 @@ TEST(TwoInstances, OnOnePostgresAnswerTheSameRanks) {
             for (int i = 0; i < 12; ++i) {
                 const json body = {{"player", p.id}, {"secret", p.secret}, {"seq", ++p.seq}, {"score", (t * 37 + i * 11) % 90}};
                 auto r = (i % 2 ? ca : cb).Post("/v1/boards/high/scores", body.dump(), "application/json");
-                EXPECT_TRUE(r && r->status == 200);
+                ASSERT_TRUE(r);
+                EXPECT_EQ(r->status, 200) << r->body;
             }
         });
     for (auto& t : posters) t.join();
