@@ -1,4 +1,4 @@
-// The JSON readers: the preference store, the leaderboard file and the services
+// The JSON readers: the preference store, the leaderboard file and queue, and the services
 // configuration.
 #include "engine/services/config.hpp"
 #include "engine/services/leaderboard.hpp"
@@ -40,5 +40,13 @@ SEXTET_FUZZ_TARGET(services_config) {
     const ServiceConfig c = ServiceConfig::parse(std::string(reinterpret_cast<const char*>(data), size));
     fuzz::keep(c.leaderboard.maxEntries + static_cast<long>(c.adverts.fillRate * 100) +
                static_cast<long>(c.adverts.loadDelaySeconds) + static_cast<long>(c.privacyLink(2).size()));
+    return 0;
+}
+
+SEXTET_FUZZ_TARGET(leaderboard_queue) {
+    fuzz::scratchFolder();
+    Leaderboard::resetForTests();
+    fuzz::replaceFile(dataFolder() + "/leaderboard_queue.json", data, size);
+    fuzz::keep(static_cast<long>(Leaderboard::instance().pendingForServer()));
     return 0;
 }

@@ -76,7 +76,13 @@ bool lowerHex(const std::string& s, std::size_t n) {
     return s.size() == n && std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-std::optional<json> readJson(const std::string& path, bool& held) {
+// The file's object and its bytes (kept aside by a reader that refuses part of them).
+struct Read {
+    json root;
+    std::vector<std::uint8_t> bytes;
+};
+
+std::optional<Read> readJson(const std::string& path, bool& held) {
     held = false;
     if (!fileExists(path)) return std::nullopt;
     std::string error;
@@ -91,34 +97,39 @@ std::optional<json> readJson(const std::string& path, bool& held) {
         keepRefusedFile(path, *bytes);
         return std::nullopt;
     }
-    return j;
+    return Read{std::move(j), std::move(*bytes)};
 }
 
 void loadIdentity() {
     bool held = false;
     const std::string path = filePath(kIdentityFile);
-    auto j = readJson(path, held);
+    auto read = readJson(path, held);
     state.identityHeld = held;
-    if (!j) return;
-    const std::string player = j->value("player", ""), secret = j->value("secret", "");
-    if (lowerHex(player, 32) && lowerHex(secret, 64)) {
-        state.player = player;
-        state.secret = secret;
+    if (!read) return;
+    const json& j = read->root;
+    const auto player = j.value("player", json()), secret = j.value("secret", json());
+    if (player.is_string() && secret.is_string() && lowerHex(player.get<std::string>(), 32) &&
+        lowerHex(secret.get<std::string>(), 64)) {
+        state.player = player.get<std::string>();
+        state.secret = secret.get<std::string>();
     } else {
+        // A new identity replaces it; the old one's bytes stay aside.
         Log::error("leaderboard: ", path, " holds no usable player; kept as ", damagedCopyPath(path));
-        const std::string text = j->dump();
-        keepRefusedFile(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+        keepRefusedFile(path, read->bytes);
     }
 }
 
 void loadQueue() {
     bool held = false;
     const std::string path = filePath(kQueueFile);
-    auto j = readJson(path, held);
-    if (!j) return;
-    if (auto n = j->find("next"); n != j->end() && n->is_number_integer()) state.next = std::max<std::int64_t>(1, n->get<std::int64_t>());
+    auto read = readJson(path, held);
+    if (!read) return;
+    const json& j = read->root;
+    if (auto n = j.find("next"); n != j.end() && n->is_number_integer()) state.next = std::max<std::int64_t>(1, n->get<std::int64_t>());
     int skipped = 0;
-    for (const auto& e : j->value("items", json::array())) {
+    const json items = j.value("items", json::array());
+    if (!items.is_array()) ++skipped;
+    for (const auto& e : items.is_array() ? items : json::array()) {
         Item it;
         if (e.is_object() && e.contains("name") && e["name"].is_string()) {
             it.name = e["name"].get<std::string>();
@@ -135,8 +146,7 @@ void loadQueue() {
     }
     if (skipped > 0) {
         Log::error("leaderboard: skipped ", skipped, " damaged queued posts in ", path);
-        const std::string text = j->dump();
-        keepRefusedFile(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+        keepRefusedFile(path, read->bytes);
     }
 }
 

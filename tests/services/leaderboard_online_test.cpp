@@ -228,6 +228,36 @@ TEST_F(OnlineTest, AnUnreachableServerShowsTheLocalBoardOffline) {
     EXPECT_EQ(board.entries("board.numora").size(), 1u);
 }
 
+TEST_F(OnlineTest, DamagedQueueOrIdentityFilesAreKeptAsideAndPostingGoesOn) {
+    ASSERT_TRUE(server.start());
+    useServer(server.url());
+    const struct {
+        const char* file;
+        std::string content;
+    } cases[] = {
+        {"leaderboard_queue.json", "{\"version\":1,\"items\":[{\"seq\":"},
+        {"leaderboard_queue.json", R"({"version":1,"next":5,"items":[{"seq":"x"},{"board":3}]})"},
+        {"leaderboard_player.json", R"({"version":1,"player":"not hex","secret":7})"},
+        {"leaderboard_player.json", "\x00\x01 binary"},
+    };
+    std::int64_t score = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        waitForSaves();
+        std::ofstream(file(c.file), std::ios::binary | std::ios::trunc) << c.content;
+        restart();
+        post(++score);
+        ASSERT_TRUE(sent());
+        waitForSaves();
+        const auto kept = readFile(file(c.file) + ".damaged");
+        EXPECT_EQ(kept ? std::string(kept->begin(), kept->end()) : "<missing>", c.content);
+        std::filesystem::remove(file(c.file) + ".damaged");
+        auto view = fetch();
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->allTime.score, score);
+    }
+}
+
 TEST_F(OnlineTest, DisplayNamesAreCheckedBeforeTheyQueue) {
     signIn();
     for (const char* bad : {"", "far too long for a display name", "semi;colon", " lead"}) {
