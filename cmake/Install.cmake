@@ -68,7 +68,7 @@ add_custom_target(sextet_dist_files ALL
 install(TARGETS sextet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT sextet)
 # The leaderboard server installs on its own (cmake --install --component server); it reads
 # the boards from share/sextet/config/services.json beside it. It is not in the app's package.
-install(TARGETS sextet-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)
+install(TARGETS sextet-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server EXCLUDE_FROM_ALL)
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/assets/" DESTINATION ${CMAKE_INSTALL_DATADIR}/sextet COMPONENT sextet)
 install(FILES "${dist}/${SEXTET_APP_ID}.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT sextet)
 install(FILES "${dist}/${SEXTET_APP_ID}.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT sextet)

@@ -155,7 +155,7 @@ struct RankStep {
 };
 
 struct StoreRun {
-    const char* name;
+    const char* name = "";
     std::vector<RankStep> growth;
     Figures posts, halfPosts, top, around;
     double maxPosts = 0;
@@ -168,7 +168,8 @@ void printFigures(const char* what, const Figures& f, double targetRate) {
 }
 
 StoreRun run(const char* name, bool postgres, const std::string& where) {
-    StoreRun out{name};
+    StoreRun out;
+    out.name = name;
     const std::int64_t week = server::weekOf(static_cast<std::int64_t>(nowUnix()));
     auto open = [&] { return postgres ? server::openPostgres(where, 16) : server::openSqlite(where, 16); };
     {
@@ -273,9 +274,11 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     std::printf("bench_server: %d clients on loopback; one board of 1,000,000 all-time and 1,000,000 weekly records; %u cores\n",
                 kClients, std::thread::hardware_concurrency());
-    StoreRun sqlite{"SQLite (WAL, synchronous=NORMAL), one instance"};
+    StoreRun sqlite;
+    sqlite.name = "SQLite (WAL, synchronous=NORMAL), one instance";
     if (only != "postgresql") sqlite = run(sqlite.name, false, (dir / "bench.sqlite").string());
-    StoreRun postgres{"PostgreSQL 15 (fsync and synchronous_commit on), two instances"};
+    StoreRun postgres;
+    postgres.name = "PostgreSQL 15 (fsync and synchronous_commit on), two instances";
     bool pgRan = false;
     if (only != "sqlite") {
         test::PostgresCluster::startDurable();

@@ -1,11 +1,11 @@
 #include "engine/services/leaderboard.hpp"
 
 #include <algorithm>
-#include <cstdlib>
-#include <iterator>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
@@ -16,6 +16,7 @@
 #include "engine/services/detail/services_system.hpp"
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/files.hpp"
+#include "engine/storage/prefs.hpp"
 #include "engine/storage/records.hpp"
 #include "engine/storage/writer.hpp"
 

@@ -16,7 +16,10 @@
 #include "engine/core/main_thread.hpp"
 #include "engine/services/config.hpp"
 #include "engine/services/detail/services_system.hpp"
-#include "engine/storage/storage.hpp"
+#include "engine/storage/data_folder.hpp"
+#include "engine/storage/files.hpp"
+#include "engine/storage/prefs.hpp"
+#include "engine/storage/writer.hpp"
 
 namespace sextet::detail {
 namespace {

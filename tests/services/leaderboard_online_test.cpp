@@ -10,7 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/services/detail/services_system.hpp"
-#include "engine/storage/storage.hpp"
+#include "engine/storage/files.hpp"
+#include "engine/storage/writer.hpp"
 #include "tests/services/server_process.hpp"
 #include "tests/services/support.hpp"
 
