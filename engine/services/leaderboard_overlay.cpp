@@ -95,7 +95,9 @@ void LeaderboardOverlay::draw() const {
                  kOverlayLayer + 2);
     if (mode_ == Mode::Online) drawOnline(l);
     else drawLocal(l);
-    Draw2D::text("Tap or press Enter to close", l.at(0, -700, 900, 70), l.px(38), kMuted, TextAlign::Center,
+    // Below the records around the player when the server's board is up.
+    const float closeY = mode_ == Mode::Online ? -735.0f : -700.0f;
+    Draw2D::text("Tap or press Enter to close", l.at(0, closeY, 900, 70), l.px(38), kMuted, TextAlign::Center,
                  TextVAlign::Middle, false, kOverlayLayer + 2);
 }
 
