@@ -28,13 +28,6 @@ using nlohmann::json;
 constexpr const char* kFileName = "leaderboards.json";
 constexpr int kFileVersion = 1;
 
-// The server's rule, checked here too so a bad name never waits in the queue.
-bool validName(const std::string& s) {
-    if (s.empty() || s.size() > 20 || s.front() == ' ' || s.back() == ' ' || s.find("  ") != std::string::npos) return false;
-    return std::all_of(s.begin(), s.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '-' || c == '_' || c == '.';
-    });
-}
 
 std::string utcStamp() {
     const std::time_t t = std::chrono::system_clock::to_time_t(Time::now());
@@ -206,7 +199,7 @@ void Leaderboard::fetchOnline(const std::string& leaderboardId, std::function<vo
 std::string Leaderboard::displayName() const { return Prefs::getString(detail::kDisplayNamePref); }
 
 void Leaderboard::setDisplayName(const std::string& name) {
-    if (!validName(name)) {
+    if (!detail::validDisplayName(name)) {
         Log::warning("leaderboard: '", name, "' is not a display name (1 to 20 letters, digits, spaces, - _ .)");
         return;
     }

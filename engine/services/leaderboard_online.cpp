@@ -211,11 +211,13 @@ std::int64_t nextSeq() {
 
 enum class Outcome { Done, Refused, WrongSecret, TryLater };
 
+// Only a post the server calls malformed or out of range is dropped: a missing route or board
+// (404, 405) is more likely a server or proxy set up wrong, and the post waits for it to be fixed.
 Outcome classify(int status) {
     if (status >= 200 && status < 300) return Outcome::Done;
     if (status == 403) return Outcome::WrongSecret;
-    if (status == 0 || status == 408 || status == 429 || status >= 500) return Outcome::TryLater;
-    return Outcome::Refused;
+    if (status == 400 || status == 413 || status == 422) return Outcome::Refused;
+    return Outcome::TryLater;
 }
 
 std::string errorText(const HttpAnswer& a) {
@@ -275,7 +277,8 @@ void pump() {
         path = "/v1/boards/" + head.board + "/scores";
         method = "POST";
         json j = {{"player", state.player}, {"secret", state.secret}, {"seq", head.seq}, {"score", head.score}};
-        if (const std::string name = Prefs::getString(kDisplayNamePref); !name.empty()) j["name"] = name;
+        // A name the server would refuse (an edited preference) must not cost the post.
+        if (const std::string name = Prefs::getString(kDisplayNamePref); validDisplayName(name)) j["name"] = name;
         body = j.dump();
     } else {
         path = "/v1/players/" + state.player + "/name";
@@ -292,7 +295,7 @@ void pump() {
     });
 }
 
-std::optional<OnlineStanding> readStanding(const HttpAnswer& a) {
+std::optional<OnlineStanding> readStanding(const HttpAnswer& a) try {
     if (a.status != 200) return std::nullopt;
     const json j = json::parse(a.body, nullptr, false);
     if (!j.is_object() || !j.contains("entries") || !j["entries"].is_array()) return std::nullopt;
@@ -319,11 +322,21 @@ std::optional<OnlineStanding> readStanding(const HttpAnswer& a) {
         s.around = entries(p->value("around", json::array()));
     }
     return s;
+} catch (const nlohmann::json::exception&) {
+    return std::nullopt;   // a field of the wrong type: an answer we cannot show
 }
 
 }  // namespace
 
 bool serverConfigured() { return !server().empty(); }
+
+bool validDisplayName(const std::string& s) {
+    if (s.empty() || s.size() > 20 || s.front() == ' ' || s.back() == ' ' || s.find("  ") != std::string::npos) return false;
+    return std::all_of(s.begin(), s.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '-' ||
+               c == '_' || c == '.';
+    });
+}
 
 void queueScore(const std::string& board, std::int64_t score) {
     ensureLoaded();

@@ -11,6 +11,7 @@
 
 #include "engine/services/detail/services_system.hpp"
 #include "engine/storage/files.hpp"
+#include "engine/storage/prefs.hpp"
 #include "engine/storage/writer.hpp"
 #include "tests/services/server_process.hpp"
 #include "tests/services/support.hpp"
@@ -203,6 +204,40 @@ TEST_F(OnlineTest, ASlowServerNeverHoldsTheFrame) {
     EXPECT_TRUE(sent());
     // It reads no board: the overlay falls back to the local board and says so.
     ASSERT_TRUE(waitFor([&] { return overlay().mode() == Mode::Offline; }));
+}
+
+// A server set up wrong (no such route) and one whose board answer has fields of the wrong
+// type: the posts wait, and the overlay shows the local board instead of waiting for ever.
+TEST_F(OnlineTest, AWronglyAnsweringServerLosesNoPostAndLeavesTheOverlayOffline) {
+    httplib::Server odd;
+    odd.set_keep_alive_max_count(1);
+    odd.Post(R"(/v1/.*)", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    odd.Get(R"(/v1/.*)", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"entries":[{"rank":"first","name":7}]})", "application/json");
+    });
+    const int port = odd.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { odd.listen_after_bind(); });
+    useServer("http://127.0.0.1:" + std::to_string(port));
+    signIn();
+    post(12);
+    EXPECT_TRUE(waitFor([&] { return h.log().contains("cannot be reached"); }));
+    EXPECT_EQ(board.pendingForServer(), 1u);
+    board.showLeaderboard("board.numora");
+    EXPECT_TRUE(waitFor([&] { return overlay().mode() == Mode::Offline; }));
+    odd.stop();
+    serving.join();
+}
+
+TEST_F(OnlineTest, ANameTheServerWouldRefuseDoesNotCostThePost) {
+    ASSERT_TRUE(server.start());
+    useServer(server.url());
+    signIn();
+    Prefs::setString("PlayerName", "semi;colon");   // as an edited preference file could hold
+    post(64);
+    ASSERT_TRUE(sent());
+    auto view = fetch();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->allTime.score, 64);
 }
 
 TEST_F(OnlineTest, WithoutAServerTheBoardStaysLocalAndNothingIsQueued) {

@@ -14,6 +14,9 @@ namespace sextet::detail {
 constexpr const char* kDisplayNamePref = "PlayerName";   // the name the server shows
 
 bool serverConfigured();
+// The server's rule for a display name, checked here too so a bad one never waits in the queue:
+// 1 to 20 letters, digits, spaces and - _ . with no space at either end or twice in a row.
+bool validDisplayName(const std::string& name);
 // Queues the post in the data folder and sends it once it is written.
 void queueScore(const std::string& board, std::int64_t score);
 void queueName(const std::string& name);
