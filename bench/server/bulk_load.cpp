@@ -71,7 +71,7 @@ void bulkPostgres(const std::string& conninfo, std::int64_t first, std::int64_t 
     pg(c, "BEGIN");
     pg(c, "INSERT INTO players (id, salt, secret_hash, name, created) SELECT lpad(to_hex(i), 32, '0'), '\\x00', '\\x00', "
           "'Bench ' || i, 0 FROM generate_series(" + range + ") i");
-    for (const std::string period : {std::string("-1"), std::to_string(week)})
+    for (const std::string& period : {std::string("-1"), std::to_string(week)})
         pg(c, "INSERT INTO records (board, period, player, score, rkey, neg_at) SELECT 'bench', " + period +
                   ", lpad(to_hex(i), 32, '0'), " + score + ", " + score + ", -i FROM generate_series(" + range + ") i");
     pg(c, "DELETE FROM boards");
