@@ -48,7 +48,8 @@ const std::array<std::string, kQueryCount>& sqlText() {
         "ELSE $5::bigint - score END)) WHERE board = $1",
         "DELETE FROM rank_counts WHERE board = $1",
         "INSERT INTO rank_counts (board, period, level, node, n) SELECT $1, period, $2::int, rkey >> $3::int, COUNT(*) "
-        "FROM records WHERE board = $1 AND ((rkey >> $3::int) & 255) <> 0 GROUP BY period, rkey >> $3::int",
+        "FROM records WHERE board = $1 AND ((rkey >> $3::int) & 255) <> 0 GROUP BY period, rkey >> $3::int "
+        "ORDER BY period, rkey >> $3::int",
         "INSERT INTO boards (id, spec) VALUES ($1, $2) ON CONFLICT (id) DO UPDATE SET spec = excluded.spec",
     };
     return sql;
@@ -121,6 +122,17 @@ public:
             throw StoreError("cannot connect to PostgreSQL: " + why);
         }
         exec("SET client_min_messages = warning");
+        // Every statement here filters on its index's leading columns, so one plan fits all
+        // values: without this each run of a rank was planned again (0.8 ms, four times its
+        // cost). A generic plan cannot see a LIMIT's value and costs the statement as if it read
+        // a tenth of the board: past those costs PostgreSQL would compile it (JIT, 100 ms) or
+        // share it among worker processes, neither of which a request of a few rows gains from.
+        exec("SET plan_cache_mode = force_generic_plan; SET jit = off; SET max_parallel_workers_per_gather = 0");
+        // A commit returns once in PostgreSQL's log buffers, which its writer flushes within
+        // 0.6 s: waiting for the disk on every post costs 3 to 10 ms here. An instance's crash
+        // or kill loses nothing; a crash of PostgreSQL or of its machine may lose the posts of
+        // that last half second, never the database's consistency.
+        exec("SET synchronous_commit = off");
     }
     ~Conn() { PQfinish(pg_); }
     Conn(const Conn&) = delete;

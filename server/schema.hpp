@@ -95,6 +95,10 @@ inline const std::vector<Migration>& migrations() {
               RETURN v_result;
             END
             $$ LANGUAGE plpgsql;)"},
+        // PostgreSQL: a rank sums up to 255 neighbouring counts a level. Rebuilt counts are
+        // written in key order, and room on each page lets an update stay on its page, so the
+        // neighbours share a few pages instead of one each.
+        {3, "", "ALTER TABLE rank_counts SET (fillfactor = 70)"},
     };
     return list;
 }
