@@ -2,8 +2,13 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <string_view>
+#include <thread>
 
 #include "server/pool.hpp"
 #include "server/schema.hpp"
@@ -14,7 +19,7 @@ namespace {
 
 enum Q : int {
     kPlayerGet, kPlayerCreate, kPlayerName, kSeqBump, kRecordKey, kRecordInsert, kRecordUpdate, kCountAdd,
-    kTop, kRecord, kBetter, kWorse, kRankLevel, kQueryCount
+    kTop, kRecord, kBetter, kWorse, kRankLevel, kSavepoint, kRelease, kRollbackTo, kQueryCount
 };
 
 // Constant text; every value a request brings is bound to a parameter.
@@ -40,7 +45,21 @@ constexpr std::array<const char*, kQueryCount> kSql = {
     "ORDER BY r.rkey DESC, r.neg_at DESC, r.player DESC LIMIT ?6",
     "SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE board = ?1 AND period = ?2 AND level = ?3 "
     "AND node BETWEEN ?4 AND ?5",
+    "SAVEPOINT post",
+    "RELEASE post",
+    "ROLLBACK TO post",
 };
+
+// Frames in the write-ahead log past which the checkpointer copies them into the database.
+constexpr int kCheckpointFrames = 1000;
+// A log this long (64 MB) is copied to its end with posts held back, so that it starts again:
+// that copy waits for the disk, so it is kept for a log that steady posts never let restart.
+constexpr int kRestartFrames = 16384;
+// Posts written in one transaction at most; more wait for the next.
+constexpr std::size_t kMaxBatch = 256;
+// The database file grows this much at a time: each growth makes every connection map the
+// file anew and fault its pages in again.
+constexpr int kGrowthBytes = 4 << 20;
 
 class Conn {
 public:
@@ -52,11 +71,14 @@ public:
             throw StoreError("cannot open " + path + ": " + why);
         }
         sqlite3_busy_timeout(db_, 10000);
-        // WAL: readers never wait for the writer; NORMAL syncs at checkpoints, and a commit
-        // survives a crash of the server (a power cut may lose the last few).
+        // WAL: readers never wait for the writer. NORMAL syncs the log at checkpoints only: a
+        // commit survives the server's crash or kill, while a power cut or a crash of the
+        // machine may lose the posts since the last checkpoint (never the file's consistency).
         exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON");
         // A million records' indexes stay in memory: 32 MB of cache a connection, and the file mapped.
         exec("PRAGMA cache_size = -32768; PRAGMA mmap_size = 1073741824");
+        int growth = kGrowthBytes;
+        sqlite3_file_control(db_, "main", SQLITE_FCNTL_CHUNK_SIZE, &growth);
     }
     ~Conn() {
         for (auto* s : stmts_) sqlite3_finalize(s);
@@ -149,7 +171,27 @@ class SqliteStore final : public Store {
 public:
     SqliteStore(const std::string& path, int connections)
         // A private in-memory database exists once per connection: keep to one.
-        : pool_(path == ":memory:" ? 1 : connections, [path] { return std::make_unique<Conn>(path); }) {}
+        : pool_(path == ":memory:" ? 1 : connections, [this, path] {
+              auto c = std::make_unique<Conn>(path);
+              // In place of SQLite's own checkpoint, which the commit that fills the log runs.
+              if (path != ":memory:") sqlite3_wal_hook(c->db(), onCommit, this);
+              return c;
+          }) {
+        // Its connection is opened here, before any other: a new file's first connections turn
+        // it to WAL, which one of two doing so at once is refused ("database is locked").
+        if (path != ":memory:")
+            checkpointer_ = std::thread([this, c = std::make_shared<Conn>(path)] { checkpoints(*c); });
+    }
+    ~SqliteStore() override {
+        {
+            std::lock_guard lock(checkpointMutex_);
+            stopping_ = true;
+        }
+        checkpointWanted_.notify_one();
+        if (checkpointer_.joinable()) checkpointer_.join();
+    }
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
 
     void prepare(const BoardSet& boards) override {
         auto c = pool_.take();
@@ -187,32 +229,31 @@ public:
         r.row();
     }
 
+    // Posts that arrive while one transaction is being written wait and go in the next one
+    // together (group commit): the first of them writes the whole batch, each in a savepoint
+    // of its own, so one commit serves many posts and a failing post undoes only itself.
     PostOutcome post(const ScorePost& p) override {
-        auto c = pool_.take();
-        // One writer at a time in this process: SQLite's own busy wait sleeps for milliseconds.
-        std::lock_guard writing(writer_);
-        Transaction t(*c);
-        PostOutcome out;
-        {
-            Run bump(*c, kSeqBump);
-            bump.bind(1, p.player).bind(2, p.seq);
-            bump.row();
+        Pending me{&p, {}, nullptr, false};
+        std::unique_lock lock(queueMutex_);
+        queue_.push_back(&me);
+        while (!me.done) {
+            if (writing_) {
+                written_.wait(lock);
+                continue;
+            }
+            writing_ = true;
+            const auto n = static_cast<std::ptrdiff_t>(std::min(queue_.size(), kMaxBatch));
+            std::vector<Pending*> batch(queue_.begin(), queue_.begin() + n);
+            queue_.erase(queue_.begin(), queue_.begin() + n);
+            lock.unlock();
+            writeBatch(batch);
+            lock.lock();
+            for (auto* b : batch) b->done = true;
+            writing_ = false;
+            written_.notify_all();
         }
-        if (c->changes() == 0) {
-            out.duplicate = true;
-            return out;   // rolled back: nothing was changed
-        }
-        std::vector<CountChange> changes;
-        out.allTimeImproved = best(*c, p, kAllTime, changes);
-        out.weeklyImproved = best(*c, p, p.week, changes);
-        sortChanges(changes);
-        for (const auto& ch : changes) {
-            Run r(*c, kCountAdd);
-            r.bind(1, p.board->id).bind(2, ch.period).bind(3, ch.level).bind(4, ch.node).bind(5, ch.delta);
-            r.row();
-        }
-        t.commit();
-        return out;
+        if (me.error) std::rethrow_exception(me.error);
+        return me.out;
     }
 
     std::vector<Entry> top(const Board& b, std::int64_t period, int n) override {
@@ -254,6 +295,103 @@ public:
     }
 
 private:
+    struct Pending {
+        const ScorePost* post;
+        PostOutcome out;
+        std::exception_ptr error;
+        bool done;
+    };
+
+    void writeBatch(const std::vector<Pending*>& batch) {
+        try {
+            auto c = pool_.take();
+            // One writer at a time in this process: SQLite's own busy wait sleeps for milliseconds.
+            std::lock_guard writing(writer_);
+            Transaction t(*c);
+            for (auto* p : batch) {
+                Run(*c, kSavepoint).row();
+                try {
+                    p->out = apply(*c, *p->post);
+                } catch (...) {
+                    p->error = std::current_exception();
+                    Run(*c, kRollbackTo).row();
+                }
+                Run(*c, kRelease).row();
+            }
+            t.commit();
+        } catch (...) {
+            // Nothing of the batch was kept: each of its posts fails as the transaction did.
+            for (auto* p : batch) p->error = std::current_exception();
+        }
+        noteLogSize();
+    }
+
+    static PostOutcome apply(Conn& c, const ScorePost& p) {
+        PostOutcome out;
+        {
+            Run bump(c, kSeqBump);
+            bump.bind(1, p.player).bind(2, p.seq);
+            bump.row();
+        }
+        if (c.changes() == 0) {
+            out.duplicate = true;
+            return out;   // nothing was changed
+        }
+        std::vector<CountChange> changes;
+        out.allTimeImproved = best(c, p, kAllTime, changes);
+        out.weeklyImproved = best(c, p, p.week, changes);
+        sortChanges(changes);
+        for (const auto& ch : changes) {
+            Run r(c, kCountAdd);
+            r.bind(1, p.board->id).bind(2, ch.period).bind(3, ch.level).bind(4, ch.node).bind(5, ch.delta);
+            r.row();
+        }
+        return out;
+    }
+
+    // Checkpoints run on a thread of their own, so no post waits while the log is copied
+    // into the database and synced; a commit only says how long the log has grown.
+    static int onCommit(void* self, sqlite3*, const char*, int frames) {
+        static_cast<SqliteStore*>(self)->logFrames_.store(frames, std::memory_order_relaxed);
+        return SQLITE_OK;
+    }
+    // Asked for once the log has grown by kCheckpointFrames since the last checkpoint, not on
+    // every commit while it is long: the log starts again from its beginning only when a
+    // transaction begins after a complete checkpoint and before the next, and back-to-back
+    // checkpoints would leave it no such moment, so the log (and every read of it) grew on.
+    void noteLogSize() {
+        const int frames = logFrames_.load(std::memory_order_relaxed);
+        int copied = copiedFrames_.load(std::memory_order_relaxed);
+        if (frames < copied) copiedFrames_.store(copied = 0, std::memory_order_relaxed);   // started again
+        if (frames - copied < kCheckpointFrames) return;
+        {
+            std::lock_guard lock(checkpointMutex_);
+            checkpointDue_ = true;
+        }
+        checkpointWanted_.notify_one();
+    }
+    void checkpoints(Conn& c) {
+        std::unique_lock lock(checkpointMutex_);
+        for (;;) {
+            checkpointWanted_.wait_for(lock, std::chrono::seconds(1), [&] { return checkpointDue_ || stopping_; });
+            if (stopping_) return;
+            checkpointDue_ = false;
+            lock.unlock();
+            // PASSIVE: copies what no reader still needs and never waits for a writer or a reader.
+            int frames = 0, copied = 0;
+            sqlite3_wal_checkpoint_v2(c.db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+            if (frames >= kRestartFrames) {
+                // The log starts again from its beginning only when a transaction begins with
+                // every frame copied, which under steady posts never happens by itself: the
+                // few frames written during the copy are copied with posts held back.
+                std::lock_guard writing(writer_);
+                sqlite3_wal_checkpoint_v2(c.db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+            }
+            copiedFrames_.store(std::max(0, frames), std::memory_order_relaxed);
+            lock.lock();
+        }
+    }
+
     static int version(Conn& c) {
         c.exec("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied INTEGER NOT NULL)");
         sqlite3_stmt* s = nullptr;
@@ -355,6 +493,17 @@ private:
 
     Pool<Conn> pool_;
     std::mutex writer_;
+    std::mutex queueMutex_;
+    std::condition_variable written_;
+    std::vector<Pending*> queue_;
+    bool writing_ = false;
+    std::atomic<int> logFrames_{0};
+    std::atomic<int> copiedFrames_{0};   // the log's length at the last checkpoint
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWanted_;
+    bool checkpointDue_ = false;
+    bool stopping_ = false;
+    std::thread checkpointer_;
 };
 
 }  // namespace

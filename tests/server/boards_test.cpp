@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <thread>
 
 #include "server/schema.hpp"
 #include "tests/server/support.hpp"
@@ -140,6 +141,51 @@ TEST_P(BoardRules, RanksFromTheCountsMatchAPlainCountAtEveryDigit) {
     }
 }
 
+// Posts that arrive together are written together: each still gets its own outcome, a
+// repeat among them changes nothing, and the counts agree with the records after.
+TEST_P(BoardRules, PostsArrivingTogetherEachKeepTheirOwnOutcome) {
+    struct Step {
+        std::int64_t seq, score;
+        bool duplicate, improved;
+    };
+    const std::vector<Step> steps = {
+        {1, 40, false, true}, {2, 30, false, false}, {2, 90, true, false}, {3, 70, false, true},
+        {1, 999, true, false}, {4, 70, false, false}, {5, 85, false, true},
+    };
+    const BoardSet set = testBoards();
+    const Board& high = *set.find("high");
+    const std::int64_t at = static_cast<std::int64_t>(now);
+    constexpr int kThreads = 12;
+    for (int t = 0; t < kThreads; ++t)
+        ASSERT_TRUE(store->createPlayer(player(t).id, {"salt", "hash"}, "P", at));
+    std::vector<std::thread> threads;
+    std::vector<std::string> faults(kThreads);
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 10; ++round)
+                for (const auto& s : steps) {
+                    server::ScorePost p{&high, player(t).id, s.seq + 10 * round, s.score + t + 100 * round, at, server::weekOf(at)};
+                    const auto out = store->post(p);
+                    // A repeat from an earlier round is a repeat too; only the first round's table holds.
+                    if (round == 0 && (out.duplicate != s.duplicate || out.allTimeImproved != s.improved ||
+                                       out.weeklyImproved != s.improved))
+                        faults[t] += "seq " + std::to_string(s.seq) + " ";
+                }
+        });
+    for (auto& th : threads) th.join();
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(faults[t], "") << "player " << t;
+    const auto all = store->top(high, server::kAllTime, 100);
+    ASSERT_EQ(all.size(), static_cast<std::size_t>(kThreads));
+    for (const auto& e : all) {
+        const int t = std::stoi(e.player, nullptr, 16) - 1;   // player(t)'s id is t + 1 in hex
+        EXPECT_EQ(e.score, 85 + t + 900) << e.player;
+        std::int64_t better = 0;
+        for (const auto& o : all) better += o.key > e.key;
+        EXPECT_EQ(store->rankOf(high, server::kAllTime, e.key), better + 1);
+        EXPECT_EQ(e.rank, better + 1);
+    }
+}
+
 TEST_P(BoardRules, ARepeatedPostNumberChangesNothing) {
     Player p = player(3);
     ASSERT_EQ(post(p, "high", 10), 200);
@@ -195,6 +241,15 @@ TEST_P(BoardRules, MigrationsRunOnceAndCountsFollowABoardsNewRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, BoardRules, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres), kindName);
+
+// A new file turns to WAL on its first connection; the store's own connections opening at the
+// same moment must not find it locked, however the threads fall.
+TEST(SqliteFile, ANewFileOpensReadyEveryTime) {
+    for (int round = 0; round < 10; ++round) {
+        auto store = freshStore(StoreKind::Sqlite, "fresh");
+        EXPECT_NO_THROW(store->prepare(testBoards())) << "round " << round;
+    }
+}
 
 }  // namespace
 }  // namespace sextet::test
