@@ -278,7 +278,7 @@ int main(int argc, char** argv) {
     sqlite.name = "SQLite (WAL, synchronous=NORMAL), one instance";
     if (only != "postgresql") sqlite = run(sqlite.name, false, (dir / "bench.sqlite").string());
     StoreRun postgres;
-    postgres.name = "PostgreSQL 15 (fsync and synchronous_commit on), two instances";
+    postgres.name = "PostgreSQL 15 (fsync on, commits flushed by its WAL writer), two instances";
     bool pgRan = false;
     if (only != "sqlite") {
         test::PostgresCluster::startDurable();
