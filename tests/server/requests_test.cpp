@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "server/http_server.hpp"
+#include "server/options.hpp"
 #include "tests/server/support.hpp"
 
 namespace sextet::test {
@@ -109,6 +110,56 @@ TEST_P(Requests, OverHttpOnLoopback) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, Requests, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres), kindName);
+
+// sextet-server's command line: what each option sets, and the answers that end it at once.
+TEST(ServerCommandLine, OptionsSetWhatTheySayAndMistakesAreUsageErrors) {
+    struct Case {
+        std::vector<const char*> args;
+        bool runs;
+        int exitCode;
+        const char* says;   // in the message when it does not run
+    } cases[] = {
+        {{"--listen", "0.0.0.0:9000", "--db", "postgresql://board@db/sextet", "--web", "/srv/web"}, true, 0, ""},
+        {{"--listen", "[::1]:0"}, true, 0, ""},
+        {{"--help"}, false, 0, "usage: sextet-server"},
+        {{"--version"}, false, 0, "sextet-server "},
+        {{"--listen", "8080"}, false, 2, "--listen takes HOST:PORT"},
+        {{"--listen", "host:70000"}, false, 2, "--listen takes HOST:PORT"},
+        {{"--db"}, false, 2, "--db needs a value"},
+        {{"--threads", "0"}, false, 2, "--threads takes 1 to 256"},
+        {{"--player-rate", "fast"}, false, 2, "--player-rate takes a number"},
+        {{"--frobnicate", "1"}, false, 2, "unknown option --frobnicate"},
+    };
+    for (const auto& c : cases) {
+        std::vector<char*> argv = {const_cast<char*>("sextet-server")};
+        for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+        SCOPED_TRACE(c.args.front());
+        std::string message;
+        int exitCode = -1;
+        const auto o = server::parseServerOptions(static_cast<int>(argv.size()), argv.data(), message, exitCode);
+        ASSERT_EQ(o.has_value(), c.runs) << message;
+        if (!c.runs) {
+            EXPECT_EQ(exitCode, c.exitCode);
+            EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        }
+    }
+    std::vector<const char*> first = {"sextet-server", "--listen", "0.0.0.0:9000", "--db", "postgresql://board@db/sextet",
+                                      "--web", "/srv/web"};
+    std::string message;
+    int exitCode = -1;
+    const auto o = server::parseServerOptions(static_cast<int>(first.size()), const_cast<char**>(first.data()), message, exitCode);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->host, "0.0.0.0");
+    EXPECT_EQ(o->port, 9000);
+    EXPECT_EQ(o->db, "postgresql://board@db/sextet");
+    EXPECT_EQ(o->webDir, "/srv/web");
+    // Without options: loopback only, and the SQLite file.
+    const char* bare[] = {"sextet-server"};
+    const auto d = server::parseServerOptions(1, const_cast<char**>(bare), message, exitCode);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->host, "127.0.0.1");
+    EXPECT_EQ(d->db.rfind("sqlite:", 0), 0u);
+}
 
 // Two stateless instances on one database: posts spread over both, and both answer the same.
 TEST(TwoInstances, OnOnePostgresAnswerTheSameRanks) {
