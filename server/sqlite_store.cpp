@@ -52,9 +52,10 @@ constexpr std::array<const char*, kQueryCount> kSql = {
 
 // Frames in the write-ahead log past which the checkpointer copies them into the database.
 constexpr int kCheckpointFrames = 1000;
-// A log this long (64 MB) is copied to its end with posts held back, so that it starts again:
-// that copy waits for the disk, so it is kept for a log that steady posts never let restart.
-constexpr int kRestartFrames = 16384;
+// A log this long (256 MB) is copied to its end with posts held back, so that it starts again.
+// That copy waits for the disk (tens of milliseconds), so it is kept for a log that steady
+// posts never let restart by itself, and for a moment when no post is waiting.
+constexpr int kRestartFrames = 65536;
 // Posts written in one transaction at most; more wait for the next.
 constexpr std::size_t kMaxBatch = 256;
 // The database file grows this much at a time: each growth makes every connection map the
@@ -370,6 +371,10 @@ private:
         }
         checkpointWanted_.notify_one();
     }
+    bool idle() {
+        std::lock_guard lock(queueMutex_);
+        return queue_.empty() && !writing_;
+    }
     void checkpoints(Conn& c) {
         std::unique_lock lock(checkpointMutex_);
         for (;;) {
@@ -380,7 +385,7 @@ private:
             // PASSIVE: copies what no reader still needs and never waits for a writer or a reader.
             int frames = 0, copied = 0;
             sqlite3_wal_checkpoint_v2(c.db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
-            if (frames >= kRestartFrames) {
+            if (frames >= kRestartFrames && idle()) {
                 // The log starts again from its beginning only when a transaction begins with
                 // every frame copied, which under steady posts never happens by itself: the
                 // few frames written during the copy are copied with posts held back.
