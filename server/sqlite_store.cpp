@@ -52,10 +52,11 @@ constexpr std::array<const char*, kQueryCount> kSql = {
 
 // Frames in the write-ahead log past which the checkpointer copies them into the database.
 constexpr int kCheckpointFrames = 1000;
-// A log this long (256 MB) is copied to its end with posts held back, so that it starts again.
-// That copy waits for the disk (tens of milliseconds), so it is kept for a log that steady
-// posts never let restart by itself, and for a moment when no post is waiting.
-constexpr int kRestartFrames = 65536;
+// A log this long (1 GB) is copied to its end with posts held back, so that it starts again.
+// That copy waits for the disk (up to a few hundred milliseconds on a busy one), so it is kept
+// for a log that posts without a pause never let restart by itself (minutes at 2,000 a
+// second), and for a moment when no post is waiting.
+constexpr int kRestartFrames = 262144;
 // Posts written in one transaction at most; more wait for the next.
 constexpr std::size_t kMaxBatch = 256;
 // The database file grows this much at a time: each growth makes every connection map the
@@ -219,7 +220,9 @@ public:
         Run r(*c, kPlayerCreate);
         r.bind(1, id).blob(2, auth.salt).blob(3, auth.hash).bind(4, name).bind(5, at);
         r.row();
-        return c->changes() == 1;
+        const bool made = c->changes() == 1;
+        noteLogSize();   // a new player's commit grows the log as a post's does
+        return made;
     }
 
     void setName(const std::string& id, const std::string& name) override {
