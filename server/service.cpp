@@ -163,12 +163,14 @@ std::optional<PlayerAuth> Service::knownPlayer(const std::string& id) {
         if (auto it = players_.find(id); it != players_.end()) return it->second;
     }
     auto auth = store_.player(id);
-    if (auth) {
-        std::lock_guard lock(cacheMutex_);
-        if (players_.size() >= kCachedPlayers) players_.clear();
-        players_.emplace(id, *auth);
-    }
+    if (auth) remember(id, *auth);
     return auth;
+}
+
+void Service::remember(const std::string& id, const PlayerAuth& auth) {
+    std::lock_guard lock(cacheMutex_);
+    if (players_.size() >= kCachedPlayers) players_.clear();
+    players_.emplace(id, auth);
 }
 
 std::optional<Response> Service::authenticate(const std::string& player, const std::string& secret,
@@ -179,7 +181,10 @@ std::optional<Response> Service::authenticate(const std::string& player, const s
         PlayerAuth fresh;
         fresh.salt = pepper_.newSalt();
         fresh.hash = pepper_.hash(fresh.salt, secret);
-        if (store_.createPlayer(player, fresh, name.empty() ? defaultName(player) : name, now)) return std::nullopt;
+        if (store_.createPlayer(player, fresh, name.empty() ? defaultName(player) : name, now)) {
+            remember(player, fresh);   // the player's next post asks the store nothing either
+            return std::nullopt;
+        }
         auth = knownPlayer(player);
         if (!auth) return error(503, "the player could not be stored");
     }

@@ -59,6 +59,7 @@ private:
                                          std::int64_t now);
 
     std::optional<PlayerAuth> knownPlayer(const std::string& id);
+    void remember(const std::string& id, const PlayerAuth& auth);
 
     Store& store_;
     // A player's salt and hash never change once stored: kept here, a post asks the store
