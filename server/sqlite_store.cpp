@@ -59,8 +59,7 @@ constexpr int kCheckpointFrames = 1000;
 constexpr int kRestartFrames = 262144;
 // Posts written in one transaction at most; more wait for the next.
 constexpr std::size_t kMaxBatch = 256;
-// The database file grows this much at a time: each growth makes every connection map the
-// file anew and fault its pages in again.
+// The database file grows this much at a time rather than a page at a time.
 constexpr int kGrowthBytes = 4 << 20;
 
 class Conn {
@@ -77,8 +76,10 @@ public:
         // commit survives the server's crash or kill, while a power cut or a crash of the
         // machine may lose the posts since the last checkpoint (never the file's consistency).
         exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON");
-        // A million records' indexes stay in memory: 32 MB of cache a connection, and the file mapped.
-        exec("PRAGMA cache_size = -32768; PRAGMA mmap_size = 1073741824");
+        // 32 MB of cache a connection. The file is read, not mapped: each growth of a mapped file
+        // unmapped and mapped it again in every connection (up to 1 GB each), which cost more
+        // than the copies it saves (posts at most 7,000 to 9,700 a second mapped, 12,500 read).
+        exec("PRAGMA cache_size = -32768; PRAGMA mmap_size = 0");
         int growth = kGrowthBytes;
         sqlite3_file_control(db_, "main", SQLITE_FCNTL_CHUNK_SIZE, &growth);
     }
