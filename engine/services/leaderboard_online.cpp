@@ -4,7 +4,7 @@
 // server that cannot be reached is tried again after 1, 2, 4 ... 60 seconds.
 #include "engine/services/detail/leaderboard_online.hpp"
 
-#include <sys/random.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -62,9 +62,10 @@ std::string filePath(const char* name) { return dataFolder() + "/" + name; }
 std::string randomHex(std::size_t bytes) {
     std::vector<unsigned char> buf(bytes);
     std::size_t got = 0;
+    // getentropy: the kernel's random bytes on the desktop, the browser's in the web build.
     while (got < bytes) {
-        const ssize_t n = getrandom(buf.data() + got, bytes - got, 0);
-        if (n > 0) got += static_cast<std::size_t>(n);
+        const std::size_t n = std::min<std::size_t>(bytes - got, 256);
+        if (getentropy(buf.data() + got, n) == 0) got += n;
     }
     static const char* digits = "0123456789abcdef";
     std::string out;
