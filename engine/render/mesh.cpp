@@ -205,4 +205,9 @@ std::shared_ptr<const Mesh> Mesh::builtin(PrimitiveType type) {
     return slot;
 }
 
+std::shared_ptr<const Mesh> Mesh::smallSphere() {
+    static const auto mesh = std::make_shared<const Mesh>(makeSphere(6, 10));
+    return mesh;
+}
+
 }  // namespace sextet

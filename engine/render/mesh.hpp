@@ -48,6 +48,10 @@ public:
     static std::shared_ptr<const Mesh> spike() { return builtin(PrimitiveType::Spike); }
     static std::shared_ptr<const Mesh> prism() { return builtin(PrimitiveType::Prism); }
     static std::shared_ptr<const Mesh> plane() { return builtin(PrimitiveType::Plane); }   // 10x10 in xz, facing +y
+    // A coarse sphere for things a few pixels across (shots, sparks): the same outline there,
+    // and a software rasteriser stores every drawn triangle of a frame, so a crowd of fine
+    // spheres holds megabytes each frame.
+    static std::shared_ptr<const Mesh> smallSphere();
 
 private:
     void finish();

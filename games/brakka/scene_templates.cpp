@@ -154,7 +154,7 @@ void buildCharacterModel(GameObject& root, int index) {
 
 void buildBallModel(GameObject& root, int index) {
     static const auto white = glow(Color::white());
-    auto& r = root.addComponent<MeshRenderer>(Mesh::sphere(), white);
+    auto& r = root.addComponent<MeshRenderer>(Mesh::smallSphere(), white);
     const float d = layout::ballRadius * 2;
     switch (index) {
         case 1:
