@@ -118,8 +118,10 @@ void stage(const std::string& name, const std::function<void()>& step) {
             boxes += tags::isBox(o->tag());
             balls += o->getComponent<BallScript>() != nullptr;
         }
-        std::fprintf(stderr, "late state: %d boxes, %d balls, row %d, %s\n", boxes, balls, SpawnBox::countOfSpawnedLines,
-                     GameManager::isGameOver ? "over" : "in play");
+        const SavedProgress& p = SavedProgress::Instance();
+        std::fprintf(stderr, "late state: %d boxes, %d balls, row %d, %s; barrels %d, speed %d, power %d\n", boxes, balls,
+                     SpawnBox::countOfSpawnedLines, GameManager::isGameOver ? "over" : "in play",
+                     static_cast<int>(p.countShotPlayer), static_cast<int>(p.speedLevel), static_cast<int>(p.powerLevel));
     }
 }
 

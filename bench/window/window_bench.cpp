@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -70,6 +71,18 @@ void setUpLikeTheApp(const std::string& dataDir) {
     Log::setQuiet(true);
     setDataFolderOverride(dataDir);
     app::registerBuiltinScenes();
+}
+
+// The wall clock starts at a fixed moment and follows the frames' fixed step: a game that seeds
+// from it (Brakka's rows) then reaches the same state on every run, whatever the time of day.
+// This moment gives Brakka's late lane about forty balls in flight, the heavier of its states.
+void fixWallClock(Engine& engine) {
+    engine.setWallClock([] {
+        const auto start = std::chrono::system_clock::time_point(std::chrono::hours(24 * 365 * 56)) +
+                           std::chrono::milliseconds(411);
+        return start + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                           std::chrono::duration<double>(Time::realtimeSinceStartup()));
+    });
 }
 
 // With SEXTET_ALLOC_TRACE=N a child prints the stacks of its first N counted allocations of
@@ -159,6 +172,7 @@ int childWindow(const std::string& scene, double spawned, int frames, const std:
     eo.headless = false;
     eo.seed = 7;
     Engine engine(eo);
+    fixWallClock(engine);
     installInput();
     installStorage();
     std::string error;
@@ -209,6 +223,7 @@ int childHeadless(const std::string& scene, int frames, const std::string& dataD
     eo.headless = true;
     eo.seed = 7;
     Engine engine(eo);
+    fixWallClock(engine);
     installInput();
     installStorage();
     bench::prepareStaged(scene);
