@@ -19,7 +19,7 @@
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/prefs.hpp"
 #include "app/monkey.hpp"
-#include "engine/window/platform.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/window/window.hpp"
 #include "shell/components/layout.hpp"
 #include "shell/menu/menu.hpp"

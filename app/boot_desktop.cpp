@@ -1,5 +1,4 @@
-// The desktop needs nothing before the first scene: the data folder is a plain one, and
-// every write is made durable as it is written (writeFileAtomic).
+// The desktop needs nothing before the first scene.
 #include "app/boot.hpp"
 
 namespace sextet::app {

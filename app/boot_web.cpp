@@ -1,6 +1,5 @@
-// A browser: the data folder is the page's persistent storage (IDBFS, mounted and loaded by the
-// page before main runs, see web/pre.js), and a save is durable only once the browser's
-// storage has it, so every completed save asks the page to sync. Sound waits for a gesture.
+// A browser: sound waits for a gesture, and the page asks the running app what its tests
+// check. (The data folder and its sync after each save are the platform's.)
 #include "app/boot.hpp"
 
 #include <emscripten.h>
@@ -8,17 +7,15 @@
 #include <string>
 
 #include "engine/audio/audio.hpp"
-#include "engine/storage/data_folder.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/storage/writer.hpp"
 #include "shell/user.hpp"
 
 namespace sextet::app {
 
-void preparePlatform(const Options& options) {
-    if (options.dataDir.empty()) setDataFolderOverride("/data");
-    onSaveWritten([] { EM_ASM({ if (Module.sextetSync) Module.sextetSync(); }); });
+void preparePlatform(const Options&) {
     // Sound starts with the first touch, click or key (the page notes it).
     Audio::openDeviceWhen([] { return EM_ASM_INT({ return Module.sextetGestured ? 1 : 0; }) != 0; });
 }
@@ -36,7 +33,7 @@ EMSCRIPTEN_KEEPALIVE void sextet_page_hidden(int hidden) {
     sextet::Engine::get().applicationPause(hidden != 0);
     if (!hidden) return;
     sextet::waitForSaves();
-    EM_ASM({ if (Module.sextetSync) Module.sextetSync(); });
+    sextet::platform::saveReachedDisk();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* sextet_scene() { return sextet::SceneManager::activeSceneName().c_str(); }

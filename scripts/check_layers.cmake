@@ -4,17 +4,19 @@
 #
 # The module graph (each module may include itself and the modules listed for it):
 #   compat          (the standard library's gaps; below everything)
+#   platform        <- compat (the system's calls: SDL, POSIX, the page)
 #   math            <- compat
 #   core            <- math
-#   input, storage, camera, physics_common, audio   <- core
+#   input, camera, physics_common, audio   <- core
+#   storage         <- core, platform
 #   physics2d       <- physics_common
 #   physics3d       <- physics_common
 #   picking         <- input, camera, physics3d
 #   render          <- camera
 #   ui              <- input, render
-#   services        <- input, storage, render
-#   window          <- input, render, audio
-#   shell, ads      <- every engine module but the window
+#   services        <- input, storage, render, platform
+#   window          <- input, render, audio, platform
+#   shell, ads      <- every engine module but the window and the platform
 #   games/common    <- shell, ads
 #   games/<name>    <- games/common; never another game
 #   app, tools      <- anything
@@ -54,18 +56,20 @@ endfunction()
 
 set(base engine/compat engine/math engine/core)
 set("allow_engine/compat")
+set("allow_engine/platform" engine/compat)
 set("allow_engine/math" engine/compat)
 set("allow_engine/core" engine/compat engine/math)
-foreach(m input storage camera physics_common audio)
+foreach(m input camera physics_common audio)
   set("allow_engine/${m}" ${base})
 endforeach()
+set("allow_engine/storage" ${base} engine/platform)
 set("allow_engine/physics2d" ${base} engine/physics_common)
 set("allow_engine/physics3d" ${base} engine/physics_common)
 set("allow_engine/picking" ${base} engine/input engine/camera engine/physics3d)
 set("allow_engine/render" ${base} engine/camera)
 set("allow_engine/ui" ${base} engine/input engine/render engine/camera)
-set("allow_engine/services" ${base} engine/input engine/storage engine/render engine/camera)
-set("allow_engine/window" ${base} engine/input engine/render engine/camera engine/audio)
+set("allow_engine/services" ${base} engine/input engine/storage engine/render engine/camera engine/platform)
+set("allow_engine/window" ${base} engine/input engine/render engine/camera engine/audio engine/platform)
 set(engine_below_window
   ${base} engine/input engine/storage engine/camera engine/physics_common engine/physics2d
   engine/physics3d engine/picking engine/render engine/ui engine/audio engine/services)

@@ -1,7 +1,5 @@
 #include "engine/services/share.hpp"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -10,6 +8,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/screen.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/services/detail/services_system.hpp"
 
 namespace sextet {
@@ -25,12 +24,10 @@ bool isPng(const std::string& path) {
 }
 
 bool putOnClipboard(const std::string& text) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;   // no window, no clipboard
-    if (SDL_SetClipboardText(text.c_str()) != 0) {
-        Log::warning("share: cannot use the clipboard: ", SDL_GetError());
-        return false;
-    }
-    return true;
+    std::string error;
+    if (platform::setClipboardText(text, error)) return true;
+    if (!error.empty()) Log::warning("share: cannot use the clipboard: ", error);
+    return false;
 }
 
 // A desktop's software centre page of one app, the desktop's store link: "appstream://" and
@@ -92,11 +89,10 @@ bool openURL(const std::string& url) {
         Log::debug("open URL (headless, not opened): ", url);
         return true;
     }
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        Log::error("open URL: ", url, ": ", SDL_GetError());
-        return false;
-    }
-    return true;
+    std::string error;
+    if (platform::openUrl(url, error)) return true;
+    Log::error("open URL: ", url, ": ", error);
+    return false;
 }
 
 const std::vector<std::string>& openedURLs() { return opened; }

@@ -1,18 +1,17 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <set>
 #include <string_view>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/files.hpp"
 
@@ -28,26 +27,7 @@ std::string lastFailed;    // the folder last reported as uncreatable, so it is 
 int lockFd = -1;           // the advisory lock on lastEnsured while this process holds it
 bool sharedFolder = false; // lastEnsured is locked by another running instance
 
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::string(value) : std::string();
-}
-
-std::string homeFolder() {
-    std::string home = environment("HOME");
-    if (!home.empty()) return home;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
-    return ".";
-}
-
-std::string resolve() {
-    if (!folderOverride.empty()) return folderOverride;
-    if (std::string dir = environment("SEXTET_DATA_DIR"); !dir.empty()) return dir;
-    // The XDG rules ignore a relative XDG_DATA_HOME.
-    if (std::string xdg = environment("XDG_DATA_HOME"); !xdg.empty() && xdg.front() == '/')
-        return xdg + "/sextet";
-    return homeFolder() + "/.local/share/sextet";
-}
+std::string resolve() { return folderOverride.empty() ? platform::defaultDataFolder() : folderOverride; }
 
 // The temporary name writeFileAtomic gives a file: "<name>.tmp-" and mkstemp's six letters.
 bool isOurTemporaryName(std::string_view name) {

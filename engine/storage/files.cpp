@@ -9,6 +9,7 @@
 #include <set>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/storage/detail/writer.hpp"
 #include "engine/storage/file_faults.hpp"
 #include "engine/storage/files.hpp"
@@ -39,7 +40,7 @@ ssize_t writeSome(int fd, const void* data, std::size_t size) {
 int statFile(int fd, struct stat* info) { return detail::fileCallFails() ? -1 : ::fstat(fd, info); }
 int statPath(const char* path, struct stat* info) { return detail::fileCallFails() ? -1 : ::stat(path, info); }
 int makeTemporary(char* pattern) { return detail::fileCallFails() ? -1 : ::mkstemp(pattern); }
-int syncFile(int fd) { return detail::fileCallFails() ? -1 : ::fsync(fd); }
+int syncFile(int fd) { return detail::fileCallFails() ? -1 : platform::flushToDisk(fd); }
 int closeFile(int fd) {
     if (detail::fileCallFails()) {
         const int err = errno;

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/core/threading.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/storage/detail/writer.hpp"
 #include "engine/storage/files.hpp"
 #include "engine/storage/writer.hpp"
@@ -141,6 +142,7 @@ private:
         const bool ok = writeFileAtomic(job.path, std::span<const std::uint8_t>(*job.bytes), &error);
         for (const SaveDone& done : job.done) done(ok, error);
         if (ok) {
+            platform::saveReachedDisk();
             std::function<void()> written;
             {
                 std::lock_guard lock(hookMutex_);

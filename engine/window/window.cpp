@@ -7,9 +7,10 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/screen.hpp"
+#include "engine/core/threading.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/render/capture.hpp"
 #include "engine/render/render_system.hpp"
-#include "engine/window/platform.hpp"
 #include "engine/window/sdl_input.hpp"
 
 namespace sextet {
@@ -27,32 +28,23 @@ bool haveDisplay() { return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY"); }
 constexpr int kFallbackFrameRate = 60;
 constexpr int kCeilingFrameRate = 240;
 
-// The icon the desktop shows for the window; skipped when none was given or its size is off.
-void setWindowIcon(SDL_Window* window, const WindowConfig& config) {
-    const int n = config.iconSize;
-    if (n <= 0 || config.iconRgba.size() != static_cast<std::size_t>(n) * n * 4) return;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(config.iconRgba.data()), n, n, 32,
-                                                           n * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!icon) return;
-    SDL_SetWindowIcon(window, icon);
-    SDL_FreeSurface(icon);
-}
-
 // A size the window can take: at least the minimum and, when asked, at most what the desktop
 // shows. A first window shrinks whole, keeping the picture's shape, and leaves room for its
-// frame; `at` is then where it is centred in the usable area.
-void usableSize(int& width, int& height, const WindowConfig& config, SDL_Point& at) {
-    SDL_Rect usable{0, 0, 0, 0};
-    if (config.fitToDesktop && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+// frame; (atX, atY) is then where it is centred in the usable area.
+void usableSize(int& width, int& height, const WindowConfig& config, int& atX, int& atY) {
+    platform::Area usable;
+    if (config.fitToDesktop && platform::usableArea(usable) && usable.width > 0 && usable.height > 0) {
         if (config.firstWindow) {
-            const int roomH = std::max(1, usable.h - kWindowFrameAllowance);
-            const double scale = std::min({1.0, static_cast<double>(usable.w) / width, static_cast<double>(roomH) / height});
+            const int roomH = std::max(1, usable.height - kWindowFrameAllowance);
+            const double scale =
+                std::min({1.0, static_cast<double>(usable.width) / width, static_cast<double>(roomH) / height});
             width = static_cast<int>(width * scale);
             height = static_cast<int>(height * scale);
-            at = {usable.x + (usable.w - width) / 2, usable.y + (usable.h - height) / 2};
+            atX = usable.x + (usable.width - width) / 2;
+            atY = usable.y + (usable.height - height) / 2;
         }
-        width = std::min(width, usable.w);
-        height = std::min(height, usable.h);
+        width = std::min(width, usable.width);
+        height = std::min(height, usable.height);
     }
     width = std::max(width, kMinWindowWidth);
     height = std::max(height, kMinWindowHeight);
@@ -95,72 +87,58 @@ std::string displayProblem(const WindowConfig& config) {
 std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config, const Options& options,
                                      std::string& error) {
     if (config.offscreen) {
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);   // over SDL_VIDEODRIVER too
+        platform::chooseVideoDriver("offscreen", true);   // over SDL_VIDEODRIVER too
     } else if (platform::hasDesktop() && !envSet("SDL_VIDEODRIVER") && !haveDisplay()) {
         if (!options.offscreenWithoutDisplay) {
             error = displayProblem(config);
             if (!error.empty()) return nullptr;
         }
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        platform::chooseVideoDriver("offscreen", false);
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot start the video system: ") + SDL_GetError();
+    if (std::string why; !platform::startVideo(why)) {
+        error = "cannot start the video system: " + why;
         // A stale DISPLAY (no server behind it) still allows drawing offscreen, if that is
         // acceptable and no driver was asked for by name.
         if (!options.offscreenWithoutDisplay || envSet("SDL_VIDEODRIVER")) return nullptr;
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
+        platform::chooseVideoDriver("offscreen", false);
+        if (!platform::startVideo(why)) return nullptr;
         Log::warning(error, "; drawing offscreen instead");
         error.clear();
     }
-    SDL_ResetHint(SDL_HINT_VIDEODRIVER);   // read only at start-up; a later window chooses afresh
+    platform::forgetVideoDriver();   // read only at start-up; a later window chooses afresh
     std::unique_ptr<Window> w(new Window());
     // Controllers are a bonus: without them the keyboard and the mouse still play.
-    w->pads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    if (!w->pads_) Log::debug("no game controllers: ", SDL_GetError());
+    std::string padError;
+    w->pads_ = platform::startControllers(padError);
+    if (!w->pads_) Log::debug("no game controllers: ", padError);
     w->engine_ = &engine;
-    w->driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    platform::requestGlContext();
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    // Without multisampling or an edge pass the scene is drawn straight into the window, which
-    // then needs depth; otherwise it is drawn offscreen and the window only shows it.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    w->driver_ = platform::videoDriverName();
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    platform::SurfaceSpec spec;
     int width = std::max(1, config.width), height = std::max(1, config.height);
     w->sizeChanged_ = config.sizeChanged;
-    SDL_Point at{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
-    usableSize(width, height, config, at);
-    w->windowedW_ = width;
-    w->windowedH_ = height;
-    int x = at.x, y = at.y;
-    SDL_DisplayMode desktop;
-    if (config.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    usableSize(width, height, config, spec.x, spec.y);
+    spec.windowedWidth = width;
+    spec.windowedHeight = height;
+    int desktopW = 0, desktopH = 0;
+    if (config.fullscreen && platform::desktopSize(desktopW, desktopH)) {
         // Made at the desktop's size from the start: without a window manager nothing would
         // resize it, and the picture would be drawn for a screen the window does not cover.
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
-        width = desktop.w;
-        height = desktop.h;
-        x = y = 0;
+        spec.fullscreen = true;
+        width = desktopW;
+        height = desktopH;
+        spec.x = spec.y = 0;
     }
-    w->window_ = SDL_CreateWindow("Sextet", x, y, width, height, flags);
-    if (!w->window_) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return nullptr;
-    }
-    if (platform::hasDesktop()) setWindowIcon(w->window_, config);
-    SDL_SetWindowMinimumSize(w->window_, kMinWindowWidth, kMinWindowHeight);
-    w->context_ = SDL_GL_CreateContext(w->window_);
-    if (!w->context_) {
-        error = std::string("cannot create ") + platform::glContextName() + ": " + SDL_GetError();
-        return nullptr;
-    }
-    SDL_GL_MakeCurrent(w->window_, w->context_);
-    w->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
-    if (!w->vsync_) SDL_GL_SetSwapInterval(0);
+    spec.width = width;
+    spec.height = height;
+    spec.minWidth = kMinWindowWidth;
+    spec.minHeight = kMinWindowHeight;
+    spec.vsync = options.vsync;
+    spec.iconRgba = config.iconRgba.data();
+    spec.iconBytes = config.iconRgba.size();
+    spec.iconSize = config.iconSize;
+    w->surface_ = platform::Surface::open(spec, error);
+    if (!w->surface_) return nullptr;
 
     auto backend = detail::createGLBackend();
     if (!backend) {
@@ -173,57 +151,42 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config,
     w->input_ = std::make_unique<SdlInput>();
     w->resized();
     Log::debug("window ", w->drawableWidth(), "x", w->drawableHeight(), " on the ", w->driver_, " video driver",
-               w->vsync_ ? " with vsync" : "");
+               w->vsync() ? " with vsync" : "");
     return w;
 }
 
 Window::~Window() {
     if (detail::activeBackend() == backend_.get()) detail::setActiveBackend(nullptr);
     backend_.reset();   // GL objects go while the context is still current
-    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-    if (window_) SDL_DestroyWindow(window_);
+    surface_.reset();
     input_.reset();   // its controllers close before their subsystem goes
-    if (pads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (pads_) platform::stopControllers();
+    platform::stopVideo();
 }
+
+bool Window::vsync() const { return surface_->vsync(); }
+
+SDL_Window* Window::sdlWindow() const { return surface_->sdlWindow(); }
 
 int Window::drawableWidth() const {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    surface_->drawableSize(w, h);
     return w;
 }
 
 int Window::drawableHeight() const {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    surface_->drawableSize(w, h);
     return h;
 }
 
 Window::Viewport Window::viewport() const { return pictureIn(drawableWidth(), drawableHeight()); }
 
-bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+bool Window::fullscreen() const { return surface_->fullscreen(); }
 
 void Window::setFullscreen(bool on) {
     if (on == fullscreen()) return;
-    if (on) {
-        SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
-        // Without a window manager the fullscreen request alone leaves the window as it was
-        // while SDL takes it for the desktop's size, and a fullscreen window no longer moves
-        // or resizes: so it is made the borderless desktop-sized window that --fullscreen
-        // opens first, and only then asked to be fullscreen.
-        SDL_DisplayMode desktop;
-        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
-            SDL_SetWindowBordered(window_, SDL_FALSE);
-            SDL_SetWindowPosition(window_, 0, 0);
-            SDL_SetWindowSize(window_, desktop.w, desktop.h);
-        }
-        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    } else {
-        SDL_SetWindowFullscreen(window_, 0);
-        SDL_SetWindowBordered(window_, SDL_TRUE);
-        SDL_SetWindowSize(window_, windowedW_, windowedH_);
-        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    }
+    surface_->setFullscreen(on);
     resized();
 }
 
@@ -239,8 +202,8 @@ void Window::setPaused(bool focusLost, bool minimized) {
 
 void Window::resized() {
     int ww = 0, wh = 0, dw = 0, dh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    surface_->windowSize(ww, wh);
+    surface_->drawableSize(dw, dh);
     Viewport v = viewport();
     input_->setSizes(ww, wh, dw, dh, v.x, v.y, v.height);
     if (backend_) backend_->setOutput(v.x, v.y, dw, dh);
@@ -255,7 +218,7 @@ void Window::resized() {
 bool Window::pumpEvents() {
     SDL_Event e;
     bool open = true;
-    while (SDL_PollEvent(&e)) {
+    while (platform::pollEvent(e)) {
         if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat)
             setFullscreen(!fullscreen());
         if (input_->handle(e)) continue;
@@ -283,7 +246,7 @@ bool Window::pumpEvents() {
     return open;
 }
 
-void Window::present() { SDL_GL_SwapWindow(window_); }
+void Window::present() { surface_->present(); }
 
 int runWindow(Engine& engine, const WindowConfig& config, const std::string& firstScene) {
     const bool shooting = !config.screenshot.empty();
@@ -307,7 +270,7 @@ int runWindow(Engine& engine, const WindowConfig& config, const std::string& fir
     const long shotAt = std::max(1L, config.frames);
     const long frameLimit = config.frames;
     platform::Loop loop;
-    loop.step = [run, &engine, shooting, shotAt, frameLimit, screenshot = config.screenshot](double dt) {
+    auto turn = [run, &engine, shooting, shotAt, frameLimit, screenshot = config.screenshot](double dt) {
         Window& window = *run->window;
         if (!window.pumpEvents()) return platform::Step::Stop;
         if (window.minimized() && !shooting) return platform::Step::Idle;
@@ -322,6 +285,13 @@ int runWindow(Engine& engine, const WindowConfig& config, const std::string& fir
         if (Application::quitRequested()) return platform::Step::Stop;
         if (!shooting && frameLimit >= 0 && run->frames >= frameLimit) return platform::Step::Stop;
         return platform::Step::Frame;
+    };
+    loop.step = [turn](double dt) {
+        const platform::Step step = turn(dt);
+        // The work that threads do elsewhere, between this frame and the next (a browser's
+        // last turn too: its loop ends without returning here).
+        if (step != platform::Step::Stop || !platform::loopBlocks()) Threading::runSlices();
+        return step;
     };
     loop.paceTo = [run, shooting] {
         if (shooting) return 0;

@@ -1,6 +1,6 @@
 #pragma once
-// The desktop window: SDL2 with an OpenGL 3.3 core context, the SDL input source, and the
-// frame loop driven by real time. Without any display the app is refused with one clear
+// The game's window: the platform's surface (its window and GL context), SDL's events turned
+// into Input, and the frame loop's turn, driven by real time. Without any display the app is refused with one clear
 // line, unless a screenshot is asked for: that renders through SDL's offscreen driver.
 #include <cstdint>
 #include <functional>
@@ -16,6 +16,9 @@ namespace sextet {
 
 namespace detail {
 class Backend;
+}
+namespace platform {
+class Surface;
 }
 class SdlInput;
 
@@ -79,9 +82,9 @@ public:
     bool fullscreen() const;
     // Between the window and the whole screen (F11 does the same).
     void setFullscreen(bool on);
-    bool vsync() const { return vsync_; }
+    bool vsync() const;
     const std::string& driver() const { return driver_; }
-    SDL_Window* sdlWindow() const { return window_; }
+    SDL_Window* sdlWindow() const;
     int drawableWidth() const;
     int drawableHeight() const;
     // The part of the drawable the game uses (pictureIn of the drawable size).
@@ -94,15 +97,13 @@ private:
     void setPaused(bool focusLost, bool minimized);
 
     Engine* engine_ = nullptr;
-    SDL_Window* window_ = nullptr;
-    void* context_ = nullptr;
+    std::unique_ptr<platform::Surface> surface_;
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<detail::Backend> backend_;
-    bool minimized_ = false, vsync_ = false;
+    bool minimized_ = false;
     bool focusLost_ = false, paused_ = false;
     bool pads_ = false;   // the game-controller subsystem started
     std::function<void(int, int)> sizeChanged_;
-    int windowedW_ = 0, windowedH_ = 0;   // the size to come back to from fullscreen
     std::string driver_;
 };
 

@@ -59,6 +59,13 @@ expect_check(strays
   "engine/physics3d/world.cpp: includes engine/core/detail/engine_internals.hpp, private to engine/core"
   "engine/render/texture.cpp: includes engine/camera/detail/view.hpp, private to engine/camera")
 
+# The platform sits below the core and takes nothing from it; storage may call it, while
+# render and the games reach the system only through the modules that own those calls.
+expect_check(platform
+  "engine/platform/platform_desktop.cpp: includes engine/core/log.hpp, but engine/platform may not depend on engine/core"
+  "engine/render/texture.cpp: includes engine/platform/platform.hpp, but engine/render may not depend on engine/platform"
+  "games/tiles/scene.cpp: includes engine/platform/platform.hpp, but games/tiles may not depend on engine/platform")
+
 if(failures)
   foreach(f ${failures})
     message(NOTICE "  ${f}")

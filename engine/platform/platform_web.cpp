@@ -1,12 +1,15 @@
-// A browser: an OpenGL ES 3.0 context (WebGL 2) and turns called by the browser once per
-// display frame (requestAnimationFrame); nothing here ever blocks the page.
+// A browser: an OpenGL ES 3.0 context (WebGL 2), turns called by the browser once per display
+// frame (requestAnimationFrame), nothing here ever blocking the page; the data folder is the
+// page's persistent storage (IDBFS, mounted and loaded by web/pre.js before main runs), and a
+// save is durable only once the browser's storage has it.
 #include <SDL.h>
 #include <emscripten.h>
+#include <unistd.h>
 
 #include <memory>
 
-#include "engine/core/threading.hpp"
-#include "engine/window/platform.hpp"
+#include "engine/platform/detail/gl_context.hpp"
+#include "engine/platform/platform.hpp"
 
 namespace sextet::platform {
 namespace {
@@ -24,8 +27,6 @@ void turn(void*) {
     const double dt = r.last > 0 ? now - r.last : 1.0 / 60.0;
     r.last = now;
     const Step step = r.loop.step(dt);
-    // The work that threads do on the desktop, between this frame and the next.
-    Threading::runSlices();
     if (step == Step::Frame) {
         // The page hides its loading screen at the first frame and keeps the frame's cost.
         const double spent = monotonicSeconds() - now;
@@ -42,6 +43,8 @@ void turn(void*) {
 
 }  // namespace
 
+namespace detail {
+
 void requestGlContext() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -49,6 +52,8 @@ void requestGlContext() {
 }
 
 const char* glContextName() { return "a WebGL 2 context"; }
+
+}  // namespace detail
 
 bool hasDesktop() { return false; }
 
@@ -61,6 +66,15 @@ void runLoop(Loop loop) {
 bool loopBlocks() { return false; }
 
 double monotonicSeconds() { return emscripten_get_now() / 1000.0; }
+
+std::string defaultDataFolder() { return "/data"; }
+
+// Emscripten's files are in memory: the page's sync below is what reaches the disk.
+int flushToDisk(int fd) { return ::fsync(fd); }
+
+void saveReachedDisk() {
+    EM_ASM({ if (Module.sextetSync) Module.sextetSync(); });
+}
 
 SafeInsets safeAreaInsets() {
     SafeInsets in;
