@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/platform/platform.hpp"
+
 namespace sextet::app {
 namespace fs = std::filesystem;
 namespace {
@@ -24,9 +26,8 @@ std::string problemWith(const std::string& folder) {
 }  // namespace
 
 std::optional<std::string> installedAssetsBesideBinary() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) return std::nullopt;
+    const fs::path exe = platform::executablePath();
+    if (exe.empty()) return std::nullopt;
     // An installed binary lives in .../bin (.../games in the Debian package); a build-tree
     // binary does not and keeps the configured folder. An installed one never falls back to
     // the source tree.

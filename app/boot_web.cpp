@@ -17,7 +17,7 @@ namespace sextet::app {
 
 void preparePlatform(const Options&) {
     // Sound starts with the first touch, click or key (the page notes it).
-    Audio::openDeviceWhen([] { return EM_ASM_INT({ return Module.sextetGestured ? 1 : 0; }) != 0; });
+    Audio::openDeviceWhen(platform::userGestured);
 }
 
 }  // namespace sextet::app

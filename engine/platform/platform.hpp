@@ -92,6 +92,10 @@ struct SafeInsets {
 };
 SafeInsets safeAreaInsets();
 
+// Whether the player has touched, clicked or typed yet: a browser refuses sound before such a
+// gesture (the page notes the first one); elsewhere always true.
+bool userGestured();
+
 // ---- Event pump ----------------------------------------------------------------------------
 
 // The next queued event, false when none is left.
@@ -101,6 +105,11 @@ bool pollEvent(SDL_Event& event);
 
 // Seconds on a clock that never goes back.
 double monotonicSeconds();
+
+// ---- Program's location ----------------------------------------------------------------------
+
+// The running program's own file, or empty where it has none (a browser).
+std::string executablePath();
 
 // ---- Data folder and durable writes --------------------------------------------------------
 

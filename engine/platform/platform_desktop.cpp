@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "engine/platform/detail/gl_context.hpp"
@@ -46,6 +48,14 @@ SafeInsets safeAreaInsets() { return {}; }
 
 double monotonicSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool userGestured() { return true; }
+
+std::string executablePath() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.string();
 }
 
 std::string defaultDataFolder() {

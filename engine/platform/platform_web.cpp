@@ -67,6 +67,10 @@ bool loopBlocks() { return false; }
 
 double monotonicSeconds() { return emscripten_get_now() / 1000.0; }
 
+bool userGestured() { return EM_ASM_INT({ return Module.sextetGestured ? 1 : 0; }) != 0; }
+
+std::string executablePath() { return {}; }
+
 std::string defaultDataFolder() { return "/data"; }
 
 // Emscripten's files are in memory: the page's sync below is what reaches the disk.
