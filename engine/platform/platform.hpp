@@ -7,6 +7,7 @@
 // so nothing here logs: a failure comes back with its reason.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -46,7 +47,7 @@ bool usableArea(Area& area);
 // `fullscreen`, borderless at the desktop's size; the windowed size is what leaving fullscreen
 // comes back to. The icon (RGBA, iconSize squared) is skipped when empty or off in size.
 struct SurfaceSpec {
-    static constexpr int kCentred = -1;
+    static constexpr int kCentred = std::numeric_limits<int>::min();   // no display sits there
     int x = kCentred, y = kCentred;
     int width = 1, height = 1;
     int windowedWidth = 1, windowedHeight = 1;
