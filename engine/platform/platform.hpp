@@ -107,6 +107,12 @@ bool pollEvent(SDL_Event& event);
 // Seconds on a clock that never goes back.
 double monotonicSeconds();
 
+// ---- Random bytes ----------------------------------------------------------------------------
+
+// Fills `out` with the system's unpredictable bytes (the kernel's; a browser's crypto source);
+// false when the system refused, with `out` then of no use.
+bool randomBytes(unsigned char* out, std::size_t size);
+
 // ---- Program's location ----------------------------------------------------------------------
 
 // The running program's own file, or empty where it has none (a browser).

@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -51,6 +52,16 @@ double monotonicSeconds() {
 }
 
 bool userGestured() { return true; }
+
+// getentropy gives at most 256 bytes a call: the kernel's.
+bool randomBytes(unsigned char* out, std::size_t size) {
+    for (std::size_t got = 0; got < size;) {
+        const std::size_t n = std::min<std::size_t>(size - got, 256);
+        if (getentropy(out + got, n) != 0) return false;
+        got += n;
+    }
+    return true;
+}
 
 std::string executablePath() {
     std::error_code ec;

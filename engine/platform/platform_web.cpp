@@ -6,6 +6,7 @@
 #include <emscripten.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/platform/detail/gl_context.hpp"
@@ -68,6 +69,16 @@ bool loopBlocks() { return false; }
 double monotonicSeconds() { return emscripten_get_now() / 1000.0; }
 
 bool userGestured() { return EM_ASM_INT({ return Module.sextetGestured ? 1 : 0; }) != 0; }
+
+// getentropy gives at most 256 bytes a call: the browser's crypto source, which emscripten's getentropy reads.
+bool randomBytes(unsigned char* out, std::size_t size) {
+    for (std::size_t got = 0; got < size;) {
+        const std::size_t n = std::min<std::size_t>(size - got, 256);
+        if (getentropy(out + got, n) != 0) return false;
+        got += n;
+    }
+    return true;
+}
 
 std::string executablePath() { return {}; }
 

@@ -4,8 +4,6 @@
 // server that cannot be reached is tried again after 1, 2, 4 ... 60 seconds.
 #include "engine/services/detail/leaderboard_online.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
@@ -14,6 +12,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/main_thread.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/services/config.hpp"
 #include "engine/services/detail/services_system.hpp"
 #include "engine/storage/data_folder.hpp"
@@ -61,11 +60,8 @@ std::string filePath(const char* name) { return dataFolder() + "/" + name; }
 
 std::string randomHex(std::size_t bytes) {
     std::vector<unsigned char> buf(bytes);
-    std::size_t got = 0;
-    // getentropy: the kernel's random bytes on the desktop, the browser's in the web build.
-    while (got < bytes) {
-        const std::size_t n = std::min<std::size_t>(bytes - got, 256);
-        if (getentropy(buf.data() + got, n) == 0) got += n;
+    // The kernel's random bytes on the desktop, the browser's in the web build.
+    while (!platform::randomBytes(buf.data(), buf.size())) {
     }
     static const char* digits = "0123456789abcdef";
     std::string out;
