@@ -79,19 +79,23 @@ web: deps
 	  $(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target sextet
 	@echo "web: $(WEB_BUILD)/dist/ ($$(du -sh $(WEB_BUILD)/dist | cut -f1))"
 
-# Serves the page on this machine only; README.md says how a phone reaches it.
+# Serves the page with its board (sextet-server, a board file in the web build's folder) on
+# this machine only; README.md says how a phone reaches it.
 serve-web: web
-	@echo "serving $(WEB_BUILD)/dist on http://127.0.0.1:$(WEB_PORT)/"
-	@cd $(WEB_BUILD)/dist && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null && cmake --build $(BUILD) -j $(JOBS) --target sextet-server
+	@$(BUILD)/server/sextet-server --listen 127.0.0.1:$(WEB_PORT) --db sqlite:$(WEB_BUILD)/board.sqlite --web $(WEB_BUILD)/dist
 
 # Some of the suites built for WebAssembly and run under node, then the page in headless
-# Chromium, played by touch (web/browser_test.py).
+# Chromium, played by touch (web/browser_test.py), served with its board by the desktop
+# build's sextet-server.
 test-web: DEPS_FOR += web-test
 test-web: WEB_TESTS = ON
 test-web: web
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target web_tests
 	@cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
-	@/usr/bin/python3 web/browser_test.py --dist $(WEB_BUILD)/dist --shots $(WEB_BUILD)/shots
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null && cmake --build $(BUILD) -j $(JOBS) --target sextet-server
+	@/usr/bin/python3 web/browser_test.py --dist $(WEB_BUILD)/dist --server $(BUILD)/server/sextet-server \
+	  --shots $(WEB_BUILD)/shots
 
 # The page's figures beside a page that only clears a WebGL 2 canvas.
 bench-web: DEPS_FOR += web-test

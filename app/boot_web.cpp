@@ -10,6 +10,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/services/leaderboard.hpp"
 #include "engine/storage/writer.hpp"
 #include "shell/user.hpp"
 
@@ -22,8 +23,9 @@ void preparePlatform(const Options&) {
 
 }  // namespace sextet::app
 
-// What the page's tests ask the running app: the scene on screen and the profile's best
-// scores, as read from the player's data (the menu reads the profile when it opens).
+// What the page's tests ask the running app: the scene on screen, the profile's best scores,
+// as read from the player's data (the menu reads the profile when it opens), and the server's
+// board as the leaderboard overlay reads it.
 extern "C" {
 // The page is hidden or closed (the browser may end it without another frame): the game pauses
 // as a phone app going to the background does, every waiting save is written now, and the
@@ -46,4 +48,18 @@ EMSCRIPTEN_KEEPALIVE const char* sextet_best_scores() {
            ",\"numora5\":" + std::to_string(u.highScoreNumoraX5) + ",\"lintaro\":" + std::to_string(u.levelUnlock) + "}";
     return text.c_str();
 }
+EMSCRIPTEN_KEEPALIVE int sextet_pending_posts() { return static_cast<int>(sextet::Leaderboard::instance().pendingForServer()); }
+
+// Asks the server for the board as the overlay does; sextet_online_rank() then gives the
+// player's all-time rank ("offline" with no answer, "" while asking).
+static std::string onlineRank;
+EMSCRIPTEN_KEEPALIVE void sextet_ask_online_rank(const char* board) {
+    onlineRank.clear();
+    sextet::Leaderboard::instance().fetchOnline(board, [](std::optional<sextet::OnlineBoardView> view) {
+        if (!view) onlineRank = "offline";
+        else onlineRank = view->allTime.ranked ? std::to_string(view->allTime.rank) : "unranked";
+    });
+}
+EMSCRIPTEN_KEEPALIVE const char* sextet_online_rank() { return onlineRank.c_str(); }
+EMSCRIPTEN_KEEPALIVE void sextet_show_leaderboard(const char* board) { sextet::Leaderboard::instance().showLeaderboard(board); }
 }

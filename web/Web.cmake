@@ -13,7 +13,7 @@ target_link_options(sextet PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
   -lidbfs.js
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall
   # SDL's audio asks emscripten to resume its context at the first gesture.
   # (as a file: the names start with '$', which make and the shell would take)
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json"

@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """The web build in a real browser: headless Chromium (SwiftShader's WebGL 2) loads the built
-page from a loopback server and is played by touch events only. It waits for the menu, opens
-every game from the carousel, plays a few seconds of each with taps, swipes and a two-finger
-hold, takes a screenshot of each scene, and checks that a best score made in one page load is
-still there after a reload. Any console error or uncaught exception fails it.
+page from a real sextet-server on loopback (its board in a temporary SQLite file) and is played
+by touch events only. It waits for the menu, opens every game from the carousel, plays a few
+seconds of each with taps, swipes and a two-finger hold, takes a screenshot of each scene,
+checks that the best score reached the server's board and the app reads its rank there, and
+that a best score made in one page load is still there after a reload. Any console error or
+uncaught exception fails it.
 
-    web/browser_test.py --dist build-web/dist [--shots DIR]
+    web/browser_test.py --dist build-web/dist --server build/server/sextet-server [--shots DIR]
     web/browser_test.py --dist build-web/dist --bench      (figures, no checks)
 """
 
@@ -15,9 +17,12 @@ import gzip
 import http.server
 import json
 import os
+import subprocess
 import sys
+import tempfile
 import threading
 import time
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser  # noqa: E402
@@ -40,6 +45,49 @@ def serve(folder):
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, f"http://127.0.0.1:{server.server_address[1]}/"
+
+
+def start_board_server(binary, folder, dist):
+    """sextet-server on a free loopback port, serving the page and its board."""
+    proc = subprocess.Popen([binary, "--listen", "127.0.0.1:0", "--db", f"sqlite:{folder}/board.sqlite",
+                             "--web", dist, "--quiet"], stdout=subprocess.PIPE, text=True)
+    line = proc.stdout.readline().strip()
+    if "listening on " not in line:
+        proc.kill()
+        raise SystemExit(f"browser test: sextet-server did not start ({line!r})")
+    return proc, line.split("listening on ", 1)[1] + "/"
+
+
+def server_board(url, board):
+    with urllib.request.urlopen(f"{url}v1/boards/{board}?top=10&period=all", timeout=5) as r:
+        return json.loads(r.read())
+
+
+NUMORA_BOARD = "sextet.numora.best_score"
+
+
+def board_reached(page, url, best, shots):
+    """The best score made in the page reaches the server through the page's fetch, and the
+    app reads its rank back from there, as the leaderboard overlay shows it."""
+    b, found = page.b, []
+    if not b.wait_for("Module._sextet_pending_posts() === 0", 20):
+        found.append(f"{b.evaluate('Module._sextet_pending_posts()')} posts still wait for the server")
+    scores = [e.get("score") for e in server_board(url, NUMORA_BOARD).get("entries", [])]
+    if best not in scores:
+        found.append(f"the server's board holds {scores}, not the best score {best}")
+    b.evaluate(f"Module.ccall('sextet_ask_online_rank', null, ['string'], ['{NUMORA_BOARD}']); 0")
+    b.wait_for("UTF8ToString(Module._sextet_online_rank()) !== ''", 10)
+    rank = b.evaluate("UTF8ToString(Module._sextet_online_rank())")
+    if rank != "1":
+        found.append(f"the app read the rank {rank!r} from the server, not 1")
+    b.evaluate(f"Module.ccall('sextet_show_leaderboard', null, ['string'], ['{NUMORA_BOARD}']); 0")
+    b.pump(2.0)
+    b.screenshot(os.path.join(shots, "leaderboard-online.png"))
+    b.key("Escape", "Escape", 27)
+    b.pump(0.5)
+    found += problems(b)
+    print(f"leaderboard: best {best} on the server's board, rank {rank}" if not found else "leaderboard: not reached")
+    return found
 
 
 class Page:
@@ -297,6 +345,7 @@ def run_test(url, shots):
         print(f"best scores before the reload: {before}")
         if before["numora4"] <= 0:
             failures.append("Numora made no best score to keep")
+        failures += board_reached(page, url, before["numora4"], shots)
         page.open()
         page.wait_scene("MainMenu")
         b.pump(1.0)
@@ -361,18 +410,27 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--dist", required=True)
     ap.add_argument("--shots", default="")
+    ap.add_argument("--server", default="", help="sextet-server, which serves the page and its board")
     ap.add_argument("--bench", action="store_true")
     args = ap.parse_args()
     dist = os.path.abspath(args.dist)
     if not os.path.exists(os.path.join(dist, "index.html")):
         raise SystemExit(f"browser test: no page in {dist} (make web)")
-    server, url = serve(dist)
-    try:
-        if args.bench:
+    if args.bench:
+        server, url = serve(dist)
+        try:
             return run_bench(url, dist)
-        return run_test(url, args.shots or os.path.join(os.path.dirname(dist), "shots"))
-    finally:
-        server.shutdown()
+        finally:
+            server.shutdown()
+    if not args.server:
+        raise SystemExit("browser test: --server names sextet-server, which serves the page and its board")
+    with tempfile.TemporaryDirectory(prefix="sextet-browser-") as folder:
+        proc, url = start_board_server(args.server, folder, dist)
+        try:
+            return run_test(url, args.shots or os.path.join(os.path.dirname(dist), "shots"))
+        finally:
+            proc.terminate()
+            proc.wait(10)
 
 
 if __name__ == "__main__":

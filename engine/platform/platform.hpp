@@ -118,6 +118,12 @@ bool randomBytes(unsigned char* out, std::size_t size);
 // The running program's own file, or empty where it has none (a browser).
 std::string executablePath();
 
+// ---- Page's origin ---------------------------------------------------------------------------
+
+// The scheme, host and port the page came from ("http://127.0.0.1:8080"), or empty where there
+// is no page (the desktop, node) or it came from no server (a file).
+std::string pageOrigin();
+
 // ---- Data folder and durable writes --------------------------------------------------------
 
 // Where the player's data lives unless the command line names a folder: on the desktop

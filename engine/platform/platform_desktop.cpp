@@ -69,6 +69,8 @@ std::string executablePath() {
     return ec ? std::string() : exe.string();
 }
 
+std::string pageOrigin() { return {}; }
+
 std::string defaultDataFolder() {
     if (std::string dir = environment("SEXTET_DATA_DIR"); !dir.empty()) return dir;
     // The XDG rules ignore a relative XDG_DATA_HOME.

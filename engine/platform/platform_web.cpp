@@ -68,6 +68,13 @@ bool loopBlocks() { return false; }
 
 double monotonicSeconds() { return emscripten_get_now() / 1000.0; }
 
+std::string pageOrigin() {
+    // A file's page says "null"; only an http(s) origin is a server.
+    const char* origin = emscripten_run_script_string(
+        "typeof location === 'object' && /^https?:[/][/]/.test(location.origin) ? location.origin : ''");
+    return origin ? origin : "";
+}
+
 bool userGestured() { return EM_ASM_INT({ return Module.sextetGestured ? 1 : 0; }) != 0; }
 
 // getentropy gives at most 256 bytes a call: the browser's crypto source, which emscripten's getentropy reads.

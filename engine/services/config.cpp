@@ -9,6 +9,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
+#include "engine/platform/platform.hpp"
 
 namespace sextet {
 namespace {
@@ -65,6 +66,8 @@ void readLeaderboard(const json& j, LeaderboardConfig& c) {
     read(j, "ids", c.ids, "leaderboard");
     read(j, "titles", c.titles, "leaderboard");
     read(j, "server", c.server, "leaderboard");
+    // A page posts to the server it came from (sextet-server --web serves both) unless named.
+    if (c.server.empty()) c.server = platform::pageOrigin();
     // An address, never a path or a command: anything else is one line and no server.
     if (!c.server.empty() && c.server.rfind("http://", 0) != 0 && c.server.rfind("https://", 0) != 0) {
         Log::error("services: leaderboard.server must start with http:// or https://; the boards stay local");

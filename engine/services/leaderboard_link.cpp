@@ -7,13 +7,24 @@ namespace sextet::detail {
 LeaderboardLink::LeaderboardLink() = default;
 LeaderboardLink::~LeaderboardLink() = default;
 
-HttpAnswer LeaderboardLink::call(const std::string& server, const std::string& method, const std::string& path,
-                                 const std::string& body) {
+namespace {
+
+HttpAnswer exchange(httplib::Client& client, const std::string& method, const std::string& path, const std::string& body) {
+    httplib::Result r = method == "GET"    ? client.Get(path.c_str())
+                        : method == "PUT"  ? client.Put(path.c_str(), body, "application/json")
+                                           : client.Post(path.c_str(), body, "application/json");
+    if (!r) return {};
+    return {r->status, r->body};
+}
+
+}  // namespace
+
+void LeaderboardLink::call(const std::string& server, const std::string& method, const std::string& path,
+                           const std::string& body, Done done) {
     httplib::Client* client = nullptr;
     {
         std::lock_guard lock(mutex_);
-        if (cancelled_) return {};
-        if (!client_ || server_ != server) {
+        if (!cancelled_ && (!client_ || server_ != server)) {
             client_ = std::make_unique<httplib::Client>(server);
             client_->set_connection_timeout(3, 0);
             client_->set_read_timeout(5, 0);
@@ -22,14 +33,11 @@ HttpAnswer LeaderboardLink::call(const std::string& server, const std::string& m
             client_->set_tcp_nodelay(true);   // a request's headers and body are separate writes
             server_ = server;
         }
-        client = client_.get();
+        if (!cancelled_) client = client_.get();
     }
+    if (!client) return done({});
     // The client is only replaced on this thread, so it outlives the call; cancel() may stop it.
-    httplib::Result r = method == "GET"    ? client->Get(path.c_str())
-                        : method == "PUT"  ? client->Put(path.c_str(), body, "application/json")
-                                           : client->Post(path.c_str(), body, "application/json");
-    if (!r) return {};
-    return {r->status, r->body};
+    done(exchange(*client, method, path, body));
 }
 
 void LeaderboardLink::cancel() {

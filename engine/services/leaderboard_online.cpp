@@ -285,9 +285,10 @@ void pump() {
     state.sending = true;
     LeaderboardLink* link = &s->leaderboardLink();
     s->leaderboardThread().post([link, url = server(), path, method, body, head, epoch = state.epoch] {
-        const HttpAnswer a = link->call(url, method, path, body);
-        MainThread::post([a, head, epoch] {
-            if (epoch == state.epoch) answered(head, a);
+        link->call(url, method, path, body, [head, epoch](const HttpAnswer& a) {
+            MainThread::post([a, head, epoch] {
+                if (epoch == state.epoch) answered(head, a);
+            });
         });
     });
 }
@@ -374,13 +375,19 @@ void fetchBoard(const std::string& board, std::function<void(std::optional<Onlin
     LeaderboardLink* link = &s->leaderboardLink();
     s->leaderboardThread().post([link, url = server(), base = "/v1/boards/" + board, query, epoch = state.epoch,
                                  done = std::move(done)] {
-        const auto all = readStanding(link->call(url, "GET", base + query + "&period=all"));
-        std::optional<OnlineStanding> week;
-        if (all) week = readStanding(link->call(url, "GET", base + query + "&period=week"));
-        std::optional<OnlineBoardView> view;
-        if (all && week) view = OnlineBoardView{*all, *week};
-        MainThread::post([view, epoch, done] {
-            if (epoch == state.epoch) done(view);
+        auto finish = [epoch, done](std::optional<OnlineBoardView> view) {
+            MainThread::post([view = std::move(view), epoch, done] {
+                if (epoch == state.epoch) done(view);
+            });
+        };
+        // The week is asked for once the all-time board has answered.
+        link->call(url, "GET", base + query + "&period=all", {}, [link, url, base, query, finish](const HttpAnswer& a) {
+            auto all = readStanding(a);
+            if (!all) return finish(std::nullopt);
+            link->call(url, "GET", base + query + "&period=week", {}, [all = std::move(*all), finish](const HttpAnswer& w) {
+                auto week = readStanding(w);
+                finish(week ? std::optional(OnlineBoardView{all, std::move(*week)}) : std::nullopt);
+            });
         });
     });
 }
