@@ -26,9 +26,10 @@ public:
     using Done = std::function<void(const HttpAnswer&)>;
     LeaderboardLink();
     ~LeaderboardLink();
-    // One request; `body` non-empty is sent as JSON. Task thread only. `done` gets the answer
-    // once (on the desktop before call returns); a call ended by cancel() or by the link's end
-    // gets no answer in a browser, an empty one on the desktop.
+    // One request; `body` non-empty is sent as JSON. On the task thread, or from an earlier
+    // call's `done`. `done` gets the answer once (on the desktop before call returns); a call
+    // ended by cancel() or by the link's end gets no answer in a browser, an empty one on the
+    // desktop.
     void call(const std::string& server, const std::string& method, const std::string& path, const std::string& body,
               Done done);
     // Any thread: ends the call under way and refuses later ones.
