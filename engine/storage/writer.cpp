@@ -100,6 +100,12 @@ private:
     bool writeOne() {
         std::unique_lock lock(mutex_);
         if (queue_.empty() || (paused_ && !stopping_)) return false;
+        writeFront(lock);
+        return true;
+    }
+
+    // The first waiting save, written with the lock let go meanwhile; called holding `lock`.
+    void writeFront(std::unique_lock<std::mutex>& lock) {
         Job job = std::move(queue_.front());
         queue_.pop_front();
         writing_ = true;
@@ -111,7 +117,6 @@ private:
         writing_ = false;
         current_.clear();
         currentBytes_.reset();
-        return true;
     }
 
     void run() {
@@ -122,17 +127,7 @@ private:
                 if (stopping_) return;
                 continue;
             }
-            Job job = std::move(queue_.front());
-            queue_.pop_front();
-            writing_ = true;
-            current_ = job.path;
-            currentBytes_ = job.bytes;
-            lock.unlock();
-            write(job);
-            lock.lock();
-            writing_ = false;
-            current_.clear();
-            currentBytes_.reset();
+            writeFront(lock);
             if (queue_.empty() || paused_) idle_.notify_all();
         }
     }
