@@ -13,12 +13,12 @@ constexpr std::int64_t kFirstMonday = 4 * 24 * 3600;   // 1970-01-01 was a Thurs
 // Keys must stay positive in a signed 64-bit column.
 constexpr std::int64_t kWidestRange = std::int64_t{1} << 62;
 
-bool readBoard(const json& spec, Board& b, std::string& error) {
-    if (!spec.is_object()) {
+bool readBoard(const json& definition, Board& b, std::string& error) {
+    if (!definition.is_object()) {
         error = "leaderboard.boards." + b.id + " is not an object";
         return false;
     }
-    if (auto o = spec.find("order"); o != spec.end()) {
+    if (auto o = definition.find("order"); o != definition.end()) {
         if (*o == "descending") b.descending = true;
         else if (*o == "ascending") b.descending = false;
         else {
@@ -27,8 +27,8 @@ bool readBoard(const json& spec, Board& b, std::string& error) {
         }
     }
     for (auto [key, out] : {std::pair{"min", &b.min}, std::pair{"max", &b.max}}) {
-        auto v = spec.find(key);
-        if (v == spec.end()) continue;
+        auto v = definition.find(key);
+        if (v == definition.end()) continue;
         if (!v->is_number_integer()) {
             error = "leaderboard.boards." + b.id + "." + key + " is not an integer";
             return false;
@@ -49,7 +49,7 @@ int Board::levels() const {
     return std::max(1, (static_cast<int>(std::bit_width(range)) + 7) / 8);
 }
 
-std::string Board::spec() const {
+std::string Board::definition() const {
     return (descending ? "descending:" : "ascending:") + std::to_string(min) + ":" + std::to_string(max);
 }
 
@@ -61,8 +61,8 @@ std::optional<BoardSet> BoardSet::parse(const std::string& text, std::string& er
     }
     const json lb = root.value("leaderboard", json::object());
     const json ids = lb.value("ids", json::object());
-    const json specs = lb.value("boards", json::object());
-    if (!ids.is_object() || !specs.is_object()) {
+    const json definitions = lb.value("boards", json::object());
+    if (!ids.is_object() || !definitions.is_object()) {
         error = "leaderboard.ids and leaderboard.boards must be objects";
         return std::nullopt;
     }
@@ -74,7 +74,7 @@ std::optional<BoardSet> BoardSet::parse(const std::string& text, std::string& er
         }
         Board b;
         b.id = id.get<std::string>();
-        if (auto s = specs.find(b.id); s != specs.end() && !readBoard(*s, b, error)) return std::nullopt;
+        if (auto s = definitions.find(b.id); s != definitions.end() && !readBoard(*s, b, error)) return std::nullopt;
         set.add(std::move(b));
     }
     if (set.boards_.empty()) {

@@ -17,7 +17,7 @@ struct Board {
     int levels() const;
     // The record's order key: larger is better whatever the board's direction.
     std::int64_t key(std::int64_t score) const { return descending ? score - min : max - score; }
-    std::string spec() const;     // what the rank counts were built for
+    std::string definition() const;     // what the rank counts were built for
 };
 
 class BoardSet {

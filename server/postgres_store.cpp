@@ -318,13 +318,13 @@ private:
     static void alignCounts(Conn& c, const Board& b) {
         Transaction t(c);
         c.exec("SELECT pg_advisory_xact_lock(7302604020)");
-        const std::string spec = b.spec();
+        const std::string definition = b.definition();
         const Result have = c.run(kBoardSpec, Params().text(b.id));
-        if (have.rows() == 1 && have.text(0, 0) == spec) return;
+        if (have.rows() == 1 && have.text(0, 0) == definition) return;
         c.run(kRekey, Params().text(b.id).integer(b.max - b.min).text(b.descending ? "true" : "false").integer(b.min).integer(b.max));
         c.run(kCountsClear, Params().text(b.id));
         for (int l = 0; l < b.levels(); ++l) c.run(kCountsBuild, Params().text(b.id).integer(l).integer(8 * l));
-        c.run(kBoardSet, Params().text(b.id).text(spec));
+        c.run(kBoardSet, Params().text(b.id).text(definition));
         t.commit();
         // Fresh counts: the planner learns their size before it plans a rank on them.
         c.exec("ANALYZE rank_counts");

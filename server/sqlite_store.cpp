@@ -445,8 +445,8 @@ private:
         };
         auto text = [](sqlite3_stmt* s, int i, const std::string& v) { sqlite3_bind_text(s, i, v.c_str(), -1, SQLITE_TRANSIENT); };
         Transaction t(c);
-        const std::string spec = b.spec();
-        if (one("SELECT spec FROM boards WHERE id = ?1", [&](sqlite3_stmt* s) { text(s, 1, b.id); }) == spec) return;
+        const std::string definition = b.definition();
+        if (one("SELECT spec FROM boards WHERE id = ?1", [&](sqlite3_stmt* s) { text(s, 1, b.id); }) == definition) return;
         one("UPDATE records SET rkey = MAX(0, MIN(?2, CASE WHEN ?3 THEN score - ?4 ELSE ?5 - score END)) WHERE board = ?1",
             [&](sqlite3_stmt* s) {
                 text(s, 1, b.id);
@@ -467,7 +467,7 @@ private:
         one("INSERT INTO boards (id, spec) VALUES (?1, ?2) ON CONFLICT (id) DO UPDATE SET spec = excluded.spec",
             [&](sqlite3_stmt* s) {
                 text(s, 1, b.id);
-                text(s, 2, spec);
+                text(s, 2, definition);
             });
         t.commit();
     }

@@ -46,7 +46,7 @@ bool usableArea(Area& area);
 // Where a surface opens: a window of `width` x `height` points at (x, y) or centred, or, when
 // `fullscreen`, borderless at the desktop's size; the windowed size is what leaving fullscreen
 // comes back to. The icon (RGBA, iconSize squared) is skipped when empty or off in size.
-struct SurfaceSpec {
+struct SurfaceOptions {
     static constexpr int kCentred = std::numeric_limits<int>::min();   // no display sits there
     int x = kCentred, y = kCentred;
     int width = 1, height = 1;
@@ -64,7 +64,7 @@ struct SurfaceSpec {
 class Surface {
 public:
     // Null, with the reason in `error`, when no window or context can be had.
-    static std::unique_ptr<Surface> open(const SurfaceSpec& spec, std::string& error);
+    static std::unique_ptr<Surface> open(const SurfaceOptions& options, std::string& error);
     ~Surface();
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;

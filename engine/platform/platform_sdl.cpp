@@ -9,13 +9,13 @@
 namespace sextet::platform {
 namespace {
 
-int position(int at) { return at == SurfaceSpec::kCentred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : at; }
+int position(int at) { return at == SurfaceOptions::kCentred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : at; }
 
 // The icon the desktop shows for the window; skipped when none was given or its size is off.
-void setIcon(SDL_Window* window, const SurfaceSpec& spec) {
-    const int n = spec.iconSize;
-    if (n <= 0 || !spec.iconRgba || spec.iconBytes != static_cast<std::size_t>(n) * n * 4) return;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(spec.iconRgba), n, n, 32, n * 4,
+void setIcon(SDL_Window* window, const SurfaceOptions& options) {
+    const int n = options.iconSize;
+    if (n <= 0 || !options.iconRgba || options.iconBytes != static_cast<std::size_t>(n) * n * 4) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(options.iconRgba), n, n, 32, n * 4,
                                                            SDL_PIXELFORMAT_RGBA32);
     if (!icon) return;
     SDL_SetWindowIcon(window, icon);
@@ -71,7 +71,7 @@ bool usableArea(Area& area) {
 
 // ---- Surface and GL context ----------------------------------------------------------------
 
-std::unique_ptr<Surface> Surface::open(const SurfaceSpec& spec, std::string& error) {
+std::unique_ptr<Surface> Surface::open(const SurfaceOptions& options, std::string& error) {
     detail::requestGlContext();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -82,24 +82,24 @@ std::unique_ptr<Surface> Surface::open(const SurfaceSpec& spec, std::string& err
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (spec.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
     std::unique_ptr<Surface> s(new Surface());
-    s->windowedW_ = spec.windowedWidth;
-    s->windowedH_ = spec.windowedHeight;
-    s->window_ = SDL_CreateWindow("Sextet", position(spec.x), position(spec.y), spec.width, spec.height, flags);
+    s->windowedW_ = options.windowedWidth;
+    s->windowedH_ = options.windowedHeight;
+    s->window_ = SDL_CreateWindow("Sextet", position(options.x), position(options.y), options.width, options.height, flags);
     if (!s->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    if (hasDesktop()) setIcon(s->window_, spec);
-    SDL_SetWindowMinimumSize(s->window_, spec.minWidth, spec.minHeight);
+    if (hasDesktop()) setIcon(s->window_, options);
+    SDL_SetWindowMinimumSize(s->window_, options.minWidth, options.minHeight);
     s->context_ = SDL_GL_CreateContext(s->window_);
     if (!s->context_) {
         error = std::string("cannot create ") + detail::glContextName() + ": " + SDL_GetError();
         return nullptr;
     }
     SDL_GL_MakeCurrent(s->window_, s->context_);
-    s->vsync_ = spec.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    s->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!s->vsync_) SDL_GL_SetSwapInterval(0);
     return s;
 }

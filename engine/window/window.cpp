@@ -114,30 +114,30 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config,
     w->engine_ = &engine;
     w->driver_ = platform::videoDriverName();
 
-    platform::SurfaceSpec spec;
+    platform::SurfaceOptions surface;
     int width = std::max(1, config.width), height = std::max(1, config.height);
     w->sizeChanged_ = config.sizeChanged;
-    usableSize(width, height, config, spec.x, spec.y);
-    spec.windowedWidth = width;
-    spec.windowedHeight = height;
+    usableSize(width, height, config, surface.x, surface.y);
+    surface.windowedWidth = width;
+    surface.windowedHeight = height;
     int desktopW = 0, desktopH = 0;
     if (config.fullscreen && platform::desktopSize(desktopW, desktopH)) {
         // Made at the desktop's size from the start: without a window manager nothing would
         // resize it, and the picture would be drawn for a screen the window does not cover.
-        spec.fullscreen = true;
+        surface.fullscreen = true;
         width = desktopW;
         height = desktopH;
-        spec.x = spec.y = 0;
+        surface.x = surface.y = 0;
     }
-    spec.width = width;
-    spec.height = height;
-    spec.minWidth = kMinWindowWidth;
-    spec.minHeight = kMinWindowHeight;
-    spec.vsync = options.vsync;
-    spec.iconRgba = config.iconRgba.data();
-    spec.iconBytes = config.iconRgba.size();
-    spec.iconSize = config.iconSize;
-    w->surface_ = platform::Surface::open(spec, error);
+    surface.width = width;
+    surface.height = height;
+    surface.minWidth = kMinWindowWidth;
+    surface.minHeight = kMinWindowHeight;
+    surface.vsync = options.vsync;
+    surface.iconRgba = config.iconRgba.data();
+    surface.iconBytes = config.iconRgba.size();
+    surface.iconSize = config.iconSize;
+    w->surface_ = platform::Surface::open(surface, error);
     if (!w->surface_) return nullptr;
 
     auto backend = detail::createGLBackend();
